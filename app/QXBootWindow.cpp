@@ -1,0 +1,48 @@
+#include "QXBootWindow.h"
+
+#include "platform/settings.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+QXBootWindow::QXBootWindow(const QXLaunchOptions &options, QWidget *parent) : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("QuarnTrade"));
+    setObjectName(QStringLiteral("com.iquarn.mainWindow"));
+    resize(1200, 760);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    auto *title = new QLabel(QStringLiteral("QuarnTrade"), central);
+    QFont font = title->font();
+    font.setPixelSize(40);
+    font.setBold(true);
+    title->setFont(font);
+    title->setAlignment(Qt::AlignCenter);
+    layout->addStretch(1);
+    layout->addWidget(title);
+    layout->addStretch(1);
+    setCentralWidget(central);
+
+    m_hostSummary = describeHostTable(options.hostTablePath);
+    statusBar()->showMessage(m_hostSummary);
+}
+
+QString QXBootWindow::describeHostTable(const QString &path) const {
+    if (path.isEmpty()) return tr("No service host table configured");
+    QJsonObject table;
+    QString error;
+    if (!qx::Settings::readObjectFile(path, &table, &error)) return tr("Host table unusable: %1").arg(error);
+    int sets = 0;
+    int services = 0;
+    const QJsonArray items = table.value(QStringLiteral("data")).toObject().value(QStringLiteral("items")).toArray();
+    for (const QJsonValue &set : items) {
+        if (set.toObject().value(QStringLiteral("appName")).toString() != QStringLiteral("quarntrade")) continue;
+        ++sets;
+        services += set.toObject().value(QStringLiteral("items")).toArray().size();
+    }
+    if (sets == 0) return tr("Host table %1 holds no location set for this application").arg(path);
+    return tr("Host table: %1 service entries in %2 location sets").arg(services).arg(sets);
+}

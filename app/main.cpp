@@ -1,0 +1,57 @@
+#include "QXBootWindow.h"
+
+#include "platform/settings.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStyleFactory>
+
+#include <cstdio>
+
+int main(int argc, char *argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("QuarnTrade"));
+    QApplication::setOrganizationName(QStringLiteral("Quarnhold"));
+    QApplication::setApplicationVersion(QStringLiteral(QT_STRINGIFY(QX_APP_VERSION)));
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("QuarnTrade desktop trading terminal"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption hostsOption(QStringLiteral("hosts"),
+                                         QStringLiteral("Service host table (JSON) to start from."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption settingsOption(QStringLiteral("settings"),
+                                            QStringLiteral("Settings file overlaying the built-in defaults."),
+                                            QStringLiteral("file"));
+    parser.addOption(hostsOption);
+    parser.addOption(settingsOption);
+    parser.process(app);
+
+    QXLaunchOptions options;
+    options.settingsPath = parser.value(settingsOption);
+    if (options.settingsPath.isEmpty()) {
+        const QString userSettings =
+            QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.json");
+        if (QFileInfo::exists(userSettings)) options.settingsPath = userSettings;
+    }
+    if (!options.settingsPath.isEmpty()) {
+        QString error;
+        if (!qx::Settings::shared().loadOverlay(options.settingsPath, &error)) {
+            std::fprintf(stderr, "quarntrade: %s\n", qPrintable(error));
+            return 2;
+        }
+    }
+    options.hostTablePath = parser.value(hostsOption);
+    if (options.hostTablePath.isEmpty())
+        options.hostTablePath = qx::Settings::shared().string(QStringLiteral("network.hostTableFile"));
+
+    QXBootWindow window(options);
+    window.show();
+    std::fprintf(stdout, "quarntrade: window shown (%s)\n", qPrintable(window.hostTableSummary()));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,186 @@
+// quarntrade-sandbox [--config file] [--port N] [--seed N] [--state-dir dir] [--location key]
+//                    [--no-broker] [--broker-port N]
+//
+// Starts the local back-end, writes into the state directory the host table and settings
+// overlay that point the terminal at it, then the state file "sandbox-state.json" (last, so
+// its presence means ready), and serves until SIGINT or SIGTERM.
+#include "broker.h"
+#include "sandbox.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <pthread.h>
+#include <thread>
+
+namespace {
+
+using sandbox::json;
+
+thread_local std::int64_t t_requestStart = 0;
+
+bool writeJsonFile(const std::string &path, const json &doc) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::trunc);
+        out << doc.dump(2) << '\n';
+        if (!out) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    return !ec;
+}
+
+int usage(const char *message) {
+    std::fprintf(stderr, "quarntrade-sandbox: %s\n", message);
+    std::fprintf(stderr, "usage: quarntrade-sandbox [--config file] [--port N] [--seed N] [--state-dir dir]"
+                         " [--location key] [--no-broker] [--broker-port N]\n");
+    return 2;
+}
+
+bool parseInt(const char *text, long long &out) {
+    char *end = nullptr;
+    errno = 0;
+    out = std::strtoll(text, &end, 10);
+    return errno == 0 && end && *end == '\0' && end != text;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    sandbox::Context ctx;
+    sandbox::Config &config = ctx.config;
+
+    // The config file first, so command-line options override it.
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--config") == 0) {
+            std::string error;
+            if (!sandbox::loadConfig(argv[i + 1], config, error)) return usage(error.c_str());
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long long n = 0;
+        if (arg == "--config" && hasValue) {
+            ++i;
+        } else if (arg == "--port" && hasValue && parseInt(argv[i + 1], n) && n >= 0 && n < 65536) {
+            config.port = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--broker-port" && hasValue && parseInt(argv[i + 1], n) && n >= 0 && n < 65536) {
+            config.brokerPort = static_cast<int>(n);
+            ++i;
+        } else if (arg == "--seed" && hasValue && parseInt(argv[i + 1], n) && n >= 0) {
+            config.seed = static_cast<std::uint64_t>(n);
+            ++i;
+        } else if (arg == "--state-dir" && hasValue) {
+            config.stateDir = argv[++i];
+        } else if (arg == "--location" && hasValue) {
+            config.location = argv[++i];
+        } else if (arg == "--no-broker") {
+            config.broker = false;
+        } else {
+            return usage(("bad argument: " + arg).c_str());
+        }
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(config.stateDir, ec);
+    if (ec) return usage(("cannot create state directory " + config.stateDir).c_str());
+    config.stateDir = std::filesystem::absolute(config.stateDir).string();
+
+    // Signals are taken by one waiting thread; every other thread keeps them blocked.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    // One JSON line per request.
+    std::mutex logMutex;
+    std::ofstream requestLog(config.stateDir + "/sandbox-requests.log", std::ios::app);
+    ctx.server.set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
+        t_requestStart = sandbox::nowMs();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    ctx.server.set_logger([&](const httplib::Request &req, const httplib::Response &res) {
+        json line = {{"ts", sandbox::nowMs()}, {"method", req.method}, {"path", req.path},
+                     {"status", res.status}, {"ms", sandbox::nowMs() - t_requestStart},
+                     {"bytesIn", req.body.size()}, {"bytesOut", res.body.size()}};
+        if (!req.params.empty()) {
+            json query = json::object();
+            for (const auto &[k, v] : req.params) query[k] = v;
+            line["query"] = query;
+        }
+        std::lock_guard lock(logMutex);
+        requestLog << line.dump() << '\n';
+        requestLog.flush();
+    });
+    // The terminal treats 404 as a dead host, so a path without an endpoint answers 501.
+    ctx.server.set_error_handler([](const httplib::Request &req, httplib::Response &res) {
+        if (res.status == 404) {
+            sandbox::sendJson(res,
+                              {{"is_succ", false},
+                               {"data",
+                                {{"error_code", 501},
+                                 {"error", "not_implemented"},
+                                 {"error_message", "the sandbox has no endpoint " + req.method + " " + req.path}}}},
+                              501);
+        }
+    });
+
+    for (const sandbox::RouteModule &module : sandbox::routeModules()) module.install(ctx);
+
+    if (config.port == 0) {
+        ctx.httpPort = ctx.server.bind_to_any_port(config.host);
+    } else if (ctx.server.bind_to_port(config.host, config.port)) {
+        ctx.httpPort = config.port;
+    }
+    if (ctx.httpPort <= 0) {
+        std::fprintf(stderr, "quarntrade-sandbox: cannot listen on %s:%d\n", config.host.c_str(), config.port);
+        return 1;
+    }
+
+    sandbox::Broker broker;
+    if (config.broker) {
+        std::string error;
+        if (!broker.start(config.brokerExecutable, config.brokerPort, config.stateDir, error)) {
+            std::fprintf(stderr, "quarntrade-sandbox: %s\n", error.c_str());
+            return 1;
+        }
+        ctx.mqttPort = broker.port();
+    }
+
+    const std::string hostsFile = config.stateDir + "/config_hosts.json";
+    const std::string settingsFile = config.stateDir + "/settings.json";
+    const json settings = {{"network.hostTableFile", hostsFile},
+                           {"network.configHostPrimary", ctx.baseUrl()},
+                           {"network.configHostBackup", ctx.baseUrl()},
+                           {"push.brokerHost", config.host},
+                           {"push.brokerPort", ctx.mqttPort}};
+    const json state = {{"pid", ::getpid()},          {"httpPort", ctx.httpPort}, {"mqttPort", ctx.mqttPort},
+                        {"baseUrl", ctx.baseUrl()},   {"seed", config.seed},      {"hostsFile", hostsFile},
+                        {"settingsFile", settingsFile}, {"stateDir", config.stateDir}};
+    if (!writeJsonFile(hostsFile, sandbox::hostTable(ctx)) || !writeJsonFile(settingsFile, settings) ||
+        !writeJsonFile(config.stateDir + "/sandbox-state.json", state)) {
+        std::fprintf(stderr, "quarntrade-sandbox: cannot write into %s\n", config.stateDir.c_str());
+        return 1;
+    }
+
+    std::thread listener([&] { ctx.server.listen_after_bind(); });
+    std::printf("quarntrade-sandbox listening on %s (broker port %d, seed %llu)\n", ctx.baseUrl().c_str(),
+                ctx.mqttPort, static_cast<unsigned long long>(config.seed));
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    ctx.server.stop();
+    listener.join();
+    broker.stop();
+    std::printf("quarntrade-sandbox stopped (signal %d)\n", signal);
+    return 0;
+}

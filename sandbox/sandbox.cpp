@@ -1,0 +1,111 @@
+#include "sandbox.h"
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+
+namespace sandbox {
+
+bool loadConfig(const std::string &path, Config &config, std::string &error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read config file " + path;
+        return false;
+    }
+    json doc = json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        error = "config file " + path + " is not a JSON object";
+        return false;
+    }
+    try {
+        config.host = doc.value("host", config.host);
+        config.port = doc.value("port", config.port);
+        config.seed = doc.value("seed", config.seed);
+        config.stateDir = doc.value("stateDir", config.stateDir);
+        config.location = doc.value("location", config.location);
+        if (doc.contains("broker")) {
+            const json &b = doc["broker"];
+            config.broker = b.value("enabled", config.broker);
+            config.brokerPort = b.value("port", config.brokerPort);
+            config.brokerExecutable = b.value("executable", config.brokerExecutable);
+        }
+    } catch (const json::exception &e) {
+        error = "config file " + path + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
+std::string Context::baseUrl() const { return "http://" + config.host + ":" + std::to_string(httpPort); }
+
+std::string Context::serviceUrl(std::string_view business) const {
+    return baseUrl() + "/" + std::string(business);
+}
+
+std::vector<RouteModule> &routeModules() {
+    static std::vector<RouteModule> modules;
+    return modules;
+}
+
+const std::vector<std::string> &businessNames() {
+    static const std::vector<std::string> names = {
+        "oauthlist", "oauth-global", "portal", "portal-activity", "portal-general", "hqlist",
+        "watchlist", "apilist", "optionlist", "future-contract", "future-quote", "virtual-trade",
+        "trade", "baas-trade", "community-gateway", "tesseract", "upgrade", "exceptionLog",
+        "push", "quote-live-gateway", "crypto-push", "sensors", "depth", "guardian",
+        "config_analytics", "customer", "customerSupport", "wechat", "weibo", "facebook",
+        "instAccountCenter", "push2", "eps", "iap", "theme", "news", "bi-stream", "securities",
+        "crypto-web", "hq-perm", "gcs-chat", "bff-mobile", "option-depth", "campaign", "ipip",
+        "web-community-list", "logan", "mntReport", "account", "customerVirtual", "fa",
+        "account-management", "grey-quote"};
+    return names;
+}
+
+void handleEverywhere(Context &ctx, const std::string &method, const std::string &path,
+                      httplib::Server::Handler handler) {
+    // Business names hold letters, digits, '-' and '_' only; no escaping is needed.
+    std::string pattern = "(?:/(?:";
+    bool first = true;
+    for (const std::string &name : businessNames()) {
+        pattern += (first ? "" : "|") + name;
+        first = false;
+    }
+    pattern += "))?" + path;
+    if (method == "GET") ctx.server.Get(pattern, handler);
+    else if (method == "POST") ctx.server.Post(pattern, handler);
+    else if (method == "PUT") ctx.server.Put(pattern, handler);
+    else if (method == "DELETE") ctx.server.Delete(pattern, handler);
+}
+
+void sendJson(httplib::Response &res, const json &body, int status) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json;charset=UTF-8");
+}
+
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+json configItems(const Context &ctx) {
+    json items = json::array();
+    for (const std::string &name : businessNames()) {
+        json hosts = json::array({ctx.serviceUrl(name)});
+        json entry = {{"businessName", name}, {"dimension", "location"},
+                      {"domainConfigs", {{"COMMON", hosts}}}};
+        if (name == "oauth-global") entry["domainConfigs"]["GLOBAL"] = hosts;
+        items.push_back(entry);
+    }
+    return items;
+}
+
+json hostTable(const Context &ctx) {
+    json sets = json::array();
+    for (const char *environment : {"prod", "prod-uat-qxhk"}) {
+        sets.push_back({{"appName", "quarntrade"}, {"environment", environment},
+                        {"location", ctx.config.location}, {"items", configItems(ctx)}});
+    }
+    return {{"serverTime", nowMs()}, {"data", {{"items", sets}}}};
+}
+
+} // namespace sandbox

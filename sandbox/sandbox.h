@@ -1,0 +1,68 @@
+// The sandbox back-end: one HTTP server on loopback serving every service under a path prefix
+// named after its business name, plus the broker it starts for pushes.
+#pragma once
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sandbox {
+
+using json = nlohmann::json;
+
+struct Config {
+    std::string host = "127.0.0.1";
+    int port = 0;          // 0: any free port
+    std::uint64_t seed = 42;
+    bool broker = true;    // start a mosquitto broker for pushes
+    int brokerPort = 0;    // 0: any free port
+    std::string brokerExecutable = "mosquitto";
+    std::string stateDir = "."; // logs, generated host table, settings overlay, state file
+    std::string location = "common";
+};
+
+// Reads a JSON config file over the defaults; false with a reason when it is unusable.
+bool loadConfig(const std::string &path, Config &config, std::string &error);
+
+struct Context {
+    Config config;
+    httplib::Server server;
+    int httpPort = 0;
+    int mqttPort = 0;
+
+    std::string baseUrl() const;
+    // Base URL of one service: the sandbox itself with the business name as path prefix.
+    std::string serviceUrl(std::string_view business) const;
+};
+
+// Route modules register themselves here; each installs its endpoints on the server.
+using RouteInstaller = void (*)(Context &);
+struct RouteModule {
+    const char *name;
+    RouteInstaller install;
+};
+std::vector<RouteModule> &routeModules();
+struct RegisterRoutes {
+    RegisterRoutes(const char *name, RouteInstaller install) { routeModules().push_back({name, install}); }
+};
+
+// Every business name the terminal's host table knows, as the configuration carries them.
+const std::vector<std::string> &businessNames();
+
+// Registers `handler` for `path` at the root and under every service prefix.
+void handleEverywhere(Context &ctx, const std::string &method, const std::string &path,
+                      httplib::Server::Handler handler);
+
+void sendJson(httplib::Response &res, const json &body, int status = 200);
+std::int64_t nowMs();
+
+// The configuration document served by "/tenant/config" and the built-in host table the
+// terminal is started with.
+json configItems(const Context &ctx);
+json hostTable(const Context &ctx);
+
+} // namespace sandbox
