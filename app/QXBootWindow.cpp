@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QSet>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -36,13 +37,14 @@ QString QXBootWindow::describeHostTable(const QString &path) const {
     QString error;
     if (!qx::Settings::readObjectFile(path, &table, &error)) return tr("Host table unusable: %1").arg(error);
     int sets = 0;
-    int services = 0;
+    QSet<QString> services;
     const QJsonArray items = table.value(QStringLiteral("data")).toObject().value(QStringLiteral("items")).toArray();
     for (const QJsonValue &set : items) {
         if (set.toObject().value(QStringLiteral("appName")).toString() != QStringLiteral("quarntrade")) continue;
         ++sets;
-        services += set.toObject().value(QStringLiteral("items")).toArray().size();
+        for (const QJsonValue &entry : set.toObject().value(QStringLiteral("items")).toArray())
+            services.insert(entry.toObject().value(QStringLiteral("businessName")).toString());
     }
     if (sets == 0) return tr("Host table %1 holds no location set for this application").arg(path);
-    return tr("Host table: %1 service entries in %2 location sets").arg(services).arg(sets);
+    return tr("Host table: %1 services in %2 location sets").arg(services.size()).arg(sets);
 }

@@ -116,7 +116,7 @@ TEST_F(TerminalSmokeTest, MainWindowAppearsAndIsPainted) {
         },
         std::chrono::seconds(20)) && output.contains("window shown"))
         << "terminal output: " << output.toStdString();
-    EXPECT_TRUE(output.contains("service entries")) << output.toStdString();
+    EXPECT_TRUE(output.contains("53 services")) << output.toStdString();
 
     QProcessEnvironment shotEnv = QProcessEnvironment::systemEnvironment();
     shotEnv.insert(QStringLiteral("DISPLAY"), display);
