@@ -1,5 +1,6 @@
 // The sandbox back-end answers over real HTTP, and its broker accepts connections.
 #include "support/sandbox_fixture.h"
+#include "support/wait.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -84,19 +85,24 @@ TEST_F(SandboxHttpTest, WritesHostTableSettingsAndRequestLog) {
     EXPECT_EQ(overlay["push.brokerPort"], info.mqttPort);
 
     ASSERT_TRUE(client().Get("/time?probe=log"));
-    QFile log(info.stateDir + QStringLiteral("/sandbox-requests.log"));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    bool found = false;
-    for (const QByteArray &line : log.readAll().split('\n')) {
-        if (line.isEmpty()) continue;
-        const json entry = json::parse(line.toStdString());
-        if (entry["path"] == "/time" && entry.contains("query") && entry["query"]["probe"] == "log") {
-            found = true;
-            EXPECT_EQ(entry["status"], 200);
-            EXPECT_EQ(entry["method"], "GET");
+    // The line is written just after the answer goes out.
+    json entry;
+    const bool found = qx::test::waitUntil([&] {
+        QFile log(info.stateDir + QStringLiteral("/sandbox-requests.log"));
+        if (!log.open(QIODevice::ReadOnly)) return false;
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            if (line.isEmpty()) continue;
+            const json e = json::parse(line.toStdString(), nullptr, false);
+            if (e.is_object() && e["path"] == "/time" && e.contains("query") && e["query"]["probe"] == "log") {
+                entry = e;
+                return true;
+            }
         }
-    }
-    EXPECT_TRUE(found);
+        return false;
+    });
+    ASSERT_TRUE(found);
+    EXPECT_EQ(entry["status"], 200);
+    EXPECT_EQ(entry["method"], "GET");
 }
 
 TEST_F(SandboxHttpTest, BrokerAcceptsConnections) {
