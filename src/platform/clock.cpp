@@ -8,6 +8,7 @@ namespace qx {
 namespace {
 
 std::atomic<Clock *> g_currentClock{nullptr};
+std::atomic<void (*)(Clock *)> g_manualClockGoneHook{nullptr};
 
 Clock::Duration readPosixClock(clockid_t id) {
     timespec ts{};
@@ -61,6 +62,14 @@ ManualClock::ManualClock(qint64 wallStartMs)
     : m_monotonic(std::chrono::seconds(1000))
     , m_boot(std::chrono::seconds(1000))
     , m_wall(std::chrono::milliseconds(wallStartMs)) {}
+
+ManualClock::~ManualClock() {
+    if (auto hook = g_manualClockGoneHook.load()) hook(this);
+}
+
+void detail::setManualClockGoneHook(void (*hook)(Clock *)) {
+    g_manualClockGoneHook.store(hook);
+}
 
 Clock::Duration ManualClock::monotonic() const {
     std::lock_guard lock(m_mutex);

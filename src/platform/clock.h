@@ -68,6 +68,7 @@ public:
     // Wall time starts at `wallStartMs` (default 2024-01-02T03:04:05Z); monotonic and
     // boot time start at 1000 s.
     explicit ManualClock(qint64 wallStartMs = 1704164645000);
+    ~ManualClock() override;
 
     Duration monotonic() const override;
     Duration bootTime() const override;
@@ -97,6 +98,11 @@ private:
     std::map<int, std::function<void()>> m_listeners;
     int m_nextListenerId = 1;
 };
+
+namespace detail {
+// Lets the timer service forget a manual clock before it is destroyed.
+void setManualClockGoneHook(void (*hook)(Clock *));
+} // namespace detail
 
 // Installs a clock as current for one scope (tests).
 class ScopedClock {
