@@ -1,0 +1,270 @@
+#include "platform/decimal.h"
+#include "platform/plist.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QSize>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+QDateTime utc(const char *iso) {
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODateWithMs).toUTC();
+}
+
+qx::Value roundTrip(const qx::Value &v) {
+    QString error;
+    const QByteArray xml = qx::plist::toXml(v, &error);
+    EXPECT_FALSE(xml.isEmpty()) << error.toStdString();
+    qx::Value back;
+    EXPECT_TRUE(qx::plist::fromXml(xml, &back, &error)) << error.toStdString() << "\n" << xml.toStdString();
+    return back;
+}
+
+struct RoundTripCase {
+    const char *name;
+    qx::Value value;
+};
+
+void PrintTo(const RoundTripCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class PlistRoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(PlistRoundTripTest, ReadsBackWhatItWrote) {
+    const qx::Value &v = GetParam().value;
+    const qx::Value back = roundTrip(v);
+    EXPECT_EQ(back, v);
+    EXPECT_EQ(back.metaType(), v.metaType());
+}
+
+const RoundTripCase kRoundTripCases[] = {
+    {"EmptyString", QString()},
+    {"MarkupAndSpaces", QStringLiteral("  <a href=\"x\">&amp;</a> ' \t ")},
+    {"LineBreaksKeepTheirForm", QStringLiteral("a\r\nb\rc\nd")},
+    {"Unicode", QStringLiteral("腾讯控股 – 😀 ü")},
+    {"True", true},
+    {"False", false},
+    {"Zero", qint64(0)},
+    {"Int64Min", std::numeric_limits<qint64>::min()},
+    {"Int64Max", std::numeric_limits<qint64>::max()},
+    {"Uint64AboveInt64", std::numeric_limits<quint64>::max()},
+    {"RealShortestDigits", 0.1},
+    {"RealLarge", 1.5e300},
+    {"RealTiny", 4.9e-324},
+    {"RealNegative", -2.75},
+    {"RealInfinity", std::numeric_limits<double>::infinity()},
+    {"RealMinusInfinity", -std::numeric_limits<double>::infinity()},
+    {"DateWholeSeconds", utc("2024-02-29T23:59:59Z")},
+    {"DateWithMilliseconds", utc("1999-12-31T12:00:00.123Z")},
+    {"DateBefore1970", utc("1901-01-01T00:00:00Z")},
+    {"DataBinary", QByteArray("\x00\x01\xff\xfe<>&", 7)},
+    {"DataEmpty", QByteArray("")},
+    {"EmptyArray", QVariantList{}},
+    {"EmptyDict", QVariantMap{}},
+    {"Nested",
+     QVariantMap{
+         {QStringLiteral("list"),
+          QVariantList{qint64(1), QStringLiteral("two"), QVariantList{QVariantMap{}}}},
+         {QStringLiteral("map"),
+          QVariantMap{{QStringLiteral("date"), utc("2020-01-01T00:00:00Z")}, {QStringLiteral("flag"), true}}},
+         {QStringLiteral(""), QByteArray("k")},
+         {QStringLiteral("key <&> \"quoted\""), 1.25},
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PlistRoundTripTest, ::testing::ValuesIn(kRoundTripCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PlistTest, NaNAndWidenedTypesReadBackAsTheirPlistKinds) {
+    EXPECT_TRUE(std::isnan(roundTrip(std::numeric_limits<double>::quiet_NaN()).toDouble()));
+    // Narrow integers, floats and string lists come back in the kinds the format has.
+    EXPECT_EQ(roundTrip(int(-5)), qx::Value(qint64(-5)));
+    EXPECT_EQ(roundTrip(uint(5)), qx::Value(qint64(5)));
+    EXPECT_EQ(roundTrip(0.1f), qx::Value(0.1));
+    EXPECT_EQ(roundTrip(QStringList{QStringLiteral("a")}), qx::Value(QVariantList{QStringLiteral("a")}));
+    QVariantHash hash{{QStringLiteral("b"), 2}, {QStringLiteral("a"), 1}};
+    EXPECT_EQ(roundTrip(hash),
+              qx::Value(QVariantMap{{QStringLiteral("a"), qint64(1)}, {QStringLiteral("b"), qint64(2)}}));
+    // A date in another zone is the same instant in UTC.
+    const QDateTime zoned = QDateTime::fromString(QStringLiteral("2024-01-02T08:00:00+08:00"), Qt::ISODate);
+    EXPECT_EQ(roundTrip(zoned).toDateTime(), zoned);
+}
+
+TEST(PlistTest, DecimalKeepsItsExactDigitsInTheFile) {
+    const qx::Decimal price = qx::Decimal::fromString("12345678901234567890.123456789");
+    const QByteArray xml = qx::plist::toXml(QVariantList{qx::decimalValue(price)});
+    EXPECT_TRUE(xml.contains("<real>12345678901234567890.123456789</real>")) << xml.toStdString();
+    qx::Value back;
+    ASSERT_TRUE(qx::plist::fromXml(xml, &back));
+    EXPECT_DOUBLE_EQ(back.toList().at(0).toDouble(), 12345678901234567890.123456789);
+}
+
+TEST(PlistTest, WritesTheStandardXmlForm) {
+    const QVariantMap v{{QStringLiteral("a"), true}, {QStringLiteral("b"), QVariantList{qint64(1)}}};
+    const QByteArray expected = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                "<plist version=\"1.0\">\n"
+                                "\t<dict>\n"
+                                "\t\t<key>a</key>\n"
+                                "\t\t<true/>\n"
+                                "\t\t<key>b</key>\n"
+                                "\t\t<array>\n"
+                                "\t\t\t<integer>1</integer>\n"
+                                "\t\t</array>\n"
+                                "\t</dict>\n"
+                                "</plist>\n";
+    EXPECT_EQ(qx::plist::toXml(v).toStdString(), expected.toStdString());
+}
+
+TEST(PlistTest, ReadsHandWrittenFilesWithCommentsAndLooseSpacing) {
+    const QByteArray xml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!-- written by hand -->
+<plist version="1.0"><dict>
+  <key>n</key> <integer> 42 </integer>
+  <key>r</key><real>-1e3</real>
+  <key>d</key><data>
+    AAEC
+    AwQ=
+  </data>
+  <key>t</key><date>2024-01-02T03:04:05Z</date>
+  <key>e</key><string/>
+  <key>f</key><false></false>
+</dict></plist>
+)";
+    qx::Value v;
+    QString error;
+    ASSERT_TRUE(qx::plist::fromXml(xml, &v, &error)) << error.toStdString();
+    const QVariantMap m = v.toMap();
+    EXPECT_EQ(m.value(QStringLiteral("n")), qx::Value(qint64(42)));
+    EXPECT_EQ(m.value(QStringLiteral("r")), qx::Value(-1000.0));
+    EXPECT_EQ(m.value(QStringLiteral("d")), qx::Value(QByteArray("\x00\x01\x02\x03\x04", 5)));
+    EXPECT_EQ(m.value(QStringLiteral("t")).toDateTime(), utc("2024-01-02T03:04:05Z"));
+    EXPECT_EQ(m.value(QStringLiteral("e")), qx::Value(QString()));
+    EXPECT_EQ(m.value(QStringLiteral("f")), qx::Value(false));
+}
+
+struct BadCase {
+    const char *name;
+    QByteArray xml;
+    const char *reason; // part of the error text
+};
+
+void PrintTo(const BadCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class PlistBadInputTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(PlistBadInputTest, IsRefusedWithAReadableReason) {
+    qx::Value out = QStringLiteral("untouched");
+    QString error;
+    EXPECT_FALSE(qx::plist::fromXml(GetParam().xml, &out, &error));
+    EXPECT_EQ(out, qx::Value(QStringLiteral("untouched")));
+    EXPECT_TRUE(error.contains(QLatin1String(GetParam().reason))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QLatin1String("line "))) << error.toStdString();
+}
+
+QByteArray deeplyNested() {
+    QByteArray xml = "<plist>";
+    for (int i = 0; i < qx::plist::kMaxDepth + 10; ++i)
+        xml += "<array>";
+    for (int i = 0; i < qx::plist::kMaxDepth + 10; ++i)
+        xml += "</array>";
+    return xml + "</plist>";
+}
+
+const BadCase kBadCases[] = {
+    {"Empty", "", "no property list"},
+    {"NotXml", "this is not a plist", "malformed XML"},
+    {"Truncated", "<plist><dict><key>a</key><string>b</string>", "malformed XML"},
+    {"MismatchedTags", "<plist><string>a</integer></plist>", "malformed XML"},
+    {"EmptyPlist", "<plist version=\"1.0\"></plist>", "empty"},
+    {"TwoRoots", "<plist><true/><false/></plist>", "more than one value"},
+    {"UnknownElement", "<plist><number>1</number></plist>", "unknown element <number>"},
+    {"KeyWithoutValue", "<plist><dict><key>a</key></dict></plist>", "key \"a\" has no value"},
+    {"ValueWithoutKey", "<plist><dict><string>a</string></dict></plist>", "where a <key> belongs"},
+    {"BadInteger", "<plist><integer>12a</integer></plist>", "invalid integer"},
+    {"IntegerOutOfRange", "<plist><integer>-99999999999999999999</integer></plist>", "invalid integer"},
+    {"BadReal", "<plist><real>1,5</real></plist>", "invalid real"},
+    {"BadDate", "<plist><date>yesterday</date></plist>", "invalid date"},
+    {"BadBase64", "<plist><data>@@@@</data></plist>", "invalid base64"},
+    {"TextInTrue", "<plist><true>yes</true></plist>", "holds text"},
+    {"ElementInString", "<plist><string>a<b/></string></plist>", "malformed XML"},
+    {"ContentAfterRoot", "<plist><true/></plist><plist/>", "malformed XML"},
+    {"TooDeep", deeplyNested(), "nesting deeper"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PlistBadInputTest, ::testing::ValuesIn(kBadCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PlistTest, ValuesWithoutAPlistFormAreRefusedWithTheirPlace) {
+    QString error;
+    const QVariantMap v{{QStringLiteral("a"), QVariantList{qint64(1), QVariant::fromValue(nullptr)}}};
+    EXPECT_TRUE(qx::plist::toXml(v, &error).isEmpty());
+    EXPECT_EQ(error, QStringLiteral("null has no property-list form at /a/1"));
+    EXPECT_FALSE(qx::plist::isSupported(QVariant(QSize(1, 2)), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("QSize")));
+    EXPECT_FALSE(qx::plist::isSupported(QStringLiteral("bell\x07"), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("character XML cannot hold")));
+    EXPECT_FALSE(qx::plist::isSupported(QString(QChar(0xD800)), &error)); // a lone surrogate
+    EXPECT_TRUE(qx::plist::isSupported(QVariantMap{{QStringLiteral("k"), 1.0}}, &error));
+    EXPECT_TRUE(error.isEmpty());
+}
+
+TEST(PlistFileTest, WritesWholeFilesAndLeavesTheOldOneOnFailure) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sub/folder/store.plist"));
+    QString error;
+    const QVariantMap first{{QStringLiteral("v"), qint64(1)}};
+    ASSERT_TRUE(qx::plist::writeFile(path, first, &error)) << error.toStdString();
+    qx::Value back;
+    ASSERT_TRUE(qx::plist::readFile(path, &back, &error));
+    EXPECT_EQ(back, qx::Value(first));
+
+    // An unwritable value: nothing is written, the old file stays.
+    EXPECT_FALSE(
+        qx::plist::writeFile(path, QVariantMap{{QStringLiteral("v"), QVariant::fromValue(nullptr)}}, &error));
+    EXPECT_TRUE(error.contains(QLatin1String("null")));
+    ASSERT_TRUE(qx::plist::readFile(path, &back, &error));
+    EXPECT_EQ(back, qx::Value(first));
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("sub/folder"))).entryList(QDir::Files | QDir::Hidden).size(),
+              1);
+
+    // A folder where the file should be: a clear error.
+    EXPECT_FALSE(qx::plist::writeFile(dir.filePath(QStringLiteral("sub")), first, &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("cannot write"))) << error.toStdString();
+}
+
+TEST(PlistFileTest, ACorruptFileGivesAClearErrorAndStaysAsItWas) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.plist"));
+    const QByteArray garbage = "<plist><dict><key>a</key><string>half";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+    qx::Value out;
+    QString error;
+    EXPECT_FALSE(qx::plist::readFile(path, &out, &error));
+    EXPECT_TRUE(error.startsWith(path)) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String("line 1"))) << error.toStdString();
+    EXPECT_FALSE(out.isValid());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), garbage);
+
+    EXPECT_FALSE(qx::plist::readFile(dir.filePath(QStringLiteral("missing.plist")), &out, &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("cannot open")));
+}
+
+} // namespace
