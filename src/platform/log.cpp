@@ -94,6 +94,25 @@ QString assemble(const QString &prefix, Mask f, qint64 timestampMs, const QStrin
     return out;
 }
 
+// Whether the text names anything redact() looks for (ASCII, any case); most lines do not,
+// and skip the expressions.
+bool mayHoldSecret(QStringView text) {
+    static constexpr std::string_view kStems[] = {"auth", "token", "sign", "pass", "pwd", "secret", "bearer"};
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c0 = text[i].unicode() | 0x20; // ASCII letters to lower case
+        if (c0 != u'a' && c0 != u't' && c0 != u's' && c0 != u'p' && c0 != u'b') continue;
+        for (const std::string_view stem : kStems) {
+            if (char16_t(stem[0]) != c0 || n - i < qsizetype(stem.size())) continue;
+            qsizetype k = 1;
+            while (k < qsizetype(stem.size()) && (text[i + k].unicode() | 0x20) == char16_t(stem[k]))
+                ++k;
+            if (k == qsizetype(stem.size())) return true;
+        }
+    }
+    return false;
+}
+
 } // namespace logfmt
 
 QString flagLetter(Mask f) {
@@ -215,11 +234,12 @@ QString placeText(std::string_view file, std::string_view function) {
 }
 
 QString redact(const QString &message) {
+    if (!logfmt::mayHoldSecret(message)) return message;
     // One expression per thread: QRegularExpression objects are not shared across threads.
     // A key naming a secret, a separator (":", "=", or a comma before a quoted value), and
     // the value: quoted (escapes allowed), a "Bearer"/"Basic" credential, or a bare word.
     thread_local const QRegularExpression keyed(QStringLiteral(
-        R"re((?is)([\w.-]*(?:authorization|tradetoken|signature|password|passwd|pwd|secret|token)[\w.-]*)(["']?\s*(?:[:=]|,(?=\s*["']))\s*)(?:(["'])((?:\\.|(?!\3).)*)\3|(?:bearer|basic)\s+[^\s,;&"'<>(){}\[\]]+|[^\s,;&"'<>(){}\[\]]+))re"));
+        R"re((?is)(?<![\w.-])([\w.-]*(?:authorization|tradetoken|signature|password|passwd|pwd|secret|token)[\w.-]*)(["']?\s*(?:[:=]|,(?=\s*["']))\s*)(?:(["'])((?:\\.|(?!\3).)*)\3|(?:bearer|basic)\s+[^\s,;&"'<>(){}\[\]]+|[^\s,;&"'<>(){}\[\]]+))re"));
     thread_local const QRegularExpression bearer(
         QStringLiteral(R"re((?i)\b(bearer)\s+[A-Za-z0-9\-._~+/]+=*)re"));
 
@@ -303,7 +323,16 @@ QString joined(const QStringList &list) {
 
 namespace logwriter {
 
-thread_local bool t_onWriterThread = false;
+// Set while this thread hands lines to sinks (always on the writer thread): a sink that
+// logs only queues, and never waits for the writer or takes the sink lock again.
+thread_local bool t_insideSinks = false;
+
+struct InsideSinks {
+    InsideSinks() { t_insideSinks = true; }
+    ~InsideSinks() { t_insideSinks = false; }
+    InsideSinks(const InsideSinks &) = delete;
+    InsideSinks &operator=(const InsideSinks &) = delete;
+};
 
 // Beyond this many queued records, callers of queued lines wait for the writer.
 constexpr std::size_t kQueueLimit = std::size_t(1) << 16;
@@ -317,10 +346,11 @@ public:
 
     void submit(Record &&record, bool synchronous) {
         std::unique_lock lock(m_mutex);
-        if (t_onWriterThread) {
-            // A sink logging: queue it for the next batch, never wait for ourselves.
+        if (t_insideSinks) {
+            if (m_stopped) return; // no writer left to take it
             m_queue.push_back(std::move(record));
             ++m_submitted;
+            if (m_writerIdle) m_wakeCv.notify_one();
             return;
         }
         startLocked();
@@ -328,8 +358,20 @@ public:
             m_spaceCv.wait(lock, [&] { return m_queue.size() < kQueueLimit || m_stopped; });
         if (m_stopped) {
             lock.unlock();
-            writeDirect(record);
+            std::lock_guard sinks(m_sinkMutex);
+            writeDirectLocked(record);
             return;
+        }
+        if (synchronous && m_writerIdle && m_queue.empty()) {
+            // Everything submitted before is written and the writer sleeps: write it here
+            // instead of handing it over and waiting. Only try the sink lock: its holder may
+            // be a sink that logs and waits for m_mutex.
+            std::unique_lock sinks(m_sinkMutex, std::try_to_lock);
+            if (sinks.owns_lock()) {
+                lock.unlock();
+                writeDirectLocked(record);
+                return;
+            }
         }
         m_queue.push_back(std::move(record));
         const std::uint64_t seq = ++m_submitted;
@@ -338,11 +380,13 @@ public:
     }
 
     void flush() {
-        if (t_onWriterThread) return;
+        if (t_insideSinks) return;
         std::unique_lock lock(m_mutex);
         if (!m_stopped && m_started) {
             const std::uint64_t seq = m_submitted;
             m_doneCv.wait(lock, [&] { return m_written >= seq; });
+            lock.unlock();
+            std::lock_guard sinks(m_sinkMutex); // and any error being written by its caller
             return;
         }
         lock.unlock();
@@ -392,7 +436,7 @@ private:
     }
 
     void run() {
-        t_onWriterThread = true;
+        t_insideSinks = true;
         std::vector<Record> batch;
         std::unique_lock lock(m_mutex);
         for (;;) {
@@ -429,9 +473,10 @@ private:
             sink->flush();
     }
 
-    void writeDirect(const Record &record) {
-        std::lock_guard lock(m_sinkMutex);
+    // Under m_sinkMutex, on the thread that made the record.
+    void writeDirectLocked(const Record &record) {
         if (m_sinks.empty()) return;
+        InsideSinks inside;
         const QString line = lineFor(record);
         for (const auto &sink : m_sinks) {
             sink->write(record, line);

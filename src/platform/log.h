@@ -34,6 +34,9 @@
 #include <type_traits>
 #include <utility>
 
+// The filtered-out path of an entry point is a load and a test, even in lightly optimised builds.
+#define QX_LOG_ALWAYS_INLINE [[gnu::always_inline]] inline
+
 namespace qx::log {
 
 using Mask = std::size_t;
@@ -86,7 +89,7 @@ namespace detail {
 extern std::atomic<Mask> g_mask;
 }
 
-inline Mask mask() noexcept {
+QX_LOG_ALWAYS_INLINE Mask mask() noexcept {
     return detail::g_mask.load(std::memory_order_relaxed);
 }
 void setMask(Mask mask) noexcept;
@@ -230,17 +233,17 @@ template <typename Fn>
 concept MessageBuilder = std::invocable<Fn> && std::convertible_to<std::invoke_result_t<Fn>, QString>;
 
 // clang-format off
-template <typename... Args> void error(Format fmt, const Args &...args) { detail::logFormatted<flag::Error>(fmt, args...); }
-template <typename... Args> void warning(Format fmt, const Args &...args) { detail::logFormatted<flag::Warning>(fmt, args...); }
-template <typename... Args> void info(Format fmt, const Args &...args) { detail::logFormatted<flag::Info>(fmt, args...); }
-template <typename... Args> void debug(Format fmt, const Args &...args) { detail::logFormatted<flag::Debug>(fmt, args...); }
-template <typename... Args> void verbose(Format fmt, const Args &...args) { detail::logFormatted<flag::Verbose>(fmt, args...); }
+template <typename... Args> QX_LOG_ALWAYS_INLINE void error(Format fmt, const Args &...args) { detail::logFormatted<flag::Error>(fmt, args...); }
+template <typename... Args> QX_LOG_ALWAYS_INLINE void warning(Format fmt, const Args &...args) { detail::logFormatted<flag::Warning>(fmt, args...); }
+template <typename... Args> QX_LOG_ALWAYS_INLINE void info(Format fmt, const Args &...args) { detail::logFormatted<flag::Info>(fmt, args...); }
+template <typename... Args> QX_LOG_ALWAYS_INLINE void debug(Format fmt, const Args &...args) { detail::logFormatted<flag::Debug>(fmt, args...); }
+template <typename... Args> QX_LOG_ALWAYS_INLINE void verbose(Format fmt, const Args &...args) { detail::logFormatted<flag::Verbose>(fmt, args...); }
 
-template <MessageBuilder Fn> void error(Fn &&build, std::source_location where = std::source_location::current()) { detail::logLazy<flag::Error>(std::forward<Fn>(build), where); }
-template <MessageBuilder Fn> void warning(Fn &&build, std::source_location where = std::source_location::current()) { detail::logLazy<flag::Warning>(std::forward<Fn>(build), where); }
-template <MessageBuilder Fn> void info(Fn &&build, std::source_location where = std::source_location::current()) { detail::logLazy<flag::Info>(std::forward<Fn>(build), where); }
-template <MessageBuilder Fn> void debug(Fn &&build, std::source_location where = std::source_location::current()) { detail::logLazy<flag::Debug>(std::forward<Fn>(build), where); }
-template <MessageBuilder Fn> void verbose(Fn &&build, std::source_location where = std::source_location::current()) { detail::logLazy<flag::Verbose>(std::forward<Fn>(build), where); }
+template <MessageBuilder Fn> QX_LOG_ALWAYS_INLINE void error(Fn &&build, std::source_location where = std::source_location::current()) { detail::logLazy<flag::Error>(std::forward<Fn>(build), where); }
+template <MessageBuilder Fn> QX_LOG_ALWAYS_INLINE void warning(Fn &&build, std::source_location where = std::source_location::current()) { detail::logLazy<flag::Warning>(std::forward<Fn>(build), where); }
+template <MessageBuilder Fn> QX_LOG_ALWAYS_INLINE void info(Fn &&build, std::source_location where = std::source_location::current()) { detail::logLazy<flag::Info>(std::forward<Fn>(build), where); }
+template <MessageBuilder Fn> QX_LOG_ALWAYS_INLINE void debug(Fn &&build, std::source_location where = std::source_location::current()) { detail::logLazy<flag::Debug>(std::forward<Fn>(build), where); }
+template <MessageBuilder Fn> QX_LOG_ALWAYS_INLINE void verbose(Fn &&build, std::source_location where = std::source_location::current()) { detail::logLazy<flag::Verbose>(std::forward<Fn>(build), where); }
 // clang-format on
 
 } // namespace qx::log

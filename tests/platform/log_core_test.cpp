@@ -152,4 +152,22 @@ TEST(LogCoreTest, RemovedSinkIsNotCalledAgain) {
     EXPECT_EQ(capture->messages(), QStringList({"one"}));
 }
 
+// Runs in a fresh process: the writer is stopped for good there.
+TEST(LogCoreDeathTest, ShutdownDrainsTheQueueAndLaterLinesAreWrittenByTheirCaller) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            auto sink = std::make_shared<qx::test::CaptureSink>();
+            qx::log::addSink(sink);
+            for (int i = 0; i < 1000; ++i)
+                qx::log::info("queued %1", i);
+            qx::log::shutdown();
+            const bool drained = sink->messages().size() == 1000;
+            qx::log::info("after");
+            const bool direct = sink->messages().size() == 1001 && sink->messages().last() == "after";
+            std::exit(drained && direct ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 } // namespace

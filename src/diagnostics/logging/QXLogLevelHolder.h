@@ -35,11 +35,13 @@ public:
     // Sets the shared instance's level; QXLogger::resetLogLevel calls it.
     static void setupWithLogLevel(qx::log::Mask level) noexcept;
     // The shared instance's level: the default level of the log functions.
-    static qx::log::Mask currentLogLevel() noexcept {
+    QX_LOG_ALWAYS_INLINE static qx::log::Mask currentLogLevel() noexcept {
         return qxlog_detail::g_currentHolder.load(std::memory_order_acquire)->logLevel();
     }
 
-    qx::log::Mask logLevel() const noexcept { return m_logLevel.load(std::memory_order_relaxed); }
+    QX_LOG_ALWAYS_INLINE qx::log::Mask logLevel() const noexcept {
+        return m_logLevel.load(std::memory_order_relaxed);
+    }
     void setLogLevel(qx::log::Mask level) noexcept { m_logLevel.store(level, std::memory_order_relaxed); }
 
 private:
@@ -49,14 +51,14 @@ private:
 namespace qxlog_detail {
 
 template <qx::log::Mask F, typename... Args>
-inline void logAt(qx::log::Mask level, const qx::log::Format &fmt, const Args &...args) {
+QX_LOG_ALWAYS_INLINE void logAt(qx::log::Mask level, const qx::log::Format &fmt, const Args &...args) {
     if ((level & F) == 0) [[likely]]
         return;
     qx::log::detail::post(F, level, qx::log::detail::substitute(fmt, args...), fmt.where());
 }
 
 template <qx::log::Mask F, typename Fn>
-inline void logLazyAt(qx::log::Mask level, Fn &&build, const std::source_location &where) {
+QX_LOG_ALWAYS_INLINE void logLazyAt(qx::log::Mask level, Fn &&build, const std::source_location &where) {
     if ((level & F) == 0) [[likely]]
         return;
     qx::log::detail::post(F, level, QString(std::forward<Fn>(build)()), where);
@@ -66,18 +68,18 @@ inline void logLazyAt(qx::log::Mask level, Fn &&build, const std::source_locatio
 
 // clang-format off
 #define QX_DEFINE_LOG_FUNCTION(name, flagValue)                                                                 \
-    template <typename... Args> void name(qx::log::Format fmt, const Args &...args) {                          \
+    template <typename... Args> QX_LOG_ALWAYS_INLINE void name(qx::log::Format fmt, const Args &...args) {                          \
         qxlog_detail::logAt<flagValue>(QXLogLevelHolder::currentLogLevel(), fmt, args...);                     \
     }                                                                                                          \
-    template <typename... Args> void name(qx::log::Mask level, qx::log::Format fmt, const Args &...args) {     \
+    template <typename... Args> QX_LOG_ALWAYS_INLINE void name(qx::log::Mask level, qx::log::Format fmt, const Args &...args) {     \
         qxlog_detail::logAt<flagValue>(level, fmt, args...);                                                   \
     }                                                                                                          \
     template <qx::log::MessageBuilder Fn>                                                                      \
-    void name(Fn &&build, std::source_location where = std::source_location::current()) {                      \
+    QX_LOG_ALWAYS_INLINE void name(Fn &&build, std::source_location where = std::source_location::current()) {                      \
         qxlog_detail::logLazyAt<flagValue>(QXLogLevelHolder::currentLogLevel(), std::forward<Fn>(build), where); \
     }                                                                                                          \
     template <qx::log::MessageBuilder Fn>                                                                      \
-    void name(qx::log::Mask level, Fn &&build, std::source_location where = std::source_location::current()) { \
+    QX_LOG_ALWAYS_INLINE void name(qx::log::Mask level, Fn &&build, std::source_location where = std::source_location::current()) { \
         qxlog_detail::logLazyAt<flagValue>(level, std::forward<Fn>(build), where);                             \
     }
 
