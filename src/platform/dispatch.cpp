@@ -122,7 +122,16 @@ namespace dispatch {
 
 bool isMainThread() {
     const QCoreApplication *app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
+    if (!app) return false;
+    // Asking Qt for the current thread costs more than the rest of a post; remember the
+    // answer per thread for the application object it was given for.
+    thread_local const QCoreApplication *checkedFor = nullptr;
+    thread_local bool isMain = false;
+    if (checkedFor != app) {
+        isMain = QThread::currentThread() == app->thread();
+        checkedFor = app;
+    }
+    return isMain;
 }
 
 void runOnMain(Task fn) {

@@ -980,9 +980,12 @@ template <class T> struct SubjectState {
     explicit SubjectState(SubjectMode m)
         : mode(m) {}
 
+    using List = std::vector<std::pair<std::uint64_t, Observer<T>>>;
+
     const SubjectMode mode;
     mutable std::mutex mutex;
-    std::vector<std::pair<std::uint64_t, Observer<T>>> observers;
+    // Replaced, never changed in place: a send takes the current list without copying it.
+    std::shared_ptr<const List> observers = std::make_shared<const List>();
     std::uint64_t nextId = 1;
     std::optional<T> last;
     bool completed = false;
@@ -991,19 +994,19 @@ template <class T> struct SubjectState {
     bool terminatedLocked() const { return completed || error.has_value(); }
 
     void sendNext(const T &v) {
-        std::vector<std::pair<std::uint64_t, Observer<T>>> targets;
+        std::shared_ptr<const List> targets;
         {
             std::lock_guard lock(mutex);
             if (terminatedLocked()) return;
             if (mode != SubjectMode::Publish) last = v;
             targets = observers;
         }
-        for (const auto &[id, o] : targets)
+        for (const auto &[id, o] : *targets)
             o.sendNext(v);
     }
 
     template <class Send> void terminate(Send &&send, bool isError, const Error &e) {
-        std::vector<std::pair<std::uint64_t, Observer<T>>> targets;
+        std::shared_ptr<const List> targets;
         {
             std::lock_guard lock(mutex);
             if (terminatedLocked()) return;
@@ -1011,9 +1014,9 @@ template <class T> struct SubjectState {
                 error = e;
             else
                 completed = true;
-            targets.swap(observers);
+            targets = std::exchange(observers, std::make_shared<const List>());
         }
-        for (const auto &[id, o] : targets)
+        for (const auto &[id, o] : *targets)
             send(o);
     }
 
@@ -1030,7 +1033,9 @@ template <class T> struct SubjectState {
             if (last && !(done && mode == SubjectMode::Behavior)) replay = last;
             if (!done) {
                 id = nextId++;
-                observers.emplace_back(id, o);
+                auto grown = std::make_shared<List>(*observers);
+                grown->emplace_back(id, o);
+                observers = std::move(grown);
             }
         }
         if (replay) o.sendNext(*replay);
@@ -1045,12 +1050,14 @@ template <class T> struct SubjectState {
         return Disposable::action([weak, id] {
             if (auto s = weak.lock()) {
                 std::lock_guard lock(s->mutex);
-                for (auto it = s->observers.begin(); it != s->observers.end(); ++it) {
+                auto shrunk = std::make_shared<List>(*s->observers);
+                for (auto it = shrunk->begin(); it != shrunk->end(); ++it) {
                     if (it->first == id) {
-                        s->observers.erase(it);
+                        shrunk->erase(it);
                         break;
                     }
                 }
+                s->observers = std::move(shrunk);
             }
         });
     }
@@ -1073,7 +1080,7 @@ public:
 
     std::size_t observerCount() const {
         std::lock_guard lock(m_state->mutex);
-        return m_state->observers.size();
+        return m_state->observers->size();
     }
 
 protected:
