@@ -213,14 +213,16 @@ template <typename... Args> QString substitute(const Format &fmt, const Args &..
 // Builds the record (stamped now) and submits it; errors synchronously.
 void post(Mask flag, Mask level, QString message, const std::source_location &where, int context = 0);
 
-template <Mask F, typename... Args> inline void logFormatted(const Format &fmt, const Args &...args) {
+template <Mask F, typename... Args>
+QX_LOG_ALWAYS_INLINE void logFormatted(const Format &fmt, const Args &...args) {
     const Mask m = mask();
     if ((m & F) == 0) [[likely]]
         return;
     post(F, m, substitute(fmt, args...), fmt.where());
 }
 
-template <Mask F, typename Fn> inline void logLazy(Fn &&build, const std::source_location &where) {
+template <Mask F, typename Fn>
+QX_LOG_ALWAYS_INLINE void logLazy(Fn &&build, const std::source_location &where) {
     const Mask m = mask();
     if ((m & F) == 0) [[likely]]
         return;

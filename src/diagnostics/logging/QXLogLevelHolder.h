@@ -67,20 +67,23 @@ QX_LOG_ALWAYS_INLINE void logLazyAt(qx::log::Mask level, Fn &&build, const std::
 } // namespace qxlog_detail
 
 // clang-format off
-#define QX_DEFINE_LOG_FUNCTION(name, flagValue)                                                                 \
-    template <typename... Args> QX_LOG_ALWAYS_INLINE void name(qx::log::Format fmt, const Args &...args) {                          \
-        qxlog_detail::logAt<flagValue>(QXLogLevelHolder::currentLogLevel(), fmt, args...);                     \
-    }                                                                                                          \
-    template <typename... Args> QX_LOG_ALWAYS_INLINE void name(qx::log::Mask level, qx::log::Format fmt, const Args &...args) {     \
-        qxlog_detail::logAt<flagValue>(level, fmt, args...);                                                   \
-    }                                                                                                          \
-    template <qx::log::MessageBuilder Fn>                                                                      \
-    QX_LOG_ALWAYS_INLINE void name(Fn &&build, std::source_location where = std::source_location::current()) {                      \
+#define QX_DEFINE_LOG_FUNCTION(name, flagValue)                                                                  \
+    template <typename... Args>                                                                                  \
+    QX_LOG_ALWAYS_INLINE void name(qx::log::Format fmt, const Args &...args) {                                   \
+        qxlog_detail::logAt<flagValue>(QXLogLevelHolder::currentLogLevel(), fmt, args...);                       \
+    }                                                                                                            \
+    template <typename... Args>                                                                                  \
+    QX_LOG_ALWAYS_INLINE void name(qx::log::Mask level, qx::log::Format fmt, const Args &...args) {              \
+        qxlog_detail::logAt<flagValue>(level, fmt, args...);                                                     \
+    }                                                                                                            \
+    template <qx::log::MessageBuilder Fn>                                                                        \
+    QX_LOG_ALWAYS_INLINE void name(Fn &&build, std::source_location where = std::source_location::current()) {   \
         qxlog_detail::logLazyAt<flagValue>(QXLogLevelHolder::currentLogLevel(), std::forward<Fn>(build), where); \
-    }                                                                                                          \
-    template <qx::log::MessageBuilder Fn>                                                                      \
-    QX_LOG_ALWAYS_INLINE void name(qx::log::Mask level, Fn &&build, std::source_location where = std::source_location::current()) { \
-        qxlog_detail::logLazyAt<flagValue>(level, std::forward<Fn>(build), where);                             \
+    }                                                                                                            \
+    template <qx::log::MessageBuilder Fn>                                                                        \
+    QX_LOG_ALWAYS_INLINE void name(qx::log::Mask level, Fn &&build,                                              \
+                                   std::source_location where = std::source_location::current()) {               \
+        qxlog_detail::logLazyAt<flagValue>(level, std::forward<Fn>(build), where);                               \
     }
 
 QX_DEFINE_LOG_FUNCTION(QXLogError, qx::log::flag::Error)
