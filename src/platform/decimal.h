@@ -239,6 +239,9 @@ inline std::size_t qHash(const Decimal &value, std::size_t seed = 0) noexcept {
     return value.hash() ^ seed;
 }
 
+// toString()'s text, for test output and log lines.
+std::ostream &operator<<(std::ostream &out, const Decimal &value);
+
 } // namespace qx
 
 template <> struct std::hash<qx::Decimal> {

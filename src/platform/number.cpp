@@ -10,20 +10,6 @@ namespace number_detail {
 
 __extension__ typedef __int128 i128;
 
-// Integers and bools as one wide integer; nothing for doubles and decimals.
-inline std::optional<i128> wideInteger(const Number &n, std::int64_t i, std::uint64_t u, bool b) {
-    switch (n.kind()) {
-    case Number::Kind::Int64:
-        return i128(i);
-    case Number::Kind::UInt64:
-        return i128(u);
-    case Number::Kind::Bool:
-        return i128(b ? 1 : 0);
-    default:
-        return std::nullopt;
-    }
-}
-
 template <typename T> std::weak_ordering orderOf(T a, T b) {
     return a < b ? std::weak_ordering::less
                  : (b < a ? std::weak_ordering::greater : std::weak_ordering::equivalent);
@@ -186,8 +172,21 @@ QString Number::toString() const {
 
 std::weak_ordering Number::compare(const Number &a, const Number &b) noexcept {
     using number_detail::orderOf;
-    const auto ia = number_detail::wideInteger(a, a.m_int, a.m_uint, a.m_bool);
-    const auto ib = number_detail::wideInteger(b, b.m_int, b.m_uint, b.m_bool);
+    // Integers and bools as one wide integer; nothing for doubles and decimals.
+    const auto wideInteger = [](const Number &n) -> std::optional<number_detail::i128> {
+        switch (n.m_kind) {
+        case Kind::Int64:
+            return number_detail::i128(n.m_int);
+        case Kind::UInt64:
+            return number_detail::i128(n.m_uint);
+        case Kind::Bool:
+            return number_detail::i128(n.m_bool ? 1 : 0);
+        default:
+            return std::nullopt;
+        }
+    };
+    const auto ia = wideInteger(a);
+    const auto ib = wideInteger(b);
     if (ia && ib) return orderOf(*ia, *ib);
     const bool aNaN =
         (a.m_kind == Kind::Double && std::isnan(a.m_double)) || (a.isDecimal() && a.m_decimal.isNaN());
