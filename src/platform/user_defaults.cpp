@@ -16,7 +16,8 @@
 
 namespace qx {
 
-namespace {
+// Helpers of this file (a named namespace: unity builds join files).
+namespace user_defaults_detail {
 
 std::mutex g_userDefaultsStandardMutex;
 UserDefaults *g_userDefaultsStandard = nullptr;
@@ -78,7 +79,7 @@ QString corruptCopyPath(const QString &path) {
            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
 }
 
-} // namespace
+} // namespace user_defaults_detail
 
 UserDefaults::UserDefaults(const QString &filePath)
     : m_path(filePath) {
@@ -96,22 +97,24 @@ QString UserDefaults::defaultFilePath() {
 }
 
 UserDefaults &UserDefaults::standard() {
-    std::lock_guard lock(g_userDefaultsStandardMutex);
-    if (!g_userDefaultsStandard) {
+    std::lock_guard lock(user_defaults_detail::g_userDefaultsStandardMutex);
+    if (!user_defaults_detail::g_userDefaultsStandard) {
         // Never destroyed: its pending changes are written when the application goes.
-        g_userDefaultsStandard = new UserDefaults(
-            g_userDefaultsStandardPath.isEmpty() ? defaultFilePath() : g_userDefaultsStandardPath);
-        qAddPostRoutine([] { g_userDefaultsStandard->synchronize(); });
+        user_defaults_detail::g_userDefaultsStandard =
+            new UserDefaults(user_defaults_detail::g_userDefaultsStandardPath.isEmpty()
+                                 ? defaultFilePath()
+                                 : user_defaults_detail::g_userDefaultsStandardPath);
+        qAddPostRoutine([] { user_defaults_detail::g_userDefaultsStandard->synchronize(); });
     }
-    return *g_userDefaultsStandard;
+    return *user_defaults_detail::g_userDefaultsStandard;
 }
 
 void UserDefaults::setStandardFilePath(const QString &path) {
     UserDefaults *existing;
     {
-        std::lock_guard lock(g_userDefaultsStandardMutex);
-        g_userDefaultsStandardPath = path;
-        existing = g_userDefaultsStandard;
+        std::lock_guard lock(user_defaults_detail::g_userDefaultsStandardMutex);
+        user_defaults_detail::g_userDefaultsStandardPath = path;
+        existing = user_defaults_detail::g_userDefaultsStandard;
     }
     if (existing) existing->setFilePath(path.isEmpty() ? defaultFilePath() : path);
 }
@@ -182,7 +185,9 @@ ValueMap UserDefaults::snapshot() const {
 QString UserDefaults::string(const QString &key, const QString &fallback) const {
     const Value v = value(key);
     if (v.metaType().id() == QMetaType::QString) return v.toString();
-    if (isIntegerKind(v) || isRealKind(v) || v.metaType().id() == QMetaType::Bool) return v.toString();
+    if (user_defaults_detail::isIntegerKind(v) || user_defaults_detail::isRealKind(v) ||
+        v.metaType().id() == QMetaType::Bool)
+        return v.toString();
     if (isDecimalValue(v)) return v.value<Decimal>().toString();
     return fallback;
 }
@@ -190,14 +195,15 @@ QString UserDefaults::string(const QString &key, const QString &fallback) const 
 bool UserDefaults::boolean(const QString &key, bool fallback) const {
     const Value v = value(key);
     if (v.metaType().id() == QMetaType::Bool) return v.toBool();
-    if (isIntegerKind(v)) return isUnsignedKind(v) ? v.toULongLong() != 0 : v.toLongLong() != 0;
-    if (isRealKind(v)) return v.toDouble() != 0.0;
+    if (user_defaults_detail::isIntegerKind(v))
+        return user_defaults_detail::isUnsignedKind(v) ? v.toULongLong() != 0 : v.toLongLong() != 0;
+    if (user_defaults_detail::isRealKind(v)) return v.toDouble() != 0.0;
     if (isDecimalValue(v)) return !v.value<Decimal>().isZero() && !v.value<Decimal>().isNaN();
     if (v.metaType().id() == QMetaType::QString) {
         const QString s = v.toString().trimmed().toLower();
         if (s == QLatin1String("yes") || s == QLatin1String("true")) return true;
         if (s == QLatin1String("no") || s == QLatin1String("false")) return false;
-        if (const auto d = parseReal(s)) return *d != 0.0;
+        if (const auto d = user_defaults_detail::parseReal(s)) return *d != 0.0;
     }
     return fallback;
 }
@@ -205,12 +211,14 @@ bool UserDefaults::boolean(const QString &key, bool fallback) const {
 qint64 UserDefaults::integer(const QString &key, qint64 fallback) const {
     const Value v = value(key);
     if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? 1 : 0;
-    if (isIntegerKind(v)) {
-        if (isUnsignedKind(v) && v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+    if (user_defaults_detail::isIntegerKind(v)) {
+        if (user_defaults_detail::isUnsignedKind(v) &&
+            v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
             return fallback;
         return v.toLongLong();
     }
-    if (isRealKind(v)) return truncatedReal(v.toDouble()).value_or(fallback);
+    if (user_defaults_detail::isRealKind(v))
+        return user_defaults_detail::truncatedReal(v.toDouble()).value_or(fallback);
     if (isDecimalValue(v)) {
         const Decimal d = v.value<Decimal>();
         return d.isNaN() ? fallback : d.toInt64();
@@ -219,14 +227,16 @@ qint64 UserDefaults::integer(const QString &key, qint64 fallback) const {
         bool ok = false;
         const qint64 n = v.toString().trimmed().toLongLong(&ok);
         if (ok) return n;
-        if (const auto d = parseReal(v.toString())) return truncatedReal(*d).value_or(fallback);
+        if (const auto d = user_defaults_detail::parseReal(v.toString()))
+            return user_defaults_detail::truncatedReal(*d).value_or(fallback);
     }
     return fallback;
 }
 
 quint64 UserDefaults::uinteger(const QString &key, quint64 fallback) const {
     const Value v = value(key);
-    if (isIntegerKind(v) && isUnsignedKind(v)) return v.toULongLong();
+    if (user_defaults_detail::isIntegerKind(v) && user_defaults_detail::isUnsignedKind(v))
+        return v.toULongLong();
     if (v.metaType().id() == QMetaType::QString) {
         bool ok = false;
         const quint64 n = v.toString().trimmed().toULongLong(&ok);
@@ -240,9 +250,12 @@ quint64 UserDefaults::uinteger(const QString &key, quint64 fallback) const {
 
 double UserDefaults::real(const QString &key, double fallback) const {
     const Value v = value(key);
-    if (isRealKind(v) || isIntegerKind(v) || v.metaType().id() == QMetaType::Bool) return v.toDouble();
+    if (user_defaults_detail::isRealKind(v) || user_defaults_detail::isIntegerKind(v) ||
+        v.metaType().id() == QMetaType::Bool)
+        return v.toDouble();
     if (isDecimalValue(v)) return v.value<Decimal>().toDouble();
-    if (v.metaType().id() == QMetaType::QString) return parseReal(v.toString()).value_or(fallback);
+    if (v.metaType().id() == QMetaType::QString)
+        return user_defaults_detail::parseReal(v.toString()).value_or(fallback);
     return fallback;
 }
 
@@ -334,7 +347,7 @@ bool UserDefaults::saveNow(QString *error) {
     QString why;
     bool ok = true;
     if (keepCorrupt && QFileInfo::exists(path)) {
-        const QString aside = corruptCopyPath(path);
+        const QString aside = user_defaults_detail::corruptCopyPath(path);
         if (!QFile::rename(path, aside)) {
             ok = false;
             why = QStringLiteral("cannot keep the unreadable %1 as %2; nothing was written").arg(path, aside);
