@@ -2,6 +2,7 @@
 
 #include "diagnostics/logging/QXLogLevelHolder.h"
 #include "platform/clock.h"
+#include "platform/zip.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -35,6 +36,10 @@ QXLogger::QXLogger(Options options)
     if (m_options.cacheDirectory.isEmpty()) m_options.cacheDirectory = defaultCacheDirectory();
     if (m_options.displayAppName.isEmpty()) m_options.displayAppName = qxlogger_detail::applicationName();
     if (!m_options.serverTimeMs) m_options.serverTimeMs = [] { return qx::Clock::current().wallMs(); };
+    if (!m_options.archiver)
+        m_options.archiver = [](const QString &archive, const QStringList &files) {
+            return qx::zip::zipFiles(archive, files);
+        };
     resetLogLevel(qx::log::level::Info);
 }
 
