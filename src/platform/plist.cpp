@@ -14,7 +14,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace qx::plist {
 
@@ -360,6 +363,231 @@ private:
     QXmlStreamReader m_xml;
 };
 
+// The binary form ("bplist00"), read only. Every offset and count is checked against the
+// data, and an object may not contain itself.
+class BinaryPlistReader {
+public:
+    explicit BinaryPlistReader(const QByteArray &data)
+        : m_data(data) {}
+
+    bool document(Value *out) {
+        const qsizetype size = m_data.size();
+        if (size < 8 + 32) return fail(QStringLiteral("binary property list too short"));
+        const qsizetype trailer = size - 32;
+        m_offsetSize = byteAt(trailer + 6);
+        m_refSize = byteAt(trailer + 7);
+        const quint64 count = bigEndian(trailer + 8, 8);
+        const quint64 top = bigEndian(trailer + 16, 8);
+        const quint64 table = bigEndian(trailer + 24, 8);
+        if (m_offsetSize < 1 || m_offsetSize > 8 || m_refSize < 1 || m_refSize > 8)
+            return fail(QStringLiteral("invalid sizes in the binary trailer"));
+        if (count == 0 || top >= count || table < 8 || table >= quint64(trailer) ||
+            count > (quint64(trailer) - table) / m_offsetSize)
+            return fail(QStringLiteral("invalid object table in the binary trailer"));
+        m_count = count;
+        m_table = qsizetype(table);
+        m_tableEnd = qsizetype(table);
+        m_onPath.assign(count, false);
+        m_done.assign(count, std::nullopt);
+        return readObject(top, out, 0);
+    }
+
+    QString error;
+
+private:
+    bool fail(const QString &what) {
+        if (error.isEmpty()) error = QStringLiteral("binary property list: %1").arg(what);
+        return false;
+    }
+
+    quint8 byteAt(qsizetype pos) const { return static_cast<quint8>(m_data.at(pos)); }
+
+    quint64 bigEndian(qsizetype pos, int bytes) const {
+        quint64 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | byteAt(pos + i);
+        return v;
+    }
+
+    // Whether [pos, pos + length) lies in the object area (before the offset table).
+    bool inObjects(qsizetype pos, quint64 length) const {
+        return pos >= 8 && pos <= m_tableEnd && length <= quint64(m_tableEnd - pos);
+    }
+
+    bool offsetOf(quint64 ref, qsizetype *pos) {
+        if (ref >= m_count) return fail(QStringLiteral("reference %1 out of range").arg(ref));
+        const quint64 offset = bigEndian(m_table + qsizetype(ref) * m_offsetSize, m_offsetSize);
+        if (offset < 8 || offset >= quint64(m_tableEnd))
+            return fail(QStringLiteral("object %1 lies outside the data").arg(ref));
+        *pos = qsizetype(offset);
+        return true;
+    }
+
+    // The length in the marker's low nibble, or in the integer object after it.
+    bool length(qsizetype *pos, quint8 nibble, quint64 *out) {
+        if (nibble != 0xF) {
+            *out = nibble;
+            return true;
+        }
+        if (!inObjects(*pos, 1)) return fail(QStringLiteral("truncated length"));
+        const quint8 marker = byteAt(*pos);
+        if ((marker & 0xF0) != 0x10 || (marker & 0x0F) > 3) return fail(QStringLiteral("invalid length"));
+        const int bytes = 1 << (marker & 0x0F);
+        if (!inObjects(*pos + 1, bytes)) return fail(QStringLiteral("truncated length"));
+        *out = bigEndian(*pos + 1, bytes);
+        *pos += 1 + bytes;
+        return true;
+    }
+
+    // Objects shared by several containers are read once: the values share their data, so a
+    // file of many references to one container cannot make the reader's work explode.
+    bool readObject(quint64 ref, Value *out, int depth) {
+        if (ref < m_count && m_done[ref]) {
+            *out = *m_done[ref];
+            return true;
+        }
+        if (!readObjectOnce(ref, out, depth)) return false;
+        m_done[ref] = *out;
+        return true;
+    }
+
+    bool readObjectOnce(quint64 ref, Value *out, int depth) {
+        if (depth > kMaxDepth) return fail(QStringLiteral("nesting deeper than %1 levels").arg(kMaxDepth));
+        qsizetype pos;
+        if (!offsetOf(ref, &pos)) return false;
+        const quint8 marker = byteAt(pos);
+        const quint8 low = marker & 0x0F;
+        ++pos;
+        switch (marker >> 4) {
+        case 0x0:
+            if (marker == 0x08 || marker == 0x09) {
+                *out = marker == 0x09;
+                return true;
+            }
+            return fail(QStringLiteral("null or fill objects have no value form"));
+        case 0x1: {
+            if (low > 4) return fail(QStringLiteral("invalid integer size"));
+            const int bytes = 1 << low;
+            if (!inObjects(pos, bytes)) return fail(QStringLiteral("truncated integer"));
+            if (bytes == 16) { // only the unsigned 64-bit range is written this way
+                if (bigEndian(pos, 8) != 0) return fail(QStringLiteral("integer beyond 64 bits"));
+                *out = bigEndian(pos + 8, 8);
+                return true;
+            }
+            const quint64 raw = bigEndian(pos, bytes);
+            *out = qint64(raw); // 8 bytes are signed; smaller sizes are unsigned and fit
+            return true;
+        }
+        case 0x2: {
+            if (low != 2 && low != 3) return fail(QStringLiteral("invalid real size"));
+            const int bytes = 1 << low;
+            if (!inObjects(pos, bytes)) return fail(QStringLiteral("truncated real"));
+            const quint64 raw = bigEndian(pos, bytes);
+            if (bytes == 4) {
+                float f;
+                const quint32 r32 = quint32(raw);
+                std::memcpy(&f, &r32, 4);
+                *out = double(f);
+            } else {
+                double d;
+                std::memcpy(&d, &raw, 8);
+                *out = d;
+            }
+            return true;
+        }
+        case 0x3: {
+            if (marker != 0x33 || !inObjects(pos, 8)) return fail(QStringLiteral("invalid date"));
+            const quint64 raw = bigEndian(pos, 8);
+            double seconds;
+            std::memcpy(&seconds, &raw, 8);
+            if (!std::isfinite(seconds) || std::fabs(seconds) > 1e14)
+                return fail(QStringLiteral("invalid date"));
+            // Seconds since 2001-01-01T00:00:00Z.
+            const qint64 ms = qint64(std::llround(seconds * 1000.0)) + Q_INT64_C(978307200000);
+            *out = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+            return true;
+        }
+        case 0x4:
+        case 0x5:
+        case 0x6: {
+            quint64 n;
+            if (!length(&pos, low, &n)) return false;
+            const quint64 bytes = (marker >> 4) == 0x6 ? n * 2 : n;
+            if (n > quint64(m_tableEnd) || !inObjects(pos, bytes))
+                return fail(QStringLiteral("truncated data or text"));
+            const char *begin = m_data.constData() + pos;
+            if ((marker >> 4) == 0x4) {
+                *out = QByteArray(begin, qsizetype(bytes));
+            } else if ((marker >> 4) == 0x5) {
+                *out = QString::fromLatin1(begin, qsizetype(bytes));
+            } else {
+                QString text(qsizetype(n), Qt::Uninitialized);
+                for (quint64 i = 0; i < n; ++i)
+                    text[qsizetype(i)] = QChar(char16_t(bigEndian(pos + qsizetype(i) * 2, 2)));
+                *out = text;
+            }
+            return true;
+        }
+        case 0xA:
+        case 0xC:
+        case 0xD: {
+            quint64 n;
+            if (!length(&pos, low, &n)) return false;
+            const bool dict = (marker >> 4) == 0xD;
+            const quint64 refs = dict ? n * 2 : n;
+            if (n > quint64(m_tableEnd) || !inObjects(pos, refs * m_refSize))
+                return fail(QStringLiteral("truncated container"));
+            if (m_onPath[ref]) return fail(QStringLiteral("object %1 contains itself").arg(ref));
+            m_onPath[ref] = true;
+            bool ok = dict ? readDict(pos, n, out, depth) : readArray(pos, n, out, depth);
+            m_onPath[ref] = false;
+            return ok;
+        }
+        default:
+            return fail(QStringLiteral("unsupported object type 0x%1").arg(marker, 2, 16, QLatin1Char('0')));
+        }
+    }
+
+    bool readArray(qsizetype pos, quint64 n, Value *out, int depth) {
+        QVariantList list;
+        list.reserve(qsizetype(n));
+        for (quint64 i = 0; i < n; ++i) {
+            Value item;
+            if (!readObject(bigEndian(pos + qsizetype(i) * m_refSize, m_refSize), &item, depth + 1))
+                return false;
+            list.append(item);
+        }
+        *out = list;
+        return true;
+    }
+
+    bool readDict(qsizetype pos, quint64 n, Value *out, int depth) {
+        QVariantMap map;
+        for (quint64 i = 0; i < n; ++i) {
+            Value key;
+            Value item;
+            if (!readObject(bigEndian(pos + qsizetype(i) * m_refSize, m_refSize), &key, depth + 1))
+                return false;
+            if (key.metaType().id() != QMetaType::QString)
+                return fail(QStringLiteral("a dictionary key is not text"));
+            if (!readObject(bigEndian(pos + qsizetype(n + i) * m_refSize, m_refSize), &item, depth + 1))
+                return false;
+            map.insert(key.toString(), item);
+        }
+        *out = map;
+        return true;
+    }
+
+    const QByteArray &m_data;
+    int m_offsetSize = 0;
+    int m_refSize = 0;
+    quint64 m_count = 0;
+    qsizetype m_table = 0;
+    qsizetype m_tableEnd = 0;
+    std::vector<bool> m_onPath;
+    std::vector<std::optional<Value>> m_done;
+};
+
 } // namespace
 
 bool isSupported(const Value &value, QString *error) {
@@ -392,6 +620,19 @@ bool fromXml(const QByteArray &xml, Value *out, QString *error) {
     return true;
 }
 
+bool parse(const QByteArray &data, Value *out, QString *error) {
+    if (!data.startsWith("bplist00")) return fromXml(data, out, error);
+    BinaryPlistReader reader(data);
+    Value value;
+    if (!reader.document(&value)) {
+        if (error) *error = reader.error;
+        return false;
+    }
+    if (out) *out = value;
+    if (error) error->clear();
+    return true;
+}
+
 bool readFile(const QString &path, Value *out, QString *error) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -399,7 +640,7 @@ bool readFile(const QString &path, Value *out, QString *error) {
         return false;
     }
     QString why;
-    if (!fromXml(file.readAll(), out, &why)) {
+    if (!parse(file.readAll(), out, &why)) {
         if (error) *error = QStringLiteral("%1: %2").arg(path, why);
         return false;
     }

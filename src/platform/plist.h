@@ -1,5 +1,5 @@
-// Property lists in their XML form: the file format of user defaults and of the grouped
-// key-value stores.
+// Property lists: the file format of user defaults and of the grouped key-value stores.
+// Written in the XML form; read in the XML or the binary form.
 //
 // Value types (qx::Value): QString <string>, bool <true/>/<false/>, signed and unsigned
 // integers <integer> (read back as qint64, or quint64 above the qint64 range), double,
@@ -29,6 +29,10 @@ QByteArray toXml(const Value &value, QString *error = nullptr);
 // `error` to a readable reason with the line and column.
 bool fromXml(const QByteArray &xml, Value *out, QString *error = nullptr);
 
+// Reads either form: the binary form ("bplist00", read only) or XML.
+bool parse(const QByteArray &data, Value *out, QString *error = nullptr);
+
+// Reads a file in either form.
 bool readFile(const QString &path, Value *out, QString *error = nullptr);
 
 // Replaces the file as a whole: the document goes to a temporary file beside it, which then

@@ -267,4 +267,125 @@ TEST(PlistFileTest, ACorruptFileGivesAClearErrorAndStaysAsItWas) {
     EXPECT_TRUE(error.startsWith(QLatin1String("cannot open")));
 }
 
+// Binary files made by another property-list implementation (Python's plistlib).
+const char *const kBinaryMixed =
+    "62706c6973743030db0102030405060708090a0b0c0d0e0f101112171a1b1c5162536269675164546461746151665169546c6973"
+    "74566e6573"
+    "7465645172517351750914000000000000000080000000000000053341c5a1da52800000430001ff0813ffffffffffffffd6a413"
+    "1415161001"
+    "5374776fa0d0d11819516ba10c234004000000000000547465787464817e8bafd83dde00081f2125272c2e30353c3e404243545d"
+    "61626b7072"
+    "7677787b7d7f888d0000000000000101000000000000001d00000000000000000000000000000096";
+const char *const kBinaryNegative =
+    "62706c6973743030138000000000000000080000000000000101000000000000000100000000000000000000000000000011";
+const char *const kBinaryManyKeys = "62706c6973743030df10140102030405060708090a0b0c0d0e0f10111213141516171819"
+                                    "1a1b1c1d1e1f202122232425262728536b3030536b"
+                                    "3031536b3032536b3033536b3034536b3035536b3036536b3037536b3038536b3039536b"
+                                    "3130536b3131536b3132536b3133536b3134536b31"
+                                    "35536b3136536b3137536b3138536b313910001001100210031004100510061007100810"
+                                    "09100a100b100c100d100e100f1010101110121013"
+                                    "0833373b3f43474b4f53575b5f63676b6f73777b7f838587898b8d8f91939597999b9d9f"
+                                    "a1a3a5a7a90000000000000101000000000000002900"
+                                    "0000000000000000000000000000ab";
+
+TEST(PlistBinaryTest, ReadsFilesOfTheBinaryForm) {
+    qx::Value v;
+    QString error;
+    ASSERT_TRUE(qx::plist::parse(QByteArray::fromHex(kBinaryMixed), &v, &error)) << error.toStdString();
+    const QVariantMap expected{
+        {QStringLiteral("s"), QStringLiteral("text")},
+        {QStringLiteral("u"), QStringLiteral("腾讯😀")},
+        {QStringLiteral("i"), qint64(-42)},
+        {QStringLiteral("big"), quint64(9223372036854775813ULL)},
+        {QStringLiteral("b"), true},
+        {QStringLiteral("f"), false},
+        {QStringLiteral("r"), 2.5},
+        {QStringLiteral("d"), utc("2024-01-02T03:04:05Z")},
+        {QStringLiteral("data"), QByteArray("\x00\x01\xff", 3)},
+        {QStringLiteral("list"),
+         QVariantList{qint64(1), QStringLiteral("two"), QVariantList{}, QVariantMap{}}},
+        {QStringLiteral("nested"), QVariantMap{{QStringLiteral("k"), QVariantList{true}}}},
+    };
+    EXPECT_EQ(v, qx::Value(expected));
+
+    ASSERT_TRUE(qx::plist::parse(QByteArray::fromHex(kBinaryNegative), &v, &error)) << error.toStdString();
+    EXPECT_EQ(v, qx::Value(std::numeric_limits<qint64>::min()));
+    ASSERT_TRUE(qx::plist::parse(QByteArray::fromHex(kBinaryManyKeys), &v, &error)) << error.toStdString();
+    EXPECT_EQ(v.toMap().size(), 20);
+    EXPECT_EQ(v.toMap().value(QStringLiteral("k19")), qx::Value(qint64(19)));
+
+    // parse() reads XML too, and readFile() takes either.
+    ASSERT_TRUE(qx::plist::parse(qx::plist::toXml(expected), &v, &error));
+    EXPECT_EQ(v, qx::Value(expected));
+}
+
+// A binary document from raw objects: one-byte references, two-byte offsets.
+QByteArray binaryPlist(const std::vector<QByteArray> &objects, quint8 top = 0) {
+    QByteArray out = "bplist00";
+    std::vector<int> offsets;
+    for (const QByteArray &o : objects) {
+        offsets.push_back(int(out.size()));
+        out += o;
+    }
+    const int table = int(out.size());
+    for (int off : offsets) {
+        out += char(off >> 8);
+        out += char(off & 0xff);
+    }
+    QByteArray trailer(32, '\0');
+    trailer[6] = 2; // offset size
+    trailer[7] = 1; // reference size
+    trailer[15] = char(objects.size());
+    trailer[23] = char(top);
+    trailer[30] = char(table >> 8);
+    trailer[31] = char(table & 0xff);
+    return out + trailer;
+}
+
+TEST(PlistBinaryTest, SharedObjectsAreReadOnce) {
+    // Each array refers twice to the next one: 2^60 paths, 61 objects.
+    std::vector<QByteArray> objects;
+    for (int i = 0; i < 60; ++i)
+        objects.push_back(QByteArray("\xa2") + char(i + 1) + char(i + 1));
+    objects.push_back("\x09");
+    qx::Value v;
+    QString error;
+    ASSERT_TRUE(qx::plist::parse(binaryPlist(objects), &v, &error)) << error.toStdString();
+    qx::Value inner = v;
+    for (int i = 0; i < 60; ++i)
+        inner = inner.toList().at(1);
+    EXPECT_EQ(inner, qx::Value(true));
+}
+
+TEST(PlistBinaryTest, DamagedOrHostileFilesAreRefused) {
+    struct Case {
+        const char *name;
+        QByteArray data;
+        const char *reason;
+    };
+    const QByteArray good = QByteArray::fromHex(kBinaryMixed);
+    QByteArray badOffset = binaryPlist({QByteArray("\xa1\x01"), QByteArray("\x09")});
+    badOffset[badOffset.size() - 32 - 1] = char(0xf0); // second object's offset points into the table
+    const Case cases[] = {
+        {"TooShort", "bplist00", "too short"},
+        {"Truncated", good.left(good.size() - 1), "binary property list"},
+        {"SelfContaining", binaryPlist({QByteArray("\xa1\x00", 2)}), "contains itself"},
+        {"ReferenceOutOfRange", binaryPlist({QByteArray("\xa1\x07")}), "out of range"},
+        {"OffsetIntoTheTable", badOffset, "outside the data"},
+        {"TextLongerThanTheFile", binaryPlist({QByteArray("\x5f\x13\x7f\xff\xff\xff\xff\xff\xff\xff")}),
+         "truncated"},
+        {"NonTextKey", binaryPlist({QByteArray("\xd1\x01\x01"), QByteArray("\x10\x05")}), "key is not text"},
+        {"Null", binaryPlist({QByteArray("\x00", 1)}), "no value form"},
+        {"UnknownType", binaryPlist({QByteArray("\x80\x01")}), "unsupported object type"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qx::Value v = QStringLiteral("untouched");
+        QString error;
+        EXPECT_FALSE(qx::plist::parse(c.data, &v, &error));
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_EQ(v, qx::Value(QStringLiteral("untouched")));
+    }
+}
+
 } // namespace
