@@ -333,8 +333,9 @@ struct Ops {
     // The exact value (m + f) × 10^e, where f lies strictly between 0 and 1 when `sticky`, rounded
     // to 38 digits and to an exponent of at least `minExponent` (>= -128). A non-zero value that
     // rounds to 0 is an underflow when `zeroIsUnderflow`.
-    static Finished finish(const U256 &m, long e, bool negative, bool sticky, RoundingMode mode,
-                           long minExponent = Decimal::kMinExponent, bool zeroIsUnderflow = true) {
+    [[gnu::noinline]] static Finished finish(const U256 &m, long e, bool negative, bool sticky,
+                                             RoundingMode mode, long minExponent = Decimal::kMinExponent,
+                                             bool zeroIsUnderflow = true) {
         Finished out;
         if (m.isZero() && !sticky) return out;
         const int digits = digits256(m);
@@ -395,15 +396,30 @@ struct Ops {
     }
 
     static Finished finish128(u128 m, long e, bool negative, RoundingMode mode) {
-        if (m <= kMaxMantissa && e >= Decimal::kMinExponent && e <= Decimal::kMaxExponent) {
-            Finished out;
-            if (m != 0) {
-                e += stripZeros128(m, static_cast<int>(Decimal::kMaxExponent - e));
-                out.value = make(m, static_cast<int>(e), negative);
-            }
-            return out;
-        }
+        Finished out;
+        if (finishExact(out.value, m, e, negative)) return out;
         return finish(U256::from128(m), e, negative, false, mode);
+    }
+
+    // Writes m × 10^e when it needs no rounding and fits the exponent range; false otherwise.
+    [[gnu::always_inline]] static inline bool finishExact(Decimal &out, u128 m, long e, bool negative) {
+        if (m > kMaxMantissa || e < Decimal::kMinExponent || e > Decimal::kMaxExponent) return false;
+        if ((m >> 64) == 0) {
+            std::uint64_t low = static_cast<std::uint64_t>(m);
+            if (low == 0) {
+                out = Decimal();
+                return true;
+            }
+            while (e < Decimal::kMaxExponent && low % 10 == 0) {
+                low /= 10;
+                ++e;
+            }
+            out = make(low, static_cast<int>(e), negative);
+            return true;
+        }
+        e += stripZeros128(m, static_cast<int>(Decimal::kMaxExponent - e));
+        out = make(m, static_cast<int>(e), negative);
+        return true;
     }
 
     static CalculationError addSigned(Decimal &result, const Decimal &a, const Decimal &b, bool negateB,
@@ -435,17 +451,22 @@ struct Ops {
                 } else if (d < 0) {
                     y *= kPow10.p64[-d];
                 }
-                if (aNeg == bNeg) {
-                    result = finish128(x + y, e, aNeg, mode).value;
-                } else if (x >= y) {
-                    result = finish128(x - y, e, aNeg, mode).value;
-                } else {
-                    result = finish128(y - x, e, bNeg, mode).value;
-                }
-                return CalculationError::NoError;
+                bool exact;
+                if (aNeg == bNeg)
+                    exact = finishExact(result, x + y, e, aNeg);
+                else if (x >= y)
+                    exact = finishExact(result, x - y, e, aNeg);
+                else
+                    exact = finishExact(result, y - x, e, bNeg);
+                if (exact) return CalculationError::NoError;
             }
         }
-        // General path: the operand with the larger exponent goes first.
+        return addWide(result, a, b, aNeg, bNeg, mode);
+    }
+
+    // The operand with the larger exponent goes first; sums that need rounding.
+    [[gnu::noinline]] static CalculationError addWide(Decimal &result, const Decimal &a, const Decimal &b,
+                                                      bool aNeg, bool bNeg, RoundingMode mode) {
         const Decimal *big = &a, *small = &b;
         bool bigNeg = aNeg, smallNeg = bNeg;
         if (a.exponent() < b.exponent()) {
@@ -490,10 +511,7 @@ struct Ops {
         }
         if (a.mantissaHigh() == 0 && b.mantissaHigh() == 0) {
             const u128 p = static_cast<u128>(a.mantissaLow()) * b.mantissaLow();
-            if (p <= kMaxMantissa && e >= Decimal::kMinExponent && e <= Decimal::kMaxExponent) {
-                result = finish128(p, e, negative, mode).value;
-                return CalculationError::NoError;
-            }
+            if (finishExact(result, p, e, negative)) return CalculationError::NoError;
         }
         const Finished f = finish(mul128(mantissa(a), mantissa(b)), e, negative, false, mode);
         result = f.value;

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qx {
@@ -51,7 +52,17 @@ public:
         return true;
     }
     bool key(json::string_t &k) {
-        m_stack.back().key = QString::fromUtf8(k.data(), static_cast<qsizetype>(k.size()));
+        // Objects of one answer repeat their keys: share one QString per key text.
+        if (k.size() <= kInternedKeyLength) {
+            auto it = m_keys.find(k);
+            if (it == m_keys.end()) {
+                if (m_keys.size() >= kInternedKeys) m_keys.clear();
+                it = m_keys.emplace(k, QString::fromUtf8(k.data(), static_cast<qsizetype>(k.size()))).first;
+            }
+            m_stack.back().key = it->second;
+        } else {
+            m_stack.back().key = QString::fromUtf8(k.data(), static_cast<qsizetype>(k.size()));
+        }
         return true;
     }
     bool end_object() {
@@ -111,7 +122,11 @@ private:
         return true;
     }
 
+    static constexpr std::size_t kInternedKeyLength = 64;
+    static constexpr std::size_t kInternedKeys = 4096;
+
     std::vector<Frame> m_stack;
+    std::unordered_map<std::string, QString> m_keys;
 };
 
 // Finds where the builder refused valid JSON: the first number that does not fit a Decimal, or
