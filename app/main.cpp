@@ -1,5 +1,6 @@
 #include "QXBootWindow.h"
 
+#include "core/utilities/ZYNNumberHandler.h"
 #include "platform/settings.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char *argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Quarnhold"));
     QApplication::setApplicationVersion(QStringLiteral(QT_STRINGIFY(QX_APP_VERSION)));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    ZYNNumberHandler::installApplicationHooks();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("QuarnTrade desktop trading terminal"));

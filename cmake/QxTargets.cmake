@@ -52,6 +52,8 @@ function(qx_add_test_suite name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  # Test files keep file-local helpers with short names; batching them into one unit would clash.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
   if(A_UI)
     target_link_libraries(${name} PRIVATE qx_test_main_ui ${A_LIBS})
     qx_use_pch(${name} TRUE)
