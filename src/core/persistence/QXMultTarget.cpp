@@ -1,0 +1,10 @@
+#include "core/persistence/QXMultTarget.h"
+
+QString QXMultTarget::displayAPPName() {
+    return QStringLiteral("Quarn Trade");
+}
+
+QString QXMultTarget::displayLocalizedAppName() {
+    // The product keeps its Latin name in every interface language.
+    return QStringLiteral("Quarn Trade");
+}
