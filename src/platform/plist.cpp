@@ -1,6 +1,7 @@
 #include "platform/plist.h"
 
 #include "platform/decimal.h"
+#include "platform/number.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -106,29 +107,7 @@ private:
         if (depth > kMaxDepth)
             return fail(path, QStringLiteral("nesting deeper than %1 levels").arg(kMaxDepth));
         const int type = value.metaType().id();
-        switch (type) {
-        case QMetaType::Bool:
-            m_xml.writeEmptyElement(value.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
-            return true;
-        case QMetaType::Int:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::SChar:
-        case QMetaType::Char:
-            m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toLongLong()));
-            return true;
-        case QMetaType::UInt:
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-        case QMetaType::UShort:
-        case QMetaType::UChar:
-            m_xml.writeTextElement(QStringLiteral("integer"), QString::number(value.toULongLong()));
-            return true;
-        case QMetaType::Double:
-            m_xml.writeTextElement(QStringLiteral("real"), realText(value.toDouble()));
-            return true;
-        case QMetaType::Float: {
+        if (type == QMetaType::Float) {
             // The shortest digits of the float itself: 0.1f is written as 0.1.
             const float f = value.toFloat();
             char digits[64];
@@ -139,6 +118,26 @@ private:
                                        : realText(double(f)));
             return true;
         }
+        if (const auto number = Number::fromValue(value)) {
+            switch (number->kind()) {
+            case Number::Kind::Bool:
+                m_xml.writeEmptyElement(number->toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+                return true;
+            case Number::Kind::Int64:
+            case Number::Kind::UInt64:
+                m_xml.writeTextElement(QStringLiteral("integer"), number->toString());
+                return true;
+            case Number::Kind::Double:
+                m_xml.writeTextElement(QStringLiteral("real"), realText(number->toDouble()));
+                return true;
+            case Number::Kind::Decimal: // its exact digits
+                m_xml.writeTextElement(QStringLiteral("real"), number->toDecimal().isNaN()
+                                                                   ? QStringLiteral("nan")
+                                                                   : number->toString());
+                return true;
+            }
+        }
+        switch (type) {
         case QMetaType::QString:
             return text("string", value.toString(), path);
         case QMetaType::QByteArray:
@@ -180,11 +179,6 @@ private:
         }
         default:
             break;
-        }
-        if (isDecimalValue(value)) {
-            const Decimal d = value.value<Decimal>();
-            m_xml.writeTextElement(QStringLiteral("real"), d.isNaN() ? QStringLiteral("nan") : d.toString());
-            return true;
         }
         if (isNullValue(value)) return fail(path, QStringLiteral("null has no property-list form"));
         return fail(path, QStringLiteral("a value of type %1 has no property-list form")
@@ -608,8 +602,9 @@ QByteArray toXml(const Value &value, QString *error) {
     return out;
 }
 
-bool fromXml(const QByteArray &xml, Value *out, QString *error) {
-    PlistReader reader(xml);
+namespace {
+
+template <class Reader> bool readWith(Reader &reader, Value *out, QString *error) {
     Value value;
     if (!reader.document(&value)) {
         if (error) *error = reader.error;
@@ -620,17 +615,17 @@ bool fromXml(const QByteArray &xml, Value *out, QString *error) {
     return true;
 }
 
+} // namespace
+
+bool fromXml(const QByteArray &xml, Value *out, QString *error) {
+    PlistReader reader(xml);
+    return readWith(reader, out, error);
+}
+
 bool parse(const QByteArray &data, Value *out, QString *error) {
     if (!data.startsWith("bplist00")) return fromXml(data, out, error);
     BinaryPlistReader reader(data);
-    Value value;
-    if (!reader.document(&value)) {
-        if (error) *error = reader.error;
-        return false;
-    }
-    if (out) *out = value;
-    if (error) error->clear();
-    return true;
+    return readWith(reader, out, error);
 }
 
 bool readFile(const QString &path, Value *out, QString *error) {

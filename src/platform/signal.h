@@ -178,6 +178,13 @@ template <class T> struct ObserverState {
 template <class T> struct IsSignal : std::false_type {};
 template <class T> struct IsSignal<Signal<T>> : std::true_type {};
 
+// The inner signal type of a flat-mapping function `F` over values of `T`, and its values.
+template <class F, class T> struct FlatMapTypes {
+    using Inner = std::decay_t<std::invoke_result_t<F &, const T &>>;
+    static_assert(IsSignal<Inner>::value, "flat-mapping needs a function returning a Signal");
+    using Value = typename Inner::value_type;
+};
+
 } // namespace detail
 
 // The sending side of one subscription. Copies share the state.
@@ -220,6 +227,66 @@ public:
 private:
     std::shared_ptr<detail::ObserverState<T>> m_state;
 };
+
+namespace detail {
+
+// What debounce and throttle share: a value waiting for a timer, under one lock.
+template <class T> struct TimedPending {
+    std::recursive_mutex mutex;
+    std::optional<T> pending;
+    CancelToken timer;
+
+    void cancelTimer() {
+        std::lock_guard lock(mutex);
+        timer.cancel();
+    }
+    // Sends the waiting value, if any.
+    void flush(const Observer<T> &down) {
+        if (!pending) return;
+        T value = std::move(*pending);
+        pending.reset();
+        down.sendNext(value);
+    }
+    // An error drops the waiting value.
+    void fail(const Observer<T> &down, const Error &e) {
+        std::lock_guard lock(mutex);
+        timer.cancel();
+        pending.reset();
+        down.sendError(e);
+    }
+    // Completion sends the waiting value first.
+    void finish(const Observer<T> &down) {
+        std::lock_guard lock(mutex);
+        timer.cancel();
+        flush(down);
+        down.sendCompleted();
+    }
+};
+
+// Forwarding to `down` under the operator's lock (`st->mutex`), so that several sources
+// never call one subscriber at once.
+template <class T, class S>
+std::function<void(const T &)> nextLocked(const Observer<T> &down, std::shared_ptr<S> st) {
+    return [down, st](const T &v) {
+        std::lock_guard lock(st->mutex);
+        down.sendNext(v);
+    };
+}
+
+template <class T, class S>
+std::function<void(const Error &)> errorLocked(const Observer<T> &down, std::shared_ptr<S> st) {
+    return [down, st](const Error &e) {
+        std::lock_guard lock(st->mutex);
+        down.sendError(e);
+    };
+}
+
+// The lock of operators that need nothing else.
+struct OperatorLock {
+    std::recursive_mutex mutex;
+};
+
+} // namespace detail
 
 template <class T> class Signal {
 public:
@@ -437,20 +504,11 @@ public:
             st->active = sources.size();
             for (const Signal &s : sources) {
                 if (down.isDisposed()) break;
-                s.subscribeChild(
-                    down.disposable(),
-                    [down, st](const T &v) {
-                        std::lock_guard lock(st->mutex);
-                        down.sendNext(v);
-                    },
-                    [down, st](const Error &e) {
-                        std::lock_guard lock(st->mutex);
-                        down.sendError(e);
-                    },
-                    [down, st] {
-                        std::lock_guard lock(st->mutex);
-                        if (--st->active == 0) down.sendCompleted();
-                    });
+                s.subscribeChild(down.disposable(), detail::nextLocked(down, st),
+                                 detail::errorLocked(down, st), [down, st] {
+                                     std::lock_guard lock(st->mutex);
+                                     if (--st->active == 0) down.sendCompleted();
+                                 });
             }
             return Disposable();
         });
@@ -461,9 +519,8 @@ public:
     // Maps each value to a signal and merges them all; completes when this signal and
     // every inner signal have completed.
     template <class F> auto flatMap(F f) const {
-        using Inner = std::decay_t<std::invoke_result_t<F &, const T &>>;
-        static_assert(detail::IsSignal<Inner>::value, "flatMap needs a function returning a Signal");
-        using U = typename Inner::value_type;
+        using Inner = typename detail::FlatMapTypes<F, T>::Inner;
+        using U = typename detail::FlatMapTypes<F, T>::Value;
         Signal self = *this;
         return Signal<U>([self, f = std::move(f)](const Observer<U> &down) {
             struct State {
@@ -483,32 +540,18 @@ public:
                         std::lock_guard lock(st->mutex);
                         ++st->active;
                     }
-                    inner.subscribeChild(
-                        down.disposable(),
-                        [down, st](const U &u) {
-                            std::lock_guard lock(st->mutex);
-                            down.sendNext(u);
-                        },
-                        [down, st](const Error &e) {
-                            std::lock_guard lock(st->mutex);
-                            down.sendError(e);
-                        },
-                        innerDone);
+                    inner.subscribeChild(down.disposable(), detail::nextLocked(down, st),
+                                         detail::errorLocked(down, st), innerDone);
                 },
-                [down, st](const Error &e) {
-                    std::lock_guard lock(st->mutex);
-                    down.sendError(e);
-                },
-                innerDone);
+                detail::errorLocked(down, st), innerDone);
             return Disposable();
         });
     }
 
     // Like flatMap, but a new value ends the inner signal of the previous one.
     template <class F> auto flatMapLatest(F f) const {
-        using Inner = std::decay_t<std::invoke_result_t<F &, const T &>>;
-        static_assert(detail::IsSignal<Inner>::value, "flatMapLatest needs a function returning a Signal");
-        using U = typename Inner::value_type;
+        using Inner = typename detail::FlatMapTypes<F, T>::Inner;
+        using U = typename detail::FlatMapTypes<F, T>::Value;
         Signal self = *this;
         return Signal<U>([self, f = std::move(f)](const Observer<U> &down) {
             struct State {
@@ -544,10 +587,7 @@ public:
                             if (st->outerDone) down.sendCompleted();
                         });
                 },
-                [down, st](const Error &e) {
-                    std::lock_guard lock(st->mutex);
-                    down.sendError(e);
-                },
+                detail::errorLocked(down, st),
                 [down, st] {
                     std::lock_guard lock(st->mutex);
                     st->outerDone = true;
@@ -561,25 +601,16 @@ public:
     template <class U> Signal takeUntil(const Signal<U> &trigger) const {
         Signal self = *this;
         return Signal([self, trigger](const Observer<T> &down) {
-            auto mutex = std::make_shared<std::recursive_mutex>();
-            auto stop = [down, mutex] {
-                std::lock_guard lock(*mutex);
+            auto st = std::make_shared<detail::OperatorLock>();
+            auto stop = [down, st] {
+                std::lock_guard lock(st->mutex);
                 down.sendCompleted();
             };
             trigger.subscribeChild(
                 down.disposable(), [stop](const U &) { stop(); }, [](const Error &) {}, stop);
             if (down.isDisposed()) return Disposable();
-            self.subscribeChild(
-                down.disposable(),
-                [down, mutex](const T &v) {
-                    std::lock_guard lock(*mutex);
-                    down.sendNext(v);
-                },
-                [down, mutex](const Error &e) {
-                    std::lock_guard lock(*mutex);
-                    down.sendError(e);
-                },
-                stop);
+            self.subscribeChild(down.disposable(), detail::nextLocked(down, st),
+                                detail::errorLocked(down, st), stop);
             return Disposable();
         });
     }
@@ -622,17 +653,11 @@ public:
         Executor *ex = &executor;
         Clock *clk = &clock;
         return Signal([self, interval, ex, clk](const Observer<T> &down) {
-            struct State {
-                std::recursive_mutex mutex;
-                std::optional<T> pending;
-                CancelToken timer;
+            struct State : detail::TimedPending<T> {
                 std::uint64_t generation = 0;
             };
             auto st = std::make_shared<State>();
-            down.onDispose([st] {
-                std::lock_guard lock(st->mutex);
-                st->timer.cancel();
-            });
+            down.onDispose([st] { st->cancelTimer(); });
             self.subscribeChild(
                 down.disposable(),
                 [down, st, interval, ex, clk](const T &v) {
@@ -644,29 +669,11 @@ public:
                         interval,
                         [down, st, gen] {
                             std::lock_guard lock(st->mutex);
-                            if (gen != st->generation || !st->pending) return;
-                            T value = std::move(*st->pending);
-                            st->pending.reset();
-                            down.sendNext(value);
+                            if (gen == st->generation) st->flush(down);
                         },
                         *clk);
                 },
-                [down, st](const Error &e) {
-                    std::lock_guard lock(st->mutex);
-                    st->timer.cancel();
-                    st->pending.reset();
-                    down.sendError(e);
-                },
-                [down, st] {
-                    std::lock_guard lock(st->mutex);
-                    st->timer.cancel();
-                    if (st->pending) {
-                        T value = std::move(*st->pending);
-                        st->pending.reset();
-                        down.sendNext(value);
-                    }
-                    down.sendCompleted();
-                });
+                [down, st](const Error &e) { st->fail(down, e); }, [down, st] { st->finish(down); });
             return Disposable();
         });
     }
@@ -680,11 +687,8 @@ public:
         Executor *ex = &executor;
         Clock *clk = &clock;
         return Signal([self, interval, latest, ex, clk](const Observer<T> &down) {
-            struct State {
-                std::recursive_mutex mutex;
+            struct State : detail::TimedPending<T> {
                 bool windowOpen = false;
-                std::optional<T> pending;
-                CancelToken timer;
                 std::function<void()> closeWindow;
             };
             auto st = std::make_shared<State>();
@@ -715,10 +719,8 @@ public:
                     s->windowOpen = false;
                     return;
                 }
-                T value = std::move(*s->pending);
-                s->pending.reset();
                 openWindow();
-                down.sendNext(value);
+                s->flush(down);
             };
             down.onDispose([st] {
                 std::lock_guard lock(st->mutex);
@@ -736,22 +738,7 @@ public:
                         st->pending = v;
                     }
                 },
-                [down, st](const Error &e) {
-                    std::lock_guard lock(st->mutex);
-                    st->timer.cancel();
-                    st->pending.reset();
-                    down.sendError(e);
-                },
-                [down, st] {
-                    std::lock_guard lock(st->mutex);
-                    st->timer.cancel();
-                    if (st->pending) {
-                        T value = std::move(*st->pending);
-                        st->pending.reset();
-                        down.sendNext(value);
-                    }
-                    down.sendCompleted();
-                });
+                [down, st](const Error &e) { st->fail(down, e); }, [down, st] { st->finish(down); });
             return Disposable();
         });
     }
@@ -764,29 +751,15 @@ public:
         Executor *ex = &executor;
         Clock *clk = &clock;
         return Signal([self, interval, ex, clk](const Observer<T> &down) {
-            auto mutex = std::make_shared<std::recursive_mutex>();
+            auto st = std::make_shared<detail::OperatorLock>();
+            const auto fail = detail::errorLocked(down, st);
             CancelToken timer = ex->postAfter(
-                interval,
-                [down, mutex] {
-                    std::lock_guard lock(*mutex);
-                    down.sendError(Error::timedOut());
-                },
-                *clk);
+                interval, [fail] { fail(Error::timedOut()); }, *clk);
             down.onDispose([timer] { timer.cancel(); });
-            self.subscribeChild(
-                down.disposable(),
-                [down, mutex](const T &v) {
-                    std::lock_guard lock(*mutex);
-                    down.sendNext(v);
-                },
-                [down, mutex](const Error &e) {
-                    std::lock_guard lock(*mutex);
-                    down.sendError(e);
-                },
-                [down, mutex] {
-                    std::lock_guard lock(*mutex);
-                    down.sendCompleted();
-                });
+            self.subscribeChild(down.disposable(), detail::nextLocked(down, st), fail, [down, st] {
+                std::lock_guard lock(st->mutex);
+                down.sendCompleted();
+            });
             return Disposable();
         });
     }
@@ -859,10 +832,7 @@ template <class... Ts> Signal<std::tuple<Ts...>> combineLatest(Signal<Ts>... sou
                     if (detail::allSet(st->latest, std::index_sequence_for<Ts...>{}))
                         down.sendNext(detail::valuesOf<Out>(st->latest, std::index_sequence_for<Ts...>{}));
                 },
-                [down, st](const Error &e) {
-                    std::lock_guard lock(st->mutex);
-                    down.sendError(e);
-                },
+                detail::errorLocked(down, st),
                 [down, st] {
                     std::lock_guard lock(st->mutex);
                     if (--st->active == 0 || !std::get<I>(st->latest).has_value()) down.sendCompleted();
@@ -907,10 +877,7 @@ template <class T> Signal<std::vector<T>> combineLatest(std::vector<Signal<T>> s
                         out.push_back(*x);
                     down.sendNext(out);
                 },
-                [down, st](const Error &e) {
-                    std::lock_guard lock(st->mutex);
-                    down.sendError(e);
-                },
+                detail::errorLocked(down, st),
                 [down, st, i] {
                     std::lock_guard lock(st->mutex);
                     if (--st->active == 0 || !st->latest[i]) down.sendCompleted();
@@ -954,10 +921,7 @@ template <class... Ts> Signal<std::tuple<Ts...>> zip(Signal<Ts>... sources) {
                     down.sendNext(detail::popFronts<Out>(st->queues, std::index_sequence_for<Ts...>{}));
                     if (finishedOne()) down.sendCompleted();
                 },
-                [down, st](const Error &e) {
-                    std::lock_guard lock(st->mutex);
-                    down.sendError(e);
-                },
+                detail::errorLocked(down, st),
                 [down, st, finishedOne] {
                     std::lock_guard lock(st->mutex);
                     st->done[I] = true;

@@ -2,6 +2,7 @@
 
 #include "platform/decimal.h"
 #include "platform/dispatch.h"
+#include "platform/number.h"
 #include "platform/plist.h"
 
 #include <QCoreApplication>
@@ -11,9 +12,6 @@
 #include <QLocale>
 #include <QStandardPaths>
 
-#include <cmath>
-#include <limits>
-
 namespace qx {
 
 // Helpers of this file (a named namespace: unity builds join files).
@@ -22,49 +20,6 @@ namespace user_defaults_detail {
 std::mutex g_userDefaultsStandardMutex;
 UserDefaults *g_userDefaultsStandard = nullptr;
 QString g_userDefaultsStandardPath;
-
-bool isIntegerKind(const Value &v) {
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isUnsignedKind(const Value &v) {
-    switch (v.metaType().id()) {
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::ULong:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isRealKind(const Value &v) {
-    const int id = v.metaType().id();
-    return id == QMetaType::Double || id == QMetaType::Float;
-}
-
-// A real that fits the 64-bit range, truncated toward zero.
-std::optional<qint64> truncatedReal(double d) {
-    if (!std::isfinite(d) || d < -9223372036854775808.0 || d >= 9223372036854775808.0) return std::nullopt;
-    return static_cast<qint64>(d);
-}
 
 std::optional<double> parseReal(const QString &text) {
     bool ok = false;
@@ -184,22 +139,17 @@ ValueMap UserDefaults::snapshot() const {
 
 QString UserDefaults::string(const QString &key, const QString &fallback) const {
     const Value v = value(key);
-    if (v.metaType().id() == QMetaType::QString) return v.toString();
-    if (user_defaults_detail::isIntegerKind(v) || user_defaults_detail::isRealKind(v) ||
-        v.metaType().id() == QMetaType::Bool)
-        return v.toString();
-    if (isDecimalValue(v)) return v.value<Decimal>().toString();
+    if (v.typeId() == QMetaType::QString) return v.toString();
+    if (const auto n = Number::fromValue(v)) return n->toString();
     return fallback;
 }
 
+// Numbers of every kind convert as a cast does (reals truncate toward zero, out-of-range
+// values saturate); texts are read in the C locale.
 bool UserDefaults::boolean(const QString &key, bool fallback) const {
     const Value v = value(key);
-    if (v.metaType().id() == QMetaType::Bool) return v.toBool();
-    if (user_defaults_detail::isIntegerKind(v))
-        return user_defaults_detail::isUnsignedKind(v) ? v.toULongLong() != 0 : v.toLongLong() != 0;
-    if (user_defaults_detail::isRealKind(v)) return v.toDouble() != 0.0;
-    if (isDecimalValue(v)) return !v.value<Decimal>().isZero() && !v.value<Decimal>().isNaN();
-    if (v.metaType().id() == QMetaType::QString) {
+    if (const auto n = Number::fromValue(v)) return n->toBool();
+    if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed().toLower();
         if (s == QLatin1String("yes") || s == QLatin1String("true")) return true;
         if (s == QLatin1String("no") || s == QLatin1String("false")) return false;
@@ -210,51 +160,32 @@ bool UserDefaults::boolean(const QString &key, bool fallback) const {
 
 qint64 UserDefaults::integer(const QString &key, qint64 fallback) const {
     const Value v = value(key);
-    if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? 1 : 0;
-    if (user_defaults_detail::isIntegerKind(v)) {
-        if (user_defaults_detail::isUnsignedKind(v) &&
-            v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
-            return fallback;
-        return v.toLongLong();
-    }
-    if (user_defaults_detail::isRealKind(v))
-        return user_defaults_detail::truncatedReal(v.toDouble()).value_or(fallback);
-    if (isDecimalValue(v)) {
-        const Decimal d = v.value<Decimal>();
-        return d.isNaN() ? fallback : d.toInt64();
-    }
-    if (v.metaType().id() == QMetaType::QString) {
+    if (const auto n = Number::fromValue(v)) return n->toInt64();
+    if (v.typeId() == QMetaType::QString) {
         bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok);
-        if (ok) return n;
-        if (const auto d = user_defaults_detail::parseReal(v.toString()))
-            return user_defaults_detail::truncatedReal(*d).value_or(fallback);
+        const qint64 i = v.toString().trimmed().toLongLong(&ok);
+        if (ok) return i;
+        if (const auto d = user_defaults_detail::parseReal(v.toString())) return Number(*d).toInt64();
     }
     return fallback;
 }
 
 quint64 UserDefaults::uinteger(const QString &key, quint64 fallback) const {
     const Value v = value(key);
-    if (user_defaults_detail::isIntegerKind(v) && user_defaults_detail::isUnsignedKind(v))
-        return v.toULongLong();
-    if (v.metaType().id() == QMetaType::QString) {
+    if (const auto n = Number::fromValue(v)) return n->toUInt64();
+    if (v.typeId() == QMetaType::QString) {
         bool ok = false;
-        const quint64 n = v.toString().trimmed().toULongLong(&ok);
-        if (ok) return n;
+        const quint64 u = v.toString().trimmed().toULongLong(&ok);
+        if (ok) return u;
+        if (const auto d = user_defaults_detail::parseReal(v.toString())) return Number(*d).toUInt64();
     }
-    // Everything else through the signed reading; negative numbers do not fit.
-    const qint64 n = integer(key, -1);
-    if (n < 0) return fallback;
-    return static_cast<quint64>(n);
+    return fallback;
 }
 
 double UserDefaults::real(const QString &key, double fallback) const {
     const Value v = value(key);
-    if (user_defaults_detail::isRealKind(v) || user_defaults_detail::isIntegerKind(v) ||
-        v.metaType().id() == QMetaType::Bool)
-        return v.toDouble();
-    if (isDecimalValue(v)) return v.value<Decimal>().toDouble();
-    if (v.metaType().id() == QMetaType::QString)
+    if (const auto n = Number::fromValue(v)) return n->toDouble();
+    if (v.typeId() == QMetaType::QString)
         return user_defaults_detail::parseReal(v.toString()).value_or(fallback);
     return fallback;
 }

@@ -74,8 +74,8 @@ TEST_F(UserDefaultsTest, TypedReadsConvertFittingKindsAndOtherwiseGiveTheFallbac
     EXPECT_EQ(d.real(QStringLiteral("numText")), 12.0);
     EXPECT_EQ(d.integer(QStringLiteral("word"), 7), 7);
     EXPECT_TRUE(d.boolean(QStringLiteral("word"), true));
-    EXPECT_EQ(d.uinteger(QStringLiteral("negative"), 9), 9u);
-    EXPECT_EQ(d.integer(QStringLiteral("huge"), 5), 5); // does not fit 64 bits
+    EXPECT_EQ(d.uinteger(QStringLiteral("negative"), 9), 0u);                            // saturated
+    EXPECT_EQ(d.integer(QStringLiteral("huge"), 5), std::numeric_limits<qint64>::max()); // saturated
     EXPECT_EQ(d.string(QStringLiteral("list"), QStringLiteral("fb")), QStringLiteral("fb"));
     EXPECT_EQ(d.integer(QStringLiteral("missing"), 3), 3);
     EXPECT_TRUE(d.date(QStringLiteral("real")).isNull());
