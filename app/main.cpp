@@ -1,5 +1,6 @@
 #include "QXBootWindow.h"
 
+#include "core/utilities/QXUtilitiesInit.h"
 #include "core/utilities/ZYNNumberHandler.h"
 #include "platform/settings.h"
 
@@ -16,6 +17,8 @@ int main(int argc, char *argv[]) {
     QApplication::setApplicationName(QStringLiteral("QuarnTrade"));
     QApplication::setOrganizationName(QStringLiteral("Quarnhold"));
     QApplication::setApplicationVersion(QStringLiteral(QT_STRINGIFY(QX_APP_VERSION)));
+    // After the names (the user-defaults path depends on them), before any text is shown.
+    utilitiesInit();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ZYNNumberHandler::installApplicationHooks();
 
