@@ -41,6 +41,8 @@ qx::Decimal QXNumberTick::precisionNumberByOriginalNumber(double value) {
 }
 
 qx::Decimal QXNumberTick::precisionNumberByOriginalNumber(const qx::Number &number) {
+    // Only binary doubles carry noise; decimals and integers are exact already.
+    if (number.kind() != qx::Number::Kind::Double) return number.toDecimal();
     return precisionNumberByOriginalNumber(number.toDouble());
 }
 

@@ -28,6 +28,7 @@ public:
     // The decimal a double stands for, without binary noise: its 15 significant digits read back
     // (0.1 + 0.2 gives 0.3; 0.12345678 keeps all eight decimals). NaN and infinities give NaN.
     static qx::Decimal precisionNumberByOriginalNumber(double value);
+    // Decimals and integers are exact already and come back as they are.
     static qx::Decimal precisionNumberByOriginalNumber(const qx::Number &number);
 
     // -1, 0 or 1 by value; 1 when the argument is absent.
