@@ -689,44 +689,33 @@ public:
         return Signal([self, interval, latest, ex, clk](const Observer<T> &down) {
             struct State : detail::TimedPending<T> {
                 bool windowOpen = false;
-                std::function<void()> closeWindow;
+
+                // Opens a window that closes after `interval`: a value that waited goes out
+                // then and opens the next one. The timer task holds the state weakly and the
+                // state never holds the subscriber, so an abandoned subscription leaves no cycle.
+                static void openWindow(const std::shared_ptr<State> &s, const Observer<T> &down,
+                                       Clock::Duration interval, Executor *ex, Clock *clk) {
+                    s->windowOpen = true;
+                    std::weak_ptr<State> weak = s;
+                    s->timer = ex->postAfter(
+                        interval,
+                        [weak, down, interval, ex, clk] {
+                            auto s2 = weak.lock();
+                            if (!s2) return;
+                            std::lock_guard lock(s2->mutex);
+                            if (!s2->pending) {
+                                s2->windowOpen = false;
+                                return;
+                            }
+                            openWindow(s2, down, interval, ex, clk);
+                            s2->flush(down);
+                        },
+                        *clk);
+                }
             };
             auto st = std::make_shared<State>();
-            std::weak_ptr<State> weak = st;
-            auto openWindow = [weak, interval, ex, clk] {
-                auto s = weak.lock();
-                if (!s) return;
-                s->windowOpen = true;
-                s->timer = ex->postAfter(
-                    interval,
-                    [weak] {
-                        auto s2 = weak.lock();
-                        if (!s2) return;
-                        std::function<void()> close;
-                        {
-                            std::lock_guard lock(s2->mutex);
-                            close = s2->closeWindow; // a copy: disposal may reset the member meanwhile
-                        }
-                        if (close) close();
-                    },
-                    *clk);
-            };
-            st->closeWindow = [weak, down, openWindow] {
-                auto s = weak.lock();
-                if (!s) return;
-                std::lock_guard lock(s->mutex);
-                if (!s->pending) {
-                    s->windowOpen = false;
-                    return;
-                }
-                openWindow();
-                s->flush(down);
-            };
-            down.onDispose([st] {
-                std::lock_guard lock(st->mutex);
-                st->timer.cancel();
-                st->closeWindow = nullptr; // breaks the state's hold on itself
-            });
+            const auto openWindow = [st, down, interval, ex, clk] { State::openWindow(st, down, interval, ex, clk); };
+            down.onDispose([st] { st->cancelTimer(); });
             self.subscribeChild(
                 down.disposable(),
                 [down, st, latest, openWindow](const T &v) {

@@ -57,7 +57,14 @@ std::uint64_t TimerService::schedule(Clock &clock, Duration deadline, Callback c
     entry.callback = std::move(callback);
     m_entries.emplace(id, std::move(entry));
     auto [pos, inserted] = lane->queue.emplace(deadline, id);
-    if (pos == lane->queue.begin()) m_wake.notify_one();
+    if (lane->manual) {
+        if (deadline <= clock.monotonic()) {
+            m_dueAtSchedule.push_back(id);
+            m_wake.notify_one();
+        }
+    } else if (pos == lane->queue.begin()) {
+        m_wake.notify_one();
+    }
     return id;
 }
 
@@ -138,9 +145,21 @@ void TimerService::threadMain() {
     std::vector<Due> due;
     for (;;) {
         std::optional<Duration> wait;
+        for (const std::uint64_t id : m_dueAtSchedule) {
+            auto it = m_entries.find(id);
+            if (it == m_entries.end() || it->second.running) continue; // cancelled or already taken
+            Entry &entry = it->second;
+            if (entry.lane->queue.erase({entry.deadline, id}) == 0) continue;
+            entry.running = true;
+            due.push_back(Due{id, std::move(entry.callback), entry.lane->clock->monotonic()});
+        }
+        m_dueAtSchedule.clear();
         for (auto &[clock, lane] : m_lanes) {
+            // Manual lanes fire only from the clock's own move, so every tick that falls due
+            // is handed over before advance() returns; collecting them here too would race it.
+            if (lane->manual) continue;
             collectDueLocked(*lane, due);
-            if (lane->manual || lane->queue.empty()) continue;
+            if (lane->queue.empty()) continue;
             const Duration remaining = lane->queue.begin()->first - clock->monotonic();
             if (!wait || remaining < *wait) wait = remaining;
         }

@@ -80,6 +80,9 @@ private:
     std::condition_variable m_wake;
     std::unordered_map<Clock *, std::unique_ptr<Lane>> m_lanes;
     std::unordered_map<std::uint64_t, Entry> m_entries;
+    // Entries of manual lanes that were already due when scheduled: no clock move will come
+    // for them, so the timer thread hands them over.
+    std::vector<std::uint64_t> m_dueAtSchedule;
     std::uint64_t m_nextId = 1;
     std::thread m_thread;
 };
