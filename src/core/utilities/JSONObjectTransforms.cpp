@@ -1,9 +1,8 @@
 #include "core/utilities/JSONObjectTransforms.h"
 
-#include <QLocale>
+#include "core/utilities/QXCalendar.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace JSONObject {
 
@@ -17,109 +16,6 @@ constexpr double kMaxMilliseconds = 8.0e15;
 std::optional<QDateTime> dateFromMilliseconds(double ms) {
     if (!std::isfinite(ms) || std::fabs(ms) > kMaxMilliseconds) return std::nullopt;
     return QDateTime::fromMSecsSinceEpoch(std::llround(ms), Qt::UTC);
-}
-
-// A Unicode date pattern in Qt's format syntax, for the built-in formatter; nothing for a field
-// it does not know.
-std::optional<QString> qtFormatFromPattern(const QString &pattern) {
-    QString out;
-    qsizetype i = 0;
-    const qsizetype n = pattern.size();
-    while (i < n) {
-        const QChar c = pattern.at(i);
-        if (c == u'\'') {
-            // Quoted text, '' for a quote: the same convention in both syntaxes.
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (pattern.at(j) == u'\'') {
-                    if (j + 1 < n && pattern.at(j + 1) == u'\'') {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            if (j >= n) return std::nullopt; // unterminated
-            out += pattern.mid(i, j - i + 1);
-            i = j + 1;
-            continue;
-        }
-        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) {
-            out += c;
-            ++i;
-            continue;
-        }
-        qsizetype run = 1;
-        while (i + run < n && pattern.at(i + run) == c)
-            ++run;
-        switch (c.unicode()) {
-        case u'y':
-            out += run == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
-            break;
-        case u'M':
-        case u'L':
-            out += QString(qMin<qsizetype>(run, 4), u'M');
-            break;
-        case u'd':
-        case u'H':
-        case u'h':
-        case u'm':
-        case u's':
-            out += QString(run == 1 ? 1 : 2, c);
-            break;
-        case u'S':
-            if (run != 3) return std::nullopt;
-            out += QStringLiteral("zzz");
-            break;
-        case u'a':
-            out += QStringLiteral("AP");
-            break;
-        case u'E':
-            out += run >= 4 ? QStringLiteral("dddd") : QStringLiteral("ddd");
-            break;
-        default:
-            return std::nullopt;
-        }
-        i += run;
-    }
-    return out;
-}
-
-class BuiltInDateFormatter final : public DateFormatterCache::Formatter {
-public:
-    BuiltInDateFormatter(const QString &pattern, const QTimeZone &zone)
-        : m_format(qtFormatFromPattern(pattern))
-        , m_zone(zone) {}
-
-    std::optional<QDateTime> date(QStringView text) const override {
-        if (!m_format) return std::nullopt;
-        const QDateTime wall = QLocale::c().toDateTime(text.toString(), *m_format);
-        if (!wall.isValid()) return std::nullopt;
-        QDateTime zoned(wall.date(), wall.time(), m_zone);
-        if (!zoned.isValid()) return std::nullopt;
-        return zoned;
-    }
-
-    QString string(const QDateTime &date) const override {
-        if (!m_format || !date.isValid()) return {};
-        return QLocale::c().toString(date.toTimeZone(m_zone), *m_format);
-    }
-
-private:
-    std::optional<QString> m_format;
-    QTimeZone m_zone;
-};
-
-struct CacheHooks {
-    std::mutex mutex;
-    DateFormatterCache::FormatterFactory factory;
-    std::function<std::optional<QTimeZone>(const QString &)> abbreviations;
-};
-
-CacheHooks &cacheHooks() {
-    static CacheHooks hooks;
-    return hooks;
 }
 
 } // namespace
@@ -166,24 +62,9 @@ qx::Value DateTransform::transformToJSON(const std::optional<QDateTime> &value) 
 
 // ---- formatted dates ----------------------------------------------------------------------------
 
-DateFormatterCache::Formatter::~Formatter() = default;
-
 DateFormatterCache &DateFormatterCache::shared() {
     static DateFormatterCache cache;
     return cache;
-}
-
-void DateFormatterCache::setFormatterFactory(FormatterFactory factory) {
-    auto &hooks = transform_detail::cacheHooks();
-    std::lock_guard lock(hooks.mutex);
-    hooks.factory = std::move(factory);
-}
-
-void DateFormatterCache::setAbbreviationResolver(
-    std::function<std::optional<QTimeZone>(const QString &)> resolver) {
-    auto &hooks = transform_detail::cacheHooks();
-    std::lock_guard lock(hooks.mutex);
-    hooks.abbreviations = std::move(resolver);
 }
 
 QString DateFormatterCache::formatterKey(const QString &dateFormat,
@@ -200,56 +81,29 @@ QString DateFormatterCache::formatterKey(const QString &dateFormat,
 }
 
 QTimeZone DateFormatterCache::timeZone(const std::optional<TimeZoneStyle> &style) {
-    if (!style) return QTimeZone::systemTimeZone();
-    QTimeZone zone;
+    if (!style) return QXCalendar::localTimeZone();
     switch (style->kind) {
     case TimeZoneStyle::Kind::identifier:
-        zone = QTimeZone(style->name.toUtf8());
-        break;
-    case TimeZoneStyle::Kind::abbreviation: {
-        std::function<std::optional<QTimeZone>(const QString &)> resolver;
-        {
-            auto &hooks = transform_detail::cacheHooks();
-            std::lock_guard lock(hooks.mutex);
-            resolver = hooks.abbreviations;
-        }
-        if (resolver) {
-            if (std::optional<QTimeZone> resolved = resolver(style->name)) zone = *resolved;
-        } else if (style->name == u"UTC" || style->name == u"GMT") {
-            zone = QTimeZone::utc();
-        } else {
-            zone = QTimeZone(style->name.toUtf8());
-        }
-        break;
-    }
+        return QXCalendar::timeZoneWithName(style->name);
+    case TimeZoneStyle::Kind::abbreviation:
+        return QXCalendar::timeZoneWithAbbreviation(style->name);
     case TimeZoneStyle::Kind::secondsFromGMT:
-        if (std::abs(style->seconds) <= 18 * 3600) zone = QTimeZone(style->seconds);
-        break;
+        return QXCalendar::resolved(QTimeZone(style->seconds));
     }
-    return zone.isValid() ? zone : QTimeZone::systemTimeZone();
+    return QXCalendar::localTimeZone();
 }
 
-std::shared_ptr<const DateFormatterCache::Formatter>
-DateFormatterCache::makeFormatter(const QString &dateFormat,
-                                  const std::optional<TimeZoneStyle> &style) const {
-    const QTimeZone zone = timeZone(style);
-    FormatterFactory factory;
-    {
-        auto &hooks = transform_detail::cacheHooks();
-        std::lock_guard lock(hooks.mutex);
-        factory = hooks.factory;
-    }
-    if (factory)
-        if (std::shared_ptr<const Formatter> made = factory(dateFormat, zone)) return made;
-    return std::make_shared<transform_detail::BuiltInDateFormatter>(dateFormat, zone);
+std::shared_ptr<const QXDateFormatter>
+DateFormatterCache::makeFormatter(const QString &dateFormat, const std::optional<TimeZoneStyle> &style) {
+    return QXDateFormatter::dateFormatterWithTimeZone(timeZone(style), dateFormat);
 }
 
-std::shared_ptr<const DateFormatterCache::Formatter>
+std::shared_ptr<const QXDateFormatter>
 DateFormatterCache::formatter(const QString &dateFormat, const std::optional<TimeZoneStyle> &style) {
     const QString key = formatterKey(dateFormat, style);
     auto it = m_formatters.constFind(key);
     if (it != m_formatters.constEnd()) return *it;
-    std::shared_ptr<const Formatter> made = makeFormatter(dateFormat, style);
+    std::shared_ptr<const QXDateFormatter> made = makeFormatter(dateFormat, style);
     m_formatters.insert(key, made);
     return made;
 }
@@ -257,13 +111,15 @@ DateFormatterCache::formatter(const QString &dateFormat, const std::optional<Tim
 std::optional<QDateTime> DateFormatterCache::date(const QString &text, const QString &dateFormat,
                                                   const std::optional<TimeZoneStyle> &style) {
     std::lock_guard lock(m_semaphore);
-    return formatter(dateFormat, style)->date(text);
+    const QDateTime date = formatter(dateFormat, style)->dateFromString(text);
+    if (!date.isValid()) return std::nullopt;
+    return date;
 }
 
 QString DateFormatterCache::string(const QDateTime &date, const QString &dateFormat,
                                    const std::optional<TimeZoneStyle> &style) {
     std::lock_guard lock(m_semaphore);
-    return formatter(dateFormat, style)->string(date);
+    return formatter(dateFormat, style)->stringFromDate(date);
 }
 
 qsizetype DateFormatterCache::formatterCount() const {

@@ -7,6 +7,7 @@
 
 #include "core/utilities/JSONObjectCoercion.h"
 #include "core/utilities/JSONObjectMappable.h"
+#include "core/utilities/QXDateFormatter.h"
 #include "platform/locks.h"
 
 #include <QDateTime>
@@ -108,8 +109,9 @@ struct DateTransform {
     qx::Value transformToJSON(const std::optional<QDateTime> &value) const;
 };
 
-// Formats and parses dates by pattern and zone for FormattedDateTransform. Formatters are made once
-// per pattern and zone style, kept for the life of the process, and used under one lock.
+// Formats and parses dates by pattern and zone for FormattedDateTransform. Each pattern and zone
+// style gets one formatter of the utilities' shared date formatting (Unicode date patterns), kept
+// for the life of the process.
 class DateFormatterCache {
 public:
     struct TimeZoneStyle {
@@ -125,16 +127,6 @@ public:
         static TimeZoneStyle secondsFromGMT(int seconds) { return {Kind::secondsFromGMT, {}, seconds}; }
     };
 
-    // One pattern (Unicode date-field syntax) in one zone; never changed after creation.
-    class Formatter {
-    public:
-        virtual ~Formatter();
-        virtual std::optional<QDateTime> date(QStringView text) const = 0;
-        virtual QString string(const QDateTime &date) const = 0;
-    };
-    using FormatterFactory =
-        std::function<std::shared_ptr<const Formatter>(const QString &dateFormat, const QTimeZone &zone)>;
-
     static DateFormatterCache &shared();
 
     std::optional<QDateTime> date(const QString &text, const QString &dateFormat,
@@ -144,25 +136,19 @@ public:
 
     // The format; with a style also "_" and the identifier, abbreviation or offset in seconds.
     static QString formatterKey(const QString &dateFormat, const std::optional<TimeZoneStyle> &timeZoneStyle);
-    // The style's zone; the system zone without a style or when no such zone exists.
+    // The style's zone; the local zone without a style or when no such zone exists.
     static QTimeZone timeZone(const std::optional<TimeZoneStyle> &timeZoneStyle);
-    std::shared_ptr<const Formatter> makeFormatter(const QString &dateFormat,
-                                                   const std::optional<TimeZoneStyle> &timeZoneStyle) const;
+    static std::shared_ptr<const QXDateFormatter>
+    makeFormatter(const QString &dateFormat, const std::optional<TimeZoneStyle> &timeZoneStyle);
 
     qsizetype formatterCount() const;
 
-    // Where the shared date formatting of the utilities plugs in; until then a built-in formatter
-    // covers the common fields (y M d H h m s SSS a E and quoted text) in the C locale.
-    static void setFormatterFactory(FormatterFactory factory);
-    // Resolves zone abbreviations ("HKT", "EST"); the default knows UTC, GMT and IANA names.
-    static void setAbbreviationResolver(std::function<std::optional<QTimeZone>(const QString &)> resolver);
-
 private:
-    std::shared_ptr<const Formatter> formatter(const QString &dateFormat,
-                                               const std::optional<TimeZoneStyle> &timeZoneStyle);
+    std::shared_ptr<const QXDateFormatter> formatter(const QString &dateFormat,
+                                                     const std::optional<TimeZoneStyle> &timeZoneStyle);
 
     mutable qx::SemaphoreLock m_semaphore;
-    QHash<QString, std::shared_ptr<const Formatter>> m_formatters;
+    QHash<QString, std::shared_ptr<const QXDateFormatter>> m_formatters;
 };
 
 // Dates as text in a pattern and zone, through the shared formatter cache.

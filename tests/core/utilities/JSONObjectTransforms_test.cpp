@@ -1,5 +1,7 @@
 #include "QXMappingTestModels.h"
 
+#include "core/utilities/QXCalendar.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
@@ -43,8 +45,12 @@ TEST(JSONObjectTransformsTest, FormatterCacheKeysByFormatAndZoneStyle) {
     EXPECT_EQ(DateFormatterCache::formatterKey("HH", Style::identifier("Asia/Hong_Kong")),
               u"HH_Asia/Hong_Kong");
     EXPECT_EQ(DateFormatterCache::formatterKey("HH", Style::abbreviation("HKT")), u"HH_HKT");
-    EXPECT_EQ(DateFormatterCache::timeZone(Style::identifier("No/Such_Zone")), QTimeZone::systemTimeZone());
-    EXPECT_EQ(DateFormatterCache::timeZone(Style::abbreviation("GMT")), QTimeZone::utc());
+    EXPECT_EQ(DateFormatterCache::timeZone(Style::identifier("No/Such_Zone")), QXCalendar::localTimeZone());
+    EXPECT_EQ(DateFormatterCache::timeZone(std::nullopt), QXCalendar::localTimeZone());
+    EXPECT_EQ(DateFormatterCache::timeZone(Style::abbreviation("HKT")).id(), "Asia/Hong_Kong");
+    EXPECT_EQ(DateFormatterCache::timeZone(Style::secondsFromGMT(-3600))
+                  .offsetFromUtc(QDateTime::currentDateTimeUtc()),
+              -3600);
 }
 
 TEST(JSONObjectTransformsTest, FormattedDatesShareOneFormatterPerFormatAndZone) {
@@ -63,7 +69,7 @@ TEST(JSONObjectTransformsTest, FormattedDatesShareOneFormatterPerFormatAndZone) 
     ASSERT_TRUE(local && inHK);
     EXPECT_EQ(inHK->toUTC(), QDateTime(QDate(2024, 3, 4), QTime(1, 30), Qt::UTC));
     EXPECT_EQ(local->toUTC(),
-              QDateTime(QDate(2024, 3, 4), QTime(9, 30), QTimeZone::systemTimeZone()).toUTC());
+              QDateTime(QDate(2024, 3, 4), QTime(9, 30), QXCalendar::localTimeZone()).toUTC());
     EXPECT_EQ(hk.transformToJSON(*inHK), QStringLiteral("2024/03/04 09:30:00"));
     EXPECT_EQ(hk.transformFromJSON(QStringLiteral("2024-03-04")), std::nullopt);
     EXPECT_EQ(hk.transformFromJSON(qint64(20240304)), std::nullopt);
@@ -72,25 +78,6 @@ TEST(JSONObjectTransformsTest, FormattedDatesShareOneFormatterPerFormatAndZone) 
                                                     DateFormatterCache::TimeZoneStyle::identifier("UTC")};
     EXPECT_EQ(quoted.transformFromJSON(QStringLiteral("20240304T0930")),
               QDateTime(QDate(2024, 3, 4), QTime(9, 30), Qt::UTC));
-}
-
-TEST(JSONObjectTransformsTest, AnInstalledFormatterFactoryIsUsedForNewFormatters) {
-    struct Fixed : DateFormatterCache::Formatter {
-        std::optional<QDateTime> date(QStringView) const override {
-            return QDateTime::fromMSecsSinceEpoch(7, Qt::UTC);
-        }
-        QString string(const QDateTime &) const override { return QStringLiteral("fixed"); }
-    };
-    QString seenFormat;
-    DateFormatterCache::setFormatterFactory([&](const QString &format, const QTimeZone &) {
-        seenFormat = format;
-        return std::make_shared<const Fixed>();
-    });
-    const JSONObject::FormattedDateTransform viaFactory{"G-factory-test", std::nullopt};
-    const std::optional<QDateTime> read = viaFactory.transformFromJSON(QStringLiteral("anything"));
-    DateFormatterCache::setFormatterFactory({});
-    EXPECT_EQ(seenFormat, u"G-factory-test");
-    EXPECT_EQ(read, QDateTime::fromMSecsSinceEpoch(7, Qt::UTC));
 }
 
 TEST(JSONObjectTransformsTest, ObjectAndRawValueTransformsGiveNothingForWhatTheyCannotBuild) {
