@@ -1,15 +1,20 @@
 #include "broker.h"
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <random>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 namespace sandbox {
 namespace {
@@ -17,6 +22,54 @@ namespace {
 void pause(int ms) {
     timespec ts{ms / 1000, (ms % 1000) * 1000000L};
     nanosleep(&ts, nullptr);
+}
+
+// In a forked child: no blocked signals, and the output appended to `logPath`.
+void prepareChild(const std::string &logPath) {
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    if (log >= 0) {
+        ::dup2(log, STDOUT_FILENO);
+        ::dup2(log, STDERR_FILENO);
+        ::close(log);
+    }
+}
+
+// Runs a command (no shell) with its output appended to `logPath`; true when it exits with 0.
+// `env` entries ("NAME=value") are added to the child's environment only.
+bool runCommand(const std::vector<std::string> &argv, const std::string &logPath,
+                const std::vector<std::string> &env = {}) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        prepareChild(logPath);
+        for (const std::string &entry : env)
+            ::putenv(const_cast<char *>(entry.c_str()));
+        std::vector<char *> args;
+        for (const std::string &a : argv)
+            args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string randomHex(int bytes) {
+    std::random_device device;
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < bytes; ++i) {
+        const unsigned v = device() & 0xffu;
+        out += digits[v >> 4];
+        out += digits[v & 0xfu];
+    }
+    return out;
 }
 
 } // namespace
@@ -48,28 +101,107 @@ bool canConnect(int port) {
     return ok;
 }
 
-Broker::~Broker() { stop(); }
+Broker::~Broker() {
+    stop();
+}
 
-bool Broker::start(const std::string &executable, int port, const std::string &stateDir, std::string &error) {
-    m_port = port > 0 ? port : freeLoopbackPort();
-    if (m_port <= 0) {
-        error = "no free loopback port for the broker";
+bool Broker::makeCertificates(const std::string &openssl, std::string &error) {
+    m_tlsDir = m_stateDir + "/tls";
+    std::error_code ec;
+    std::filesystem::create_directories(m_tlsDir, ec);
+    std::filesystem::permissions(m_tlsDir, std::filesystem::perms::owner_all, ec);
+    const std::string dir = m_tlsDir + "/";
+    const std::string cnf = dir + "openssl.cnf";
+    {
+        std::ofstream out(cnf, std::ios::trunc);
+        out << "[req]\ndistinguished_name = dn\nprompt = no\n[dn]\nCN = sandbox\n"
+               "[ca_ext]\nbasicConstraints = critical, CA:TRUE\nkeyUsage = critical, keyCertSign, cRLSign\n"
+               "subjectKeyIdentifier = hash\n"
+               "[server_ext]\nbasicConstraints = critical, CA:FALSE\n"
+               "keyUsage = critical, digitalSignature, keyEncipherment\nextendedKeyUsage = serverAuth\n"
+               "subjectAltName = DNS:localhost, IP:127.0.0.1\nauthorityKeyIdentifier = keyid\n"
+               "[client_ext]\nbasicConstraints = critical, CA:FALSE\nkeyUsage = critical, digitalSignature\n"
+               "extendedKeyUsage = clientAuth\nauthorityKeyIdentifier = keyid\n";
+        if (!out) {
+            error = "cannot write " + cnf;
+            return false;
+        }
+    }
+    const std::string log = m_stateDir + "/openssl.log";
+    const std::vector<std::string> ec256 = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                            "-nodes"};
+    auto req = [&](const std::string &name, const std::string &subject, bool selfSigned) {
+        std::vector<std::string> argv = {openssl, "req", "-new"};
+        if (selfSigned) argv.insert(argv.end(), {"-x509", "-days", "3650", "-extensions", "ca_ext"});
+        argv.insert(argv.end(), ec256.begin(), ec256.end());
+        argv.insert(argv.end(),
+                    {"-keyout", dir + name + ".key", "-out", dir + name + (selfSigned ? ".crt" : ".csr"),
+                     "-subj", subject, "-config", cnf});
+        return runCommand(argv, log);
+    };
+    auto sign = [&](const std::string &name, const std::string &extensions, const std::string &serial) {
+        return runCommand({openssl, "x509", "-req", "-in", dir + name + ".csr", "-CA", dir + "ca.crt",
+                           "-CAkey", dir + "ca.key", "-set_serial", serial, "-days", "3650", "-out",
+                           dir + name + ".crt", "-extfile", cnf, "-extensions", extensions},
+                          log);
+    };
+    m_p12Password = randomHex(12);
+    const std::string passEnv = "QX_SANDBOX_P12_PASSWORD=" + m_p12Password;
+    const bool ok = req("ca", "/CN=QuarnTrade Sandbox CA", true) && req("server", "/CN=127.0.0.1", false) &&
+                    sign("server", "server_ext", "2") && req("client", "/CN=quarntrade-client", false) &&
+                    sign("client", "client_ext", "3") &&
+                    runCommand({openssl, "pkcs12", "-export", "-in", dir + "client.crt", "-inkey",
+                                dir + "client.key", "-name", "quarntrade-client", "-out",
+                                dir + "ssl_certificate.p12", "-passout", "env:QX_SANDBOX_P12_PASSWORD"},
+                               log, {passEnv});
+    if (!ok) {
+        error = "cannot make the broker's test certificates with '" + openssl + "' (see " + log + ")";
         return false;
     }
-    const std::string confPath = stateDir + "/mosquitto.conf";
+    m_caFile = dir + "ca.crt";
+    return true;
+}
+
+bool Broker::start(const std::string &executable, int port, const std::string &stateDir, std::string &error,
+                   int tlsPort, const std::string &openssl) {
+    std::lock_guard lock(m_mutex);
+    m_executable = executable;
+    m_stateDir = stateDir;
+    m_port = port > 0 ? port : freeLoopbackPort();
+    m_tlsPort = tlsPort > 0 ? tlsPort : freeLoopbackPort();
+    for (int tries = 0; m_tlsPort == m_port && tries < 10; ++tries)
+        m_tlsPort = freeLoopbackPort();
+    if (m_port <= 0 || m_tlsPort <= 0 || m_port == m_tlsPort) {
+        error = "no free loopback ports for the broker";
+        return false;
+    }
+    if (m_caFile.empty() && !makeCertificates(openssl, error)) return false;
+    return launch(error);
+}
+
+bool Broker::launch(std::string &error) {
+    const std::string confPath = m_stateDir + "/mosquitto.conf";
+    const std::string tls = m_tlsDir + "/";
     {
         std::ofstream conf(confPath, std::ios::trunc);
-        conf << "listener " << m_port << " 127.0.0.1\n"
-             << "allow_anonymous true\n"
+        // As root the broker would otherwise drop to a user that cannot read the state folder.
+        if (::geteuid() == 0) conf << "user root\n";
+        conf << "allow_anonymous true\n"
              << "persistence false\n"
              << "log_dest stderr\n"
-             << "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n";
+             << "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n"
+             << "listener " << m_port << " 127.0.0.1\n"
+             << "listener " << m_tlsPort << " 127.0.0.1\n"
+             << "cafile " << tls << "ca.crt\n"
+             << "certfile " << tls << "server.crt\n"
+             << "keyfile " << tls << "server.key\n"
+             << "require_certificate true\n";
         if (!conf) {
             error = "cannot write " + confPath;
             return false;
         }
     }
-    const std::string logPath = stateDir + "/mosquitto.log";
+    const std::string logPath = m_stateDir + "/mosquitto.log";
     const pid_t pid = ::fork();
     if (pid < 0) {
         error = "fork failed";
@@ -78,16 +210,9 @@ bool Broker::start(const std::string &executable, int port, const std::string &s
     if (pid == 0) {
         // The broker must not outlive the sandbox, even when the sandbox is killed.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        sigset_t none;
-        sigemptyset(&none);
-        ::sigprocmask(SIG_SETMASK, &none, nullptr);
-        const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0) {
-            ::dup2(log, STDOUT_FILENO);
-            ::dup2(log, STDERR_FILENO);
-            ::close(log);
-        }
-        ::execlp(executable.c_str(), executable.c_str(), "-c", confPath.c_str(), static_cast<char *>(nullptr));
+        prepareChild(logPath);
+        ::execlp(m_executable.c_str(), m_executable.c_str(), "-c", confPath.c_str(),
+                 static_cast<char *>(nullptr));
         ::_exit(127);
     }
     m_pid = pid;
@@ -95,18 +220,30 @@ bool Broker::start(const std::string &executable, int port, const std::string &s
         int status = 0;
         if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_pid = -1;
-            error = "broker '" + executable + "' exited at start (see " + logPath + ")";
+            error = "broker '" + m_executable + "' exited at start (see " + logPath + ")";
             return false;
         }
-        if (canConnect(m_port)) return true;
+        if (canConnect(m_port) && canConnect(m_tlsPort)) return true;
         pause(20);
     }
     stop();
-    error = "broker did not accept connections on port " + std::to_string(m_port);
+    error = "broker did not accept connections on ports " + std::to_string(m_port) + " and " +
+            std::to_string(m_tlsPort);
     return false;
 }
 
+bool Broker::restart(std::string &error) {
+    std::lock_guard lock(m_mutex);
+    if (m_executable.empty()) {
+        error = "the broker was never started";
+        return false;
+    }
+    stop();
+    return launch(error);
+}
+
 void Broker::stop() {
+    std::lock_guard lock(m_mutex);
     if (m_pid <= 0) return;
     ::kill(m_pid, SIGTERM);
     for (int waited = 0; waited < 5000; waited += 20) {

@@ -1,6 +1,10 @@
-// The mosquitto broker the sandbox publishes pushes on, started with a generated config.
+// The mosquitto broker the sandbox publishes pushes on, started with a generated config: a
+// plain listener and a TLS listener that asks for a client certificate. The test CA, the
+// server certificate and the client certificate (also as a PKCS#12 file) are made at start
+// with the openssl command into `<stateDir>/tls`.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <sys/types.h>
 
@@ -9,15 +13,36 @@ namespace sandbox {
 class Broker {
 public:
     ~Broker();
-    // Starts the broker on 127.0.0.1:`port` (0: a free port) and waits until it accepts
-    // connections. Logs go to `<stateDir>/mosquitto.log`.
-    bool start(const std::string &executable, int port, const std::string &stateDir, std::string &error);
+    // Makes the certificates (once), then starts the broker on 127.0.0.1:`port` and
+    // 127.0.0.1:`tlsPort` (0: free ports) and waits until both accept connections. Logs go to
+    // `<stateDir>/mosquitto.log`.
+    bool start(const std::string &executable, int port, const std::string &stateDir, std::string &error,
+               int tlsPort = 0, const std::string &openssl = "openssl");
     void stop();
+    // Stops the broker and starts it again on the same ports with the same certificates.
+    bool restart(std::string &error);
+
     int port() const { return m_port; }
+    int tlsPort() const { return m_tlsPort; }
+    const std::string &caFile() const { return m_caFile; }
+    // The client certificate as "ssl_certificate.p12" in this folder, and its password.
+    const std::string &certificateDirectory() const { return m_tlsDir; }
+    std::string clientCertificateFile() const { return m_tlsDir + "/ssl_certificate.p12"; }
+    const std::string &clientCertificatePassword() const { return m_p12Password; }
 
 private:
+    bool makeCertificates(const std::string &openssl, std::string &error);
+    bool launch(std::string &error);
+
+    std::recursive_mutex m_mutex;
     pid_t m_pid = -1;
     int m_port = 0;
+    int m_tlsPort = 0;
+    std::string m_executable;
+    std::string m_stateDir;
+    std::string m_tlsDir;
+    std::string m_caFile;
+    std::string m_p12Password;
 };
 
 int freeLoopbackPort();

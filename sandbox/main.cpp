@@ -148,23 +148,47 @@ int main(int argc, char **argv) {
     sandbox::Broker broker;
     if (config.broker) {
         std::string error;
-        if (!broker.start(config.brokerExecutable, config.brokerPort, config.stateDir, error)) {
+        if (!broker.start(config.brokerExecutable, config.brokerPort, config.stateDir, error, config.brokerTlsPort,
+                          config.opensslExecutable)) {
             std::fprintf(stderr, "quarntrade-sandbox: %s\n", error.c_str());
             return 1;
         }
         ctx.mqttPort = broker.port();
+        ctx.mqttTlsPort = broker.tlsPort();
+        // Tests restart the broker to see clients reconnect. The broker is tied to the thread
+        // that starts it (it gets SIGTERM when that thread ends); the server's worker threads
+        // live until the server stops.
+        ctx.server.Post("/_sandbox/broker/restart", [&broker](const httplib::Request &, httplib::Response &res) {
+            std::string error;
+            if (broker.restart(error))
+                sandbox::sendJson(res, {{"ok", true}, {"mqttPort", broker.port()}, {"mqttTlsPort", broker.tlsPort()}});
+            else
+                sandbox::sendJson(res, {{"ok", false}, {"error", error}}, 500);
+        });
     }
 
     const std::string hostsFile = config.stateDir + "/config_hosts.json";
     const std::string settingsFile = config.stateDir + "/settings.json";
-    const json settings = {{"network.hostTableFile", hostsFile},
-                           {"network.configHostPrimary", ctx.baseUrl()},
-                           {"network.configHostBackup", ctx.baseUrl()},
-                           {"push.brokerHost", config.host},
-                           {"push.brokerPort", ctx.mqttPort}};
-    const json state = {{"pid", ::getpid()},          {"httpPort", ctx.httpPort}, {"mqttPort", ctx.mqttPort},
-                        {"baseUrl", ctx.baseUrl()},   {"seed", config.seed},      {"hostsFile", hostsFile},
-                        {"settingsFile", settingsFile}, {"stateDir", config.stateDir}};
+    json settings = {{"network.hostTableFile", hostsFile},
+                     {"network.configHostPrimary", ctx.baseUrl()},
+                     {"network.configHostBackup", ctx.baseUrl()},
+                     {"push.brokerHost", config.host},
+                     {"push.brokerPort", ctx.mqttPort}};
+    json state = {{"pid", ::getpid()},          {"httpPort", ctx.httpPort}, {"mqttPort", ctx.mqttPort},
+                  {"baseUrl", ctx.baseUrl()},   {"seed", config.seed},      {"hostsFile", hostsFile},
+                  {"settingsFile", settingsFile}, {"stateDir", config.stateDir}};
+    if (config.broker) {
+        // The TLS listener wants a client certificate made by the broker's test CA.
+        settings["push.brokerTlsPort"] = ctx.mqttTlsPort;
+        settings["push.caFile"] = broker.caFile();
+        settings["push.certificateDirectory"] = broker.certificateDirectory();
+        settings["push.clientCertificatePassword"] = broker.clientCertificatePassword();
+        state["mqttTlsPort"] = ctx.mqttTlsPort;
+        state["caFile"] = broker.caFile();
+        state["certificateDirectory"] = broker.certificateDirectory();
+        state["clientCertificateFile"] = broker.clientCertificateFile();
+        state["clientCertificatePassword"] = broker.clientCertificatePassword();
+    }
     if (!writeJsonFile(hostsFile, sandbox::hostTable(ctx)) || !writeJsonFile(settingsFile, settings) ||
         !writeJsonFile(config.stateDir + "/sandbox-state.json", state)) {
         std::fprintf(stderr, "quarntrade-sandbox: cannot write into %s\n", config.stateDir.c_str());

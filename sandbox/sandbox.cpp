@@ -28,6 +28,8 @@ bool loadConfig(const std::string &path, Config &config, std::string &error) {
             config.broker = b.value("enabled", config.broker);
             config.brokerPort = b.value("port", config.brokerPort);
             config.brokerExecutable = b.value("executable", config.brokerExecutable);
+            config.brokerTlsPort = b.value("tlsPort", config.brokerTlsPort);
+            config.opensslExecutable = b.value("openssl", config.opensslExecutable);
         }
     } catch (const json::exception &e) {
         error = "config file " + path + ": " + e.what();

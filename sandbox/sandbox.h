@@ -20,7 +20,9 @@ struct Config {
     std::uint64_t seed = 42;
     bool broker = true;    // start a mosquitto broker for pushes
     int brokerPort = 0;    // 0: any free port
+    int brokerTlsPort = 0; // the TLS listener; 0: any free port
     std::string brokerExecutable = "mosquitto";
+    std::string opensslExecutable = "openssl"; // makes the broker's test certificates
     std::string stateDir = "."; // logs, generated host table, settings overlay, state file
     std::string location = "common";
 };
@@ -33,6 +35,7 @@ struct Context {
     httplib::Server server;
     int httpPort = 0;
     int mqttPort = 0;
+    int mqttTlsPort = 0;
 
     std::string baseUrl() const;
     // Base URL of one service: the sandbox itself with the business name as path prefix.

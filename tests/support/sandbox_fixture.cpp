@@ -55,6 +55,11 @@ bool SandboxProcess::start(QString *error) {
     const QJsonObject state = QJsonDocument::fromJson(file.readAll()).object();
     m_info.httpPort = state.value(QStringLiteral("httpPort")).toInt();
     m_info.mqttPort = state.value(QStringLiteral("mqttPort")).toInt();
+    m_info.mqttTlsPort = state.value(QStringLiteral("mqttTlsPort")).toInt();
+    m_info.caFile = state.value(QStringLiteral("caFile")).toString();
+    m_info.certificateDirectory = state.value(QStringLiteral("certificateDirectory")).toString();
+    m_info.clientCertificateFile = state.value(QStringLiteral("clientCertificateFile")).toString();
+    m_info.clientCertificatePassword = state.value(QStringLiteral("clientCertificatePassword")).toString();
     m_info.baseUrl = state.value(QStringLiteral("baseUrl")).toString();
     m_info.hostsFile = state.value(QStringLiteral("hostsFile")).toString();
     m_info.settingsFile = state.value(QStringLiteral("settingsFile")).toString();

@@ -14,6 +14,11 @@ namespace qx::test {
 struct SandboxInfo {
     int httpPort = 0;
     int mqttPort = 0;     // 0 when started without a broker
+    int mqttTlsPort = 0;  // the broker's TLS listener, which asks for a client certificate
+    QString caFile;       // PEM of the CA of the broker's and the client's certificates
+    QString certificateDirectory;      // holds the client certificate "ssl_certificate.p12"
+    QString clientCertificateFile;     // that file
+    QString clientCertificatePassword; // its password
     QString baseUrl;      // "http://127.0.0.1:<port>"
     QString hostsFile;    // host table pointing every service at the sandbox
     QString settingsFile; // settings overlay for the terminal
