@@ -1,6 +1,7 @@
 // Mapping 10,000 order-like dictionaries into models and back through the JSON mapping module,
 // each next to a hand-written field-by-field baseline of the same run (typed lookups with the
-// same kind checks, no mapper). Compare BM_Mapper* with BM_HandWritten*: the goal is within 2x.
+// same kind checks, no mapper). Prints each mapper figure as a ratio to its baseline; the goal
+// is within 2x.
 #include "core/utilities/JSONObject.h"
 #include "platform/json.h"
 
@@ -9,8 +10,12 @@
 #include <QList>
 #include <QString>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace bench_mapping {
 
@@ -313,6 +318,33 @@ void BM_MapperRoundTrip(benchmark::State &state) {
 }
 BENCHMARK(BM_MapperRoundTrip)->Unit(benchmark::kMillisecond);
 
+// Collects the time per iteration of every run for the ratio table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        }
+    }
+    std::map<std::string, double> times;
+};
+
 } // namespace bench_mapping
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    bench_mapping::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ratio = [&](const char *a, const char *b) {
+        const auto x = reporter.times.find(a);
+        const auto y = reporter.times.find(b);
+        return x == reporter.times.end() || y == reporter.times.end() ? 0.0 : x->second / y->second;
+    };
+    std::printf("\nMapper time / hand-written time on %d orders (target <= 2):\n", int(bench_mapping::kOrders));
+    std::printf("  from JSON   %6.2f\n", ratio("BM_MapperFromJSON", "BM_HandWrittenFromJSON"));
+    std::printf("  to JSON     %6.2f\n", ratio("BM_MapperToJSON", "BM_HandWrittenToJSON"));
+    std::printf("  round trip  %6.2f\n", ratio("BM_MapperRoundTrip", "BM_HandWrittenRoundTrip"));
+    benchmark::Shutdown();
+    return 0;
+}
