@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <condition_variable>
 #include <limits>
 #include <vector>
 
@@ -31,6 +32,42 @@ struct Process {
 Process &process() {
     static Process instance;
     return instance;
+}
+
+// Write-backs queued but not yet finished, by file. A store that loads a file waits for
+// them first: a user switched away from and back to must read what was written for it,
+// not the file as it was before the queued write.
+struct PendingWrites {
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::map<QString, int> byPath;
+};
+
+PendingWrites &pendingWrites() {
+    static PendingWrites instance;
+    return instance;
+}
+
+void addPendingWrite(const QString &path) {
+    std::lock_guard lock(pendingWrites().mutex);
+    ++pendingWrites().byPath[path];
+}
+
+void endPendingWrite(const QString &path) {
+    {
+        std::lock_guard lock(pendingWrites().mutex);
+        auto it = pendingWrites().byPath.find(path);
+        if (it != pendingWrites().byPath.end() && --it->second <= 0) pendingWrites().byPath.erase(it);
+    }
+    pendingWrites().finished.notify_all();
+}
+
+void waitForWritesOf(const QString &path) {
+    // The writes never wait for anything a loading store holds, so this cannot deadlock;
+    // on the queue itself it would wait for its own task.
+    if (QXPersistence::persistenceQueue().isCurrent()) return;
+    std::unique_lock lock(pendingWrites().mutex);
+    pendingWrites().finished.wait(lock, [&] { return !pendingWrites().byPath.contains(path); });
 }
 
 bool isNumber(const qx::Value &value) {
@@ -306,7 +343,9 @@ qx::ValueMap *QXPersistence::persistencedObject() {
     if (!m_userIdentifier.isEmpty() && !QXFileManager::isValidUserID(m_userIdentifier))
         qx::log::error("persistence identifier is no id; the store stays in memory");
     const QString path = persistencePathLocked();
-    if (path.isEmpty() || !QFileInfo::exists(path)) return &m_persistencedObject;
+    if (path.isEmpty()) return &m_persistencedObject;
+    waitForWritesOf(path);
+    if (!QFileInfo::exists(path)) return &m_persistencedObject;
     qx::Value root;
     QString why;
     if (qx::plist::readFile(path, &root, &why) && isMap(root)) {
@@ -348,7 +387,12 @@ void QXPersistence::queueWriteBackLocked() {
     if (!model) return;
     const QString path = persistencePathLocked();
     if (path.isEmpty()) return; // memory only
+    addPendingWrite(path);
     persistenceQueue().post([path, snapshot = qx::Value(*model), state = m_writeState] {
+        struct Done {
+            const QString &path;
+            ~Done() { endPendingWrite(path); }
+        } done{path};
         QString corrupt;
         {
             std::lock_guard lock(state->mutex);

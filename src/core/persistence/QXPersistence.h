@@ -13,6 +13,8 @@
 // Reads never touch the disk after the first load. synchronize() writes the whole model on
 // the process-wide serial queue "com.iquarn.persistence.synchronize.queue", in call order,
 // as a whole-file replacement: the file on disk is always either the old or the new one.
+// Loading a file first waits for the write-backs of that file still queued, so a user
+// switched away from and straight back to reads what was written for them.
 // Only property-list values are accepted, so a write-back never fails on a value. A file
 // that cannot be read is reported (loadError()) and kept beside the new one as
 // "<file>.corrupt" before the first write-back, never overwritten.
