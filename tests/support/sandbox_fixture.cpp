@@ -60,6 +60,9 @@ bool SandboxProcess::start(QString *error) {
     m_info.certificateDirectory = state.value(QStringLiteral("certificateDirectory")).toString();
     m_info.clientCertificateFile = state.value(QStringLiteral("clientCertificateFile")).toString();
     m_info.clientCertificatePassword = state.value(QStringLiteral("clientCertificatePassword")).toString();
+    m_info.mqttAuthPort = state.value(QStringLiteral("mqttAuthPort")).toInt();
+    m_info.mqttAuthUser = state.value(QStringLiteral("mqttAuthUser")).toString();
+    m_info.mqttAuthPassword = state.value(QStringLiteral("mqttAuthPassword")).toString();
     m_info.baseUrl = state.value(QStringLiteral("baseUrl")).toString();
     m_info.hostsFile = state.value(QStringLiteral("hostsFile")).toString();
     m_info.settingsFile = state.value(QStringLiteral("settingsFile")).toString();

@@ -19,6 +19,9 @@ struct SandboxInfo {
     QString certificateDirectory;      // holds the client certificate "ssl_certificate.p12"
     QString clientCertificateFile;     // that file
     QString clientCertificatePassword; // its password
+    int mqttAuthPort = 0;      // a broker listener accepting only mqttAuthUser / mqttAuthPassword
+    QString mqttAuthUser;
+    QString mqttAuthPassword;
     QString baseUrl;      // "http://127.0.0.1:<port>"
     QString hostsFile;    // host table pointing every service at the sandbox
     QString settingsFile; // settings overlay for the terminal
