@@ -162,6 +162,29 @@ bool Broker::makeCertificates(const std::string &openssl, std::string &error) {
     return true;
 }
 
+// The password file of the authenticating listener, made with the broker's own tool (the
+// broker reads hashed passwords only).
+bool Broker::makePasswordFile(const std::string &executable) {
+    const auto slash = executable.rfind('/');
+    const std::string tool = slash == std::string::npos
+                                 ? std::string("mosquitto_passwd")
+                                 : executable.substr(0, slash + 1) + "mosquitto_passwd";
+    m_authPassword = randomHex(12);
+    m_passwordFile = m_stateDir + "/mosquitto.passwd";
+    std::error_code ec;
+    std::filesystem::remove(m_passwordFile, ec);
+    const std::string log = m_stateDir + "/mosquitto.log";
+    for (const std::string &candidate : {tool, std::string("mosquitto_passwd")}) {
+        if (runCommand({candidate, "-c", "-b", m_passwordFile, m_authUser, m_authPassword}, log)) {
+            std::filesystem::permissions(m_passwordFile, std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write, ec);
+            return true;
+        }
+    }
+    m_passwordFile.clear();
+    return false;
+}
+
 bool Broker::start(const std::string &executable, int port, const std::string &stateDir, std::string &error,
                    int tlsPort, const std::string &openssl) {
     std::lock_guard lock(m_mutex);
@@ -176,6 +199,12 @@ bool Broker::start(const std::string &executable, int port, const std::string &s
         return false;
     }
     if (m_caFile.empty() && !makeCertificates(openssl, error)) return false;
+    if (m_passwordFile.empty() && makePasswordFile(executable)) {
+        m_authPort = freeLoopbackPort();
+        for (int tries = 0; (m_authPort == m_port || m_authPort == m_tlsPort) && tries < 10; ++tries)
+            m_authPort = freeLoopbackPort();
+        if (m_authPort == m_port || m_authPort == m_tlsPort) m_authPort = 0;
+    }
     return launch(error);
 }
 
@@ -186,16 +215,22 @@ bool Broker::launch(std::string &error) {
         std::ofstream conf(confPath, std::ios::trunc);
         // As root the broker would otherwise drop to a user that cannot read the state folder.
         if (::geteuid() == 0) conf << "user root\n";
-        conf << "allow_anonymous true\n"
+        conf << "per_listener_settings true\n"
              << "persistence false\n"
              << "log_dest stderr\n"
              << "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n"
              << "listener " << m_port << " 127.0.0.1\n"
+             << "allow_anonymous true\n"
              << "listener " << m_tlsPort << " 127.0.0.1\n"
+             << "allow_anonymous true\n"
              << "cafile " << tls << "ca.crt\n"
              << "certfile " << tls << "server.crt\n"
              << "keyfile " << tls << "server.key\n"
              << "require_certificate true\n";
+        if (m_authPort > 0)
+            conf << "listener " << m_authPort << " 127.0.0.1\n"
+                 << "allow_anonymous false\n"
+                 << "password_file " << m_passwordFile << "\n";
         if (!conf) {
             error = "cannot write " + confPath;
             return false;
@@ -223,7 +258,8 @@ bool Broker::launch(std::string &error) {
             error = "broker '" + m_executable + "' exited at start (see " + logPath + ")";
             return false;
         }
-        if (canConnect(m_port) && canConnect(m_tlsPort)) return true;
+        if (canConnect(m_port) && canConnect(m_tlsPort) && (m_authPort <= 0 || canConnect(m_authPort)))
+            return true;
         pause(20);
     }
     stop();

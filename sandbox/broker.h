@@ -1,5 +1,6 @@
 // The mosquitto broker the sandbox publishes pushes on, started with a generated config: a
-// plain listener and a TLS listener that asks for a client certificate. The test CA, the
+// plain listener, a TLS listener that asks for a client certificate, and a plain listener that
+// accepts only one user name and password (clients see refused CONNACKs there). The test CA, the
 // server certificate and the client certificate (also as a PKCS#12 file) are made at start
 // with the openssl command into `<stateDir>/tls`.
 #pragma once
@@ -24,6 +25,11 @@ public:
 
     int port() const { return m_port; }
     int tlsPort() const { return m_tlsPort; }
+    // The listener that refuses every user but `authUser()` with `authPassword()`; 0 when the
+    // password file could not be made.
+    int authPort() const { return m_authPort; }
+    const std::string &authUser() const { return m_authUser; }
+    const std::string &authPassword() const { return m_authPassword; }
     const std::string &caFile() const { return m_caFile; }
     // The client certificate as "ssl_certificate.p12" in this folder, and its password.
     const std::string &certificateDirectory() const { return m_tlsDir; }
@@ -32,12 +38,17 @@ public:
 
 private:
     bool makeCertificates(const std::string &openssl, std::string &error);
+    bool makePasswordFile(const std::string &executable);
     bool launch(std::string &error);
 
     std::recursive_mutex m_mutex;
     pid_t m_pid = -1;
     int m_port = 0;
     int m_tlsPort = 0;
+    int m_authPort = 0;
+    std::string m_authUser = "sandbox-push-user";
+    std::string m_authPassword;
+    std::string m_passwordFile;
     std::string m_executable;
     std::string m_stateDir;
     std::string m_tlsDir;
