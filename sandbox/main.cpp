@@ -188,6 +188,10 @@ int main(int argc, char **argv) {
         state["certificateDirectory"] = broker.certificateDirectory();
         state["clientCertificateFile"] = broker.clientCertificateFile();
         state["clientCertificatePassword"] = broker.clientCertificatePassword();
+        // A listener that refuses every user but one, for clients' handling of refused CONNACKs.
+        state["mqttAuthPort"] = broker.authPort();
+        state["mqttAuthUser"] = broker.authUser();
+        state["mqttAuthPassword"] = broker.authPassword();
     }
     if (!writeJsonFile(hostsFile, sandbox::hostTable(ctx)) || !writeJsonFile(settingsFile, settings) ||
         !writeJsonFile(config.stateDir + "/sandbox-state.json", state)) {
