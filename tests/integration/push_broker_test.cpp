@@ -222,6 +222,31 @@ TEST_F(PushBrokerTest, ReconnectsAfterBrokerRestartWithEveryTopicSubscribedAgain
     }
 }
 
+TEST_F(PushBrokerTest, RefusedConnAckIsRetriedWithBackOffUntilNewCredentialsConnect) {
+    const auto &info = sandbox().info();
+    ASSERT_GT(info.mqttAuthPort, 0);
+    makeConnector(info.mqttAuthPort);
+    m_connector->subscribeWithTopic(QStringLiteral("alert"), QXMQTTTopicCategory::stockAlert);
+    const auto refusals = [&] { return m_log->count("Did disconnect with err: "); };
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    ASSERT_TRUE(m_connector->connectWith(info.mqttAuthUser, QStringLiteral("expired-token")));
+    ASSERT_TRUE(qx::test::waitUntil([&] { return refusals() >= 3; }, 15s));
+    // The first retry goes at once and the next one a second later: a refusing broker is not
+    // hammered.
+    EXPECT_GE(elapsed.elapsed(), 900);
+    EXPECT_GE(m_log->count("Did receive connect ack: 134") + m_log->count("Did receive connect ack: 135"), 1)
+        << "the CONNACK's reason code reaches the connector";
+    EXPECT_EQ(m_log->count("Did receive connect ack: 0"), 0);
+
+    // Fresh credentials connect at once, and the topic asked for before goes out.
+    ASSERT_TRUE(m_connector->connectWith(info.mqttAuthUser, info.mqttAuthPassword));
+    ASSERT_TRUE(qx::test::waitUntil([&] { return m_log->count("Did receive connect ack: 0") == 1; }, 10s));
+    EXPECT_FALSE(m_connector->shouldReconnecting());
+    ASSERT_TRUE(publishUntilReceived("alert", "after-refusals"));
+}
+
 TEST_F(PushBrokerTest, TLSWithTheClientCertificate) {
     const auto &info = sandbox().info();
     ASSERT_GT(info.mqttTlsPort, 0);

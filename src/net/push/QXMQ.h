@@ -40,6 +40,8 @@ class QXMQ {
 public:
     class Client;    // QXMQClient.h
     class Connector; // QXMQConnector.h
+    class HTTPChannel; // QXMQHTTPChannel.h
+    struct ChannelError;
     class ClientLibraryLoggerMediator;
 
     // Which kind of module client wrote a record.

@@ -86,10 +86,12 @@ public:
         Q_UNUSED(failed);
     }
     virtual void mqttDidUnsubscribe(const QStringList &topics) { Q_UNUSED(topics); }
-    // PUBACK (QoS 1) or the send of a QoS 0 message; `ok` false when the publish failed.
-    virtual void mqttDidPublish(int messageToken, bool ok) {
+    // PUBACK (QoS 1) or the send of a QoS 0 message: reason code 0 for success, the broker's
+    // reason code (0x80 and above) and reason string for a refusal, -1 when nothing was sent.
+    virtual void mqttDidPublish(int messageToken, int reasonCode, const QString &reasonString) {
         Q_UNUSED(messageToken);
-        Q_UNUSED(ok);
+        Q_UNUSED(reasonCode);
+        Q_UNUSED(reasonString);
     }
     // A DISCONNECT packet from the broker, before the connection closes.
     virtual void mqttDidReceiveDisconnectReasonCode(int reasonCode) { Q_UNUSED(reasonCode); }

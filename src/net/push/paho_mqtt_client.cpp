@@ -462,9 +462,11 @@ struct PahoClient::Core : std::enable_shared_from_this<PahoClient::Core> {
 
     void onTokenDone(Listener::Kind kind, const ::mqtt::token &tok, bool ok) {
         const auto context = reinterpret_cast<std::uintptr_t>(tok.get_user_context());
-        const int reasonCode = static_cast<int>(tok.get_reason_code());
+        int reasonCode = static_cast<int>(tok.get_reason_code());
         switch (kind) {
         case Listener::Kind::connect: {
+            // A refused MQTT 5 CONNACK comes back as the operation's return code.
+            if (!ok && reasonCode < 0x80 && tok.get_return_code() >= 0x80) reasonCode = tok.get_return_code();
             QString message;
             if (!ok)
                 message =
@@ -507,11 +509,17 @@ struct PahoClient::Core : std::enable_shared_from_this<PahoClient::Core> {
                 });
             return;
         }
-        case Listener::Kind::publish:
-            onStrand([context, ok](Core &c) {
-                c.notify([context, ok](ClientDelegate &d) { d.mqttDidPublish(int(context), ok); });
+        case Listener::Kind::publish: {
+            int code = reasonCode;
+            if (!ok && code < 0x80) code = tok.get_return_code() >= 0x80 ? tok.get_return_code() : -1;
+            QString reason;
+            if (!ok)
+                reason = paho_detail::text(::mqtt::exception::printable_error(tok.get_return_code(), reasonCode));
+            onStrand([context, code, reason](Core &c) {
+                c.notify([context, code, reason](ClientDelegate &d) { d.mqttDidPublish(int(context), code, reason); });
             });
             return;
+        }
         }
     }
 
@@ -681,7 +689,7 @@ int PahoClient::publish(const QString &topic, const QByteArray &payload, int qos
             } catch (const std::exception &) {
             }
         }
-        if (!sent) c.notify([token](ClientDelegate &d) { d.mqttDidPublish(token, false); });
+        if (!sent) c.notify([token](ClientDelegate &d) { d.mqttDidPublish(token, -1, QString()); });
     });
     return token;
 }
