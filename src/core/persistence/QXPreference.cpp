@@ -5,6 +5,7 @@
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXLanguageUtil.h"
 #include "core/utilities/QXNumberFormat.h"
+#include "platform/number.h"
 
 namespace QXPreferenceDetail {
 
@@ -68,18 +69,7 @@ qx::ValueMap defaults() {
 }
 
 bool isNumeric(const qx::Value &value) {
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return qx::isDecimalValue(value);
-    }
+    return qx::Number::fromValue(value).has_value();
 }
 
 QString defaultContentLang() {
