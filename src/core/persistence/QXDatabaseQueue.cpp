@@ -386,6 +386,7 @@ std::shared_ptr<QXDatabaseQueue> QXDatabaseQueue::databaseQueueWithPath(const QS
     const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 
     std::lock_guard lock(registry().mutex);
+    std::erase_if(registry().queues, [](const auto &entry) { return entry.second.expired(); });
     if (auto existing = registry().queues[absolute].lock()) return existing;
 
     QDir().mkpath(QFileInfo(absolute).path());
@@ -508,6 +509,14 @@ bool QXDatabaseQueue::inTransaction(const std::function<void(QXDatabase &db, boo
 }
 
 void QXDatabaseQueue::close() {
+    {
+        std::lock_guard owner(m_ownerMutex);
+        if (m_owner == std::this_thread::get_id()) {
+            // The block holds the connection: closing here would wait for itself.
+            qx::log::error("refused: the database queue %1 cannot be closed from one of its blocks", m_path);
+            return;
+        }
+    }
     std::lock_guard lock(m_mutex);
     m_database.closeOpenResultSets();
     if (m_database.m_handle) sqlite3_close_v2(m_database.m_handle);

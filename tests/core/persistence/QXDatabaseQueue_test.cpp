@@ -108,6 +108,9 @@ TEST_F(DatabaseQueue, BlocksAreSerialAndCannotNest) {
     });
     EXPECT_FALSE(innerRan);
     EXPECT_EQ(nested.code, QXDatabaseErrors::Misuse);
+    // Nor can a block close its own queue (it would wait for itself).
+    queue->inDatabase([&](QXDatabase &) { queue->close(); });
+    EXPECT_TRUE(queue->inDatabase([](QXDatabase &db) { EXPECT_TRUE(db.tableExists("recent_open")); }));
 
     constexpr int kThreads = 4;
     constexpr int kRows = 50;

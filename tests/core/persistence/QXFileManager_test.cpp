@@ -1,6 +1,8 @@
 #include "core/persistence/QXFileManager.h"
 
 #include "QXPersistenceTestSupport.h"
+#include "core/utilities/QXXApp.h"
+#include "platform/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +81,67 @@ TEST_F(FileLocations, RemoveFileWithPath) {
     ASSERT_TRUE(QDir().mkpath(path("tree/inner")));
     EXPECT_TRUE(QXFileManager::removeFileWithPath(path("tree")));
     EXPECT_FALSE(QFileInfo::exists(path("tree")));
+}
+
+// ---- encrypted content files -----------------------------------------------------------------
+
+class ContentFiles : public qx::test::TempLocations {
+protected:
+    void SetUp() override {
+        TempLocations::SetUp();
+        m_key = qx::Settings::shared().string("storage.fileContentKey");
+    }
+    void TearDown() override {
+        qx::Settings::shared().set("storage.fileContentKey", m_key);
+        TempLocations::TearDown();
+    }
+    void write(const QString &name, const QByteArray &bytes) {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+private:
+    QString m_key;
+};
+
+TEST_F(ContentFiles, BlocksRoundTripUnderTheKeyOfTheSettings) {
+    EXPECT_FALSE(QXFileManager::fileContentKey().isEmpty());
+    const QByteArray plain = "{\"panelID\":\"p1\",\"latestRequestTime\":1700000000000}";
+    const auto block = QXFileManager::encryptContentWithData(plain);
+    ASSERT_TRUE(block);
+    // Header: the tag's length as ASCII digits padded with zero bytes, then "ver" + version.
+    const QByteArray tag = "ver" + QXXApp::appVersion().toUtf8();
+    QByteArray field = QByteArray::number(tag.size());
+    field.append(4 - field.size(), '\0');
+    EXPECT_EQ(block->left(4), field);
+    EXPECT_EQ(block->mid(4, tag.size()), tag);
+    EXPECT_FALSE(block->contains("panelID"));
+    EXPECT_EQ(QXFileManager::decryptContentWithData(*block), plain);
+
+    write("panel.json", *block);
+    EXPECT_EQ(QXFileManager::decryptContentAtPath(path("panel.json")), plain);
+    EXPECT_EQ(QXFileManager::encryptContentWithData(QByteArray("")), field + tag);
+}
+
+TEST_F(ContentFiles, WrongKeyAndDataThatIsNoBlock) {
+    const QByteArray plain = "<plist><dict><key>k</key><string>v</string></dict></plist>";
+    const auto block = QXFileManager::encryptContentWithData(plain);
+    ASSERT_TRUE(block);
+    // The cipher carries no check value: under another key the block deciphers to other
+    // bytes, which the readers of content files then fail to parse.
+    qx::Settings::shared().set("storage.fileContentKey", "another key");
+    const auto wrong = QXFileManager::decryptContentWithData(*block);
+    ASSERT_TRUE(wrong);
+    EXPECT_NE(*wrong, plain);
+    EXPECT_FALSE(wrong->contains("plist"));
+
+    // Data without the header is no block: nothing, so callers fall back to the plain file.
+    for (const QByteArray &bad : {QByteArray(), QByteArray("ab"), plain, QByteArray("12\0\0ver"),
+                                  QByteArray("9999ver1"), QByteArray("-1\0\0abcdef")})
+        EXPECT_FALSE(QXFileManager::decryptContentWithData(bad)) << bad.toStdString();
+    EXPECT_FALSE(QXFileManager::decryptContentAtPath(path("missing.json")));
+    EXPECT_FALSE(QXFileManager::decryptContentAtPath(QString()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QSize>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <thread>
@@ -280,6 +281,42 @@ TEST_F(PersistenceStore, ConcurrentWritersLoseNothing) {
     const qx::ValueMap root = readPlist(file("concurrent.plist"));
     EXPECT_EQ(root.value("g0").toMap().size() + root.value("g1").toMap().size(), kThreads * kKeys);
     EXPECT_EQ(root.value("g1").toMap().value("t3-199").toInt(), 199);
+}
+
+TEST_F(PersistenceStore, WritersRacingUserSwitchesLoseNothing) {
+    // Every value lands in the model of whichever user is current when it is written, and
+    // that model reaches that user's file: at the end each key is in exactly one file.
+    QXPersistence store;
+    store.registerWithUserIdentifierRelatedPath("2001", "2001");
+    constexpr int kThreads = 3;
+    constexpr int kKeys = 300;
+    std::atomic<bool> writing{true};
+    std::thread switcher([&] {
+        for (int i = 0; writing; ++i) {
+            const QString user = i % 2 ? "2001" : "2002";
+            store.registerWithUserIdentifierRelatedPath(user, user);
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([&store, t] {
+            for (int i = 0; i < kKeys; ++i)
+                store.setIntegerValueForKey(i, QStringLiteral("t%1-%2").arg(t).arg(i));
+        });
+    for (auto &writer : writers)
+        writer.join();
+    writing = false;
+    switcher.join();
+    store.synchronize();
+    QXPersistence::waitForPendingWrites();
+
+    const qx::ValueMap first = readPlist(file("2001/2001.plist")).value("Default").toMap();
+    const qx::ValueMap second = readPlist(file("2002/2002.plist")).value("Default").toMap();
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kKeys; ++i) {
+            const QString key = QStringLiteral("t%1-%2").arg(t).arg(i);
+            EXPECT_NE(first.contains(key), second.contains(key)) << key.toStdString();
+        }
 }
 
 TEST_F(PersistenceStore, CorruptFileIsReportedAndKeptNotOverwritten) {
