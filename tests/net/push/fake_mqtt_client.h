@@ -35,10 +35,12 @@ public:
     // Every call is recorded, connected or not, so tests see what the push layer sends.
     void subscribe(const QList<qx::mqtt::TopicFilter> &filters) override { subscribes.append(filters); }
     void unsubscribe(const QStringList &topics) override { unsubscribes.append(topics); }
-    int publish(const QString &topic, const QByteArray &, int, bool,
-                const qx::mqtt::PublishProperties &) override {
+    int publish(const QString &topic, const QByteArray &payload, int qos, bool retain,
+                const qx::mqtt::PublishProperties &properties) override {
+        if (refusePublish) return 0;
         published.append(topic);
-        return published.size();
+        publishedMessages.append({topic, payload, qos, retain, properties});
+        return int(published.size());
     }
 
     // ---- the broker's side --------------------------------------------------------------
@@ -77,6 +79,8 @@ public:
     QList<QList<qx::mqtt::TopicFilter>> subscribes;
     QList<QStringList> unsubscribes;
     QStringList published;
+    QList<qx::mqtt::Message> publishedMessages; // the message and its properties, by token - 1
+    bool refusePublish = false;                 // publish() answers 0: nothing sent
 
 private:
     std::atomic<qx::mqtt::State> m_state{qx::mqtt::State::disconnected};
