@@ -32,3 +32,23 @@ QMap<QString, QString> QXI18nModel::configParams() const {
     put("community_region", m_communityRegion.isEmpty() ? m_region : m_communityRegion);
     return params;
 }
+
+bool QXI18nModel::updateLocation(const QString &location) {
+    if (location == m_location && location.isNull() == m_location.isNull()) return false;
+    m_location = location;
+    resetI18nParamsHook()();
+    return true;
+}
+
+void QXI18nModel::updateLicense(const QString &license, const QString &entityId) {
+    const bool changed = license != m_license || license.isNull() != m_license.isNull() ||
+                         entityId != m_entityId || entityId.isNull() != m_entityId.isNull();
+    m_license = license;
+    m_entityId = entityId;
+    if (changed) resetI18nParamsHook()();
+}
+
+QXHook<void()> &QXI18nModel::resetI18nParamsHook() {
+    static QXHook<void()> hook([] {});
+    return hook;
+}

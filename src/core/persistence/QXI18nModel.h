@@ -3,6 +3,7 @@
 // Every field may be absent (a null text).
 #pragma once
 
+#include "core/utilities/QXHook.h"
 #include "platform/value.h"
 
 #include <QMap>
@@ -38,6 +39,16 @@ public:
     // ones left out) and "community_region" (the community region when not empty, else the
     // region; left out when both are absent).
     QMap<QString, QString> configParams() const;
+
+    // Takes the location; true when it changed, and then the request parameters that carry
+    // it are rebuilt (resetI18nParamsHook()).
+    bool updateLocation(const QString &location);
+    // Takes the licence and the legal entity; the request parameters are rebuilt when
+    // either changed.
+    void updateLicense(const QString &license, const QString &entityId);
+
+    // Rebuilds the regional request parameters; the request layer installs it at start-up.
+    static QXHook<void()> &resetI18nParamsHook();
 
 private:
     QString m_license;
