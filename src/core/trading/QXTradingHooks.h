@@ -1,0 +1,33 @@
+// What the order and position models need from the layers above them: the signed-in user's
+// trade account, the quotes core's view of a security, and the trade service's place-order ids.
+// The sign-in, quotes and trade-service layers install these at start-up; until then the
+// fallbacks answer as if nobody were signed in and no service were reachable.
+#pragma once
+
+#include "core/utilities/QXHook.h"
+#include "platform/error.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QXStockModel;
+
+struct QXTradingHooks {
+    // The user's current trade account type ("ib…", "bs…", virtual ones); empty when signed out.
+    static QXHook<QString()> &currentTradeAccountType();
+    // The user's current trade account id; nothing when signed out.
+    static QXHook<std::optional<qint64>()> &currentAccountId();
+    // Whether the quotes core reports trading unsupported for the stock's security.
+    static QXHook<bool(const QXStockModel &stock)> &isTradeUnsupported();
+
+    using PlaceOrderIDCompletion = std::function<void(const std::optional<QString> &orderId,
+                                                      const std::optional<qx::Error> &error)>;
+    // Asks the broker-linked trade service for a place-order id for the symbol. The fallback
+    // fails at once: no service is reachable.
+    static QXHook<void(const QString &symbol, PlaceOrderIDCompletion completion)> &fetchPlaceOrderID();
+
+    static inline const QString kErrorDomain = QStringLiteral("com.iquarn.trading");
+    enum ErrorCode : qint64 { ServiceUnavailable = 1, MissingOrderID = 2, IncompleteOrder = 3 };
+};
