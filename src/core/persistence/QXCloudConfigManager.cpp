@@ -113,31 +113,31 @@ QByteArray builtInLocalCopy() {
 
 } // namespace QXCloudConfigManagerDetail
 
-using namespace QXCloudConfigManagerDetail;
-
 // ---- keys -----------------------------------------------------------------------------------
 
 QString QXCloudConfigManager::rawValue(SceneType scene) {
-    return QString::fromLatin1(kSceneKeys.at(static_cast<std::size_t>(scene)));
+    return QString::fromLatin1(QXCloudConfigManagerDetail::kSceneKeys.at(static_cast<std::size_t>(scene)));
 }
 
 QString QXCloudConfigManager::rawValue(PersonalType personal) {
-    return QString::fromLatin1(kPersonalKeys.at(static_cast<std::size_t>(personal)));
+    return QString::fromLatin1(
+        QXCloudConfigManagerDetail::kPersonalKeys.at(static_cast<std::size_t>(personal)));
 }
 
 std::optional<QXCloudConfigManager::SceneType> QXCloudConfigManager::sceneType(const QString &rawValue) {
-    return caseOfKey<SceneType>(kSceneKeys, rawValue);
+    return QXCloudConfigManagerDetail::caseOfKey<SceneType>(QXCloudConfigManagerDetail::kSceneKeys, rawValue);
 }
 
 std::optional<QXCloudConfigManager::PersonalType>
 QXCloudConfigManager::personalType(const QString &rawValue) {
-    return caseOfKey<PersonalType>(kPersonalKeys, rawValue);
+    return QXCloudConfigManagerDetail::caseOfKey<PersonalType>(QXCloudConfigManagerDetail::kPersonalKeys,
+                                                               rawValue);
 }
 
 const std::vector<QXCloudConfigManager::SceneType> &QXCloudConfigManager::allSceneTypes() {
     static const std::vector<SceneType> cases = [] {
         std::vector<SceneType> list;
-        for (std::size_t i = 0; i < kSceneKeys.size(); ++i)
+        for (std::size_t i = 0; i < QXCloudConfigManagerDetail::kSceneKeys.size(); ++i)
             list.push_back(static_cast<SceneType>(i));
         return list;
     }();
@@ -147,7 +147,7 @@ const std::vector<QXCloudConfigManager::SceneType> &QXCloudConfigManager::allSce
 const std::vector<QXCloudConfigManager::PersonalType> &QXCloudConfigManager::allPersonalTypes() {
     static const std::vector<PersonalType> cases = [] {
         std::vector<PersonalType> list;
-        for (std::size_t i = 0; i < kPersonalKeys.size(); ++i)
+        for (std::size_t i = 0; i < QXCloudConfigManagerDetail::kPersonalKeys.size(); ++i)
             list.push_back(static_cast<PersonalType>(i));
         return list;
     }();
@@ -193,7 +193,7 @@ std::optional<QXCloudConfigManager::SceneType> QXCloudConfigManager::sceneType(c
 
 std::optional<QXCloudConfigManager::SceneType> QXCloudConfigManager::sceneType(SceneType tabScene,
                                                                                QXQuoteSideTab tab) {
-    for (const ModuleScenes &row : moduleScenes()) {
+    for (const QXCloudConfigManagerDetail::ModuleScenes &row : QXCloudConfigManagerDetail::moduleScenes()) {
         if (row.tab != tabScene) continue;
         switch (tab) {
         case QXQuoteSideTab::quotes:
@@ -213,7 +213,7 @@ std::optional<QXCloudConfigManager::SceneType> QXCloudConfigManager::sceneType(S
 
 QXCloudConfigManager &QXCloudConfigManager::shared() {
     static QXCloudConfigManager *manager = [] {
-        auto *made = new QXCloudConfigManager(builtInLocalCopy());
+        auto *made = new QXCloudConfigManager(QXCloudConfigManagerDetail::builtInLocalCopy());
         // The fetched configuration is the signed-in user's: a user switch drops it. The
         // manager lives for the process, so the observer is never removed.
         QXPersistence::sharedPersistence().observeIdentifierChange([made] { made->reset(); });

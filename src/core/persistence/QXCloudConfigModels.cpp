@@ -74,18 +74,16 @@ qint64 integer(const qx::Value &value) {
 
 } // namespace QXCloudConfigModelsDetail
 
-using namespace QXCloudConfigModelsDetail;
-
 // ---- personal items -------------------------------------------------------------------------
 
 std::shared_ptr<QXCloudConfigPersonalModel> QXCloudConfigPersonalModel::fromValue(const qx::Value &value) {
     if (value.metaType().id() != QMetaType::QVariantMap) return nullptr;
     const qx::ValueMap map = value.toMap();
     const qx::Value key = map.value(QStringLiteral("configItemDataKey"));
-    if (!isText(key)) return nullptr;
+    if (!QXCloudConfigModelsDetail::isText(key)) return nullptr;
     return std::make_shared<QXCloudConfigPersonalModel>(
-        key.toString(), integer(map.value(QStringLiteral("configItemDataType"))),
-        dataText(map.value(QStringLiteral("data"))));
+        key.toString(), QXCloudConfigModelsDetail::integer(map.value(QStringLiteral("configItemDataType"))),
+        QXCloudConfigModelsDetail::dataText(map.value(QStringLiteral("data"))));
 }
 
 qx::ValueMap QXCloudConfigPersonalModel::toValue() const {
@@ -109,11 +107,14 @@ QXCloudConfigPersonalModel::positionPnlTypeModelWithData(const QString &data) {
 }
 
 bool QXCloudConfigPersonalModel::getBoolValue() const {
-    return m_configItemDataType == kDataTypeBool && !m_data.isNull() && textBool(m_data);
+    return m_configItemDataType == kDataTypeBool && !m_data.isNull() &&
+           QXCloudConfigModelsDetail::textBool(m_data);
 }
 
 qint64 QXCloudConfigPersonalModel::getIntValue() const {
-    return m_configItemDataType == kDataTypeInteger && !m_data.isNull() ? textInteger(m_data) : 0;
+    return m_configItemDataType == kDataTypeInteger && !m_data.isNull()
+               ? QXCloudConfigModelsDetail::textInteger(m_data)
+               : 0;
 }
 
 std::optional<QString> QXCloudConfigPersonalModel::getStringValue() const {
@@ -128,11 +129,11 @@ std::shared_ptr<QXCloudConfigModuleModel> QXCloudConfigModuleModel::fromValue(co
     const qx::ValueMap map = value.toMap();
     auto rule = std::make_shared<QXCloudConfigModuleModel>();
     const qx::Value name = map.value(QStringLiteral("moduleName"));
-    rule->m_moduleName = isText(name) ? name.toString() : QString();
-    rule->m_active = flag(map, "active", true);
-    rule->m_visible = flag(map, "visible", true);
-    rule->m_sortable = flag(map, "sortable", true);
-    rule->m_removable = flag(map, "removable", true);
+    rule->m_moduleName = QXCloudConfigModelsDetail::isText(name) ? name.toString() : QString();
+    rule->m_active = QXCloudConfigModelsDetail::flag(map, "active", true);
+    rule->m_visible = QXCloudConfigModelsDetail::flag(map, "visible", true);
+    rule->m_sortable = QXCloudConfigModelsDetail::flag(map, "sortable", true);
+    rule->m_removable = QXCloudConfigModelsDetail::flag(map, "removable", true);
     for (const qx::Value &item : map.value(QStringLiteral("addition")).toList())
         if (auto personal = QXCloudConfigPersonalModel::fromValue(item)) rule->m_addition.push_back(personal);
     for (const qx::Value &item : map.value(QStringLiteral("subModuleRules")).toList())
@@ -166,7 +167,7 @@ std::shared_ptr<QXCloudConfigSceneModel> QXCloudConfigSceneModel::fromValue(cons
     if (value.metaType().id() != QMetaType::QVariantMap) return nullptr;
     const qx::ValueMap map = value.toMap();
     const qx::Value scene = map.value(QStringLiteral("scene"));
-    if (!isText(scene)) return nullptr;
+    if (!QXCloudConfigModelsDetail::isText(scene)) return nullptr;
     auto model = std::make_shared<QXCloudConfigSceneModel>();
     model->m_scene = scene.toString();
     const qx::Value rules = map.value(QStringLiteral("moduleRules"));

@@ -20,8 +20,6 @@ constexpr std::array<Names, 8> kNames{{
 
 } // namespace QXQuoteSideTabDetail
 
-using QXQuoteSideTabDetail::kNames;
-
 const std::array<QXQuoteSideTab, 8> &QXQuoteSideTabAllCases() {
     static const std::array<QXQuoteSideTab, 8> cases{
         QXQuoteSideTab::quotes, QXQuoteSideTab::analysis, QXQuoteSideTab::ladder, QXQuoteSideTab::financial,
@@ -30,21 +28,25 @@ const std::array<QXQuoteSideTab, 8> &QXQuoteSideTabAllCases() {
 }
 
 QString QXQuoteSideTabRawValue(QXQuoteSideTab tab) {
-    return QString::fromLatin1(kNames.at(static_cast<std::size_t>(tab)).rawValue);
+    return QString::fromLatin1(QXQuoteSideTabDetail::kNames.at(static_cast<std::size_t>(tab)).rawValue);
 }
 
 std::optional<QXQuoteSideTab> QXQuoteSideTabFromRawValue(const QString &rawValue) {
     for (QXQuoteSideTab tab : QXQuoteSideTabAllCases())
-        if (rawValue == QLatin1String(kNames.at(static_cast<std::size_t>(tab)).rawValue)) return tab;
+        if (rawValue ==
+            QLatin1String(QXQuoteSideTabDetail::kNames.at(static_cast<std::size_t>(tab)).rawValue))
+            return tab;
     return std::nullopt;
 }
 
 QString QXQuoteSideTabModuleName(QXQuoteSideTab tab) {
-    return QString::fromLatin1(kNames.at(static_cast<std::size_t>(tab)).moduleName);
+    return QString::fromLatin1(QXQuoteSideTabDetail::kNames.at(static_cast<std::size_t>(tab)).moduleName);
 }
 
 std::optional<QXQuoteSideTab> QXQuoteSideTabFromModuleName(const QString &moduleName) {
     for (QXQuoteSideTab tab : QXQuoteSideTabAllCases())
-        if (moduleName == QLatin1String(kNames.at(static_cast<std::size_t>(tab)).moduleName)) return tab;
+        if (moduleName ==
+            QLatin1String(QXQuoteSideTabDetail::kNames.at(static_cast<std::size_t>(tab)).moduleName))
+            return tab;
     return std::nullopt;
 }
