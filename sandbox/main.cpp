@@ -103,9 +103,10 @@ int main(int argc, char **argv) {
     // One JSON line per request.
     std::mutex logMutex;
     std::ofstream requestLog(config.stateDir + "/sandbox-requests.log", std::ios::app);
-    ctx.server.set_pre_routing_handler([](const httplib::Request &, httplib::Response &) {
+    ctx.server.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
         t_requestStart = sandbox::nowMs();
-        return httplib::Server::HandlerResponse::Unhandled;
+        // Fault switches, the dead host and the gateway's signature check.
+        return sandbox::preRoute(req, res);
     });
     ctx.server.set_logger([&](const httplib::Request &req, const httplib::Response &res) {
         json line = {{"ts", sandbox::nowMs()}, {"method", req.method}, {"path", req.path},
@@ -122,7 +123,7 @@ int main(int argc, char **argv) {
     });
     // The terminal treats 404 as a dead host, so a path without an endpoint answers 501.
     ctx.server.set_error_handler([](const httplib::Request &req, httplib::Response &res) {
-        if (res.status == 404) {
+        if (res.status == 404 && !res.has_header("X-Sandbox-Dead-Host")) {
             sandbox::sendJson(res,
                               {{"is_succ", false},
                                {"data",

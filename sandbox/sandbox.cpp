@@ -73,6 +73,9 @@ void handleEverywhere(Context &ctx, const std::string &method, const std::string
         first = false;
     }
     pattern += "))?" + path;
+    handler = [inner = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
+        if (gatewayAllows(req, res)) inner(req, res);
+    };
     if (method == "GET") ctx.server.Get(pattern, handler);
     else if (method == "POST") ctx.server.Post(pattern, handler);
     else if (method == "PUT") ctx.server.Put(pattern, handler);
@@ -93,6 +96,8 @@ json configItems(const Context &ctx) {
     json items = json::array();
     for (const std::string &name : businessNames()) {
         json hosts = json::array({ctx.serviceUrl(name)});
+        // One service starts on a dead host (it answers 404), so clients must fail over.
+        if (name == "tesseract") hosts = json::array({ctx.baseUrl() + "/dead/" + name, ctx.serviceUrl(name)});
         json entry = {{"businessName", name}, {"dimension", "location"},
                       {"domainConfigs", {{"COMMON", hosts}}}};
         if (name == "oauth-global") entry["domainConfigs"]["GLOBAL"] = hosts;

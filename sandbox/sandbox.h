@@ -66,6 +66,17 @@ std::int64_t nowMs();
 // The configuration document served by "/tenant/config" and the built-in host table the
 // terminal is started with.
 json configItems(const Context &ctx);
+
+// Runs before routing on every request: the fault switches ("_sandbox_delay", "_sandbox_status",
+// "_sandbox_drop") and the dead host "/dead/..." (404 with "X-Sandbox-Dead-Host"). Handled
+// when it has answered.
+httplib::Server::HandlerResponse preRoute(const httplib::Request &req, httplib::Response &res);
+
+// The gateway's signature check of the signed services ("oauthlist", "ipip"): timestamp
+// window, nonce replay and the HMAC over the raw request target and body; "_sandbox_badsig"
+// forces a failure. False when it has answered with the bad-signature envelope. Handlers
+// installed by handleEverywhere() run it first (the body is read by then).
+bool gatewayAllows(const httplib::Request &req, httplib::Response &res);
 json hostTable(const Context &ctx);
 
 } // namespace sandbox
