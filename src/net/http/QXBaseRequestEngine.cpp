@@ -208,13 +208,14 @@ std::shared_ptr<QXURLSessionTask> QXBaseRequestEngine::innerExecute(Completion c
         if (urlText.isEmpty() && error) urlText = QXErrorConstructor::failingURLString(*error);
         if (error) qx::log::error("请求出错: %1, Error: %2", urlText, qx_http_engine::errorText(*error));
         if (elapsed > kSlowRequestMilliseconds) qx::log::warning("慢请求(%1ms): %2", elapsed, urlText);
+        // Only transport failures move hosts; failures the inspector finds never do. The move
+        // comes before delivery, so a retry made by the caller already goes to the next host.
+        if (error) self->domainSwitchFor(response, *error, elapsed);
         inspector->inspectorForURLResponse(
             response, responseObject, error,
             [&deliverResult, &response](const qx::Value &result, const std::optional<qx::Error> &verdict) {
                 deliverResult(response, result, verdict);
             });
-        // Only transport failures move hosts; failures the inspector finds never do.
-        if (error) self->domainSwitchFor(response, *error, elapsed);
     };
 
     qx::Error buildError;

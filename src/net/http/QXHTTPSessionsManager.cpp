@@ -174,8 +174,8 @@ int QXHTTPSessionManager::runningCount() const {
 int QXHTTPSessionManager::waitingCount() const {
     std::lock_guard lock(m_queueMutex);
     int count = 0;
-    for (const auto &weak : m_waiting) {
-        if (auto task = weak.lock(); task && task->state() == QXURLSessionTask::State::waiting) ++count;
+    for (const auto &task : m_waiting) {
+        if (task->state() == QXURLSessionTask::State::waiting) ++count;
     }
     return count;
 }
@@ -399,9 +399,9 @@ void QXHTTPSessionManager::transferFinished(const std::shared_ptr<QXURLSessionTa
         std::lock_guard lock(m_queueMutex);
         --m_running;
         while (!m_waiting.empty() && !next) {
-            std::shared_ptr<QXURLSessionTask> candidate = m_waiting.front().lock();
+            std::shared_ptr<QXURLSessionTask> candidate = std::move(m_waiting.front());
             m_waiting.pop_front();
-            if (candidate && candidate->state() == QXURLSessionTask::State::waiting) next = candidate;
+            if (candidate->state() == QXURLSessionTask::State::waiting) next = std::move(candidate);
         }
         if (next) ++m_running;
     }

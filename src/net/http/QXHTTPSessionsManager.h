@@ -124,7 +124,8 @@ private:
 
     mutable std::mutex m_queueMutex;
     int m_running = 0;
-    std::deque<std::weak_ptr<QXURLSessionTask>> m_waiting;
+    // Held strongly: nothing else keeps a waiting task alive, and its completion must run.
+    std::deque<std::shared_ptr<QXURLSessionTask>> m_waiting;
 };
 
 class QXHTTPSessionsManager {

@@ -48,7 +48,15 @@ public:
         m_context = nullptr;
         lock.unlock();
         // Managers and replies are children of the context; they go with it, on their thread.
-        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::QueuedConnection);
+        // Running replies are aborted first: a deleted reply never finishes, and every
+        // transfer must complete.
+        QMetaObject::invokeMethod(
+            context,
+            [context] {
+                abortReplies(context);
+                delete context;
+            },
+            Qt::QueuedConnection);
         thread->quit();
         thread->wait();
         delete thread;
@@ -72,6 +80,19 @@ private:
     }
 
     static void stopAtExit() { instance().stop(); }
+
+public:
+    // Aborts every running reply under `parent`; each finishes (cancelled) at once.
+    static void abortReplies(QObject *parent) {
+        const QList<QNetworkReply *> replies = parent->findChildren<QNetworkReply *>();
+        for (QNetworkReply *reply : replies) {
+            if (!reply->isRunning()) continue;
+            reply->setProperty("qxCancelled", true);
+            reply->abort();
+        }
+    }
+
+private:
 
     std::mutex m_mutex;
     QThread *m_thread = nullptr;
@@ -280,7 +301,8 @@ struct QXNetworkTransport::Impl {
         }
         if (error != QNetworkReply::NoError && !(status.isValid() && qx_http_transport::isStatusError(error))) {
             // A time-out aborts the reply without our asking: that is not a cancellation.
-            const bool timedOut = error == QNetworkReply::OperationCanceledError && !transfer->cancelRequested.load();
+            const bool timedOut = error == QNetworkReply::OperationCanceledError && !transfer->cancelRequested.load() &&
+                                  !reply->property("qxCancelled").toBool();
             const qint64 code = qx_http_transport::urlErrorCodeOf(error, transfer->sslErrors, timedOut);
             const QString message = timedOut ? QStringLiteral("The request timed out.") : reply->errorString();
             result.error = QXURLError(code, message, reply->url(), result.response);
@@ -311,6 +333,7 @@ QXNetworkTransport::~QXNetworkTransport() {
     std::shared_ptr<Impl> impl = d;
     qx_http_transport::NetworkThread::instance().post([impl] {
         if (impl->manager) {
+            qx_http_transport::NetworkThread::abortReplies(impl->manager);
             impl->manager->deleteLater();
             impl->manager = nullptr;
         }

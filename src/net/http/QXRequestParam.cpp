@@ -62,15 +62,24 @@ qx::ValueMap QXRequestParam::instanceDefaultParams() {
 }
 
 qx::ValueMap QXRequestParam::instancePublicParams() {
+    bool merged = false;
+    {
+        std::lock_guard lock(m_mutex);
+        merged = m_hadI18n;
+    }
+    // The user's model is read outside the lock: the provider may take locks of its own.
+    QMap<QString, QString> regional;
+    if (!merged) {
+        const auto model = QXHTTPProviders::userI18nModel();
+        if (model) regional = model->configParams();
+    }
     std::lock_guard lock(m_mutex);
     if (!m_hadI18n) {
-        const auto model = QXHTTPProviders::userI18nModel();
-        const QMap<QString, QString> regional = model ? model->configParams() : QMap<QString, QString>();
         if (!regional.isEmpty()) {
-            qx::ValueMap merged = m_defaultParams;
+            qx::ValueMap withRegional = m_defaultParams;
             for (auto it = regional.constBegin(); it != regional.constEnd(); ++it)
-                merged.insert(it.key(), it.value());
-            m_publicParams = merged;
+                withRegional.insert(it.key(), it.value());
+            m_publicParams = withRegional;
             m_hadI18n = true;
         }
     }

@@ -1,0 +1,236 @@
+// The HTTP client core against the sandbox over real HTTP: the live host table, answers and
+// each kind of failure, signed requests through the gateway check, failover off a dead host,
+// and cancellation.
+#include "core/persistence/QXFileManager.h"
+#include "net/http/QXAPIManager.h"
+#include "net/http/QXAPISignature.h"
+#include "net/http/QXBaseRequestEngine.h"
+#include "net/http/QXDomains.h"
+#include "net/http/QXHTTPSessionsManager.h"
+#include "net/http/QXNetworkTransport.h"
+#include "platform/json.h"
+#include "platform/settings.h"
+#include "support/sandbox_fixture.h"
+#include "support/wait.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTcpServer>
+
+using qx::test::SandboxTest;
+
+namespace {
+
+class QuoteEngine : public QXBaseRequestEngine {
+public:
+    QString className() const override { return QStringLiteral("QuoteEngine"); }
+    QString businessName() const override { return QStringLiteral("hqlist"); }
+    QString baseURLString() const override { return QXAPIManager::shared().stockBase(); }
+};
+
+class GeoEngine : public QXBaseRequestEngine {
+public:
+    QString className() const override { return QStringLiteral("GeoEngine"); }
+    QString businessName() const override { return QStringLiteral("ipip"); }
+    QString baseURLString() const override { return QXAPIManager::shared().ipipBase(); }
+    bool isNeedSignaure() const override { return true; }
+};
+
+class TesseractEngine : public QXBaseRequestEngine {
+public:
+    QString className() const override { return QStringLiteral("TesseractEngine"); }
+    QString businessName() const override { return QStringLiteral("tesseract"); }
+    QString baseURLString() const override { return QXAPIManager::shared().tesseractBase(); }
+};
+
+struct Outcome {
+    int calls = 0;
+    qx::Value result;
+    std::optional<qx::Error> error;
+};
+
+class HttpEngineTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        ASSERT_TRUE(qx::Settings::shared().loadOverlay(sandbox().info().settingsFile));
+        QXFileManager::setCacheRoot(m_dir.path());
+        QXDomains::setShared(QXDomains::create());
+        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
+    }
+    void TearDown() override {
+        QXDomains::setShared(nullptr);
+        QXFileManager::setCacheRoot(QString());
+        SandboxTest::TearDown();
+    }
+
+    std::shared_ptr<Outcome> run(const std::shared_ptr<QXBaseRequestEngine> &engine) {
+        auto outcome = std::make_shared<Outcome>();
+        engine->execute([outcome](const qx::Value &result, const std::optional<qx::Error> &error) {
+            ++outcome->calls;
+            outcome->result = result;
+            outcome->error = error;
+        });
+        EXPECT_TRUE(qx::test::waitUntil([&] { return outcome->calls > 0; }, std::chrono::seconds(15)));
+        return outcome;
+    }
+
+    QString base() const { return sandbox().info().baseUrl; }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(HttpEngineTest, LiveHostTableIsFetchedCachedAndAnnounced) {
+    EXPECT_TRUE(QXDomains::shared()->activeDomainGroup());
+    EXPECT_EQ(QXAPIManager::shared().stockBase(), base() + QStringLiteral("/hqlist"));
+    EXPECT_EQ(QXAPIManager::shared().ominibusTradeBase(), base() + QStringLiteral("/trade"));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("common_v2"))) ||
+                !QXDomains::shared()->currentLocation(false));
+    bool ready = false;
+    QXAPIManager::shared().hostReadySignal().subscribe([&](const qx::Value &v) { ready = v.toBool(); });
+    EXPECT_TRUE(ready);
+}
+
+TEST_F(HttpEngineTest, AnswersAndFailuresOfEachKind) {
+    struct Case {
+        const char *name;
+        qx::ValueMap query;
+        std::optional<qint64> errorCode;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"success", {{QStringLiteral("kind"), QStringLiteral("default")}}, std::nullopt, 200},
+        {"service failure", {{QStringLiteral("kind"), QStringLiteral("default")}, {QStringLiteral("ok"), 0}}, -1, 200},
+        {"server error", {{QStringLiteral("_sandbox_status"), 503}}, QXURLErrorBadServerResponse, 503},
+        {"dropped connection", {{QStringLiteral("_sandbox_drop"), 1}}, QXURLErrorNetworkConnectionLost, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = QuoteEngine::GET<QuoteEngine>(QStringLiteral("/_envelope"));
+        engine->appendQuery(c.query);
+        auto outcome = run(engine);
+        ASSERT_EQ(outcome->calls, 1);
+        ASSERT_EQ(outcome->error.has_value(), c.errorCode.has_value());
+        if (!outcome->error) {
+            EXPECT_EQ(outcome->result.toMap().value(QStringLiteral("value")).toString(), QStringLiteral("ok"));
+            continue;
+        }
+        EXPECT_EQ(outcome->error->code, *c.errorCode);
+        if (c.status != 200 && c.status) EXPECT_EQ(QXErrorConstructor::statusCodeNum(*outcome->error), c.status);
+    }
+    // Service failures carry the service's record.
+    auto failed = run(QuoteEngine::GET<QuoteEngine>(QStringLiteral("/_envelope"))
+                          ->appendQuery({{QStringLiteral("ok"), 0}})
+                          .shared_from_this());
+    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*failed->error)->error_code(), 1001);
+}
+
+TEST_F(HttpEngineTest, TransportMapsTimeOutsAndRefusedConnections) {
+    QXNetworkTransport transport;
+    auto send = [&](const QUrl &url, int timeoutMs) {
+        QXURLRequest request(url);
+        request.setTimeoutInterval(timeoutMs);
+        auto result = std::make_shared<std::optional<QXTransferResult>>();
+        transport.start(request, QXTransferKind::data, {}, [result](QXTransferResult r) { *result = std::move(r); });
+        EXPECT_TRUE(qx::test::waitUntil([&] { return result->has_value(); }, std::chrono::seconds(10)));
+        return result->value_or(QXTransferResult{});
+    };
+    const QXTransferResult slow = send(QUrl(base() + QStringLiteral("/time?_sandbox_delay=3000")), 300);
+    ASSERT_TRUE(slow.error);
+    EXPECT_EQ(slow.error->code, QXURLErrorTimedOut);
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const quint16 port = closed.serverPort();
+    closed.close();
+    const QXTransferResult refused = send(QUrl(QStringLiteral("http://127.0.0.1:%1/time").arg(port)), 2000);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(refused.error->code, QXURLErrorCannotConnectToHost);
+    const QXTransferResult fine = send(QUrl(base() + QStringLiteral("/time")), 2000);
+    EXPECT_FALSE(fine.error);
+    EXPECT_EQ(fine.response->statusCode(), 200);
+}
+
+TEST_F(HttpEngineTest, SignedRequestsPassTheGatewayOnce) {
+    auto get = GeoEngine::GET<GeoEngine>(QStringLiteral("/_echo"));
+    get->appendQuery({{QStringLiteral("q"), QStringLiteral("中 & =")}, {QStringLiteral("b"), 2}});
+    auto answer = run(get);
+    ASSERT_FALSE(answer->error) << answer->error->message.toStdString();
+    EXPECT_EQ(answer->result.toMap().value(QStringLiteral("query")).toMap().value(QStringLiteral("q")).toString(),
+              QStringLiteral("中 & ="));
+
+    for (QXSerializerType type : {QXSerializerType::json, QXSerializerType::http}) {
+        auto post = GeoEngine::POST<GeoEngine>(QStringLiteral("/_echo"));
+        post->appendParams({{QStringLiteral("name"), QStringLiteral("a&b")}, {QStringLiteral("n"), 1}});
+        post->setRequestSerializerType(type);
+        auto posted = run(post);
+        EXPECT_FALSE(posted->error) << (posted->error ? qx::toJson(QXErrorConstructor::originalMessage(*posted->error)).toStdString() + posted->error->message.toStdString() : "");
+    }
+
+    auto forced = run(GeoEngine::GET<GeoEngine>(QStringLiteral("/_echo"))
+                          ->appendQuery({{QStringLiteral("_sandbox_badsig"), 1}})
+                          .shared_from_this());
+    ASSERT_TRUE(forced->error);
+    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*forced->error)->error(), QStringLiteral("invalid_signature"));
+
+    // The same signed request sent twice: the second is a replay.
+    std::shared_ptr<QXURLSessionTask> task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
+        GeoEngine::GET<GeoEngine>(QStringLiteral("/_echo")), QXAPIManager::shared().ipipBase(),
+        [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
+    const QXURLRequest signedRequest = task->originalRequest();
+    QXNetworkTransport transport;
+    std::vector<QByteArray> bodies;
+    for (int i = 0; i < 2; ++i) {
+        auto result = std::make_shared<std::optional<QXTransferResult>>();
+        transport.start(signedRequest, QXTransferKind::data, {}, [result](QXTransferResult r) { *result = std::move(r); });
+        ASSERT_TRUE(qx::test::waitUntil([&] { return result->has_value(); }));
+        bodies.push_back((*result)->data);
+    }
+    EXPECT_TRUE(bodies[0].contains("\"is_succ\":true"));
+    EXPECT_TRUE(bodies[1].contains("nonce replayed"));
+
+    // A request without the signature headers is refused.
+    QXURLRequest unsigned_(signedRequest.URL());
+    auto refused = std::make_shared<std::optional<QXTransferResult>>();
+    transport.start(unsigned_, QXTransferKind::data, {}, [refused](QXTransferResult r) { *refused = std::move(r); });
+    ASSERT_TRUE(qx::test::waitUntil([&] { return refused->has_value(); }));
+    EXPECT_TRUE((*refused)->data.contains("invalid_signature"));
+}
+
+TEST_F(HttpEngineTest, ServiceFailsOverFromTheDeadHost) {
+    EXPECT_EQ(QXAPIManager::shared().tesseractBase(), base() + QStringLiteral("/dead/tesseract"));
+    auto first = run(TesseractEngine::GET<TesseractEngine>(QStringLiteral("/_envelope")));
+    ASSERT_TRUE(first->error);
+    EXPECT_EQ(QXErrorConstructor::statusCodeNum(*first->error), 404);
+    EXPECT_EQ(QXAPIManager::shared().tesseractBase(), base() + QStringLiteral("/tesseract"));
+    auto second = run(TesseractEngine::GET<TesseractEngine>(QStringLiteral("/_envelope")));
+    EXPECT_FALSE(second->error);
+}
+
+TEST_F(HttpEngineTest, CancellingStopsASlowRequest) {
+    auto outcome = std::make_shared<Outcome>();
+    auto task = QuoteEngine::GET<QuoteEngine>(QStringLiteral("/_envelope"))
+                    ->appendQuery({{QStringLiteral("_sandbox_delay"), 5000}})
+                    .shared_from_this()
+                    ->innerExecute(
+                        [outcome](const qx::Value &, const std::optional<qx::Error> &error) {
+                            ++outcome->calls;
+                            outcome->error = error;
+                        },
+                        0);
+    ASSERT_TRUE(task);
+    task->cancel();
+    ASSERT_TRUE(qx::test::waitUntil([&] { return outcome->calls > 0; }, std::chrono::seconds(3)));
+    EXPECT_EQ(outcome->error->code, QXURLErrorCancelled);
+
+    bool delivered = false;
+    qx::Disposable subscription = QuoteEngine::GET<QuoteEngine>(QStringLiteral("/_envelope"))
+                                      ->appendQuery({{QStringLiteral("_sandbox_delay"), 300}})
+                                      .shared_from_this()
+                                      ->signal()
+                                      .subscribe([&](const qx::Value &) { delivered = true; },
+                                                 [&](const qx::Error &) { delivered = true; });
+    subscription.dispose();
+    EXPECT_FALSE(qx::test::waitUntil([&] { return delivered; }, std::chrono::milliseconds(800)));
+}
+
+} // namespace

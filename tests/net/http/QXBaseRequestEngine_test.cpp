@@ -1,0 +1,321 @@
+// The request engine over a fake transport: never-sent failures, URL, body and headers,
+// delivery on the main thread, transformers, host failover, cancellation and the limit of
+// five transfers at once; and host selection with failover on a manual clock.
+#include "core/persistence/QXFileManager.h"
+#include "net/http/QXAPISignature.h"
+#include "net/http/QXBaseRequestEngine.h"
+#include "net/http/QXDomains.h"
+#include "net/http/QXHTTPSessionsManager.h"
+#include "net/http/fake_transport.h"
+#include "platform/clock.h"
+#include "platform/dispatch.h"
+#include "platform/json.h"
+#include "support/wait.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+
+namespace {
+
+using qx::test::FakeTransport;
+
+bool g_tokenDependent = false;
+
+class TestEngine : public QXBaseRequestEngine {
+public:
+    QString className() const override { return QStringLiteral("TestEngine"); }
+    QString businessName() const override { return QStringLiteral("hqlist"); }
+    QString baseURLString() const override { return QXDomains::shared()->stockDomain(); }
+    bool shouldDependenOnAccessToken() const override { return g_tokenDependent; }
+};
+
+class SignedEngine : public TestEngine {
+public:
+    bool isNeedSignaure() const override { return true; }
+};
+
+// A built-in table with three hosts for "hqlist".
+QString writeTable(const QTemporaryDir &dir) {
+    const QString path = dir.filePath(QStringLiteral("hosts.json"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(R"({"serverTime": 1, "data": {"items": [{"appName": "quarntrade", "environment": "prod",
+        "location": "common", "items": [{"businessName": "hqlist", "dimension": "location",
+        "domainConfigs": {"COMMON": ["https://a.example", "https://b.example/api", "https://c.example"]}}]}]}})");
+    return path;
+}
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QXDomains::Options options;
+        options.builtInTablePath = writeTable(m_dir);
+        options.cacheDirectory = m_dir.path();
+        options.requestOnStart = false;
+        options.reportFailures = false;
+        options.transport = m_transport;
+        QXDomains::setShared(QXDomains::create(options));
+        QXHTTPSessionsManager::sharedManager().setTransportFactory([this] { return m_transport; });
+    }
+    void TearDown() override {
+        g_tokenDependent = false;
+        QXHTTPSessionsManager::sharedManager().setTransportFactory({});
+        QXDomains::setShared(nullptr);
+    }
+
+    struct Outcome {
+        int calls = 0;
+        qx::Value result;
+        std::optional<qx::Error> error;
+        bool onMain = false;
+    };
+    QXBaseRequestEngine::Completion recorder(std::shared_ptr<Outcome> outcome) {
+        return [outcome](const qx::Value &result, const std::optional<qx::Error> &error) {
+            ++outcome->calls;
+            outcome->result = result;
+            outcome->error = error;
+            outcome->onMain = qx::dispatch::isMainThread();
+        };
+    }
+    bool waitFor(const std::shared_ptr<Outcome> &outcome) {
+        return qx::test::waitUntil([&] { return outcome->calls > 0; });
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<FakeTransport> m_transport = std::make_shared<FakeTransport>();
+};
+
+TEST_F(EngineTest, NeverSentEnginesFailAtOnce) {
+    auto outcome = std::make_shared<Outcome>();
+    TestEngine::incorrectParamsFailedWithSEL<TestEngine>(QStringLiteral("fetchThing"))->execute(recorder(outcome));
+    ASSERT_EQ(outcome->calls, 1); // synchronously
+    auto record = QXErrorConstructor::HTTPFailedMessage(*outcome->error);
+    EXPECT_EQ(record->error_code(), -999);
+    EXPECT_EQ(record->error(), QStringLiteral("参数错误"));
+    EXPECT_EQ(record->extra().toString(), QStringLiteral("网络请求参数错误 --> [TestEngine fetchThing]"));
+
+    g_tokenDependent = true;
+    auto engine = TestEngine::GET<TestEngine>(QStringLiteral("/x"));
+    std::optional<qx::Error> signalError;
+    engine->signal().subscribe([](const qx::Value &) {}, [&](const qx::Error &e) { signalError = e; });
+    ASSERT_TRUE(signalError);
+    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*signalError)->error_code(), -998);
+    EXPECT_EQ(m_transport->count(), 0u);
+
+    // No host: nothing is sent, and the completion still runs once.
+    g_tokenDependent = false;
+    auto noHost = std::make_shared<Outcome>();
+    QXBaseRequestEngine::GET(QStringLiteral("/x"))->execute(recorder(noHost));
+    ASSERT_EQ(noHost->calls, 1);
+    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*noHost->error)->error(), QStringLiteral("发起请求失败"));
+    EXPECT_EQ(m_transport->count(), 0u);
+}
+
+TEST_F(EngineTest, BuildsURLBodyAndHeaders) {
+    auto get = TestEngine::GET<TestEngine>(QStringLiteral("/stock/AAPL"));
+    get->appendQuery({{QStringLiteral("lang"), QStringLiteral("xx")}, {QStringLiteral("q"), QStringLiteral("a&b=c")}})
+        .appendParams({{QStringLiteral("p"), 1}});
+    get->execute([](const qx::Value &, const std::optional<qx::Error> &) {});
+    auto post = TestEngine::POST<TestEngine>(QStringLiteral("orders"));
+    post->appendParams({{QStringLiteral("qty"), 100}}).appendHeader({{QStringLiteral("X-A"), QStringLiteral("1")}});
+    post->execute([](const qx::Value &, const std::optional<qx::Error> &) {});
+    auto form = TestEngine::POST<TestEngine>(QStringLiteral("/f"));
+    form->appendParams({{QStringLiteral("a"), QStringLiteral("1 2")}});
+    form->setRequestSerializerType(QXSerializerType::http);
+    form->execute([](const qx::Value &, const std::optional<qx::Error> &) {});
+    ASSERT_EQ(m_transport->count(), 3u);
+
+    const QXURLRequest sentGet = m_transport->request(0);
+    EXPECT_EQ(sentGet.URL().host(), QStringLiteral("a.example"));
+    EXPECT_EQ(sentGet.URL().path(), QStringLiteral("/stock/AAPL"));
+    const QUrlQuery query(sentGet.URL());
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("lang")), QStringLiteral("xx")); // the engine's query wins
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("a&b=c"));
+    EXPECT_EQ(query.queryItemValue(QStringLiteral("appName")), QStringLiteral("QuarnTrade"));
+    EXPECT_TRUE(sentGet.wireQuery().endsWith("&p=1")); // parameters after the public ones
+    EXPECT_EQ(sentGet.valueForHTTPHeaderField("User-Agent"), "QuarnTrade-Desktop/MAC");
+    EXPECT_EQ(sentGet.timeoutInterval(), 10000);
+
+    const QXURLRequest sentPost = m_transport->request(1);
+    EXPECT_EQ(sentPost.URL().path(), QStringLiteral("/orders"));
+    EXPECT_EQ(sentPost.HTTPMethod(), "POST");
+    EXPECT_EQ(qx::parseJson(sentPost.HTTPBody())->toMap().value(QStringLiteral("qty")).toInt(), 100);
+    EXPECT_EQ(sentPost.valueForHTTPHeaderField("Content-Type"), "application/json;charset=UTF-8");
+    EXPECT_EQ(sentPost.valueForHTTPHeaderField("X-A"), "1");
+    EXPECT_EQ(m_transport->request(2).HTTPBody(), "a=1%202");
+    EXPECT_EQ(m_transport->request(2).valueForHTTPHeaderField("Content-Type"), "application/x-www-form-urlencoded");
+}
+
+TEST_F(EngineTest, SignedEnginesCarryAVerifiableSignature) {
+    auto engine = SignedEngine::POST<SignedEngine>(QStringLiteral("/api/v1/auth/signin"));
+    engine->appendParams({{QStringLiteral("user"), QStringLiteral("中")}});
+    engine->execute([](const qx::Value &, const std::optional<qx::Error> &) {});
+    ASSERT_EQ(m_transport->count(), 1u);
+    const QXURLRequest sent = m_transport->request(0);
+    QXHTTPHeaderMap headers;
+    for (const char *name : {"x-ca-key", "x-ca-nonce", "x-ca-timestamp"})
+        headers.insert(QString::fromLatin1(name), QString::fromUtf8(sent.valueForHTTPHeaderField(name)));
+    EXPECT_EQ(QString::fromUtf8(sent.valueForHTTPHeaderField("x-ca-signature")),
+              QXAPISignature::signatureOfRequest(sent, headers, QXAPISignature::signatureSecret()));
+}
+
+TEST_F(EngineTest, AnswersArriveOnMainThroughInspectorAndTransformers) {
+    auto plain = std::make_shared<Outcome>();
+    auto both = std::make_shared<Outcome>();
+    auto failure = std::make_shared<Outcome>();
+    TestEngine::GET<TestEngine>(QStringLiteral("/a"))
+        ->successed([](const QXURLResponsePtr &, const qx::Value &v) {
+            return qx::Value(v.toMap().value(QStringLiteral("v")).toInt() + 1);
+        })
+        .execute(recorder(plain));
+    auto engine = TestEngine::GET<TestEngine>(QStringLiteral("/b"));
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &) { return qx::Value(QStringLiteral("success")); })
+        .handler([](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &e) {
+            return qx::Value(e ? QStringLiteral("failed") : QStringLiteral("handled"));
+        });
+    engine->execute(recorder(both));
+    engine->execute(recorder(failure)); // an engine may run again: a new request
+    ASSERT_EQ(m_transport->count(), 3u);
+    m_transport->answer(0, 200, R"({"is_succ": true, "data": {"v": 41}})");
+    m_transport->answer(1, 200, R"({"is_succ": true, "data": 1})");
+    m_transport->answer(2, 200, R"({"is_succ": false, "data": {"error_code": 7, "error_message": "no"}})");
+    ASSERT_TRUE(waitFor(plain) && waitFor(both) && waitFor(failure));
+    EXPECT_TRUE(plain->onMain);
+    EXPECT_EQ(plain->result.toInt(), 42);
+    EXPECT_EQ(both->result.toString(), QStringLiteral("handled"));
+    EXPECT_EQ(failure->result.toString(), QStringLiteral("failed"));
+    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*failure->error)->error_code(), 7);
+    EXPECT_EQ(plain->calls + both->calls + failure->calls, 3);
+}
+
+TEST_F(EngineTest, OnlyHostFailuresMoveTheService) {
+    struct Step {
+        const char *name;
+        int status;        // an HTTP answer with this status, or 0 with transport error `code`
+        qint64 code;
+        const char *hostAfter;
+    };
+    const std::vector<Step> steps = {
+        {"inspector failure", 200, 0, "a.example"},
+        {"time-out", 0, QXURLErrorTimedOut, "a.example"},
+        {"lost connection", 0, QXURLErrorNetworkConnectionLost, "a.example"},
+        {"not found", 404, 0, "b.example"},
+        {"host lookup", 0, QXURLErrorDNSLookupFailed, "c.example"},
+        {"tls", 0, QXURLErrorServerCertificateUntrusted, "c.example"}, // no wrap past the last host
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step &step = steps[i];
+        auto outcome = std::make_shared<Outcome>();
+        TestEngine::GET<TestEngine>(QStringLiteral("/x"))->execute(recorder(outcome));
+        ASSERT_EQ(m_transport->count(), i + 1);
+        if (step.status == 200)
+            m_transport->answer(i, 200, R"({"is_succ": false, "data": {}})");
+        else if (step.status)
+            m_transport->answer(i, step.status, "{}");
+        else
+            m_transport->fail(i, step.code);
+        ASSERT_TRUE(waitFor(outcome)) << step.name;
+        EXPECT_TRUE(outcome->error) << step.name;
+        EXPECT_EQ(QUrl(QXDomains::shared()->stockDomain()).host(), QString::fromLatin1(step.hostAfter)) << step.name;
+    }
+}
+
+TEST_F(EngineTest, DisposingTheSubscriptionCancelsTheTransfer) {
+    bool delivered = false;
+    qx::Disposable subscription = TestEngine::GET<TestEngine>(QStringLiteral("/x"))
+                                      ->signal()
+                                      .subscribe([&](const qx::Value &) { delivered = true; },
+                                                 [&](const qx::Error &) { delivered = true; });
+    ASSERT_EQ(m_transport->count(), 1u);
+    subscription.dispose();
+    EXPECT_TRUE(qx::test::waitUntil([&] { return m_transport->wasCancelled(0); }));
+
+    // A task cancelled through innerExecute completes once, with the cancellation.
+    auto outcome = std::make_shared<Outcome>();
+    auto task = TestEngine::GET<TestEngine>(QStringLiteral("/y"))->innerExecute(recorder(outcome), 0);
+    ASSERT_TRUE(task);
+    task->cancel();
+    task->cancel();
+    ASSERT_TRUE(waitFor(outcome));
+    EXPECT_EQ(outcome->error->code, QXURLErrorCancelled);
+    m_transport->answer(1, 200, R"({"is_succ": true})");
+    EXPECT_FALSE(qx::test::waitUntil([&] { return outcome->calls > 1; }, std::chrono::milliseconds(100)));
+    EXPECT_FALSE(delivered);
+}
+
+TEST_F(EngineTest, AtMostFiveTransfersAtOnce) {
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    for (int i = 0; i < 7; ++i) {
+        outcomes.push_back(std::make_shared<Outcome>());
+        TestEngine::GET<TestEngine>(QStringLiteral("/x"))->execute(recorder(outcomes.back()));
+    }
+    EXPECT_EQ(m_transport->count(), 5u);
+    m_transport->answer(0, 200, R"({"is_succ": true})");
+    m_transport->answer(1, 200, R"({"is_succ": true})");
+    EXPECT_EQ(m_transport->count(), 7u);
+    for (std::size_t i = 2; i < 7; ++i)
+        m_transport->answer(i, 200, R"({"is_succ": true})");
+    for (const auto &outcome : outcomes)
+        ASSERT_TRUE(waitFor(outcome));
+}
+
+TEST_F(EngineTest, DownloadNamesAreSafeBaseNames) {
+    QXFileManager::setDocumentRoot(m_dir.path());
+    const QString folder = QXHTTPSessionManager::defaultDownloadCachePath();
+    const QString path = QXHTTPSessionManager::defaultDownloadDestination(QStringLiteral("../../etc/report.v2.pdf"));
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(folder).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("report.v2")));
+    EXPECT_TRUE(path.endsWith(QStringLiteral(".pdf")));
+    EXPECT_TRUE(QXHTTPSessionManager::defaultDownloadDestination(QStringLiteral("README")).isEmpty());
+    QXFileManager::setDocumentRoot(QString());
+}
+
+// ---- host selection -----------------------------------------------------------------------
+
+TEST_F(EngineTest, FailoverMovesForwardNeverWrapsAndReturnsAfterFiveMinutes) {
+    qx::ManualClock clock;
+    qx::ScopedClock scoped(clock);
+    QXDomains &domains = *QXDomains::shared();
+    auto fail = [&](const char *url) {
+        domains.domainSwitchFor(QStringLiteral("hqlist"), QString(), QUrl(QString::fromLatin1(url)), 404,
+                                QStringLiteral("not found"));
+    };
+    EXPECT_EQ(domains.stockDomain(), QStringLiteral("https://a.example"));
+    fail("https://c.example/x"); // not the host in use: counted, nothing moves
+    EXPECT_EQ(domains.stockDomain(), QStringLiteral("https://a.example"));
+    fail("https://a.example/x");
+    EXPECT_EQ(domains.stockDomain(), QStringLiteral("https://b.example/api"));
+    clock.advance(std::chrono::seconds(200));
+    fail("https://b.example/api/x");
+    EXPECT_EQ(domains.stockDomain(), QStringLiteral("https://c.example"));
+    fail("https://c.example/x");
+    EXPECT_EQ(domains.stockDomain(), QStringLiteral("https://c.example")); // no wrap
+    clock.advance(std::chrono::seconds(100)); // 300 s after the first switch: not yet
+    EXPECT_EQ(domains.stockDomain(), QStringLiteral("https://c.example"));
+    clock.advance(std::chrono::seconds(1));
+    EXPECT_EQ(domains.stockDomain(), QStringLiteral("https://a.example"));
+
+    const qx::ValueMap report = domains.loopUploadFailed();
+    const qx::ValueList elements = report.value(QStringLiteral("域名报错")).toList();
+    ASSERT_EQ(elements.size(), 3);
+    const qx::ValueMap c = elements.at(2).toMap().value(QStringLiteral("c.example/x404")).toMap();
+    EXPECT_EQ(c.value(QStringLiteral("total")).toLongLong(), 2);
+    EXPECT_TRUE(domains.loopUploadFailed().value(QStringLiteral("域名报错")).toList().isEmpty());
+}
+
+TEST_F(EngineTest, PlaceholdersAndWebTable) {
+    QXDomains &domains = *QXDomains::shared();
+    EXPECT_EQ(domains.replacedDomainsOf(QStringLiteral("{cg.hqlist}/a?b={CG.HQLIST}&c={cg.none}")),
+              QStringLiteral("https://a.example/a?b=https://a.example&c={cg.none}"));
+    EXPECT_EQ(domains.replacedDomainsOf(QStringLiteral("{cg.none}/x")), QStringLiteral("{cg.none}/x"));
+    EXPECT_EQ(domains.discoveryDomain(), QStringLiteral("https://a.example/discovery"));
+    EXPECT_EQ(domains.domainsForWeb().value(QStringLiteral("hqlist")).toString(), QStringLiteral("https://a.example"));
+    EXPECT_EQ(domains.validRouteTarget(), QStringLiteral("GLOBAL"));
+    EXPECT_TRUE(domains.tradeDomain().isNull());
+}
+
+} // namespace
