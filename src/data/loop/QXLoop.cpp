@@ -7,7 +7,7 @@
 
 namespace {
 
-std::atomic<QXLoop *> g_sharedOverride{nullptr};
+std::atomic<QXLoop *> g_sharedLoop{nullptr};
 
 QString separator() {
     return QStringLiteral("\n\n\n ") + QString(72, QLatin1Char('*')) + QStringLiteral("\n\n\n");
@@ -81,13 +81,13 @@ QString QXLoopTimer::description() const {
 // --- Loop ---
 
 QXLoop &QXLoop::shared() {
-    if (QXLoop *loop = g_sharedOverride.load()) return *loop;
+    if (QXLoop *loop = g_sharedLoop.load()) return *loop;
     static QXLoop *loop = new QXLoop(); // lives for the process
     return *loop;
 }
 
 void QXLoop::setShared(QXLoop *loop) {
-    g_sharedOverride.store(loop);
+    g_sharedLoop.store(loop);
 }
 
 QXLoop::QXLoop(qx::Executor &tickExecutor, qx::Clock &clock)
@@ -326,6 +326,17 @@ void QXLoop::removeLoopWorkWithIdentifier(const QString &identifier) {
         timer->removeLoopWorkWithIdentifier(identifier);
         justifyTimerCacheLocked(timer);
     }
+}
+
+void QXLoop::removeLoopWork(const std::shared_ptr<QXLoopBaseWork> &work) {
+    if (!work) return;
+    std::lock_guard lock(m_lock);
+    const auto it = m_timerCaches.find(work->interval());
+    if (it == m_timerCaches.end()) return;
+    const TimerPointer timer = it->second;
+    if (timer->m_works.value(work->identifier()) == work) timer->m_works.remove(work->identifier());
+    timer->removeLoopWorkWithIdentifier(QString());
+    justifyTimerCacheLocked(timer);
 }
 
 void QXLoop::removeLoopWorkWithInterval(double interval) {

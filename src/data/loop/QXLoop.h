@@ -115,6 +115,8 @@ public:
     // --- Removal ---
 
     void removeLoopWorkWithIdentifier(const QString &identifier);
+    // Removes exactly this work (and the invalid works of its timer).
+    void removeLoopWork(const std::shared_ptr<QXLoopBaseWork> &work);
     void removeLoopWorkWithInterval(double interval);
     void removeAllLoopWorks();
     void removeCallbackWithUnitID(const QString &unitIdentifier);
