@@ -22,9 +22,10 @@ void QXTimeManager::setShared(QXTimeManager *manager) {
     g_sharedTimeManager.store(manager);
 }
 
-QXTimeManager::QXTimeManager(qx::Clock &clock, qx::Executor &mainExecutor)
+QXTimeManager::QXTimeManager(qx::Clock &clock, qx::Executor &mainExecutor, qx::Executor *tickExecutor)
     : m_clock(clock)
     , m_mainExecutor(mainExecutor)
+    , m_tickExecutor(tickExecutor)
     , m_self(std::make_shared<QXTimeManager *>(this)) {
     // Until start-up: the local clock.
     setAnchor(double(m_clock.wallMs()), m_clock.bootTime());
@@ -42,10 +43,13 @@ void QXTimeManager::initlization(qx::PowerEvents &powerEvents) {
     if (m_timer) return;
     setAnchor(double(m_clock.wallMs()), m_clock.bootTime());
     m_previousTime.store(localDayStartMs(double(m_clock.wallMs())));
-    m_queue = std::make_unique<qx::SerialQueue>(QStringLiteral("loop_timer_queue_identifier"));
+    if (!m_tickExecutor) {
+        m_queue = std::make_unique<qx::SerialQueue>(QStringLiteral("loop_timer_queue_identifier"));
+        m_tickExecutor = m_queue.get();
+    }
     std::weak_ptr<QXTimeManager *> weak = m_self;
     m_timer = std::make_unique<qx::RepeatingTimer>(
-        std::chrono::seconds(1), *m_queue,
+        std::chrono::seconds(1), *m_tickExecutor,
         [weak] {
             if (const auto self = weak.lock()) (*self)->fireAction();
         },

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/dispatch.h"
 #include "platform/executor.h"
 #include "platform/power_events.h"
 #include "platform/repeating_timer.h"
@@ -48,9 +49,10 @@ public:
     static void setShared(QXTimeManager *manager);
 
     // `clock` gives the boot time, the wall time and the timer's time; `mainExecutor` receives
-    // the day-change notification.
+    // the day-change notification; the ticks run on `tickExecutor` (a serial queue of the
+    // manager's own when none is given).
     explicit QXTimeManager(qx::Clock &clock = qx::Clock::current(),
-                           qx::Executor &mainExecutor = qx::mainExecutor());
+                           qx::Executor &mainExecutor = qx::mainExecutor(), qx::Executor *tickExecutor = nullptr);
     ~QXTimeManager();
     QXTimeManager(const QXTimeManager &) = delete;
     QXTimeManager &operator=(const QXTimeManager &) = delete;
@@ -112,6 +114,7 @@ private:
     std::mutex m_sourceMutex;
     std::shared_ptr<QXServerTimeSource> m_source;
     std::unique_ptr<qx::SerialQueue> m_queue;
+    qx::Executor *m_tickExecutor = nullptr;
     std::unique_ptr<qx::RepeatingTimer> m_timer;
     qx::PowerEvents *m_powerEvents = nullptr;
     int m_powerListener = 0;
