@@ -1,5 +1,6 @@
 #include "QXBootWindow.h"
 
+#include "core/models/QXBaseModel.h"
 #include "core/utilities/QXUtilitiesInit.h"
 #include "core/utilities/ZYNNumberHandler.h"
 #include "platform/settings.h"
@@ -21,6 +22,8 @@ int main(int argc, char *argv[]) {
     utilitiesInit();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     ZYNNumberHandler::installApplicationHooks();
+    // Model exports stop at nesting depth 5 and report the cut.
+    QXBaseModel::configureMapping();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("QuarnTrade desktop trading terminal"));
