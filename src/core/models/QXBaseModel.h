@@ -71,3 +71,31 @@ private:
 
 // A number that may be absent, read from loose JSON; the models' "number or nothing".
 using QXOptionalDecimal = std::optional<qx::Decimal>;
+
+// A plain model property: `name()` and `setter(value)` over the member `m_name`. Used in field
+// lists (X-macros) that declare the properties and map them under their own names:
+//     #define QX_FOO_FIELDS(X) X(QString, symbol, setSymbol) X(QXOptionalDecimal, price, setPrice)
+//     QX_FOO_FIELDS(QX_MODEL_PROPERTY)                      // in the class
+//     QX_FOO_FIELDS(QX_MODEL_MAP_PROPERTY)                  // in mapFields()
+// Types with commas need an alias. The macro leaves the class in its public section.
+#define QX_MODEL_PROPERTY(Type, name, setter)                                                                \
+public:                                                                                                      \
+    const Type &name() const {                                                                               \
+        return m_##name;                                                                                     \
+    }                                                                                                        \
+    void setter(const Type &value) {                                                                         \
+        m_##name = value;                                                                                    \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
+    Type m_##name{};                                                                                         \
+                                                                                                             \
+public:
+#define QX_MODEL_MAP_PROPERTY(Type, name, setter)                                                            \
+    JSONObject::mapField(m_##name, mapper[QStringLiteral(#name)]);
+// The mapping routine of a class whose fields are all in one field list.
+#define QX_MODEL_MAP_FIELDS_IMPL(Class, Base, FIELDS)                                                        \
+    void Class::mapFields(JSONObject::Mapper &mapper) {                                                      \
+        Base::mapFields(mapper);                                                                             \
+        FIELDS(QX_MODEL_MAP_PROPERTY)                                                                        \
+    }

@@ -194,7 +194,7 @@ void QXStockModel::mapFields(JSONObject::Mapper &mapper) {
     mapField(m_isIndexStock, mapper[QStringLiteral("isIndexStock")]);
     mapField(m_isStatic, mapper[QStringLiteral("isStatic")]);
     mapField(m_cachedSymbol, mapper[QStringLiteral("cachedSymbol")]);
-    mapField(m_stockSymbol, mapper[QStringLiteral("stockSymbol")]);
+    mapField(m_stockSymbol, mapper[stockSymbolKey()]);
     qx_stock_model_detail::mapThrough(m_legs, mapper[QStringLiteral("legs")],
                                       [this](const QList<QXMLegStockModelPtr> &v) { setLegs(v); });
 }
@@ -375,7 +375,7 @@ bool QXStockModel::isLegal() const {
 }
 
 bool QXStockModel::inBidding() const {
-    if (m_isIndexStock) return false;
+    if (isIndexStock()) return false;
     if (QXMarketTypeIsAShare(m_qxMarket)) {
         const auto state = QXMarketPanelStateHook()(QXMarketTypeCN);
         return state && state->inBidding;

@@ -88,7 +88,7 @@ public:
     void setStrike(const QString &strike) { m_strike = strike; }
     const QString &expiry() const { return m_expiry; }
     void setExpiry(const QString &expiry) { m_expiry = expiry; }
-    double expiryInterval() const { return m_expiryInterval; }
+    virtual double expiryInterval() const { return m_expiryInterval; }
     void setExpiryInterval(double interval) { m_expiryInterval = interval; }
     const QString &localSymbol() const { return m_localSymbol; }
     void setLocalSymbol(const QString &symbol) { m_localSymbol = symbol; }
@@ -100,7 +100,7 @@ public:
     void setSecSubType(const QString &type) { m_secSubType = type; }
     const std::optional<qx::Number> &optionMultiplier() const { return m_optionMultiplier; }
     void setOptionMultiplier(std::optional<qx::Number> multiplier) { m_optionMultiplier = multiplier; }
-    bool isIndexStock() const { return m_isIndexStock; }
+    virtual bool isIndexStock() const { return m_isIndexStock; }
     void setIsIndexStock(bool index) { m_isIndexStock = index; }
     bool isStatic() const { return m_isStatic; }
     void setIsStatic(bool isStatic) { m_isStatic = isStatic; }
@@ -188,6 +188,8 @@ public:
     void updateLegRatios() { updateLegRatiosWithLegs(m_legs, m_optionMultiplier); }
 
 protected:
+    // The key the underlying symbol of a combination is read from and written to.
+    virtual QString stockSymbolKey() const { return QStringLiteral("stockSymbol"); }
     void compileSymbol(const QString &text);
     void applyBondYieldCorrection();
     void completeMLEG(const QVariantMap &dictionary);

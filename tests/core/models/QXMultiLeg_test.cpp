@@ -6,7 +6,8 @@
 namespace {
 
 QXMLegStockModelPtr leg(const char *secType, const char *symbol, qint64 trade, const char *count,
-                        const char *expiry = nullptr, const char *strike = nullptr, const char *right = nullptr) {
+                        const char *expiry = nullptr, const char *strike = nullptr,
+                        const char *right = nullptr) {
     auto l = std::make_shared<QXMLegStockModel>();
     l->setSymbol(symbol);
     l->setMarket("US");
@@ -21,20 +22,24 @@ QXMLegStockModelPtr leg(const char *secType, const char *symbol, qint64 trade, c
 
 QStringList ratios(const QList<QXMLegStockModelPtr> &legs) {
     QStringList out;
-    for (const auto &l : legs) out.append(l->ratio() ? l->ratio()->toString() : QStringLiteral("-"));
+    for (const auto &l : legs)
+        out.append(l->ratio() ? l->ratio()->toString() : QStringLiteral("-"));
     return out;
 }
 
 } // namespace
 
 TEST(QXMultiLegTest, CombinedSymbolsBuildParseAndSortCanonically) {
-    const QString combined = "AAPL|AAPL 20240119 10 PUT S 1|AAPL 20240119 9 CALL B 1|AAPL 20240112 10 CALL B 1";
+    const QString combined =
+        "AAPL|AAPL 20240119 10 PUT S 1|AAPL 20240119 9 CALL B 1|AAPL 20240112 10 CALL B 1";
     const auto stock = QXStockModel::mlegStockWithCombinedSymbol(combined, "US");
     ASSERT_TRUE(stock);
     EXPECT_EQ(stock->stockSymbol(), "AAPL");
-    EXPECT_EQ(stock->symbol(), "AAPL|AAPL 20240112 10 CALL B 1|AAPL 20240119 9 CALL B 1|AAPL 20240119 10 PUT S 1");
+    EXPECT_EQ(stock->symbol(),
+              "AAPL|AAPL 20240112 10 CALL B 1|AAPL 20240119 9 CALL B 1|AAPL 20240119 10 PUT S 1");
     EXPECT_EQ(stock->uniqueSymbol(), stock->symbol());
-    EXPECT_EQ(stock->watchlistSymbol(), "AAPL 20240112 10 C B 1|AAPL 20240119 9 C B 1|AAPL 20240119 10 P S 1");
+    EXPECT_EQ(stock->watchlistSymbol(),
+              "AAPL 20240112 10 C B 1|AAPL 20240119 9 C B 1|AAPL 20240119 10 P S 1");
     EXPECT_EQ(stock->customOptionComboType(), 1u);
     EXPECT_EQ(stock->legsFromSecType("OPT")->size(), 3);
     EXPECT_GT(stock->legs().first()->expiryInterval(), 0);
@@ -47,7 +52,8 @@ TEST(QXMultiLegTest, CombinedSymbolsBuildParseAndSortCanonically) {
     EXPECT_EQ(covered->symbol(), withStock);
     EXPECT_FALSE(covered->isContainsStockSymbol("AAPL 20240119 150 CALL S 1|X"));
     EXPECT_TRUE(covered->isContainsStockSymbol(withStock));
-    EXPECT_EQ(covered->getCombinedSymbolWith("AAPL 20240119 150 C S 1", "AAPL"), "AAPL|AAPL 20240119 150 CALL S 1");
+    EXPECT_EQ(covered->getCombinedSymbolWith("AAPL 20240119 150 C S 1", "AAPL"),
+              "AAPL|AAPL 20240119 150 CALL S 1");
     EXPECT_EQ(QXStockModel("US", "AAPL", "STK").customOptionComboType(), 0u);
 }
 
@@ -62,16 +68,25 @@ TEST(QXMultiLegTest, LegRatiosReduceToTheSmallestWholeNumbers) {
          std::nullopt,
          {"1", "2"}},
         {{leg("OPT", "A", 0, "5", "20240119", "1", "CALL")}, std::nullopt, {"5"}},
-        {{leg("STK", "A", 0, "100"), leg("OPT", "A", 1, "1", "20240119", "1", "CALL")}, qx::Number(100), {"100", "1"}},
-        {{leg("STK", "A", 0, "200"), leg("OPT", "A", 1, "4", "20240119", "1", "CALL")}, qx::Number(100), {"100", "2"}},
-        {{leg("STK", "A", 0, "100"), leg("OPT", "A", 1, "2", "20240119", "1", "CALL")}, std::nullopt, {"100", "2"}},
+        {{leg("STK", "A", 0, "100"), leg("OPT", "A", 1, "1", "20240119", "1", "CALL")},
+         qx::Number(100),
+         {"100", "1"}},
+        {{leg("STK", "A", 0, "200"), leg("OPT", "A", 1, "4", "20240119", "1", "CALL")},
+         qx::Number(100),
+         {"100", "2"}},
+        {{leg("STK", "A", 0, "100"), leg("OPT", "A", 1, "2", "20240119", "1", "CALL")},
+         std::nullopt,
+         {"100", "2"}},
         // Every count zero: no division by a zero divisor.
         {{leg("OPT", "A", 0, "0", "20240119", "1", "CALL"), leg("OPT", "A", 1, "0", "20240119", "2", "CALL")},
          std::nullopt,
          {"0", "0"}},
-        {{leg("STK", "A", 0, "50"), leg("OPT", "A", 1, "0", "20240119", "1", "CALL")}, qx::Number(100), {"0", "0"}},
+        {{leg("STK", "A", 0, "50"), leg("OPT", "A", 1, "0", "20240119", "1", "CALL")},
+         qx::Number(100),
+         {"0", "0"}},
         // A leg without a count stops the reduction.
-        {{leg("OPT", "A", 0, nullptr, "20240119", "1", "CALL"), leg("OPT", "A", 1, "6", "20240119", "2", "CALL")},
+        {{leg("OPT", "A", 0, nullptr, "20240119", "1", "CALL"),
+          leg("OPT", "A", 1, "6", "20240119", "2", "CALL")},
          std::nullopt,
          {"-", "-"}},
     };
@@ -88,8 +103,8 @@ TEST(QXMultiLegTest, LegRatiosReduceToTheSmallestWholeNumbers) {
 }
 
 TEST(QXMultiLegTest, ReversedCombinationsInvertEverySide) {
-    const auto stock =
-        QXStockModel::mlegStockWithCombinedSymbol("SPY|SPY 20240119 400 CALL B 1|SPY 20240119 400 PUT S 1", "US");
+    const auto stock = QXStockModel::mlegStockWithCombinedSymbol(
+        "SPY|SPY 20240119 400 CALL B 1|SPY 20240119 400 PUT S 1", "US");
     const auto reversed = stock->reversedMLEGStock();
     ASSERT_TRUE(reversed);
     EXPECT_EQ(reversed->uniqueSymbol(), "SPY|SPY 20240119 400 CALL S 1|SPY 20240119 400 PUT B 1");
@@ -106,23 +121,28 @@ TEST(QXMultiLegTest, ReversedCombinationsInvertEverySide) {
 }
 
 TEST(QXMultiLegTest, CombinationsMappedFromDictionariesComplete) {
-    const auto stock = JSONObject::modelFromJSON<QXStockModel>(
-        {{"symbol", "SPY 20240119 400 C B 1|SPY 20240119 410 C S 1"},
-         {"market", "US"},
-         {"secType", "MLEG"},
-         {"stockSymbol", "SPY"}});
+    const auto stock =
+        JSONObject::modelFromJSON<QXStockModel>({{"symbol", "SPY 20240119 400 C B 1|SPY 20240119 410 C S 1"},
+                                                 {"market", "US"},
+                                                 {"secType", "MLEG"},
+                                                 {"stockSymbol", "SPY"}});
     ASSERT_TRUE(stock);
     EXPECT_EQ(stock->legs().size(), 2);
     EXPECT_EQ(stock->symbol(), "SPY|SPY 20240119 400 CALL B 1|SPY 20240119 410 CALL S 1");
 
     // Legs given as dictionaries, with a symbol that does not parse.
-    const auto fromLegs = JSONObject::modelFromJSON<QXStockModel>(
-        {{"symbol", "SPY"},
-         {"market", "US"},
-         {"secType", "MLEG"},
-         {"legs", QVariantList{QVariantMap{{"symbol", "SPY"}, {"market", "US"}, {"secType", "OPT"},
-                                           {"expiry", "20240119"}, {"strike", "400"}, {"right", "put"},
-                                           {"action", "SELL"}, {"ratio", 2}}}}});
+    const auto fromLegs =
+        JSONObject::modelFromJSON<QXStockModel>({{"symbol", "SPY"},
+                                                 {"market", "US"},
+                                                 {"secType", "MLEG"},
+                                                 {"legs", QVariantList{QVariantMap{{"symbol", "SPY"},
+                                                                                   {"market", "US"},
+                                                                                   {"secType", "OPT"},
+                                                                                   {"expiry", "20240119"},
+                                                                                   {"strike", "400"},
+                                                                                   {"right", "put"},
+                                                                                   {"action", "SELL"},
+                                                                                   {"ratio", 2}}}}});
     ASSERT_TRUE(fromLegs);
     ASSERT_EQ(fromLegs->legs().size(), 1);
     EXPECT_EQ(fromLegs->uniqueSymbol(), "SPY|SPY 20240119 400 PUT S 2");

@@ -66,12 +66,16 @@ TEST(QXStockModelTest, OptionIdentifiersCompileIntoFields) {
 TEST(QXStockModelTest, ExpiriesInEveryFormGiveTheSameInstant) {
     const double nyMidnight =
         QDateTime(QDate(2024, 3, 1), QTime(0, 0), QTimeZone("America/New_York")).toMSecsSinceEpoch();
-    const QVariantList forms{20240301, "20240301", "202403", qint64(nyMidnight / 1000), qint64(nyMidnight),
-                             QString::number(qint64(nyMidnight))};
+    const QVariantList forms{20240301,           "20240301",
+                             "202403",           qint64(nyMidnight / 1000),
+                             qint64(nyMidnight), QString::number(qint64(nyMidnight))};
     for (const QVariant &expiry : forms) {
-        const auto stock = JSONObject::modelFromJSON<QXStockModel>(
-            {{"symbol", "AAPL"}, {"market", "US"}, {"secType", "OPT"}, {"strike", "150"}, {"right", "PUT"},
-             {"expiry", expiry}});
+        const auto stock = JSONObject::modelFromJSON<QXStockModel>({{"symbol", "AAPL"},
+                                                                    {"market", "US"},
+                                                                    {"secType", "OPT"},
+                                                                    {"strike", "150"},
+                                                                    {"right", "PUT"},
+                                                                    {"expiry", expiry}});
         ASSERT_TRUE(stock);
         EXPECT_EQ(stock->expiryInterval(), nyMidnight) << expiry.toString().toStdString();
         EXPECT_EQ(stock->expiry(), "20240301") << expiry.toString().toStdString();
@@ -86,8 +90,11 @@ TEST(QXStockModelTest, ExpiriesInEveryFormGiveTheSameInstant) {
 TEST(QXStockModelTest, KeyValueConstructionNeedsTheThreeCodes) {
     EXPECT_FALSE(QXStockModel::stockWithKeyValues({{"symbol", "AAPL"}, {"market", "US"}}));
     EXPECT_FALSE(QXStockModel::stockWithKeyValues({{"symbol", 700}, {"market", "HK"}, {"secType", "STK"}}));
-    const auto stock = QXStockModel::stockWithKeyValues({{"symbol", "HSI"}, {"market", "HK"}, {"secType", "STK"},
-                                                         {"optionMultiplier", "100"}, {"unknown", QVariant()}});
+    const auto stock = QXStockModel::stockWithKeyValues({{"symbol", "HSI"},
+                                                         {"market", "HK"},
+                                                         {"secType", "STK"},
+                                                         {"optionMultiplier", "100"},
+                                                         {"unknown", QVariant()}});
     ASSERT_TRUE(stock);
     EXPECT_TRUE(stock->isIndexStock());
     EXPECT_EQ(stock->optionMultiplier(), qx::Number(100));
