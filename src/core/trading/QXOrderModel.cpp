@@ -34,6 +34,9 @@ qx::Decimal scaled(qint64 quantity, qint64 scale) {
 
 using namespace qx_order_model_detail;
 
+QXOrderModel::LazyState::LazyState() = default;
+QXOrderModel::LazyState::LazyState(const LazyState &) {}
+QXOrderModel::LazyState &QXOrderModel::LazyState::operator=(const LazyState &) { return *this; }
 QXOrderModel::LazyState::~LazyState() = default;
 
 QXOrderModel::QXOrderModel()

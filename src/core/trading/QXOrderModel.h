@@ -258,9 +258,9 @@ private:
 
     // Made on first use; a copy starts afresh.
     struct LazyState {
-        LazyState() = default;
-        LazyState(const LazyState &) {}
-        LazyState &operator=(const LazyState &) { return *this; }
+        LazyState();
+        LazyState(const LazyState &);
+        LazyState &operator=(const LazyState &);
         ~LazyState();
         std::once_flag adaptorOnce;
         std::unique_ptr<QXOrderAdaptor> adaptor;
