@@ -3,6 +3,11 @@
 #include "core/models/QXBaseModel.h"
 #include "core/utilities/QXUtilitiesInit.h"
 #include "core/utilities/ZYNNumberHandler.h"
+#include "data/loop/QXApplication.h"
+#include "data/loop/QXServerTimeEngineSource.h"
+#include "data/loop/QXTimeManager.h"
+#include "net/http/QXDomains.h"
+#include "platform/power_events_system.h"
 #include "platform/settings.h"
 
 #include <QApplication>
@@ -56,6 +61,18 @@ int main(int argc, char *argv[]) {
     options.hostTablePath = parser.value(hostsOption);
     if (options.hostTablePath.isEmpty())
         options.hostTablePath = qx::Settings::shared().string(QStringLiteral("network.hostTableFile"));
+    // Host selection starts from the built-in table and fetches the live one in the background.
+    QXDomains::Options domainOptions;
+    domainOptions.builtInTablePath = options.hostTablePath;
+    QXDomains::setShared(QXDomains::create(domainOptions));
+
+    // Screens sleeping and waking pause the polling and the server-time tick.
+    qx::startSystemPowerEvents();
+    // The server-time clock, then the application core (network watch, poll frequencies),
+    // before any window asks for data.
+    QXTimeManager::shared().setServerTimeSource(std::make_shared<QXServerTimeEngineSource>());
+    QXTimeManager::shared().initlization();
+    QXApplication::sharedApplication();
 
     QXBootWindow window(options);
     window.show();
