@@ -3,11 +3,7 @@
 #include "core/models/QXBaseModel.h"
 #include "core/utilities/QXUtilitiesInit.h"
 #include "core/utilities/ZYNNumberHandler.h"
-#include "data/loop/QXApplication.h"
-#include "data/loop/QXServerTimeEngineSource.h"
-#include "data/loop/QXTimeManager.h"
 #include "net/http/QXDomains.h"
-#include "platform/power_events_system.h"
 #include "platform/settings.h"
 
 #include <QApplication>
@@ -65,14 +61,6 @@ int main(int argc, char *argv[]) {
     QXDomains::Options domainOptions;
     domainOptions.builtInTablePath = options.hostTablePath;
     QXDomains::setShared(QXDomains::create(domainOptions));
-
-    // Screens sleeping and waking pause the polling and the server-time tick.
-    qx::startSystemPowerEvents();
-    // The server-time clock, then the application core (network watch, poll frequencies),
-    // before any window asks for data.
-    QXTimeManager::shared().setServerTimeSource(std::make_shared<QXServerTimeEngineSource>());
-    QXTimeManager::shared().initlization();
-    QXApplication::sharedApplication();
 
     QXBootWindow window(options);
     window.show();
