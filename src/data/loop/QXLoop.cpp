@@ -117,6 +117,27 @@ bool QXLoop::likeLocked(const QString &identifier, const QString &pattern) const
     return it->isValid() && it->match(identifier).hasMatch();
 }
 
+// Adds the owner; false when the key was suspended already (by any owner).
+static bool addSuspensionOwner(QHash<QString, QSet<QString>> &table, const QString &key, const QString &owner) {
+    auto it = table.find(key);
+    if (it != table.end()) {
+        it->insert(owner);
+        return false;
+    }
+    table.insert(key, {owner});
+    return true;
+}
+
+// Removes the owner; false while another owner still holds the key.
+static bool removeSuspensionOwner(QHash<QString, QSet<QString>> &table, const QString &key, const QString &owner) {
+    auto it = table.find(key);
+    if (it == table.end()) return true;
+    it->remove(owner);
+    if (!it->isEmpty()) return false;
+    table.erase(it);
+    return true;
+}
+
 bool QXLoop::isSuspendedLocked(const QString &identifier) const {
     if (m_allworksSuspend || m_suspendWorkIdentifiers.contains(identifier)) return true;
     for (auto it = m_suspendWorkPatterns.cbegin(); it != m_suspendWorkPatterns.cend(); ++it)
@@ -189,7 +210,19 @@ void QXLoop::startIfRunning(const std::shared_ptr<QXLoopBaseWork> &work) {
 QString QXLoop::loopWork(QXLoopDistributionWork::Fetch fetch, double interval,
                          const std::shared_ptr<QXLoopDependence> &dependence, const QString &identifier,
                          QXLoopWorkUnit::Callback response) {
-    if (!dependence || !fetch || !response || identifier.isEmpty() || !(interval > 0)) return QString();
+    if (!dependence) return QString();
+    return subscribe(std::move(fetch), interval, dependence, identifier, std::move(response));
+}
+
+QString QXLoop::loopWork(QXLoopDistributionWork::Fetch fetch, double interval, const QString &identifier,
+                         QXLoopWorkUnit::Callback response) {
+    return subscribe(std::move(fetch), interval, {}, identifier, std::move(response));
+}
+
+QString QXLoop::subscribe(QXLoopDistributionWork::Fetch fetch, double interval,
+                          const std::weak_ptr<QXLoopDependence> &dependence, const QString &identifier,
+                          QXLoopWorkUnit::Callback response) {
+    if (!fetch || !response || identifier.isEmpty() || !(interval > 0)) return QString();
     std::shared_ptr<QXLoopDistributionWork> work;
     {
         std::lock_guard lock(m_lock);
@@ -204,29 +237,7 @@ QString QXLoop::loopWork(QXLoopDistributionWork::Fetch fetch, double interval,
             registerWork(work);
         }
     }
-    const QString unitIdentifier = dependence ? work->addDependence(dependence, std::move(response)) : QString();
-    work->working(true);
-    startIfRunning(work);
-    return unitIdentifier;
-}
-
-QString QXLoop::loopWork(QXLoopDistributionWork::Fetch fetch, double interval, const QString &identifier,
-                         QXLoopWorkUnit::Callback response) {
-    if (!fetch || !response || identifier.isEmpty() || !(interval > 0)) return QString();
-    std::shared_ptr<QXLoopDistributionWork> work;
-    {
-        std::lock_guard lock(m_lock);
-        const TimerPointer timer = timerCacheWithIntervalLocked(interval);
-        const auto held = timer->m_works.value(identifier);
-        if (held) {
-            work = std::dynamic_pointer_cast<QXLoopDistributionWork>(held);
-            if (!work) return QString();
-        } else {
-            work = QXLoopDistributionWork::work(std::move(fetch), interval, identifier);
-            registerWork(work);
-        }
-    }
-    const QString unitIdentifier = work->addCallback(std::move(response));
+    const QString unitIdentifier = work->addDependence(dependence, std::move(response));
     work->working(true);
     startIfRunning(work);
     return unitIdentifier;
@@ -385,18 +396,14 @@ void QXLoop::removeLoopDependence(const QXLoopDependence *dependence) {
 void QXLoop::suspendWorkWithIdentifier(const QString &identifier, const QString &owner) {
     if (identifier.isNull()) return;
     std::lock_guard lock(m_lock);
-    auto it = m_suspendWorkIdentifiers.find(identifier);
-    if (it != m_suspendWorkIdentifiers.end()) {
-        it->insert(owner); // another owner holds it already: nothing else changes
-        return;
-    }
+    // Another owner holds it already: nothing else changes.
+    if (!addSuspensionOwner(m_suspendWorkIdentifiers, identifier, owner)) return;
     for (const auto &[interval, timer] : m_timerCaches) {
         const auto work = timer->m_works.value(identifier);
         if (!work) continue;
         work->setState(QXLoopWorkStateSuspended);
         if (!timer->hasRunningWork()) timer->pause();
     }
-    m_suspendWorkIdentifiers.insert(identifier, {owner});
 }
 
 void QXLoop::resumeWorkWithIdentifier(const QString &identifier, bool execute, const QString &owner) {
@@ -404,12 +411,7 @@ void QXLoop::resumeWorkWithIdentifier(const QString &identifier, bool execute, c
     QList<std::shared_ptr<QXLoopBaseWork>> toExecute;
     {
         std::lock_guard lock(m_lock);
-        auto it = m_suspendWorkIdentifiers.find(identifier);
-        if (it != m_suspendWorkIdentifiers.end()) {
-            it->remove(owner);
-            if (!it->isEmpty()) return; // still suspended by another owner
-            m_suspendWorkIdentifiers.erase(it);
-        }
+        if (!removeSuspensionOwner(m_suspendWorkIdentifiers, identifier, owner)) return;
         for (const auto &[interval, timer] : m_timerCaches) {
             const auto work = timer->m_works.value(identifier);
             if (!work) continue;
@@ -425,17 +427,12 @@ void QXLoop::resumeWorkWithIdentifier(const QString &identifier, bool execute, c
 void QXLoop::suspendWorkWithIdentifierLike(const QString &pattern, const QString &owner) {
     if (pattern.isNull()) return;
     std::lock_guard lock(m_lock);
-    auto it = m_suspendWorkPatterns.find(pattern);
-    if (it != m_suspendWorkPatterns.end()) {
-        it->insert(owner);
-        return;
-    }
+    if (!addSuspensionOwner(m_suspendWorkPatterns, pattern, owner)) return;
     for (const auto &[interval, timer] : m_timerCaches) {
         for (auto w = timer->m_works.cbegin(); w != timer->m_works.cend(); ++w)
             if (likeLocked(w.key(), pattern)) w.value()->setState(QXLoopWorkStateSuspended);
         if (!timer->hasRunningWork()) timer->pause();
     }
-    m_suspendWorkPatterns.insert(pattern, {owner});
 }
 
 void QXLoop::resumeWorkWithIdentifierLike(const QString &pattern, bool execute, const QString &owner) {
@@ -443,12 +440,7 @@ void QXLoop::resumeWorkWithIdentifierLike(const QString &pattern, bool execute, 
     QList<std::shared_ptr<QXLoopBaseWork>> toExecute;
     {
         std::lock_guard lock(m_lock);
-        auto it = m_suspendWorkPatterns.find(pattern);
-        if (it != m_suspendWorkPatterns.end()) {
-            it->remove(owner);
-            if (!it->isEmpty()) return;
-            m_suspendWorkPatterns.erase(it);
-        }
+        if (!removeSuspensionOwner(m_suspendWorkPatterns, pattern, owner)) return;
         for (const auto &[interval, timer] : m_timerCaches) {
             for (auto w = timer->m_works.cbegin(); w != timer->m_works.cend(); ++w) {
                 if (!likeLocked(w.key(), pattern)) continue;

@@ -158,6 +158,9 @@ private:
     bool isSuspendedLocked(const QString &identifier) const;
     bool likeLocked(const QString &identifier, const QString &pattern) const;
     void registerWork(const std::shared_ptr<QXLoopBaseWork> &work);
+    QString subscribe(QXLoopDistributionWork::Fetch fetch, double interval,
+                      const std::weak_ptr<QXLoopDependence> &dependence, const QString &identifier,
+                      QXLoopWorkUnit::Callback response);
     void startIfRunning(const std::shared_ptr<QXLoopBaseWork> &work);
 
     qx::Executor &m_tickExecutor;

@@ -3,7 +3,6 @@
 #include "data/loop/QXApplication.h"
 #include "net/push/QXMQTTTopicCategory.h"
 
-#include <typeinfo>
 
 namespace {
 
@@ -76,8 +75,6 @@ std::shared_ptr<QXSecurity> QXQuotesCore::securityWithStock(const std::shared_pt
             m_securityCache.insert(key, security);
         }
     }
-    if (!security->stockModel())
-        security->setStockModel(typeid(*stock) == typeid(QXStockModel) ? stock : stock->baseStock());
     return security;
 }
 

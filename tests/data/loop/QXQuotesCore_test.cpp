@@ -81,27 +81,19 @@ protected:
     std::shared_ptr<ChartWork> chart(QXQuotesWorkKind kind) { return core->workAs<ChartWork>(kind); }
 };
 
-TEST_F(QuotesCoreTest, OneSharedRecordPerUniqueSymbolHoldingAPlainCopy) {
+TEST_F(QuotesCoreTest, OneSharedRecordPerUniqueSymbol) {
     auto first = std::make_shared<DerivedStock>("US", "AAPL", "STK");
     auto second = std::make_shared<QXStockModel>("US", "AAPL", "STK");
     const auto security = core->securityWithStock(first);
     ASSERT_TRUE(security);
     EXPECT_EQ(core->securityWithStock(second), security);
-    EXPECT_NE(security->stockModel(), first);
-    EXPECT_NE(security->stockModel(), second);
-    EXPECT_EQ(typeid(*security->stockModel()), typeid(QXStockModel));
+    EXPECT_EQ(security->market(), "US");
+    EXPECT_EQ(security->symbol(), "AAPL");
     EXPECT_EQ(core->securityWithIdentifier("AAPL"), security);
     EXPECT_FALSE(core->securityWithIdentifier("MSFT")); // never made by a look-up
     EXPECT_FALSE(core->securityWithStock(std::make_shared<QXStockModel>()));
     EXPECT_EQ(core->securitiesWithIdentifiers({"MSFT", "AAPL"}), QList<std::shared_ptr<QXSecurity>>{security});
     EXPECT_FALSE(core->securityWithStockParams(std::nullopt));
-
-    // A record without a stock takes a plain given stock itself, a derived one's copy.
-    security->setStockModel(nullptr);
-    EXPECT_EQ(core->securityWithStock(second)->stockModel(), second);
-    security->setStockModel(nullptr);
-    EXPECT_NE(core->securityWithStock(first)->stockModel(), first);
-    EXPECT_EQ(typeid(*security->stockModel()), typeid(QXStockModel));
 
     // Many threads asking for one new key get one record.
     std::vector<std::thread> threads;

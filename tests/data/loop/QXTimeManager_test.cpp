@@ -1,3 +1,4 @@
+#include "data/loop/QXServerTimeEngineSource.h"
 #include "data/loop/QXTimeManager.h"
 
 #include "core/utilities/QXCalendar.h"
@@ -171,6 +172,23 @@ TEST_F(TimeManagerTest, SleepPausesTheTickAndWakeSynchronisesAtOnce) {
     EXPECT_EQ(*observer, 0);
     pass(1ms);
     EXPECT_EQ(*observer, 1);
+}
+
+TEST(QXServerTimeEngineSource, ReadsTheTimeOfTheAnswer) {
+    struct Case {
+        qx::Value answer;
+        std::optional<quint64> time;
+    };
+    const Case cases[] = {
+        {QVariantMap{{"time", qint64(1'700'000'000'123)}}, 1'700'000'000'123},
+        {QVariantMap{{"time", "1700000000123"}}, 1'700'000'000'123},
+        {QVariantMap{{"time", -5}}, std::nullopt},
+        {QVariantMap{{"time", "soon"}}, std::nullopt},
+        {QVariantMap{{"other", 1}}, std::nullopt},
+        {QVariantList{1}, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QXServerTimeEngineSource::timeFromAnswer(c.answer), c.time);
 }
 
 } // namespace qx_time_manager_test

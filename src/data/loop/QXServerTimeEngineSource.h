@@ -1,0 +1,15 @@
+// The server time over HTTP: GET "/time" of the futures quote service, {"time": ms}. It stands
+// for the futures quote engine's system-time request until the service engines provide it.
+#pragma once
+
+#include "data/loop/QXTimeManager.h"
+#include "platform/value.h"
+
+class QXServerTimeEngineSource : public QXServerTimeSource {
+public:
+    // The completion runs on the main thread; nothing when the request failed or the answer has
+    // no usable "time".
+    void fetchSystemTime(std::function<void(std::optional<quint64> serverMs)> completion) override;
+    // "time" as a non-negative whole number of milliseconds (numbers or number texts).
+    static std::optional<quint64> timeFromAnswer(const qx::Value &answer);
+};
