@@ -1,9 +1,14 @@
 #include "QXBootWindow.h"
 
 #include "core/models/QXBaseModel.h"
+#include "core/persistence/QXFileManager.h"
+#include "core/persistence/QXI18nModel.h"
+#include "core/persistence/QXPersistence.h"
+#include "core/persistence/QXPreference.h"
 #include "core/utilities/QXUtilitiesInit.h"
 #include "core/utilities/ZYNNumberHandler.h"
 #include "net/http/QXDomains.h"
+#include "net/http/QXRequestParam.h"
 #include "platform/settings.h"
 
 #include <QApplication>
@@ -54,6 +59,17 @@ int main(int argc, char *argv[]) {
             return 2;
         }
     }
+    // The grouped stores live in the "User" folder; at quit the signed-in user's store and
+    // then the default store are written back, and the writes end before the process does.
+    QXPersistence::setupDefaultPersistencePath(QXFileManager::userPath());
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        QXPersistence::sharedPersistence().synchronize();
+        QXPersistence::defaultPersistence().synchronize();
+        QXPersistence::waitForPendingWrites();
+    });
+    QXPreference::shared(); // the number formatter takes the grouping preference from the start
+    QXI18nModel::resetI18nParamsHook().set(&QXRequestParam::resetI18nParams);
+
     options.hostTablePath = parser.value(hostsOption);
     if (options.hostTablePath.isEmpty())
         options.hostTablePath = qx::Settings::shared().string(QStringLiteral("network.hostTableFile"));
