@@ -11,7 +11,7 @@
 
 namespace qx_order_adaptor_detail {
 
-const QString kDash = QStringLiteral("--");
+const QString kOrderDash = QStringLiteral("--");
 
 QString statusKey(const char *name) {
     return QStringLiteral("desktop_mac_common_com.iquarn.order.status.") + QLatin1String(name);
@@ -19,7 +19,7 @@ QString statusKey(const char *name) {
 
 // Two decimals, grouped; "0.00" for zero, "--" when absent.
 QString moneyText(const std::optional<qx::Decimal> &amount, bool absolute = false) {
-    if (!amount || amount->isNaN()) return kDash;
+    if (!amount || amount->isNaN()) return kOrderDash;
     const qx::Decimal value = absolute ? amount->abs() : *amount;
     return QXNumberFormatter::groupFormateNumber(qx::Number(value.rounded(2)), 2, 2);
 }
@@ -325,7 +325,7 @@ QString QXOrderAdaptor::displayAction() const {
             else
                 text = QXOrderActionLocalizedName(action);
         }
-        m_displayAction = text.isEmpty() ? kDash : text;
+        m_displayAction = text.isEmpty() ? kOrderDash : text;
     }
     return *m_displayAction;
 }
@@ -337,26 +337,26 @@ QXColorRef QXOrderAdaptor::displayActionColor() const {
 }
 
 QString QXOrderAdaptor::displayName() const {
-    if (!m_order) return kDash;
+    if (!m_order) return kOrderDash;
     if (!m_order->nameCN().isEmpty()) return m_order->nameCN();
-    return m_order->symbol().isEmpty() ? kDash : m_order->symbol();
+    return m_order->symbol().isEmpty() ? kOrderDash : m_order->symbol();
 }
 
 QString QXOrderAdaptor::displaySymbol() const {
-    if (!m_order) return kDash;
+    if (!m_order) return kOrderDash;
     if (!m_order->localSymbol().isEmpty()) return m_order->localSymbol();
-    return m_order->symbol().isEmpty() ? kDash : m_order->symbol();
+    return m_order->symbol().isEmpty() ? kOrderDash : m_order->symbol();
 }
 
 QString QXOrderAdaptor::displayRegularOrderType() const {
-    if (!m_order) return kDash;
+    if (!m_order) return kOrderDash;
     const QString name = QXTools::displayOrderTypeWithType(m_order->tradeOrderType());
-    return name.isEmpty() ? kDash : name;
+    return name.isEmpty() ? kOrderDash : name;
 }
 
 QString QXOrderAdaptor::displayOrderType() const {
     const QString name = displayRegularOrderType();
-    if (!isOddLotOrder() || name == kDash) return name;
+    if (!isOddLotOrder() || name == kOrderDash) return name;
     return name + localizedString(QStringLiteral("desktop_comm_common_odd_lot_suffix"), "（碎股）");
 }
 
@@ -380,7 +380,7 @@ QString QXOrderAdaptor::displaySimpleOrderType() const {
 }
 
 QString QXOrderAdaptor::formatPrice(const std::optional<qx::Decimal> &price, bool absolute) const {
-    if (!m_order || !price || price->isNaN()) return kDash;
+    if (!m_order || !price || price->isNaN()) return kOrderDash;
     const qx::Decimal value = absolute ? price->abs() : *price;
     QXNumberFormatter formatter = m_order->digits() > 0
                                       ? QXNumberFormatter::formateWithDecimals(unsigned(m_order->digits()))
@@ -391,7 +391,7 @@ QString QXOrderAdaptor::formatPrice(const std::optional<qx::Decimal> &price, boo
 }
 
 QString QXOrderAdaptor::withCurrency(const QString &text) const {
-    if (!m_order || text == kDash) return text;
+    if (!m_order || text == kOrderDash) return text;
     const std::optional<QString> currency = m_order->orderCurrency();
     if (!currency || currency->isEmpty()) return text;
     return text + QLatin1Char(' ') + *currency;
@@ -407,7 +407,7 @@ QString QXOrderAdaptor::displayStopPrice() const {
 }
 
 QString QXOrderAdaptor::displayTrailingPrice() const {
-    if (!m_order) return kDash;
+    if (!m_order) return kOrderDash;
     if (m_order->tradeOrderType() == QXOrderTypeTRAILPercent) return displayTrailingPercent();
     return withCurrency(formatPrice(m_order->trailAmount(), false));
 }
@@ -432,7 +432,7 @@ QString QXOrderAdaptor::displayTrailingPercent() const { return displayTrailingP
 
 QString QXOrderAdaptor::displayTrailLimitOffset() const {
     const std::optional<QString> offset = numericTrailLimitOffset();
-    if (!offset) return kDash;
+    if (!offset) return kOrderDash;
     const qx::Decimal value = qx::Decimal::fromString(*offset);
     // A buy limits above the stop, a sell below it.
     const bool sell = m_order->orderAction() == QXTradeActionSell;
@@ -464,40 +464,40 @@ QString quantityUnit(const QXOrderModel &order) {
 } // namespace qx_order_adaptor_detail
 
 QString QXOrderAdaptor::displayTotalQuantityWithoutUnit() const {
-    return m_order ? quantityText(m_order->totalQuantityDecimal()) : kDash;
+    return m_order ? quantityText(m_order->totalQuantityDecimal()) : kOrderDash;
 }
 
 QString QXOrderAdaptor::displayTotalQuantity() const {
-    if (!m_order) return kDash;
+    if (!m_order) return kOrderDash;
     return displayTotalQuantityWithoutUnit() + quantityUnit(*m_order);
 }
 
 QString QXOrderAdaptor::displayFilledQuantityWithoutUnit() const {
-    if (!m_order) return kDash;
+    if (!m_order) return kOrderDash;
     if (isPlaceOrderInAmount()) return moneyText(m_order->filledCashAmount(), true);
     return quantityText(m_order->filledQuantityDecimal());
 }
 
 QString QXOrderAdaptor::displayFilledQuantity() const {
-    if (!m_order) return kDash;
+    if (!m_order) return kOrderDash;
     if (isPlaceOrderInAmount()) return displayFilledQuantityWithoutUnit();
     return displayFilledQuantityWithoutUnit() + quantityUnit(*m_order);
 }
 
 QString QXOrderAdaptor::displayTotalAmount() const {
-    if (!m_order) return kDash;
+    if (!m_order) return kOrderDash;
     if (isPlaceOrderInAmount() || isSellFund()) return moneyText(m_order->totalCashAmount());
     return quantityText(m_order->totalQuantityDecimal());
 }
 
 QString QXOrderAdaptor::displayFilledAmount() const {
-    if (!m_order) return kDash;
+    if (!m_order) return kOrderDash;
     if (isPlaceOrderInAmount() || isSellFund()) return moneyText(m_order->filledCashAmount(), true);
     return quantityText(m_order->filledQuantityDecimal());
 }
 
-QString QXOrderAdaptor::displayTotalCashAmount() const { return m_order ? moneyText(m_order->totalCashAmount()) : kDash; }
-QString QXOrderAdaptor::displayRefundCashAmount() const { return m_order ? moneyText(m_order->refundCashAmount()) : kDash; }
+QString QXOrderAdaptor::displayTotalCashAmount() const { return m_order ? moneyText(m_order->totalCashAmount()) : kOrderDash; }
+QString QXOrderAdaptor::displayRefundCashAmount() const { return m_order ? moneyText(m_order->refundCashAmount()) : kOrderDash; }
 
 std::optional<QString> QXOrderAdaptor::displayFilledCashAmount() const {
     if (!m_order || !m_order->filledCashAmount() || m_order->filledCashAmount()->isNaN()) return std::nullopt;
@@ -507,7 +507,7 @@ std::optional<QString> QXOrderAdaptor::displayFilledCashAmount() const {
 QString QXOrderAdaptor::displayTotalAmountWithCurrency() const { return withCurrency(displayTotalAmount()); }
 
 QString QXOrderAdaptor::displayAvgFilledPrice() const {
-    if (!m_order || !isPositive(m_order->avgFillPrice())) return kDash;
+    if (!m_order || !isPositive(m_order->avgFillPrice())) return kOrderDash;
     return formatPrice(m_order->avgFillPrice(), false);
 }
 
@@ -557,13 +557,13 @@ std::optional<QString> QXOrderAdaptor::displayDetailTimeInForce() const {
 }
 
 QString QXOrderAdaptor::displayOutsideRTH() const {
-    if (!m_order) return kDash;
+    if (!m_order) return kOrderDash;
     QString text = QXTradingSessionDisplayName(m_order->timeOfTransaction(), static_cast<const QXStockModel *>(m_order));
     if (text.isEmpty()) text = m_order->tradingSessionType();
-    return text.isEmpty() ? kDash : text;
+    return text.isEmpty() ? kOrderDash : text;
 }
 
-QString QXOrderAdaptor::displayCommision() const { return m_order ? moneyText(m_order->commission()) : kDash; }
+QString QXOrderAdaptor::displayCommision() const { return m_order ? moneyText(m_order->commission()) : kOrderDash; }
 
 QString QXOrderAdaptor::displayPayment() const {
     return containsAttr(QXOrderAttr::thirdPartyPayment)
@@ -572,10 +572,10 @@ QString QXOrderAdaptor::displayPayment() const {
 }
 
 QString QXOrderAdaptor::displayCombineOptionType() const {
-    if (!m_order) return kDash;
+    if (!m_order) return kOrderDash;
     const QXOrderComboType combo = QXOrderComboTypeFromString(m_order->comboType());
     const QString name = QXTools::strategyNameOfOrderComboType(combo);
-    return name.isEmpty() ? kDash : name;
+    return name.isEmpty() ? kOrderDash : name;
 }
 
 std::optional<QString> QXOrderAdaptor::displayEntrustInterest() const {
@@ -658,7 +658,7 @@ std::optional<QString> QXOrderAdaptor::oddLotLimitOrderSwitchTipText() const {
 QVariantMap QXOrderAdaptor::oddLotSellParams() const {
     QVariantMap params;
     if (!m_order) return params;
-    const std::optional<qint64> account = QXTradingHooks::currentAccountId()();
+    const std::optional<QString> account = QXTradingHooks::currentAccountId()();
     if (account) params.insert(QStringLiteral("account_id"), *account);
     putText(params, QStringLiteral("symbol"), m_order->tradeSymbol());
     putText(params, QStringLiteral("external_id"), m_order->orderId());
@@ -675,7 +675,7 @@ QVariantMap QXOrderAdaptor::ominibusTradeParams(bool isPreView) const {
     QVariantMap params;
     if (!m_order) return params;
     const QXOrderModel &order = *m_order;
-    const std::optional<qint64> account = order.accountId() ? order.accountId() : QXTradingHooks::currentAccountId()();
+    const std::optional<QString> account = order.accountId() ? order.accountId() : QXTradingHooks::currentAccountId()();
     if (account) params.insert(QStringLiteral("account_id"), *account);
     if (order.isModify()) putText(params, QStringLiteral("id"), order.orderId());
     else putText(params, QStringLiteral("external_id"), order.orderId());
@@ -799,7 +799,7 @@ QVariantMap QXOrderAdaptor::cancelOrderParams() const {
     QVariantMap params;
     if (!m_order || m_order->orderId().isEmpty()) return params; // nothing to cancel without its id
     putText(params, QStringLiteral("id"), m_order->orderId());
-    const std::optional<qint64> account = m_order->accountId() ? m_order->accountId() : QXTradingHooks::currentAccountId()();
+    const std::optional<QString> account = m_order->accountId() ? m_order->accountId() : QXTradingHooks::currentAccountId()();
     if (account) params.insert(QStringLiteral("account_id"), *account);
     if (containsAttr(QXOrderAttr::superOrder)) params.insert(QStringLiteral("is_allocation"), true);
     return params;

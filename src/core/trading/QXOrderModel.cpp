@@ -24,12 +24,6 @@ bool hasKey(const Mapper &mapper, const QString &key) {
     return mapper.dictionary().contains(key) && !qx::isNullValue(mapper.dictionary().value(key));
 }
 
-qx::Decimal scaled(qint64 quantity, qint64 scale) {
-    if (scale <= 0) return qx::Decimal(quantity);
-    return qx::Decimal(quantity).multiplyingByPowerOf10(-static_cast<int>(qMin<qint64>(scale, 38)),
-                                                         qx::Decimal::defaultBehaviors());
-}
-
 } // namespace qx_order_model_detail
 
 using namespace qx_order_model_detail;
@@ -137,11 +131,11 @@ bool QXOrderModel::isEstimatedAmountOrder() const {
 }
 
 qx::Decimal QXOrderModel::filledQuantityDecimal() const {
-    return scaled(m_filledQuantity, m_filledQuantityScale.value_or(m_totalQuantityScale));
+    return QXScaledDecimal(m_filledQuantity, m_filledQuantityScale.value_or(m_totalQuantityScale));
 }
 
 void QXOrderModel::updateSplitOrderRelated() {
-    m_totalQuantityDecimal = scaled(m_totalQuantity, m_totalQuantityScale);
+    m_totalQuantityDecimal = QXScaledDecimal(m_totalQuantity, m_totalQuantityScale);
 }
 
 bool QXOrderModel::updateBrief(const QXOptionalDecimal &briefLatestPrice) {

@@ -57,7 +57,7 @@ public:
     // ---- account and identity ----
     QX_ORDER_FIELD(QString, orderId, OrderId)
     QX_ORDER_FIELD(QString, originalID, OriginalID)
-    QX_ORDER_FIELD(std::optional<qint64>, accountId, AccountId)
+    QX_ORDER_FIELD(std::optional<QString>, accountId, AccountId) // numeric or lettered, as the account has it
     QX_ORDER_FIELD(QString, accountType, AccountType)
     QX_ORDER_FIELD(std::optional<qint64>, subAccountId, SubAccountId)
     QX_ORDER_FIELD(std::optional<qint64>, groupId, GroupId)

@@ -1,12 +1,15 @@
 #include "core/trading/QXTradingHooks.h"
 
+#include "core/models/QXStockModel.h"
+#include "core/security/QXSecurity.h"
+
 QXHook<QString()> &QXTradingHooks::currentTradeAccountType() {
     static QXHook<QString()> hook([] { return QString(); });
     return hook;
 }
 
-QXHook<std::optional<qint64>()> &QXTradingHooks::currentAccountId() {
-    static QXHook<std::optional<qint64>()> hook([] { return std::optional<qint64>(); });
+QXHook<std::optional<QString>()> &QXTradingHooks::currentAccountId() {
+    static QXHook<std::optional<QString>()> hook([] { return std::optional<QString>(); });
     return hook;
 }
 
@@ -21,6 +24,17 @@ QXHook<void(const QString &, QXTradingHooks::PlaceOrderIDCompletion)> &QXTrading
             if (completion)
                 completion(std::nullopt, qx::Error{kErrorDomain, ServiceUnavailable,
                                                    QStringLiteral("the trade service is not available"), {}});
+        });
+    return hook;
+}
+
+QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &)> &QXTradingHooks::securityWithStock() {
+    static QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &)> hook(
+        [](const std::shared_ptr<QXStockModel> &stock) -> std::shared_ptr<QXSecurity> {
+            if (!stock) return nullptr;
+            auto security = std::make_shared<QXSecurity>(stock->market(), stock->symbol(), stock->secType());
+            security->setStockModel(stock);
+            return security;
         });
     return hook;
 }

@@ -10,17 +10,23 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QXSecurity;
 class QXStockModel;
 
 struct QXTradingHooks {
     // The user's current trade account type ("ib…", "bs…", virtual ones); empty when signed out.
     static QXHook<QString()> &currentTradeAccountType();
-    // The user's current trade account id; nothing when signed out.
-    static QXHook<std::optional<qint64>()> &currentAccountId();
+    // The user's current trade account id ("50012345", "U1000001"); nothing when signed out.
+    static QXHook<std::optional<QString>()> &currentAccountId();
     // Whether the quotes core reports trading unsupported for the stock's security.
     static QXHook<bool(const QXStockModel &stock)> &isTradeUnsupported();
+
+    // The quotes core's shared security of a stock. The fallback makes a new security carrying
+    // the stock.
+    static QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &stock)> &securityWithStock();
 
     using PlaceOrderIDCompletion = std::function<void(const std::optional<QString> &orderId,
                                                       const std::optional<qx::Error> &error)>;

@@ -28,6 +28,12 @@ template <class Stock> void mapStock(Stock &stock, QXTradingStockModel &self, JS
 
 } // namespace qx_trading_detail
 
+qx::Decimal QXScaledDecimal(qint64 value, qint64 scale) {
+    if (scale <= 0) return qx::Decimal(value);
+    return qx::Decimal(value).multiplyingByPowerOf10(-static_cast<int>(qMin<qint64>(scale, 38)),
+                                                      qx::Decimal::defaultBehaviors());
+}
+
 QXTradingStockModel::~QXTradingStockModel() = default;
 
 void QXTradingStockModel::assignStockIdentity(const QXStockModel &stock) {

@@ -14,6 +14,10 @@
 #include <optional>
 #include <type_traits>
 
+// An integer with a count of decimal places as the services send quantities and prices: 125 with 2
+// places is 1.25; no places (or fewer than none) leave the integer as it is.
+qx::Decimal QXScaledDecimal(qint64 value, qint64 scale);
+
 namespace qx_trading_detail {
 inline constexpr bool kStockModelIsMapped = std::is_base_of_v<QXBaseModel, QXStockModel>;
 struct NoRootModel {};

@@ -104,14 +104,14 @@ TEST_F(QXOrderAdaptorTest, PriceQuantityAndTimeTexts) {
 }
 
 TEST_F(QXOrderAdaptorTest, PlaceModifyAndCancelRequests) {
-    QXTradingHooks::currentAccountId().set([] { return std::optional<qint64>(50012345); });
+    QXTradingHooks::currentAccountId().set([] { return std::optional<QString>("50012345"); });
     const auto limit = order(R"({"orderId":"A-1","symbol":"AAPL","market":"US","secType":"STK","currency":"USD",
         "action":"BUY","orderType":"LMT","limitPrice":"189.35","totalQuantity":5,"totalQuantityScale":1,
         "timeInForce":"GTD","expireTime":1704240000,"tradingSessionType":"PRE_RTH_POST",
         "attrList":["AUTO_FOREX"],"orderRationale":"hedge",
         "conditions":[{"id":2,"type":"PRICE","operator":"LE","value":"185","contractId":9}]})");
     const QVariantMap place = limit->adaptor().placeOrderParams();
-    EXPECT_EQ(place.value("account_id").toLongLong(), 50012345);
+    EXPECT_EQ(place.value("account_id"), "50012345");
     EXPECT_EQ(place.value("symbol"), "AAPL");
     EXPECT_EQ(place.value("action"), "BUY");
     EXPECT_EQ(place.value("order_type"), "LMT");
@@ -138,13 +138,13 @@ TEST_F(QXOrderAdaptorTest, PlaceModifyAndCancelRequests) {
     EXPECT_TRUE(limit->adaptor().placePreviewParams().contains("attrs[0]"));
 
     const QVariantMap cancel = limit->adaptor().cancelOrderParams();
-    EXPECT_EQ(cancel, (QVariantMap{{"id", "A-1"}, {"account_id", qint64(50012345)}}));
+    EXPECT_EQ(cancel, (QVariantMap{{"id", "A-1"}, {"account_id", "50012345"}}));
     EXPECT_TRUE(order(R"({"symbol":"AAPL"})")->adaptor().cancelOrderParams().isEmpty());
 
     const auto oddLot = order(R"({"orderId":"B-2","symbol":"00005","uniqueSymbol":"00005","market":"HK",
         "secType":"STK","action":"SELL","orderType":"LMT","limitPrice":"60","isOddLotSell":true,"totalQuantity":37})");
     EXPECT_EQ(oddLot->adaptor().placeOrderParams(),
-              (QVariantMap{{"account_id", qint64(50012345)}, {"symbol", "00005"}, {"external_id", "B-2"},
+              (QVariantMap{{"account_id", "50012345"}, {"symbol", "00005"}, {"external_id", "B-2"},
                            {"order_type", "MKT"}}));
 
     const auto stopLimit = order(R"({"symbol":"D05","market":"SI","secType":"STK","action":"SELL",

@@ -103,7 +103,7 @@ TEST_F(QXOrderModelTest, KeepsExactPricesAndNestedRecords) {
     EXPECT_EQ(limit->limitPrice()->toString(), "189.35");
     EXPECT_FALSE(limit->stopPrice());
     EXPECT_EQ(limit->originalID(), "9001");
-    EXPECT_EQ(limit->accountId(), 50012345);
+    EXPECT_EQ(limit->accountId(), "50012345"); // a numeric id reads as its text
     EXPECT_EQ(limit->timeOfTransaction(), QXOrderTimeOfTransactionPreRTHPost);
     EXPECT_FALSE(limit->isIBType());
     EXPECT_DOUBLE_EQ(limit->sortedOrderPlaceTime(), 1704164645.0);
