@@ -1,0 +1,101 @@
+// The order adaptor's request dictionaries place, modify and cancel orders at the sandbox's
+// omnibus trading service, and its answers map back into order models.
+#include "core/trading/QXOrderAdaptor.h"
+#include "core/trading/QXOrderModel.h"
+#include "core/trading/QXTradingHooks.h"
+#include "platform/json.h"
+#include "support/sandbox_fixture.h"
+
+#include <httplib.h>
+
+using qx::test::SandboxTest;
+
+namespace {
+
+class TradingOrdersTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        QXTradingHooks::currentAccountId().set([] { return std::optional<QString>("U1000001"); });
+        auto reset = client().Post("/_sandbox/trade/reset");
+        ASSERT_TRUE(reset);
+    }
+    void TearDown() override {
+        QXTradingHooks::currentAccountId().reset();
+        SandboxTest::TearDown();
+    }
+
+    httplib::Client client() const {
+        httplib::Client c("127.0.0.1", sandbox().info().httpPort);
+        c.set_connection_timeout(5);
+        c.set_read_timeout(5);
+        return c;
+    }
+
+    // Posts the parameters as a form; the answer's "data" as an order, or none with the reason.
+    std::shared_ptr<QXOrderModel> post(const std::string &path, const QVariantMap &params, std::string *refusal) {
+        httplib::Params form;
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
+            const std::optional<qx::Number> number = qx::Number::fromValue(*it);
+            form.emplace(it.key().toStdString(), (number ? number->toString() : it->toString()).toStdString());
+        }
+        const httplib::Headers headers{{"Authorization", "Bearer sandbox-access"}, {"TradeToken", "sandbox-trade"}};
+        auto res = client().Post(path, headers, form);
+        if (!res) return nullptr;
+        const std::optional<qx::Value> body = qx::parseJson(QByteArray::fromStdString(res->body));
+        const QVariantMap envelope = body ? body->toMap() : QVariantMap();
+        if (envelope.value("status").toString() != "ok") {
+            if (refusal) *refusal = res->body;
+            return nullptr;
+        }
+        return QXOrderModel::orderWithKeyValues(envelope.value("data").toMap());
+    }
+};
+
+} // namespace
+
+TEST_F(TradingOrdersTest, PlaceModifyAndCancelALimitOrder) {
+    const auto order = QXOrderModel::orderWithKeyValues(QVariantMap{
+        {"accountType", "bs_cash"}, {"symbol", "AAPL"}, {"market", "US"}, {"secType", "STK"}, {"action", "BUY"},
+        {"orderType", "LMT"}, {"limitPrice", "1.25"}, {"totalQuantity", 10}, {"timeInForce", "DAY"}});
+    ASSERT_FALSE(order->adaptor().incompleteOrderError());
+    std::string refusal;
+    const auto placed = post("/trade/orders", order->adaptor().placeOrderParams(), &refusal);
+    ASSERT_TRUE(placed) << refusal;
+    EXPECT_FALSE(placed->orderId().isEmpty());
+    EXPECT_EQ(placed->symbol(), "AAPL");
+    EXPECT_EQ(placed->orderAction(), QXTradeActionBuy);
+    EXPECT_EQ(placed->qx_orderType(), QXOrderTypeLMT);
+    EXPECT_EQ(placed->limitPrice(), qx::Decimal::fromString("1.25"));
+    EXPECT_EQ(placed->totalQuantityDecimal(), qx::Decimal(10));
+    EXPECT_TRUE(placed->canCancel());
+
+    placed->setIsModify(true);
+    placed->setAccountId(QStringLiteral("U1000001"));
+    placed->setLimitPrice(qx::Decimal::fromString("1.3"));
+    placed->setTotalQuantity(20);
+    placed->updateSplitOrderRelated();
+    const auto modified = post("/trade/orders/" + placed->orderId().toStdString() + "/modify",
+                               placed->adaptor().modifyOrderParams(), &refusal);
+    ASSERT_TRUE(modified) << refusal;
+    EXPECT_EQ(modified->orderId(), placed->orderId());
+    EXPECT_EQ(modified->limitPrice(), qx::Decimal::fromString("1.3"));
+    EXPECT_EQ(modified->totalQuantityDecimal(), qx::Decimal(20));
+
+    const auto cancelled = post("/trade/orders/" + placed->orderId().toStdString() + "/cancel",
+                                placed->adaptor().cancelOrderParams(), &refusal);
+    ASSERT_TRUE(cancelled) << refusal;
+    EXPECT_FALSE(cancelled->canCancel());
+}
+
+TEST_F(TradingOrdersTest, TheServiceRefusesWhatTheAdaptorWouldNotSend) {
+    // A limit order without its price is refused before it leaves the terminal, and the service
+    // refuses the same parameters on its own.
+    const auto order = QXOrderModel::orderWithKeyValues(QVariantMap{
+        {"accountType", "bs_cash"}, {"symbol", "AAPL"}, {"market", "US"}, {"secType", "STK"}, {"action", "BUY"},
+        {"orderType", "LMT"}, {"totalQuantity", 10}});
+    ASSERT_TRUE(order->adaptor().incompleteOrderError());
+    std::string refusal;
+    EXPECT_FALSE(post("/trade/orders", order->adaptor().placeOrderParams(), &refusal));
+    EXPECT_NE(refusal.find("limit_price"), std::string::npos) << refusal;
+}
