@@ -1,5 +1,6 @@
 #include "core/models/QXBaseModel.h"
 
+#include "core/utilities/QXDictionaryExtension.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 
@@ -71,4 +72,9 @@ void QXBaseModel::configureMapping() {
     JSONObject::Mapper::setMaximumDepth(5);
     JSONObject::Mapper::setDepthExceededHandler(
         [](const QString &, int) { qx::log::error("转换KeyValues时死循环了，或者层级过深"); });
+}
+
+QString QXBaseModel::keyValuesDescription() const {
+    const std::optional<QVariantMap> exported = toJSON();
+    return QXDictionaryExtension::descriptionText(exported ? qx::Value(*exported) : qx::nullValue());
 }

@@ -61,6 +61,9 @@ public:
     // Key-value writing through the mapping routine; a key the class does not map is ignored.
     void setValueForKey(const QString &key, const qx::Value &value);
 
+    // The model's exported dictionary as compact text, for log lines.
+    QString keyValuesDescription() const;
+
     // Start-up configuration of the mapping: exports stop at nesting depth 5 and report the cut.
     static void configureMapping();
 

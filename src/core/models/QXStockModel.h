@@ -39,7 +39,10 @@ enum QXExpiryState : quint64 {
 // The market state a panel status gives (the market status service installs it).
 struct QXMarketPanelState {
     bool inBidding = false;
+    // 0 closed, 1 pre-market (HK: pre-opening), 2 regular, 3 after-hours (HK: closing auction).
     qint64 tradingStatus = 0;
+    // The US overnight session is running.
+    bool overnight = false;
 };
 QXHook<std::optional<QXMarketPanelState>(QXMarketType market)> &QXMarketPanelStateHook();
 

@@ -2,6 +2,8 @@
 
 #include "core/models/QXProtoDecimal.h"
 #include "core/models/QXQuotesUtil.h"
+#include "core/security/QXSecurity.h"
+#include "core/security/QXSecurityAdaptor.h"
 #include "core/utilities/QXSecType.h"
 #include "platform/log.h"
 
@@ -23,8 +25,17 @@ QXHook<void(const QString &)> &QXOptionHourStockSymbolHook() {
 }
 
 QXHook<QXOptionalDecimal(const QString &, const QString &)> &QXOptionStockPriceHook() {
+    // The registry's stock record, priced the way option pricing reads its underlying.
     static QXHook<QXOptionalDecimal(const QString &, const QString &)> hook(
-        [](const QString &, const QString &) -> QXOptionalDecimal { return std::nullopt; });
+        [](const QString &market, const QString &symbol) -> QXOptionalDecimal {
+            if (symbol.isEmpty()) return std::nullopt;
+            auto stock = std::make_shared<QXStockModel>();
+            stock->setSymbol(symbol);
+            stock->setSecType(QStringLiteral("STK"));
+            stock->setMarket(market);
+            const std::shared_ptr<QXSecurity> security = QXSecurityRegistryHook()(stock);
+            return security ? security->adaptor().calcGreekStockPrice() : std::nullopt;
+        });
     return hook;
 }
 

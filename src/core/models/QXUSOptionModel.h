@@ -64,7 +64,7 @@ QXHook<void(const QString &market, const QString &symbol, const QString &expiry,
 QXOptionStockSymbolFetchHook();
 // The symbol pool learns the underlying of an option that trades in extended hours.
 QXHook<void(const QString &stockSymbol)> &QXOptionHourStockSymbolHook();
-// The latest price of the registry's stock record for (market, symbol), for pricing.
+// The pricing price of the registry's stock record for (market, symbol).
 QXHook<QXOptionalDecimal(const QString &market, const QString &symbol)> &QXOptionStockPriceHook();
 
 class QXUSOptionModel : public QXBaseStock, public std::enable_shared_from_this<QXUSOptionModel> {

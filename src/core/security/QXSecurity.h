@@ -1,43 +1,287 @@
-// The shared live record of one security, held by std::shared_ptr.
+// The shared live record of one instrument, held by std::shared_ptr: one per instrument (the
+// quotes core's registry keeps them), updated in place by quotes and pushes, read by every view.
 #pragma once
 
+#include "core/models/QXBaseStock.h"
 #include "core/models/QXStockModel.h"
+#include "core/security/QXChangeNotifier.h"
+#include "core/security/QXSecurityRecords.h"
+#include "core/utilities/QXHook.h"
 #include "core/utilities/QXMarketType.h"
 #include "core/utilities/QXSecType.h"
 
 #include <QString>
 
 #include <memory>
+#include <vector>
 
-class QXSecurity {
+class QXSecurity;
+class QXSecurityAdaptor;
+class QXIndependentSecurity;
+class QXStockBriefModel;
+class QXUSOptionModel;
+class QXMLegOptionModel;
+class QXUSStockModel;
+class QXHKStockModel;
+class QXAStockModel;
+class QXSIStockModel;
+class QXUKStockModel;
+class QXAUStockModel;
+class QXNZStockModel;
+class QXCCStockModel;
+class QXBondStockModel;
+class QXBondYieldStockModel;
+
+// What a view hears about a record it shows. Every method is optional. Monitors are held weakly
+// and told on the main thread.
+class QXSecurityMonitorProtocol {
 public:
-    QXSecurity() = default;
-    QXSecurity(QString market, QString symbol, QString secType)
-        : m_market(std::move(market))
-        , m_symbol(std::move(symbol))
-        , m_secType(std::move(secType)) {}
-    virtual ~QXSecurity() = default;
+    virtual ~QXSecurityMonitorProtocol() = default;
+    virtual void propertyUpdatedOfSecurity(QXSecurity &) {}
+    virtual void thumbnailTrendUpdatedOfSecurity(QXSecurity &) {}
+    virtual void tradingTimesChangedOfSecurity(QXSecurity &) {}
+    virtual void greyMarketStateChangedOfSecurity(QXSecurity &) {}
+    virtual void independentPropertyUpdatedOfSecurity(QXSecurity &) {}
+    virtual void futTradingSessionChangedOfSecurity(QXSecurity &) {}
+    virtual void tradingSessionChangedOfSecurity(QXSecurity &) {}
+};
 
-    // Codes as the back-end gives them; each may be null.
-    const QString &market() const { return m_market; }
-    void setMarket(const QString &market) { m_market = market; }
+// The registry's record for a stock (the quotes core installs itself); until then a new record
+// that nobody shares.
+QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &stock)> &QXSecurityRegistryHook();
+// The signed-in user signed in only through an outside account provider.
+QXHook<bool()> &QXThreeLoginOnlyHook();
+
+class QXSecurity : public QXBaseModel, public std::enable_shared_from_this<QXSecurity> {
+public:
+    QXSecurity();
+    // A record of the stock identity (market, symbol, type).
+    QXSecurity(QString market, QString symbol, QString secType);
+    ~QXSecurity() override;
+    QXSecurity(const QXSecurity &) = delete;
+    QXSecurity &operator=(const QXSecurity &) = delete;
+
+    // A new record of the stock's detached copy; NOTE and FCN records take the note texts.
+    static std::shared_ptr<QXSecurity> securityWithStock(const std::shared_ptr<QXStockModel> &stock);
+    // The registry's record of the default stock.
+    static std::shared_ptr<QXSecurity> QRNX();
+
+    // --- Identity ---
+
+    const std::shared_ptr<QXStockModel> &stock() const { return m_stock; }
+    void setStock(std::shared_ptr<QXStockModel> stock);
     const QString &symbol() const { return m_symbol; }
     void setSymbol(const QString &symbol) { m_symbol = symbol; }
+    const QString &market() const { return m_market; }
+    void setMarket(const QString &market);
     const QString &secType() const { return m_secType; }
-    void setSecType(const QString &secType) { m_secType = secType; }
+    void setSecType(const QString &secType);
+    const QString &secSubType() const { return m_secSubType; }
+    QXMarketType qx_market() const { return m_qxMarket; }
+    QXSecType qx_secType() const { return m_qxSecType; }
+    const QString &name() const { return m_name; }
+    const QString &nameCN() const { return m_nameCN; }
 
-    QXMarketType qx_market() const { return QXMarketTypeFromString(m_market); }
-    QXSecType qx_secType() const { return QXSecTypeFromString(m_secType); }
+    // Computed once while the stock is set (null before).
+    QString identifier() const;
+    QString symbolIdentifier() const;
+    QString mqttSymbol() const;
+    QString localSymbol() const;
+    QString description() const;
 
-    const std::shared_ptr<QXStockModel> &stockModel() const { return m_stockModel; }
-    void setStockModel(std::shared_ptr<QXStockModel> stockModel) { m_stockModel = std::move(stockModel); }
+    // Warrants derive these from their market model when the stock does not carry them.
+    QString right() const;
+    QString expiry() const;
+    QString strike() const;
+    double expiryInterval() const;
+    std::optional<qint64> distanceToExpiry() const;
+    std::optional<QVariantMap> quoteOpenParams() const;
 
+    // The same instrument (options compare strikes as numbers). identityHash() agrees with it,
+    // so records can key hashed containers by instrument.
+    bool isEqualTo(const QXSecurity &other) const;
+    std::size_t identityHash() const;
+    bool isMatchTradingObject(const QXStockModel *stock) const;
+    bool isSameToStock(const QXStockModel *stock, bool isTradable) const;
+    bool isSameToSecurity(const QXSecurity *security, bool isTradable) const;
+
+    // --- Stock model and typed views ---
+
+    // The quote record; made on first read by type and market. Nothing for a market without a
+    // quote record (logged).
+    std::shared_ptr<QXBaseStock> stockModel() const;
+    // A quote record of the class the type and market call for is taken (the record is then
+    // detail-ready); another class is refused (logged). A plain identity (not a quote record)
+    // sets the stock while the record has none or names the same instrument.
+    void setStockModel(std::shared_ptr<QXStockModel> model);
+    bool isDetailReady() const { return m_isDetailReady; }
+
+    std::shared_ptr<QXUSOptionModel> optionModel() const;
+    std::shared_ptr<QXMLegOptionModel> mlegOptionModel() const;
+    std::shared_ptr<QXUSStockModel> usStockModel() const;
+    std::shared_ptr<QXHKStockModel> hkStockModel() const;
+    std::shared_ptr<QXUKStockModel> ukStockModel() const;
+    std::shared_ptr<QXAStockModel> aStockModel() const;
+    std::shared_ptr<QXSIStockModel> siStockModel() const;
+    std::shared_ptr<QXAUStockModel> auStockModel() const;
+    std::shared_ptr<QXNZStockModel> nzStockModel() const;
+    std::shared_ptr<QXForexStockModel> forexStockModel() const;
+    std::shared_ptr<QXBondStockModel> bondStockModel() const;
+    std::shared_ptr<QXBondYieldStockModel> bondYieldStockModel() const;
+    std::shared_ptr<QXCCStockModel> ccStockModel() const;
+
+    // --- Companions ---
+
+    QXSecurityAdaptor &adaptor() const;
+    const std::shared_ptr<QXMarketFullPriceItemModel> &priceItem() const;
+    QXFUTPackage &future() const;
+    std::shared_ptr<QXNOTESStockModel> notesStockModel() const;
+    const std::shared_ptr<QXStockFundamentalModel> &fundamentalModel() const { return m_fundamentalModel; }
+    const std::optional<QVariantMap> &etfData() const { return m_etfData; }
+    const std::shared_ptr<QXDelayStockModel> &delayStockModel() const { return m_delayStockModel; }
+    std::shared_ptr<QXIndependentSecurity> independentSecurity() const;
+    // The underlying stock's record (through the registry); nothing when there is none.
+    std::shared_ptr<QXSecurity> stkSecurity() const;
+
+    // --- Quote updates ---
+
+    // The last update's time; read while 0 it takes the server time.
+    double timestamp() const;
+    double delay() const { return m_delay; }
+    // A changed delay tells the monitors.
+    void setDelay(double delay);
+    void updateStockBrief(const QXStockBriefModel &brief);
+    void updateOptionBrief(const QXUSOptionModel &brief);
+    void updateFundamental(std::shared_ptr<QXStockFundamentalModel> fundamental);
+    void updateTimeStamp(double timestamp);
+    void updateIndependentTimeStamp(double timestamp);
+    void updateETFData(const std::optional<QVariantMap> &data);
+    void updateLatestPrice(const QXOptionalDecimal &latestPrice, const QXOptionalDecimal &preClose);
+    void updateName(const QString &name);
+    void updateNameCN(const QString &nameCN);
+    bool assignPropertiesFromProtoQuotes(const QXProtoQuote &quote);
+    void assignGreyPropertiesFromProtoQuotes(const QXProtoQuote &quote);
+    void updateDelayStock(std::shared_ptr<QXDelayStockModel> delayStock) {
+        m_delayStockModel = std::move(delayStock);
+    }
+    void setPriceItem(std::shared_ptr<QXMarketFullPriceItemModel> item);
+    void checkFutTradingSessionStateWith(const QString &previousSession);
+
+    // --- Monitors ---
+
+    void addUpdateMonitor(const std::shared_ptr<QXSecurityMonitorProtocol> &monitor);
+    void removeUpdateMonitor(const QXSecurityMonitorProtocol *monitor);
+    void removeAllUpdateMonitor();
+    // The monitors still alive.
+    std::vector<std::shared_ptr<QXSecurityMonitorProtocol>> updateMonitors() const;
+    void informMonitorPropertyChanged();
+    void informMonitorThumbnailTrendChanged();
+    void informMonitorFutTradingSessionChanged();
+    void informMonitorTradingSessionChanged();
+    void informMonitorGreyMarketStateChanged();
+    void callbackTradingTimeChanged();
+    virtual void informIndependentMonitorPropertyChanged() {}
+
+    // Property changes ("timestamp", "delay", "name", "nameCN", "stockModel", "priceItem",
+    // "fundamentalModel", "etfData") for observers that prefer them to monitors.
+    QXChangeNotifier &changeNotifier() const;
+
+    // --- Classification ---
+
+    bool isOptDerivate() const;
+    bool isIndexOptDerivate() const;
+    bool isDerivativeSecurity() const;
+    bool isIndexOption() const;
+    bool isMLEGIndexOption() const;
+    bool isIndexSecurity() const;
+    bool isOTC() const;
+    bool hasOption() const;
+    bool hasWarrant() const;
+    bool isEtf() const;
+    bool isAvailbleWarning() const;
+    bool isDerivativeExpired() const;
+    bool isDerivativeExpired(double nowMs) const;
     // Futures, multi-leg combinations and bond yields: zero and negative prices are real prices.
     bool isSupportNegativePrice() const;
+    bool isSecurityReady() const;
+    bool qx_hasOwnPriceScale() const;
+    unsigned decimalsOfPrice(const QXOptionalDecimal &price) const;
+    qint64 changeDecimalsWith(const QXOptionalDecimal &price) const;
+    static QString zeroChangeTextWith(qint64 decimals);
+    QString priceUnit() const;
+    QString tradeCurrency() const;
+
+protected:
+    void notifyMonitors(void (QXSecurityMonitorProtocol::*method)(QXSecurity &));
+    void notifyMonitorsOf(QXSecurity &main, void (QXSecurityMonitorProtocol::*method)(QXSecurity &));
+    void changed(const QString &key);
 
 private:
-    QString m_market;
+    bool isOption() const { return m_qxSecType == QXSecTypeOPT || m_qxSecType == QXSecTypeFOPT; }
+    bool isWarrant() const { return m_qxSecType == QXSecTypeWAR || m_qxSecType == QXSecTypeIOPT; }
+    std::shared_ptr<QXBaseStock> makeStockModel() const;
+    // The warrant's market model (US, HK, AU or SI).
+    std::shared_ptr<QXBaseStock> warrantMarketModel() const;
+
+    std::shared_ptr<QXStockModel> m_stock;
     QString m_symbol;
+    QString m_market;
     QString m_secType;
-    std::shared_ptr<QXStockModel> m_stockModel;
+    QString m_secSubType;
+    QXMarketType m_qxMarket = QXMarketTypeUnknown;
+    QXSecType m_qxSecType = QXSecTypeUnknown;
+    mutable QString m_right;
+    mutable QString m_expiry;
+    mutable QString m_strike;
+    QString m_name;
+    QString m_nameCN;
+    mutable QString m_identifier;
+    mutable QString m_symbolIdentifier;
+    mutable QString m_mqttSymbol;
+    mutable QString m_localSymbol;
+
+    mutable std::shared_ptr<QXBaseStock> m_stockModel;
+    mutable bool m_stockModelMade = false;
+    bool m_isDetailReady = false;
+    mutable std::shared_ptr<QXMarketFullPriceItemModel> m_priceItem;
+    mutable std::unique_ptr<QXFUTPackage> m_future;
+    mutable std::shared_ptr<QXNOTESStockModel> m_notesStockModel;
+    std::shared_ptr<QXStockFundamentalModel> m_fundamentalModel;
+    std::optional<QVariantMap> m_etfData;
+    std::shared_ptr<QXDelayStockModel> m_delayStockModel;
+    mutable std::shared_ptr<QXIndependentSecurity> m_independentSecurity;
+    mutable std::shared_ptr<QXSecurity> m_stkSecurity;
+    mutable std::unique_ptr<QXSecurityAdaptor> m_adaptor;
+    mutable std::unique_ptr<QXChangeNotifier> m_notifier;
+
+    mutable double m_timestamp = 0;
+    double m_delay = 0;
+    std::vector<std::weak_ptr<QXSecurityMonitorProtocol>> m_monitors;
+};
+
+using QXSecurityPtr = std::shared_ptr<QXSecurity>;
+
+// A second record over the same stock whose updates reach the main record's monitors as
+// independent updates; it never keeps the main record alive.
+class QXIndependentSecurity : public QXSecurity {
+public:
+    using QXSecurity::QXSecurity;
+    std::shared_ptr<QXSecurity> mainSecurity() const { return m_mainSecurity.lock(); }
+    void setMainSecurity(const std::shared_ptr<QXSecurity> &main) { m_mainSecurity = main; }
+    void informIndependentMonitorPropertyChanged() override;
+
+private:
+    std::weak_ptr<QXSecurity> m_mainSecurity;
+};
+
+// Hashing and equality by instrument, for containers keyed by records.
+struct QXSecurityIdentityHash {
+    std::size_t operator()(const QXSecurityPtr &security) const {
+        return security ? security->identityHash() : 0;
+    }
+};
+struct QXSecurityIdentityEqual {
+    bool operator()(const QXSecurityPtr &a, const QXSecurityPtr &b) const {
+        return a == b || (a && b && a->isEqualTo(*b));
+    }
 };

@@ -1,0 +1,293 @@
+// The adaptor of a security record: which field of which sub-record stands for each quote column
+// by market, type and session, the typed value of every column, its plain text, and the
+// per-column display cache. It refers to its record weakly: once the record is gone it answers
+// absent for everything.
+#pragma once
+
+#include "core/models/QXBaseStock.h"
+#include "core/security/QXSecurityPropertyCache.h"
+#include "core/utilities/QXHook.h"
+#include "core/utilities/QXNumberFormatter.h"
+
+#include <memory>
+#include <optional>
+
+class QXSecurity;
+
+// A price or change that may be missing; an invalid pair carries 0.
+struct QXValidDouble {
+    double value = 0;
+    bool valid = false;
+    friend bool operator==(const QXValidDouble &, const QXValidDouble &) = default;
+};
+
+// The signed-in user's option quotes of a market are delayed (US or HK).
+QXHook<bool(QXMarketType market)> &QXOptionQuoteDelayHook();
+// The symbol pool lists the symbol as an underlying whose options trade in extended hours.
+QXHook<bool(const QString &symbol)> &QXOptionHourStockSymbolPoolHook();
+// The trading-session monitor's market status for an identifier (2 regular).
+QXHook<qint64(const QString &identifier)> &QXTradingSessionStatusHook();
+
+class QXSecurityAdaptor : public QXBaseModel {
+public:
+    explicit QXSecurityAdaptor(std::weak_ptr<QXSecurity> security);
+    ~QXSecurityAdaptor() override;
+
+    std::shared_ptr<QXSecurity> security() const { return m_security.lock(); }
+    void setSecurity(std::weak_ptr<QXSecurity> security) { m_security = std::move(security); }
+
+    // --- Value tests ---
+
+    // A price above 1e-8; zero, tiny and negative prices only for records that trade at them.
+    // Absent and NaN are never prices.
+    bool isValidPrice(const QXOptionalDecimal &price) const;
+    // Anything but a number is no price (logged).
+    bool isValidPrice(const qx::Value &value) const;
+    // The first figure of a text; divided by 100 when the text holds "%".
+    static QXOptionalDecimal convertStringToNumber(const QString &text);
+
+    // --- Sessions ---
+
+    bool hasAdditional() const { return additionalHourTrading() != nullptr; }
+    bool hasOvernight() const;
+    QXHourTradingModelPtr additionalHourTrading() const;
+    QXHourTradingModelPtr preHourTradingSnapshot() const;
+    QXHourTradingModelPtr postHourTradingSnapshot() const;
+
+    // --- Valid doubles ---
+
+    QXValidDouble doubleLatestPrice() const;
+    QXValidDouble doublePreClose() const;
+    QXValidDouble doubleChange() const;
+    QXValidDouble doubleChangeRate() const;
+
+    // --- Typed column values (absent where the column has no value) ---
+
+    QXOptionalDecimal quotesLastPrice() const;
+    QXOptionalDecimal quotesOpen() const;
+    QXOptionalDecimal quotesPreClose() const;
+    QXOptionalDecimal quotesHigh() const;
+    QXOptionalDecimal quotesLow() const;
+    QXOptionalDecimal quotesChange() const;
+    QXOptionalDecimal quotesChangeRate() const;
+    QXOptionalDecimal quotesChangeRate5Min() const;
+    QXOptionalDecimal quotesBidPrice() const;
+    QXOptionalDecimal quotesAskPrice() const;
+    QXOptionalDecimal quotesBidSize() const;
+    QXOptionalDecimal quotesAskSize() const;
+    QXOptionalDecimal quotesBidvol() const;
+    QXOptionalDecimal quotesAskvol() const;
+    QXOptionalDecimal quotesVolume() const;
+    QXOptionalDecimal quotesAmount() const;
+    QXOptionalDecimal quotesAllTimeValidPrice() const;
+    QXOptionalDecimal quotesMarkPrice() const;
+    QXOptionalDecimal quotesPreMarkPrice() const;
+    QXOptionalDecimal quotesMarkChange() const;
+    QXOptionalDecimal quotesMarkChangeRate() const;
+    QXOptionalDecimal quotesMidPrice() const;
+    QXOptionalDecimal quotesPreMidPrice() const;
+    QXOptionalDecimal quotesMidChange() const;
+    QXOptionalDecimal quotesMidChangeRate() const;
+    QXOptionalDecimal quotesOddLotBidPrice() const;
+    QXOptionalDecimal quotesOddLotAskPrice() const;
+    QXOptionalDecimal quotesOddLotBidSize() const;
+    QXOptionalDecimal quotesOddLotAskSize() const;
+    QXOptionalDecimal quotesNewvol() const;
+    QXOptionalDecimal quotesPosition() const;
+    QXOptionalDecimal quotesPreSettlement() const;
+    QXOptionalDecimal quotesDayAddPosition() const;
+    QXOptionalDecimal quotesLimitUp() const;
+    QXOptionalDecimal quotesLimitDown() const;
+    QXOptionalDecimal quotesHourTradePrePrice() const;
+    QXOptionalDecimal quotesHourTradeAftPrice() const;
+    QXOptionalDecimal quotesHourTradeNewPrePrice() const;
+    QXOptionalDecimal quotesHourTradeNewAftPrice() const;
+    QXOptionalDecimal quotesHourTradeNewPreClosePrice() const;
+    QXOptionalDecimal quotesHourTradeNewAftClosePrice() const;
+    QXOptionalDecimal quotesHourTradeNewPreChangeRate() const;
+    QXOptionalDecimal quotesHourTradeNewAftChangeRate() const;
+    QXOptionalDecimal quotesAdditionalLastPrice() const;
+    QXOptionalDecimal quotesAdditionalPreClose() const;
+    QXOptionalDecimal quotesAdditionalChange() const;
+    QXOptionalDecimal quotesAdditionalChangeRate() const;
+    QXOptionalDecimal quotesOvernightLastPrice() const;
+    QXOptionalDecimal quotesOvernightPreClose() const;
+    QXOptionalDecimal quotesOvernightChange() const;
+    QXOptionalDecimal quotesOvernightChangeRate() const;
+    QXOptionalDecimal quotesTurnoverRate() const;
+    QXOptionalDecimal quotesWeek52High() const;
+    QXOptionalDecimal quotesWeek52Low() const;
+    QXOptionalDecimal quotesAmplitude() const;
+    QXOptionalDecimal quotesCommittee() const;
+    QXOptionalDecimal quotesVolumeRatio() const;
+    QXOptionalDecimal quotesMarketValue() const;
+    QXOptionalDecimal quotesFloatMarketValue() const;
+    QXOptionalDecimal quotesShares() const;
+    QXOptionalDecimal quotesFloatShares() const;
+    QXOptionalDecimal quotesPbRate() const;
+    QXOptionalDecimal quotesDividePrice() const;
+    QXOptionalDecimal quotesDivideRate() const;
+    QXOptionalDecimal quotesRoe() const;
+    QXOptionalDecimal quotesRoa() const;
+    QXOptionalDecimal quotesEpsTTM() const;
+    QXOptionalDecimal quotesEpsLYR() const;
+    QXOptionalDecimal quotesPeRateTTM() const;
+    QXOptionalDecimal quotesPeRateLYR() const;
+    QXOptionalDecimal quotesExchangeMarketSize() const;
+    QXOptionalDecimal quotesMonthHigh() const;
+    QXOptionalDecimal quotesMonthLow() const;
+    QXOptionalDecimal quotesImpliedVol() const;
+    QXOptionalDecimal quotesImpliedVolPercentile() const;
+    QXOptionalDecimal quotesFiveDayClose() const;
+    QXOptionalDecimal quotesTwentyDayClose() const;
+    QXOptionalDecimal quotesPrevYearClose() const;
+    QXOptionalDecimal quotesPrevWeekClose() const;
+    QXOptionalDecimal quotesPrevMonthClose() const;
+    QXOptionalDecimal quotesPrevQuarterClose() const;
+    QXOptionalDecimal quotesChange5Day() const;
+    QXOptionalDecimal quotesChange20Day() const;
+    QXOptionalDecimal quotesChangeWTD() const;
+    QXOptionalDecimal quotesChangeMTD() const;
+    QXOptionalDecimal quotesChangeQTD() const;
+    QXOptionalDecimal quotesChangeYTD() const;
+    QXOptionalDecimal quotesChangeRate5Day() const;
+    QXOptionalDecimal quotesChangeRate20Day() const;
+    QXOptionalDecimal quotesChangeRateWTD() const;
+    QXOptionalDecimal quotesChangeRateMTD() const;
+    QXOptionalDecimal quotesChangeRateQTD() const;
+    QXOptionalDecimal quotesChangeRateYTD() const;
+    QXOptionalDecimal quotesIPOPrice() const;
+    QXOptionalDecimal quotesGreyLastPrice() const;
+    QXOptionalDecimal quotesGreyChange() const;
+    QXOptionalDecimal quotesGreyChangeRate() const;
+    QXOptionalDecimal quotesYtm() const;
+    QXOptionalDecimal quotesAskYield() const;
+    QXOptionalDecimal quotesBidYield() const;
+    QXOptionalDecimal quotesCouponRate() const;
+    QXOptionalDecimal quotesCouponDate() const;
+    QXOptionalDecimal quotesMaturityDate() const;
+    QXOptionalDecimal quotesIssueDate() const;
+    QXOptionalDecimal quotesLastTradingDate() const;
+    QXOptionalDecimal quotesIssuePrice() const;
+    QXOptionalDecimal quotesMinPurchaseAmount() const;
+    QXOptionalDecimal quotesRemainYears() const;
+    QXOptionalDecimal quotesAccruedInterest() const;
+    QXOptionalDecimal quotesMacDuration() const;
+    QXOptionalDecimal quotesModDuration() const;
+    QXOptionalDecimal quotesConvexity() const;
+    QXOptionalDecimal quotesParValue() const;
+    QXOptionalDecimal quotesIssueSize() const;
+
+    QXOptionalDecimal delayQuotesLastPrice() const;
+    QXOptionalDecimal delayQuotesGreekLastPrice() const;
+    QXOptionalDecimal calcGreekStockPrice() const;
+    QXOptionalDecimal calcGreekUnderlyingPrice() const;
+    QXOptionalDecimal getOptionHourStockPrice() const;
+
+    // --- Formatting primitives ("--" for a missing value) ---
+
+    QString displayStockPrice(const QXOptionalDecimal &value) const;
+    QString numericStockPrice(const QXOptionalDecimal &value) const;
+    QString displayStockChange(const QXOptionalDecimal &value) const;
+    QString displayPercent(const QXOptionalDecimal &value, bool hasPrefix) const;
+    QString displayFloat(const QXOptionalDecimal &value, int decimals) const;
+    QString displayCompress(const QXOptionalDecimal &value, std::int64_t fraction = 2) const;
+    QString formatSize(const QXOptionalDecimal &value) const;
+    // "yyyyMMdd" in the user's date format; null for another length.
+    static QString dateFormatter(const QString &yyyyMMdd);
+    // Seconds (or milliseconds above 1e12) since 1970 as a date in the zone (New York when
+    // empty); null for 0 or less.
+    static QString dateFormatter(double timestamp, const QString &zoneName);
+
+    // --- Names and symbols ---
+
+    QString stringName() const;
+    QString stringSymbol() const;
+    QString stringNameCN() const;
+    QString stringMarket() const;
+    QString displayLocalName() const;
+    QString stringRiskLocation() const;
+    QString stringTradeCurrency() const;
+
+    // --- Column texts ---
+
+    QString stringLastPrice() const;
+    QString stringOpen() const;
+    QString stringPreClose() const;
+    QString stringHigh() const;
+    QString stringLow() const;
+    QString stringBidPrice() const;
+    QString stringAskPrice() const;
+    QString stringChange() const;
+    QString stringChangeRate() const;
+    QString stringChangeRate5Min() const;
+    QString stringVolume() const;
+    QString stringAmount() const;
+    QString stringBidSize() const;
+    QString stringAskSize() const;
+    QString stringMarkPrice() const;
+    QString stringMarkChange() const;
+    QString stringMarkChangeRate() const;
+    QString stringMidPrice() const;
+    QString stringMidChange() const;
+    QString stringMidChangeRate() const;
+    QString stringTurnoverRate() const;
+    QString stringAmplitude() const;
+    QString stringMarketValue() const;
+    QString stringFloatMarketValue() const;
+    QString stringShares() const;
+    QString stringFloatShares() const;
+    QString stringWeek52High() const;
+    QString stringWeek52Low() const;
+    QString stringEpsTTM() const;
+    QString stringEpsLYR() const;
+    QString stringPeRateTTM() const;
+    QString stringPeRateLYR() const;
+    QString stringCommittee() const;
+    QString stringVolumeRatio() const;
+    QString stringDivideRate() const;
+    QString stringAdditionalLastPrice() const;
+    QString stringNumericAdditionalLastPrice() const;
+    QString stringAdditionalPreClose() const;
+    QString stringAdditionalChange() const;
+    QString stringAdditionalChangeRate() const;
+    QString stringOvernightLastPrice() const;
+    QString stringNumericOvernightLastPrice() const;
+    QString stringOvernightPreClose() const;
+    QString stringOvernightChange() const;
+    QString stringOvernightChangeRate() const;
+    QString stringHourTradeNewPreChangeRate() const;
+    QString stringHourTradeNewAftChangeRate() const;
+    QString stringIPOPrice() const;
+    QString stringGreyLastPrice() const;
+    QString stringGreyChange() const;
+    QString stringGreyChangeRate() const;
+    QString stringYtm() const;
+    QString stringAskYield() const;
+    QString stringBidYield() const;
+    QString stringCouponRate() const;
+    QString stringCouponDate() const;
+    QString stringMaturityDate() const;
+    QString stringRemainYears() const;
+    QString stringIssueSize() const;
+
+    // --- Display cache ---
+
+    QXSecurityCacheSlots &caches() { return m_caches; }
+
+private:
+    std::optional<QXNumberFormatter> priceFormatter(bool numeric) const;
+    QString priceText(const QXOptionalDecimal &value) const;
+    QString changeText(const QXOptionalDecimal &current, const QXOptionalDecimal &base,
+                       const QXOptionalDecimal &change) const;
+    QString rateText(const QXOptionalDecimal &current, const QXOptionalDecimal &base,
+                     const QXOptionalDecimal &rate) const;
+    QXOptionalDecimal change(const QXOptionalDecimal &current, const QXOptionalDecimal &base) const;
+    QXOptionalDecimal rate(const QXOptionalDecimal &change, const QXOptionalDecimal &base) const;
+
+    std::weak_ptr<QXSecurity> m_security;
+    mutable std::optional<QXNumberFormatter> m_stockPriceFormatter;
+    mutable std::optional<QXNumberFormatter> m_numericStockPriceFormatter;
+    mutable QXNumberFormatter m_stockChangePriceFormatter;
+    QXSecurityCacheSlots m_caches;
+};
