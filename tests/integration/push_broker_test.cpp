@@ -6,6 +6,7 @@
 #include "platform/settings.h"
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
+#include "push_test_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,22 +19,8 @@ using namespace std::chrono_literals;
 
 namespace push_broker_test {
 
-class BrokerSupport final : public QXMQTTSupport {
-public:
-    BrokerSupport(QString host, int port)
-        : m_broker(std::move(host), quint16(port)) {}
-    double getCurrentTimestamp() override { return double(QDateTime::currentMSecsSinceEpoch()); }
-    QXMQTTLanguage getAppLanguage() override { return QXMQTTLanguage::english; }
-    std::optional<QXMQTTHostAndPort> getHostAndPortWithClientID(const QString &) override { return m_broker; }
-    std::shared_ptr<qx::Executor> getMQTTDelegateQueueWithClientID(const QString &) override {
-        return m_queue;
-    }
-
-private:
-    QXMQTTHostAndPort m_broker;
-    std::shared_ptr<qx::SerialQueue> m_queue =
-        std::make_shared<qx::SerialQueue>("com.iquarn.mqtt.delegateQueue.test");
-};
+using push_test::BrokerSupport;
+using push_test::PushLog;
 
 class CollectingPublisher final : public QXMQTTPublisherProtocol {
 public:
@@ -54,29 +41,6 @@ public:
 private:
     mutable std::mutex m_mutex;
     QList<QXMQTTMessagePtr> m_messages;
-};
-
-class PushLog final : public QXMQTTLoggerDelegate {
-public:
-    void log(const QXMQ::LogInfo &info) override {
-        std::lock_guard lock(m_mutex);
-        m_lines.append(info.message);
-    }
-    int count(const QString &prefix) const {
-        std::lock_guard lock(m_mutex);
-        int n = 0;
-        for (const QString &line : m_lines)
-            n += line.startsWith(prefix) ? 1 : 0;
-        return n;
-    }
-    QString all() const {
-        std::lock_guard lock(m_mutex);
-        return m_lines.join('\n');
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    QStringList m_lines;
 };
 
 // A plain client that publishes test pushes; it reconnects by itself.
