@@ -5,6 +5,7 @@
 // overlay that point the terminal at it, then the state file "sandbox-state.json" (last, so
 // its presence means ready), and serves until SIGINT or SIGTERM.
 #include "broker.h"
+#include "push.h"
 #include "sandbox.h"
 
 #include <csignal>
@@ -156,6 +157,11 @@ int main(int argc, char **argv) {
         }
         ctx.mqttPort = broker.port();
         ctx.mqttTlsPort = broker.tlsPort();
+        // The gateway responder and the push publisher, on the broker's plain listener.
+        if (!sandbox::push::start(ctx, error)) {
+            std::fprintf(stderr, "quarntrade-sandbox: %s\n", error.c_str());
+            return 1;
+        }
         // Tests restart the broker to see clients reconnect. The broker is tied to the thread
         // that starts it (it gets SIGTERM when that thread ends); the server's worker threads
         // live until the server stops.
@@ -209,6 +215,7 @@ int main(int argc, char **argv) {
     sigwait(&stopSignals, &signal);
     ctx.server.stop();
     listener.join();
+    sandbox::push::stop();
     broker.stop();
     std::printf("quarntrade-sandbox stopped (signal %d)\n", signal);
     return 0;
