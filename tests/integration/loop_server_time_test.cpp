@@ -11,15 +11,21 @@
 #include <QDateTime>
 #include <QTemporaryDir>
 
-using qx::test::SandboxTest;
-
 namespace {
 
-class LoopServerTimeTest : public SandboxTest {
+// Only HTTP is needed: a sandbox without the broker.
+class LoopServerTimeTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() {
+        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{false, 42});
+        QString error;
+        if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
+    }
+    static void TearDownTestSuite() { s_sandbox.reset(); }
+
     void SetUp() override {
-        SandboxTest::SetUp();
-        ASSERT_TRUE(qx::Settings::shared().loadOverlay(sandbox().info().settingsFile));
+        ASSERT_TRUE(s_sandbox && s_sandbox->isRunning());
+        ASSERT_TRUE(qx::Settings::shared().loadOverlay(s_sandbox->info().settingsFile));
         QXFileManager::setCacheRoot(m_dir.path());
         QXDomains::setShared(QXDomains::create());
         ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
@@ -27,11 +33,14 @@ protected:
     void TearDown() override {
         QXDomains::setShared(nullptr);
         QXFileManager::setCacheRoot(QString());
-        SandboxTest::TearDown();
+        qx::Settings::shared().reset();
     }
 
+    static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
     QTemporaryDir m_dir;
 };
+
+std::unique_ptr<qx::test::SandboxProcess> LoopServerTimeTest::s_sandbox;
 
 // Counts the answers that reach the manager.
 class CountingSource : public QXServerTimeSource {
