@@ -7,8 +7,12 @@
 #include "core/persistence/QXPreference.h"
 #include "core/utilities/QXUtilitiesInit.h"
 #include "core/utilities/ZYNNumberHandler.h"
+#include "data/loop/QXApplication.h"
+#include "data/loop/QXServerTimeEngineSource.h"
+#include "data/loop/QXTimeManager.h"
 #include "net/http/QXDomains.h"
 #include "net/http/QXRequestParam.h"
+#include "platform/power_events_system.h"
 #include "platform/settings.h"
 
 #include <QApplication>
@@ -77,6 +81,14 @@ int main(int argc, char *argv[]) {
     QXDomains::Options domainOptions;
     domainOptions.builtInTablePath = options.hostTablePath;
     QXDomains::setShared(QXDomains::create(domainOptions));
+
+    // Screens sleeping and waking pause the polling and the server-time tick.
+    qx::startSystemPowerEvents();
+    // The server-time clock, then the application core (network watch, poll frequencies),
+    // before any window asks for data.
+    QXTimeManager::shared().setServerTimeSource(std::make_shared<QXServerTimeEngineSource>());
+    QXTimeManager::shared().initlization();
+    QXApplication::sharedApplication();
 
     QXBootWindow window(options);
     window.show();
