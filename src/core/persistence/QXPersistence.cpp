@@ -291,14 +291,11 @@ void QXPersistence::switchUser(const QString &identifier, const QString &related
         m_userIdentifier = identifier;
         m_relatedPath = relatedPath;
     }
-    std::vector<IdentifierObserver> observers;
-    {
-        std::lock_guard lock(m_observerMutex);
-        for (const auto &[token, observer] : m_identifierObservers)
-            observers.push_back(observer);
-    }
-    for (const auto &observer : observers)
-        observer();
+    std::lock_guard lock(m_observerMutex);
+    std::vector<std::pair<ObserverToken, IdentifierObserver>> observers(m_identifierObservers.begin(),
+                                                                        m_identifierObservers.end());
+    for (const auto &[token, observer] : observers)
+        if (m_identifierObservers.contains(token)) observer(); // not removed by an earlier one
 }
 
 QXPersistence::ObserverToken QXPersistence::observeIdentifierChange(IdentifierObserver observer) {

@@ -89,7 +89,9 @@ public:
     // identifier (inert). Ignored on the default store.
     void unregisterUser();
 
-    // Told after every change of identifier (on the switching thread, outside the lock).
+    // Told after every change of identifier, on the switching thread, outside the store's
+    // lock. Removing an observer waits for a call of it that is running on another thread,
+    // so an observer may capture an object that removes it when destroyed.
     using IdentifierObserver = std::function<void()>;
     using ObserverToken = std::uint64_t;
     ObserverToken observeIdentifierChange(IdentifierObserver observer);
@@ -264,7 +266,8 @@ private:
     struct WriteState;
     std::shared_ptr<WriteState> m_writeState;
 
-    std::mutex m_observerMutex;
+    // Held while observers are told (recursive: an observer may add or remove observers).
+    std::recursive_mutex m_observerMutex;
     ObserverToken m_nextObserverToken = 1;
     std::map<ObserverToken, IdentifierObserver> m_identifierObservers;
 };
