@@ -190,13 +190,15 @@ std::shared_ptr<QXURLSessionTask> QXBaseRequestEngine::innerExecute(Completion c
     auto deliverResult = [self, completion, responseLevel](const QXURLResponsePtr &response, const qx::Value &result,
                                                            const std::optional<qx::Error> &error) {
         qx::Value value = result;
-        if (self->m_innerHandler) value = self->m_innerHandler(response, result, error);
-        if (!error && self->m_innserSucHandler && !self->m_innerHandler && responseLevel == 0)
+        // The engine's own copy of the error: a result handler may amend its failure record.
+        std::optional<qx::Error> delivered = error;
+        if (self->m_innerHandler) value = self->m_innerHandler(response, result, delivered);
+        if (!delivered && self->m_innserSucHandler && !self->m_innerHandler && responseLevel == 0)
             value = self->m_innserSucHandler(response, result);
         if (self->m_keepCurrentThread) {
-            completion(value, error);
+            completion(value, delivered);
         } else {
-            qx::dispatch::postToMain([completion, value, error] { completion(value, error); });
+            qx::dispatch::postToMain([completion, value, delivered] { completion(value, delivered); });
         }
     };
 

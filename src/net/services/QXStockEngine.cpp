@@ -1,0 +1,901 @@
+#include "net/services/QXStockEngine.h"
+
+#include "core/models/QXQuotesUtil.h"
+#include "core/security/QXSecurity.h"
+#include "core/utilities/QXCodePredicates.h"
+#include "core/utilities/QXNumericTextChecks.h"
+#include "net/http/QXAPIManager.h"
+#include "net/http/QXInspectorProxy.h"
+#include "net/http/QXRequestHeader.h"
+#include "net/http/QXStockAPI.h"
+#include "net/services/QXServiceEngineKit.h"
+#include "net/services/QXServiceProviders.h"
+#include "platform/log.h"
+
+namespace qx_stock_engine {
+
+using Ptr = QXStockEngine::Ptr;
+using Maker = QXStockEngine::Maker;
+using qx_services::put;
+using qx_services::segment;
+using qx_services::usable;
+
+Ptr endpoint(Maker maker, QXRequestHTTPMethod method, const QString &path, bool metrics = false) {
+    Ptr engine = qx_services::endpoint<QXStockEngine>(maker, method, path);
+    if (metrics) engine->appendMetrics(true);
+    return engine;
+}
+
+Ptr invalid(Maker maker, const char *selector) {
+    return qx_services::invalid<QXStockEngine>(maker, selector);
+}
+
+bool allUsable(const QStringList &symbols) {
+    if (symbols.isEmpty()) return false;
+    for (const QString &symbol : symbols) {
+        if (!usable(symbol)) return false;
+    }
+    return true;
+}
+
+// The answer's "items" (a list), else null.
+qx::Value items(const qx::Value &answer) {
+    return qx_services::listOrNull(qx_services::at(answer, {"items"}));
+}
+
+void itemsAnswer(const Ptr &engine) {
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return items(answer); });
+}
+
+// The first entry of "items", else null.
+qx::Value firstItem(const qx::Value &answer) {
+    const qx::Value list = items(answer);
+    return list.isNull() || list.toList().isEmpty() ? qx::Value() : list.toList().first();
+}
+
+bool isBondLike(const QString &secType) {
+    return QXCodePredicates::isBONDSecType(secType) || QXCodePredicates::isBONDYIELDSecType(secType);
+}
+
+// The detail entries the program has a market model for, in order.
+qx::Value detailModels(const qx::Value &answer) {
+    const qx::Value list = items(answer);
+    if (list.isNull()) return {};
+    qx::ValueList kept;
+    for (const qx::Value &entry : list.toList()) {
+        const QString market = qx_services::at(entry, {"market"}).toString();
+        const QString secType = qx_services::at(entry, {"secType"}).toString();
+        if (isBondLike(secType) || QXCodePredicates::isUSMarketType(market) || QXCodePredicates::isHKMarketType(market) ||
+            QXCodePredicates::isUKMarketType(market) || QXCodePredicates::isAMarketType(market) ||
+            QXCodePredicates::isSIMarketType(market) || QXCodePredicates::isAUMarketType(market) ||
+            QXCodePredicates::isNZMarketType(market) || QXCodePredicates::isForexMarketType(market))
+            kept.append(entry);
+    }
+    return kept;
+}
+
+qx::ValueMap symbolsBody(const QStringList &symbols) {
+    return {{QStringLiteral("items"), qx_services::symbolItems(symbols)}};
+}
+
+} // namespace qx_stock_engine
+
+using namespace qx_stock_engine;
+
+QString QXStockEngine::baseURLString() const {
+    return QXAPIManager::shared().stockBase();
+}
+
+std::optional<QXHTTPHeaderMap> QXStockEngine::defaultHeader() const {
+    return QXRequestHeader::authorizationHeader();
+}
+
+const QXInspectorProxy *QXStockEngine::defaultInspectorProxy() const {
+    return &QXStockEngineInspectorProxy::shared();
+}
+
+QXHook<QString(qint64)> &QXStockEngine::rightsStringFromrightsOption() {
+    static QXHook<QString(qint64)> hook([](qint64) { return QString(); });
+    return hook;
+}
+
+QString QXStockEngine::limitedSearchKeyword(const QString &keyword) {
+    return keyword.size() > 50 ? keyword.left(50) : keyword;
+}
+
+QXMarketType QXStockEngine::getMarketTypeWith(const QXSecurity &security) {
+    if (security.qx_secType() == QXSecTypeBOND || security.qx_secType() == QXSecTypeBONDYIELD) return QXMarketTypeBOND;
+    return QXQuotesUtil::typeOfMarket(security.market());
+}
+
+QString QXStockEngine::validGroupID(const QString &groupID) {
+    return !groupID.isNull() && QXNumericTextChecks::isPureIntString(groupID) ? groupID : QStringLiteral("0");
+}
+
+// ---- briefs, details, fundamentals ---------------------------------------------------------
+
+QXStockEngine::Ptr QXStockEngine::fetchStockBriefAllWithSymbols(const QStringList &symbols, bool lite, Maker maker) {
+    if (!allUsable(symbols)) return invalid(maker, "fetchStockBriefAllWithSymbols:withLite:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QXStockAPI::briefAllPath(), true);
+    qx::ValueMap body = symbolsBody(symbols);
+    body.insert(QStringLiteral("lite"), lite);
+    body.insert(QStringLiteral("hkDelay"), false);
+    engine->appendParams(body);
+    engine->appendQuery({{QStringLiteral("lite"), lite},
+                         {QStringLiteral("hkDelay"), false},
+                         {QStringLiteral("refreshOptFut"), true},
+                         {QStringLiteral("supportBond"), true},
+                         {QStringLiteral("refreshBondForex"), true}});
+    itemsAnswer(engine);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchGlobalStockDetailWithSymbolsWithLiteHkDelay(const QStringList &symbols, bool lite,
+                                                                                   bool hkDelay, Maker maker) {
+    if (!allUsable(symbols)) return invalid(maker, "fetchGlobalStockDetailWithSymbols:withLite:hkDelay:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QXStockAPI::detailGlobalPath(), true);
+    qx::ValueMap body = symbolsBody(symbols);
+    body.insert(QStringLiteral("lite"), lite);
+    body.insert(QStringLiteral("hkDelay"), hkDelay);
+    engine->appendParams(body);
+    engine->appendQuery({{QStringLiteral("supportBond"), true}, {QStringLiteral("withOvernight"), true}});
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return detailModels(answer); });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchGlobalStockDetailWithSymbolsWithLite(const QStringList &symbols, bool lite,
+                                                                            Maker maker) {
+    return fetchGlobalStockDetailWithSymbolsWithLiteHkDelay(symbols, lite, QXServiceProviders::hkDelay()(), maker);
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchDelayStockPriceWithSymbols(const QStringList &symbols, bool lite, Maker maker) {
+    if (!allUsable(symbols)) return invalid(maker, "fetchDelayStockPriceWithSymbols:lite:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QXStockAPI::delayStockPricePath(), true);
+    engine->appendParams(symbolsBody(symbols));
+    engine->appendQuery({{QStringLiteral("lite"), lite}});
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::listOrNull(qx_services::at(answer, {"data", "items"}));
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchGlobalStockFundamentalWithSymbolsWithLiteHkDelay(const QStringList &symbols,
+                                                                                        bool lite, bool hkDelay,
+                                                                                        Maker maker) {
+    if (!allUsable(symbols)) return invalid(maker, "fetchGlobalStockFundamentalWithSymbols:withLite:hkDelay:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QXStockAPI::fundamentalInfoAllPath(), true);
+    qx::ValueMap body = symbolsBody(symbols);
+    body.insert(QStringLiteral("lite"), lite);
+    body.insert(QStringLiteral("hkDelay"), hkDelay);
+    engine->appendParams(body);
+    itemsAnswer(engine);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchGlobalStockFundamentalWithSymbolsWithLite(const QStringList &symbols, bool lite,
+                                                                                 Maker maker) {
+    return fetchGlobalStockFundamentalWithSymbolsWithLiteHkDelay(symbols, lite, QXServiceProviders::hkDelay()(), maker);
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchStockDetailWithSymbol(const QString &symbol, QXMarketType marketType,
+                                                             Maker maker) {
+    const QString path = usable(symbol) ? QXStockAPI::stockDetailPathWithMarketType(marketType, symbol) : QString();
+    if (path.isEmpty()) return invalid(maker, "fetchStockDetailWithSymbol:ofMarket:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::mapOrNull(firstItem(answer));
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchFundamentalWith(const QString &symbol, QXMarketType marketType, Maker maker) {
+    const QString base = QXStockAPI::fundamentalInfoPathWithMarketType(marketType);
+    if (!usable(symbol) || base.isEmpty()) return invalid(maker, "fetchFundamentalWith:ofMarket:");
+    QString path = base;
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path + segment(symbol), true);
+    engine->appendParams({{QStringLiteral("symbol"), symbol}});
+    const bool aShare = marketType == QXMarketTypeSH || marketType == QXMarketTypeSZ || marketType == QXMarketTypeCN;
+    engine->successed([aShare](const QXURLResponsePtr &, const qx::Value &answer) {
+        return aShare ? qx_services::at(answer, {"fund"}) : firstItem(answer);
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchUnitShareStockDetailWithSymbols(const QStringList &symbols,
+                                                                       QXMarketType marketType, Maker maker) {
+    if (!allUsable(symbols) || marketType != QXMarketTypeSI)
+        return invalid(maker, "fetchUnitShareStockDetailWithSymbols:ofMarket:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/sistock/stock_info/detail/unit_share"), true);
+    engine->appendParams(symbolsBody(symbols));
+    itemsAnswer(engine);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchThumbnailAllWithSymbols(const qx::ValueList &list, Maker maker) {
+    if (list.isEmpty()) return invalid(maker, "fetchThumbnailAllWithSymbols:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/stock_info/thumbnail/all"), true);
+    engine->appendParams({{QStringLiteral("items"), list}});
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) -> qx::Value {
+        const qx::Value list = items(answer);
+        if (list.isNull()) return {};
+        qx::ValueList typed;
+        for (const qx::Value &entry : list.toList()) {
+            qx::ValueMap map = entry.toMap();
+            const QString market = map.value(QStringLiteral("market")).toString();
+            map.insert(QStringLiteral("secType"), market == QLatin1String("FOREX") ? QStringLiteral("FOREX")
+                                                  : market == QLatin1String("BOND") ? QStringLiteral("BOND_YIELD")
+                                                                                    : QStringLiteral("STK"));
+            typed.append(map);
+        }
+        return typed;
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::validationSymbolsWithParams(const qx::ValueMap &params, Maker maker) {
+    if (params.isEmpty()) return invalid(maker, "validationSymbolsWithParams:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/api/global/symbol/validation"));
+    engine->appendParams(params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::listOrNull(qx_services::at(answer, {"data", "items"}));
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchFinancialMetricsWithParams(const qx::ValueMap &params, Maker maker) {
+    const auto nonEmptyList = [&](const char *key) {
+        const qx::Value value = params.value(QString::fromLatin1(key));
+        return qx_services::isList(value) && !value.toList().isEmpty();
+    };
+    if (!nonEmptyList("items") || !nonEmptyList("itemFields")) return invalid(maker, "fetchFinancialMetricsWithParams:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/stock_info/position/all"));
+    engine->appendParams(params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::listOrNull(qx_services::at(answer, {"data", "items"}));
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getRiskStatusWithSymbol(const QString &symbol, Maker maker) {
+    if (!usable(symbol)) return invalid(maker, "getRiskStatusWithSymbol:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/risk/status/") + segment(symbol));
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::at(answer, {"item", "status"});
+    });
+    return engine;
+}
+
+// ---- charts --------------------------------------------------------------------------------
+
+QXStockEngine::Ptr QXStockEngine::fetchKLineDataWithRequest(const QXKChartRequest &request, bool manualRefresh,
+                                                            Maker maker) {
+    const char *selector = "fetchKLineDataWithRequest:manualRefresh:";
+    if (!request.security || !usable(request.security->symbol())) return invalid(maker, selector);
+    const QXSecurity &security = *request.security;
+    const QString period = QXStockAPI::periodStringFromPeriod()(request.chartPeriod);
+    if (period.isEmpty()) {
+        qx::log::error("错误的股票k线周期类型，symbol: %1, secType: %2, periodVal: %3", security.symbol(),
+                       security.secType(), request.chartPeriod);
+        return invalid(maker, selector);
+    }
+    qx::ValueMap params{{QStringLiteral("beginTime"), request.beginTime},
+                        {QStringLiteral("endTime"), request.endTime},
+                        {QStringLiteral("limit"), request.limit},
+                        {QStringLiteral("period"), period},
+                        {QStringLiteral("withAvg"), request.isVWAPEnabled},
+                        {QStringLiteral("withTodayBars"), true}};
+    put(params, QStringLiteral("right"), rightsStringFromrightsOption()(request.fq));
+    const QXMarketType market = getMarketTypeWith(security);
+    QString path;
+    if (QXCodePredicates::isPLATESecType(security.secType())) {
+        path = QXStockAPI::plateKDataPathWithMarketType(market, period, security.symbol());
+    } else {
+        if (market == QXMarketTypeUS || market == QXMarketTypeHK || market == QXMarketTypeAU)
+            params.insert(QStringLiteral("manualRefresh"), manualRefresh);
+        if (market == QXMarketTypeUS) {
+            params.insert(QStringLiteral("withHourTrading"), request.withHourTrading);
+            params.insert(QStringLiteral("withOvernight"), request.withOvernight);
+        }
+        path = QXStockAPI::stockKDataPathWithMarketType(market, period, security.symbol());
+    }
+    if (path.isEmpty()) return invalid(maker, selector);
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path, true);
+    engine->appendParams(params);
+    const bool unwrap = market == QXMarketTypeFOREX || market == QXMarketTypeBOND;
+    engine->successed([unwrap](const QXURLResponsePtr &, const qx::Value &answer) {
+        return unwrap && qx_services::isMap(answer) ? qx_services::at(answer, {"data"}) : answer;
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchCandleStickWithBridgeParams(const qx::ValueMap &params, QXMarketType marketType,
+                                                                   bool manualRefresh, Maker maker) {
+    const QString period = params.value(QStringLiteral("period")).toString();
+    const QString symbol = params.value(QStringLiteral("symbol")).toString();
+    const QString secType = params.value(QStringLiteral("secType")).toString();
+    const char *selector = "fetchCandleStickWithBridgeParams:ofMarket:manualRefresh:";
+    if (!usable(period) || !usable(symbol) || !usable(secType)) return invalid(maker, selector);
+    qx::ValueMap copy = params;
+    const bool bond = isBondLike(secType);
+    if (bond) marketType = QXMarketTypeBOND;
+    QString path;
+    if (QXCodePredicates::isPLATESecType(secType)) {
+        path = QXStockAPI::plateKDataPathWithMarketType(marketType, period, symbol);
+    } else {
+        path = QXStockAPI::stockKDataPathWithMarketType(marketType, period, symbol);
+        if (marketType == QXMarketTypeUS || marketType == QXMarketTypeHK || marketType == QXMarketTypeAU)
+            copy.insert(QStringLiteral("manualRefresh"), manualRefresh);
+    }
+    if (path.isEmpty()) return invalid(maker, selector);
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path, true);
+    engine->appendParams(copy);
+    const bool flatten = bond || marketType == QXMarketTypeFOREX || QXCodePredicates::isForexMarketType(secType);
+    engine->successed([flatten](const QXURLResponsePtr &, const qx::Value &answer) -> qx::Value {
+        if (!flatten || !qx_services::isMap(answer)) return answer;
+        const qx::ValueMap top = answer.toMap();
+        qx::ValueMap flat = top.value(QStringLiteral("data")).toMap();
+        for (auto it = top.constBegin(); it != top.constEnd(); ++it) {
+            if (it.key() == QLatin1String("data") || qx::isNullValue(it.value())) continue;
+            flat.insert(it.key(), it.value());
+        }
+        return flat;
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchKLineDataWithParams(const qx::ValueMap &params, Maker maker) {
+    if (params.isEmpty()) return invalid(maker, "fetchKLineDataWithParams:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QXStockAPI::kchartGlobalPath(), true);
+    engine->appendParams(params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::at(answer, {"data"}); });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchTrendDataWithSecurityPeriodBeginTimeManualRefreshTradingStatusWithHourTradingWithOvernight(
+    const std::shared_ptr<QXSecurity> &security, qint64 period, const qx::Value &beginTime, bool manualRefresh,
+    const qx::Value &tradingStatus, bool withHourTrading, bool withOvernight, Maker maker) {
+    const char *selector =
+        "fetchTrendDataWithSecurity:period:beginTime:manualRefresh:tradingStatus:withHourTrading:withOvernight:";
+    if (!security || !usable(security->symbol())) return invalid(maker, selector);
+    const QXMarketType market = getMarketTypeWith(*security);
+    const QString periodText = QXStockAPI::periodStringFromPeriod()(period);
+    qx::ValueMap params{{QStringLiteral("beginTime"), qx::isNullValue(beginTime) ? qx::Value(-1) : beginTime}};
+    put(params, QStringLiteral("period"), periodText);
+    QString path;
+    if (QXCodePredicates::isPLATESecType(security->secType())) {
+        params.insert(QStringLiteral("bkCode"), security->symbol());
+        path = QXStockAPI::plateTrendDataPathWithMarketType(market, periodText, security->symbol());
+    } else {
+        params.insert(QStringLiteral("symbol"), security->symbol());
+        path = QXStockAPI::stockTrendDataPathWithMarketType(market, periodText, security->symbol());
+        if (market == QXMarketTypeHK || market == QXMarketTypeAU) params.insert(QStringLiteral("manualRefresh"), manualRefresh);
+        if (security->qx_market() == QXMarketTypeUS) {
+            params.insert(QStringLiteral("tradingStatus"), qx::isNullValue(tradingStatus) ? qx::Value(0) : tradingStatus);
+            params.insert(QStringLiteral("withHourTrading"), withHourTrading);
+            params.insert(QStringLiteral("withOvernight"), withOvernight);
+        }
+    }
+    if (path.isEmpty()) return invalid(maker, selector);
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path, true);
+    engine->appendParams(params);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchTrendDataWithSecurityPeriodBeginTime(const std::shared_ptr<QXSecurity> &security,
+                                                                            qint64 period, const qx::Value &beginTime,
+                                                                            Maker maker) {
+    return fetchTrendDataWithSecurityPeriodBeginTimeManualRefreshTradingStatusWithHourTradingWithOvernight(
+        security, period, beginTime, false, qx::Value(), false, false, maker);
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchUSStockTimeTrendWithBridgeParams(const qx::ValueMap &params, Maker maker) {
+    const QString path = params.isEmpty() ? QString()
+                                          : QXStockAPI::stockTrendDataPathWithMarketType(
+                                                QXMarketTypeUS, params.value(QStringLiteral("period")).toString(),
+                                                params.value(QStringLiteral("symbol")).toString());
+    if (path.isEmpty()) return invalid(maker, "fetchUSStockTimeTrendWithBridgeParams:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path, true);
+    engine->appendParams(params);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchStockCYQWithSecurity(const std::shared_ptr<QXSecurity> &security,
+                                                            const qx::Value &timestamp, Maker maker) {
+    // Other markets have no chip distribution: a parameter failure rather than no engine,
+    // so the caller's completion still runs.
+    if (!security || !usable(security->symbol())) return invalid(maker, "fetchStockCYQWithSecurity:timestamp:");
+    QString base;
+    if (security->qx_market() == QXMarketTypeUS) base = QStringLiteral("/stock_info/cyq/");
+    if (security->qx_market() == QXMarketTypeHK) base = QStringLiteral("/hkstock/stock_info/cyq/");
+    if (base.isEmpty()) return invalid(maker, "fetchStockCYQWithSecurity:timestamp:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, base + segment(security->symbol()));
+    qx::ValueMap params;
+    put(params, QStringLiteral("timestamp"), timestamp);
+    engine->appendParams(params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::at(answer, {"item"}); });
+    return engine;
+}
+
+// ---- ticks and price points ----------------------------------------------------------------
+
+QXStockEngine::Ptr QXStockEngine::fetchTradeTickWithMarketType(QXMarketType marketType, const qx::ValueMap &params,
+                                                               bool manualRefresh, Maker maker) {
+    const QString symbol = params.value(QStringLiteral("symbol")).toString();
+    const QString base = QXStockAPI::tradeTickPathWithMarketType(marketType);
+    if (!usable(symbol) || base.isEmpty()) return invalid(maker, "fetchTradeTickWithMarketType:bridgeParams:manualRefresh:");
+    qx::ValueMap copy = params;
+    if (manualRefresh) copy.insert(QStringLiteral("manualRefresh"), true);
+    if (marketType == QXMarketTypeUS) {
+        copy.insert(QStringLiteral("tradingStatus"), 0);
+        copy.insert(QStringLiteral("includeHourTrading"), true);
+    }
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, base + QLatin1Char('/') + segment(symbol), true);
+    engine->appendParams(copy);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchTradeTickWithSecurityBeginIndexEndIndexLimitManualRefresh(
+    const std::shared_ptr<QXSecurity> &security, qint64 beginIndex, qint64 endIndex, qint64 limit, bool manualRefresh,
+    Maker maker) {
+    const char *selector = "fetchTradeTickWithSecurity:beginIndex:endIndex:limit:manualRefresh:";
+    if (!security || !usable(security->symbol())) return invalid(maker, selector);
+    const QXMarketType market = getMarketTypeWith(*security);
+    const QString base = QXStockAPI::tradeTickPathWithMarketType(market);
+    if (base.isEmpty()) return invalid(maker, selector);
+    qx::ValueMap params{{QStringLiteral("symbol"), security->symbol()},
+                        {QStringLiteral("beginIndex"), beginIndex},
+                        {QStringLiteral("endIndex"), endIndex},
+                        {QStringLiteral("limit"), limit},
+                        {QStringLiteral("needStat"), true}};
+    if (market == QXMarketTypeUS) {
+        params.insert(QStringLiteral("tradingStatus"), 0);
+        params.insert(QStringLiteral("includeHourTrading"), true);
+    }
+    if (manualRefresh) params.insert(QStringLiteral("manualRefresh"), true);
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, base + QLatin1Char('/') + segment(security->symbol()), true);
+    engine->appendParams(params);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchTradeTickWithSecurityTimestampLimit(const std::shared_ptr<QXSecurity> &security,
+                                                                           qint64 timestamp, qint64 limit, Maker maker) {
+    const char *selector = "fetchTradeTickWithSecurity:timestamp:limit:";
+    if (!security || !usable(security->symbol())) return invalid(maker, selector);
+    QString base;
+    if (security->qx_market() == QXMarketTypeUS) base = QStringLiteral("/stock_info/trade_tick/minute/");
+    if (security->qx_market() == QXMarketTypeHK) base = QStringLiteral("/hkstock/stock_info/trade_tick/minute/");
+    if (base.isEmpty()) return invalid(maker, selector);
+    qx::ValueMap params{{QStringLiteral("symbol"), security->symbol()},
+                        {QStringLiteral("minute"), timestamp / 60000 * 60000},
+                        {QStringLiteral("limit"), limit}};
+    if (security->qx_market() == QXMarketTypeUS) {
+        params.insert(QStringLiteral("withOvernight"), true);
+        params.insert(QStringLiteral("includeHourTrading"), true);
+    }
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, base + segment(security->symbol()), true);
+    engine->appendParams(params);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchPricePointsWithMarket(QXMarketType marketType, const qx::ValueMap &params,
+                                                             Maker maker) {
+    const QString base = QXStockAPI::pricePointsPathWithMarketType(marketType);
+    const QString symbol = params.value(QStringLiteral("symbol")).toString();
+    if (params.isEmpty() || base.isEmpty() || !usable(symbol)) return invalid(maker, "fetchPricePointsWithMarket:bridgeParams:");
+    qx::ValueMap copy = params;
+    if (QXServiceProviders::needsManualRefresh()(params)) copy.insert(QStringLiteral("manualRefresh"), true);
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, base + QLatin1Char('/') + segment(symbol));
+    engine->appendParams(copy);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchPricePointsWithSecurityCompareOrderPagePageSize(
+    const std::shared_ptr<QXSecurity> &security, const QString &compare, const QString &order, qint64 page,
+    qint64 pageSize, Maker maker) {
+    const char *selector = "fetchPricePointsWithSecurity:compare:order:page:pageSize:";
+    if (!security || !usable(security->symbol())) return invalid(maker, selector);
+    const QString base = QXStockAPI::pricePointsPathWithMarketType(getMarketTypeWith(*security));
+    if (base.isEmpty()) return invalid(maker, selector);
+    qx::ValueMap params{{QStringLiteral("symbol"), security->symbol()},
+                        {QStringLiteral("page"), page},
+                        {QStringLiteral("size"), pageSize}};
+    if (!compare.isEmpty()) params.insert(QStringLiteral("compare"), compare);
+    if (!order.isEmpty()) params.insert(QStringLiteral("order"), order);
+    const qx::ValueMap stock{{QStringLiteral("symbol"), security->symbol()},
+                             {QStringLiteral("market"), security->market()},
+                             {QStringLiteral("secType"), security->secType()}};
+    if (QXServiceProviders::needsManualRefresh()(stock)) params.insert(QStringLiteral("manualRefresh"), true);
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, base + QLatin1Char('/') + segment(security->symbol()));
+    engine->appendParams(params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchPricePointsWithSecurity(const std::shared_ptr<QXSecurity> &security, Maker maker) {
+    return fetchPricePointsWithSecurityCompareOrderPagePageSize(security, QString(), QString(), 0, -1, maker);
+}
+
+// ---- order books, broker queues, IPO prices ------------------------------------------------
+
+namespace qx_stock_engine {
+
+Ptr askBid(Maker maker, const char *selector, const QString &base, const QString &symbol) {
+    if (!usable(symbol)) return invalid(maker, selector);
+    return endpoint(maker, QXRequestHTTPMethodGET, base + QLatin1Char('/') + segment(symbol));
+}
+
+} // namespace qx_stock_engine
+
+QXStockEngine::Ptr QXStockEngine::fetchAStockChartBargainWithSymbol(const QString &symbol, Maker maker) {
+    Ptr engine = askBid(maker, "fetchAStockChartBargainWithSymbol:", QStringLiteral("/astock/stock_info/ask_bid"), symbol);
+    if (!engine->paramsError()) engine->appendParams({{QStringLiteral("symbol"), symbol}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchHKStockChartBargainWithSymbol(const QString &symbol, Maker maker) {
+    Ptr engine = askBid(maker, "fetchHKStockChartBargainWithSymbol:", QStringLiteral("/hkstock/stock_info/ask_bid"), symbol);
+    if (engine->paramsError()) return engine;
+    engine->appendParams({{QStringLiteral("symbol"), symbol}});
+    // Failures carry the server's own texts.
+    engine->handler([](const QXURLResponsePtr &, const qx::Value &answer, const std::optional<qx::Error> &error) {
+        if (error && !qx::isNullValue(answer)) {
+            qx::Error &mutableError = const_cast<qx::Error &>(*error);
+            QXHTTPFailedInfoModel record = QXErrorConstructor::positiveHTTPFailedMessage(mutableError);
+            record.setError(qx_services::at(answer, {"msg"}).toString());
+            const QString chinese = qx_services::at(answer, {"msgCn"}).toString();
+            record.setError_message(chinese);
+            record.setError_description(chinese);
+            QXErrorConstructor::setHTTPFailedMessage(mutableError, record);
+        }
+        return answer;
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchSIStockAskBidWithSymbol(const QString &symbol,
+                                                               const std::optional<qx::ValueMap> &params, Maker maker) {
+    Ptr engine = askBid(maker, "fetchSIStockAskBidWithSymbol:params:", QStringLiteral("/sistock/stock_info/ask_bid"), symbol);
+    if (!engine->paramsError() && params) engine->appendQuery(*params);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchAUAskBidWithSymbol(const QString &symbol, bool manualRefresh, Maker maker) {
+    Ptr engine = askBid(maker, "fetchAUAskBidWithSymbol:menualRefresh:", QStringLiteral("/austock/stock_info/ask_bid"), symbol);
+    if (!engine->paramsError() && manualRefresh) engine->appendParams({{QStringLiteral("manualRefresh"), true}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchNZAskBidWithSymbol(const QString &symbol, Maker maker) {
+    return askBid(maker, "fetchNZAskBidWithSymbol:", QStringLiteral("/nzstock/stock_info/ask_bid"), symbol);
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchBrokerAskBidWithSymbol(const QString &symbol, qint64 limit, Maker maker) {
+    Ptr engine = askBid(maker, "fetchBrokerAskBidWithSymbol:limit:",
+                        QStringLiteral("/hkstock/stock_info/ask_bid_with_broker"), symbol);
+    if (!engine->paramsError() && limit > 0) engine->appendQuery({{QStringLiteral("limit"), limit}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchIpoAskBidPrice(QXMarketType marketType, const QString &symbol, Maker maker) {
+    if (marketType != QXMarketTypeUS) return invalid(maker, "fetchIpoAskBidPrice:symbol:");
+    return askBid(maker, "fetchIpoAskBidPrice:symbol:", QStringLiteral("stock_info/ask_bid_ipo"), symbol);
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchParticipateListWithPage(qint64 page, qint64 size, Maker maker) {
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/hkstock/stock_info/broker_list"));
+    engine->appendParams({{QStringLiteral("page"), page}, {QStringLiteral("size"), size}});
+    return engine;
+}
+
+qx::Signal<qx::Value> QXStockEngine::fetchAllParticipateSignal(Maker maker) {
+    return qx::Signal<qx::Value>::create([maker](const qx::Observer<qx::Value> &observer) {
+        struct State {
+            qx::ValueList items;
+            qint64 totalPage = 1;
+        };
+        auto state = std::make_shared<State>();
+        auto fetchPage = std::make_shared<std::function<void(qint64)>>();
+        std::weak_ptr<std::function<void(qint64)>> weakFetch = fetchPage;
+        *fetchPage = [maker, observer, state, weakFetch](qint64 page) {
+            if (observer.isDisposed()) return;
+            fetchParticipateListWithPage(page, 1000, maker)
+                ->execute([observer, state, weakFetch, page](const qx::Value &answer, const std::optional<qx::Error> &error) {
+                    if (error) {
+                        observer.sendError(*error);
+                        return;
+                    }
+                    const qx::Value pageItems = qx_services::at(answer, {"items"});
+                    if (qx_services::isList(pageItems)) state->items.append(pageItems.toList());
+                    if (page == 0) state->totalPage = qx_services::at(answer, {"totalPage"}).toLongLong();
+                    if (page + 1 < state->totalPage) {
+                        if (auto next = weakFetch.lock()) (*next)(page + 1);
+                        return;
+                    }
+                    observer.sendNext(state->items);
+                    observer.sendCompleted();
+                });
+        };
+        (*fetchPage)(0);
+        // The page chain lives as long as the subscription.
+        return qx::Disposable::action([fetchPage] { *fetchPage = nullptr; });
+    });
+}
+
+// ---- corporate actions and search ----------------------------------------------------------
+
+QXStockEngine::Ptr QXStockEngine::fetchCorporateActionsWithCodes(const qx::ValueList &codes, Maker maker) {
+    if (codes.isEmpty()) return invalid(maker, "fetchCorporateActionsWithCodes:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/fundamental/corporate_actions/calendar"));
+    engine->appendParams({{QStringLiteral("items"), codes}});
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::listOrNull(qx_services::at(answer, {"data", "items"}));
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getCompanyActionCalendar(const qx::ValueList &codes, Maker maker) {
+    if (codes.isEmpty()) return invalid(maker, "getCompanyActionCalendar:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/fundamental/corporate_actions/calendar"));
+    engine->appendParams({{QStringLiteral("items"), codes}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchCorporateActionDetailsWithSymbol(const QString &symbol, Maker maker) {
+    if (!usable(symbol)) return invalid(maker, "fetchCorporateActionDetailsWithSymbol:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET,
+                          QStringLiteral("/fundamental/corporate_actions/details/") + segment(symbol));
+    engine->appendParams({{QStringLiteral("limit"), -1}, {QStringLiteral("order"), QStringLiteral("asc")},
+                          {QStringLiteral("needIndicator"), true}});
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::listOrNull(qx_services::at(answer, {"data", "items"}));
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchStockSearchResultWithString(const QString &text, quint64 ignoreTypes, Maker maker) {
+    if (!usable(text)) return invalid(maker, "fetchStockSearchResultWithString:ignoreTypes:");
+    qx::ValueMap params;
+    if (QXServiceProviders::hasAnyCryptoQuoteLevel()()) params.insert(QStringLiteral("withCryptoCurrency"), true);
+    const std::pair<const char *, quint64> markets[] = {{"US", 0x4},  {"SH", 0},     {"SZ", 0},   {"HK", 0x10},
+                                                        {"UK", 0x8},  {"SI", 0x20},  {"AU", 0x400}, {"NZ", 0x10000}};
+    QStringList kept;
+    for (const auto &[code, bit] : markets) {
+        if (bit == 0 || !(ignoreTypes & bit)) kept.append(QString::fromLatin1(code));
+    }
+    params.insert(QStringLiteral("market"), kept.join(QLatin1Char(',')));
+    params.insert(QStringLiteral("withCnEtf"), true);
+    params.insert(QStringLiteral("withPlate"), !(ignoreTypes & 0x1000));
+    params.insert(QStringLiteral("withFund"), false);
+    params.insert(QStringLiteral("withwarrantChain"), false);
+    params.insert(QStringLiteral("withForex"), !(ignoreTypes & 0x2000));
+    params.insert(QStringLiteral("withBond"), !(ignoreTypes & 0x8000));
+    params.insert(QStringLiteral("supportBond"), !QXServiceProviders::marketBond()() && !(ignoreTypes & 0x4000));
+    params.insert(QStringLiteral("limit"), 50);
+    params.insert(QStringLiteral("keyword"), limitedSearchKeyword(text));
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/suggest/v13"));
+    engine->appendParams(params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchWarrantStockSearchResultWithString(const QString &text, Maker maker) {
+    if (!usable(text)) return invalid(maker, "fetchWarrantStockSearchResultWithString:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET,
+                          QStringLiteral("/hkstock/warrant/os/suggest/") + segment(limitedSearchKeyword(text)));
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
+    return engine;
+}
+
+// ---- market lists and overview -------------------------------------------------------------
+
+namespace qx_stock_engine {
+
+QString topicOrder(QXMarketType market) {
+    switch (market) {
+    case QXMarketTypeUS:
+        return QStringLiteral("deskv8");
+    case QXMarketTypeHK:
+    case QXMarketTypeSH:
+    case QXMarketTypeSZ:
+    case QXMarketTypeCN:
+    case QXMarketTypeUK:
+        return QStringLiteral("deskv6");
+    case QXMarketTypeSI:
+    case QXMarketTypeAU:
+    case QXMarketTypeNZ:
+        return QStringLiteral("deskv7");
+    default:
+        return QString(QLatin1String(""));
+    }
+}
+
+QString orDefault(const QString &value, const char *fallback) {
+    return value.isNull() ? QString::fromLatin1(fallback) : value;
+}
+
+bool listsExplore(QXMarketType market) {
+    return market == QXMarketTypeHK || market == QXMarketTypeUK || market == QXMarketTypeSI || market == QXMarketTypeAU;
+}
+
+} // namespace qx_stock_engine
+
+QXStockEngine::Ptr QXStockEngine::getTopicsWithMarket(QXMarketType marketType, Maker maker) {
+    const QString path = QXStockAPI::marketTopicsPathWithMarketType(marketType);
+    if (path.isEmpty()) return invalid(maker, "getTopicsWithMarket:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path, true);
+    engine->appendQuery({{QStringLiteral("order"), topicOrder(marketType)}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchMarketQuoteWithMarketType(QXMarketType marketType, const QString &secTypeName,
+                                                                 const QString &topicId, const QString &compare,
+                                                                 double minMarketCap, qint64 page, qint64 size,
+                                                                 const QString &order,
+                                                                 const std::optional<qx::ValueMap> &filter, Maker maker) {
+    const char *selector = "fetchMarketQuoteWithMarketType:secTypeName:topicId:compare:minMarketCap:page:size:order:filter:";
+    if (!usable(topicId)) return invalid(maker, selector);
+    const QString base = QXStockAPI::marketQuotePathWithMarketType(marketType, secTypeName);
+    if (base.isEmpty()) return invalid(maker, selector);
+    const bool bond = QXCodePredicates::isBONDSecType(secTypeName);
+    const bool bondYield = QXCodePredicates::isBONDYIELDSecType(secTypeName);
+    qx::ValueMap params;
+    params.insert(marketType == QXMarketTypeFOREX || bondYield ? QStringLiteral("packageName") : QStringLiteral("topicId"),
+                  topicId);
+    params.insert(QStringLiteral("compare"), orDefault(compare, "changeRate"));
+    params.insert(QStringLiteral("minMarketCap"), minMarketCap);
+    params.insert(QStringLiteral("page"), page);
+    params.insert(QStringLiteral("size"), size);
+    params.insert(QStringLiteral("order"), orDefault(order, "desc"));
+    const QString path = marketType == QXMarketTypeFOREX || marketType == QXMarketTypeBOND
+                             ? base
+                             : base + QLatin1Char('/') + segment(topicId);
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, path, true);
+    if (bond) {
+        qx::ValueMap body = filter.value_or(qx::ValueMap());
+        for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+            body.insert(it.key(), it.value());
+        body.insert(QStringLiteral("id"), QStringLiteral("ALL"));
+        body.remove(QStringLiteral("minMarketCap"));
+        engine->appendParams(body);
+        return engine;
+    }
+    if (bondYield) params.insert(QStringLiteral("supportBond"), true);
+    if (filter) engine->appendParams(*filter);
+    engine->appendQuery(params);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchIndexQuoteWithMarketName(const QString &marketName, const QString &compare,
+                                                                qint64, qint64, const QString &order,
+                                                                const qx::ValueMap &filter, Maker maker) {
+    if (!usable(marketName)) return invalid(maker, "fetchIndexQuoteWithMarketName:compare:page:size:order:filter:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QXStockAPI::marketIndexQuotePath(), true);
+    engine->appendQuery({{QStringLiteral("markets"), marketName},
+                         {QStringLiteral("compare"), orDefault(compare, "changeRate")},
+                         {QStringLiteral("order"), orDefault(order, "desc")}});
+    engine->appendParams(filter);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getMarketTodayDataWithMarket(QXMarketType marketType, Maker maker) {
+    const QString path = QXStockAPI::marketTodayPathWithMarketType(marketType);
+    if (path.isEmpty()) return invalid(maker, "getMarketTodayDataWithMarket:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::at(answer, {"item", "items"});
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchUpdownSummaryWithMarket(QXMarketType marketType, Maker maker) {
+    const QString path = QXStockAPI::updownSummaryPathWithMarketType(marketType);
+    if (path.isEmpty()) return invalid(maker, "fetchUpdownSummaryWithMarket:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::at(answer, {"item"}); });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchStockMarketIndicesWithString(const QString &marketCode, Maker maker) {
+    if (!usable(marketCode)) return invalid(maker, "fetchStockMarketIndicesWithString:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/market/%1/indices").arg(segment(marketCode)));
+    engine->appendQuery({{QStringLiteral("configIndices"), true}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchAllStockIndicesWithMarket(const QString &marketCode, Maker maker) {
+    if (!usable(marketCode)) return invalid(maker, "fetchAllStockIndicesWithMarket:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/market/v1/%1/indices").arg(segment(marketCode)));
+    engine->appendQuery({{QStringLiteral("configIndices"), true}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchMarketClosedCalendar(const QString &marketCode, bool history, Maker maker) {
+    if (!usable(marketCode)) return invalid(maker, "fetchMarketClosedCalendar:history:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/market/closed/calendar"));
+    engine->appendQuery({{QStringLiteral("market"), marketCode}, {QStringLiteral("withHistory"), history}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getExploreUnusualStocksWithMarket(QXMarketType marketType, Maker maker) {
+    const QString path = QXStockAPI::exploreUnusualPathWithMarketType(marketType);
+    if (path.isEmpty()) return invalid(maker, "getExploreUnusualStocksWithMarket:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path, true);
+    if (marketType == QXMarketTypeUS)
+        engine->appendParams({{QStringLiteral("limit"), 50}, {QStringLiteral("includeHourTrading"), true}});
+    else if (listsExplore(marketType))
+        engine->appendParams({{QStringLiteral("limit"), 50}});
+    itemsAnswer(engine);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getExploreHotStocksWithMarket(QXMarketType marketType, Maker maker) {
+    const QString path = QXStockAPI::exploreHotPathWithMarketType(marketType);
+    if (path.isEmpty()) return invalid(maker, "getExploreHotStocksWithMarket:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path, true);
+    if (marketType == QXMarketTypeUS)
+        engine->appendParams({{QStringLiteral("limit"), 50}, {QStringLiteral("includeHotWatchlist"), false}});
+    else if (listsExplore(marketType))
+        engine->appendParams({{QStringLiteral("limit"), 50}});
+    itemsAnswer(engine);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getLedIndustryPlateWithMarket(QXMarketType marketType, Maker maker) {
+    QString path;
+    switch (marketType) {
+    case QXMarketTypeUS:
+        path = QStringLiteral("/board/industry");
+        break;
+    case QXMarketTypeHK:
+        path = QStringLiteral("/hkstock/board/concept");
+        break;
+    case QXMarketTypeSH:
+    case QXMarketTypeSZ:
+    case QXMarketTypeCN:
+        path = QStringLiteral("/astock/board/concept");
+        break;
+    case QXMarketTypeUK:
+        path = QStringLiteral("/ukstock/board/industry");
+        break;
+    case QXMarketTypeSI:
+        path = QStringLiteral("/sistock/board/industry");
+        break;
+    case QXMarketTypeAU:
+        path = QStringLiteral("/austock/board/industry");
+        break;
+    case QXMarketTypeNZ:
+        path = QStringLiteral("/nzstock/board/industry");
+        break;
+    default:
+        return invalid(maker, "getLedIndustryPlateWithMarket:");
+    }
+    return endpoint(maker, QXRequestHTTPMethodGET, path, true);
+}
+
+namespace qx_stock_engine {
+
+// Reference data: "data" when the answer and its "data" are dictionaries.
+Ptr referenceData(Maker maker, const QString &path) {
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::mapOrNull(qx_services::at(answer, {"data"}));
+    });
+    return engine;
+}
+
+} // namespace qx_stock_engine
+
+QXStockEngine::Ptr QXStockEngine::fetchGlobalTickSize(Maker maker) {
+    return referenceData(maker, QStringLiteral("/api/global/tick-size"));
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchCommonSymbolPool(Maker maker) {
+    Ptr engine = referenceData(maker, QStringLiteral("/api/common/symbol_pool"));
+    engine->appendQuery({{QStringLiteral("withRelatedEtf"), true}, {QStringLiteral("withOptionGth"), true}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchExchangeMappings(Maker maker) {
+    return referenceData(maker, QStringLiteral("/api/common/config"));
+}

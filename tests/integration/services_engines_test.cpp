@@ -1,0 +1,229 @@
+// The quote and omnibus trade engines against the sandbox: quotes of the seeded market, and
+// orders placed, modified, cancelled and listed with positions and assets, including each
+// refusal of the trading service.
+#include "core/persistence/QXFileManager.h"
+#include "core/security/QXSecurity.h"
+#include "net/http/QXDomains.h"
+#include "net/http/QXHTTPProviders.h"
+#include "net/http/QXStockAPI.h"
+#include "net/services/QXOminibusTradeEngine.h"
+#include "net/services/QXServiceProviders.h"
+#include "net/services/QXStockEngine.h"
+#include "platform/settings.h"
+#include "support/sandbox_fixture.h"
+#include "support/wait.h"
+
+#include <httplib.h>
+
+#include <QTemporaryDir>
+
+using qx::test::SandboxTest;
+
+namespace {
+
+class SignedInUser final : public QXHTTPUserInfo {
+public:
+    QString uuid() const override { return QStringLiteral("10001"); }
+    QString access_token() const override { return QStringLiteral("sandbox-access"); }
+    QString tradeToken() const override { return QStringLiteral("sandbox-trade"); }
+    QString permVersion() const override { return QStringLiteral("1"); }
+    std::shared_ptr<const QXI18nModel> i18nConfigModel() const override { return nullptr; }
+    QString currentAccountEntityId() const override { return {}; }
+    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override { return std::nullopt; }
+    void handleUnauthorized() override {}
+};
+
+class SignedInApplication final : public QXHTTPApplication {
+public:
+    bool isAccessTokenReady() const override { return true; }
+    QString userID() const override { return QStringLiteral("10001"); }
+    std::shared_ptr<const QXI18nModel> defaultDeviceModel() const override { return nullptr; }
+    bool hasUserCore() const override { return true; }
+    std::shared_ptr<QXHTTPUserInfo> userInfo() const override { return m_user; }
+
+private:
+    std::shared_ptr<QXHTTPUserInfo> m_user = std::make_shared<SignedInUser>();
+};
+
+struct Outcome {
+    int calls = 0;
+    qx::Value result;
+    std::optional<qx::Error> error;
+};
+
+// Saturday 2026-01-03 15:00 UTC: every market but crypto is closed.
+const qint64 kWeekend = 1767452400000;
+
+class ServicesTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        ASSERT_TRUE(qx::Settings::shared().loadOverlay(sandbox().info().settingsFile));
+        QXFileManager::setCacheRoot(m_dir.path());
+        QXDomains::setShared(QXDomains::create());
+        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
+        QXHTTPProviders::setApplication(std::make_shared<SignedInApplication>());
+        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("U1000001"); });
+        QXStockAPI::periodStringFromPeriod().set([](qint64 p) { return p == 1 ? QStringLiteral("day") : QString(); });
+        httplib::Client client("127.0.0.1", sandbox().info().httpPort);
+        ASSERT_TRUE(client.Post("/_sandbox/trade/reset", "", "application/json"));
+    }
+    void TearDown() override {
+        QXStockAPI::periodStringFromPeriod().reset();
+        QXServiceProviders::currentAccountID().reset();
+        QXHTTPProviders::setApplication(nullptr);
+        QXDomains::setShared(nullptr);
+        QXFileManager::setCacheRoot(QString());
+        SandboxTest::TearDown();
+    }
+
+    std::shared_ptr<Outcome> run(const std::shared_ptr<QXBaseRequestEngine> &engine) {
+        auto outcome = std::make_shared<Outcome>();
+        engine->execute([outcome](const qx::Value &result, const std::optional<qx::Error> &error) {
+            ++outcome->calls;
+            outcome->result = result;
+            outcome->error = error;
+        });
+        EXPECT_TRUE(qx::test::waitUntil([&] { return outcome->calls > 0; }, std::chrono::seconds(15)));
+        return outcome;
+    }
+
+    static qx::ValueMap order(const char *symbol, const char *action, const char *type, qint64 quantity,
+                              const qx::Value &limit = {}) {
+        qx::ValueMap o{{QStringLiteral("account_id"), QStringLiteral("U1000001")},
+                       {QStringLiteral("symbol"), QString::fromLatin1(symbol)},
+                       {QStringLiteral("action"), QString::fromLatin1(action)},
+                       {QStringLiteral("order_type"), QString::fromLatin1(type)},
+                       {QStringLiteral("total_quantity"), quantity}};
+        if (!qx::isNullValue(limit)) o.insert(QStringLiteral("limit_price"), limit);
+        return o;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ServicesTest, QuotesOfTheSeededMarket) {
+    auto briefs = run(QXStockEngine::fetchStockBriefAllWithSymbols({QStringLiteral("AAPL"), QStringLiteral("00700")}, false));
+    ASSERT_FALSE(briefs->error);
+    const qx::ValueList items = briefs->result.toList();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0].toMap().value(QStringLiteral("symbol")).toString(), QStringLiteral("AAPL"));
+    EXPECT_GT(items[1].toMap().value(QStringLiteral("latestPrice")).toDouble(), 0);
+    EXPECT_EQ(items[1].toMap().value(QStringLiteral("nameCN")).toString(), QStringLiteral("腾讯控股"));
+
+    QXKChartRequest kline;
+    kline.security = std::make_shared<QXSecurity>(QStringLiteral("HK"), QStringLiteral("00700"), QStringLiteral("STK"));
+    kline.chartPeriod = 1;
+    kline.limit = 5;
+    auto bars = run(QXStockEngine::fetchKLineDataWithRequest(kline, false));
+    ASSERT_FALSE(bars->error);
+    EXPECT_EQ(bars->result.toMap().value(QStringLiteral("items")).toList().size(), 5);
+
+    auto book = run(QXStockEngine::fetchHKStockChartBargainWithSymbol(QStringLiteral("00700")));
+    ASSERT_FALSE(book->error);
+    EXPECT_EQ(book->result.toMap().value(QStringLiteral("asks")).toList().size(), 10);
+
+    // An option symbol with spaces travels as one encoded segment.
+    auto option = run(QXStockEngine::fetchStockDetailWithSymbol(QStringLiteral("AAPL  260116C00200000"), QXMarketTypeUS));
+    ASSERT_FALSE(option->error);
+    EXPECT_EQ(option->result.toMap().value(QStringLiteral("right")).toString(), QStringLiteral("CALL"));
+
+    // The quote service's own failure envelope reaches the caller as its record.
+    auto unknown = run(QXStockEngine::fetchStockDetailWithSymbol(QStringLiteral("NOPE"), QXMarketTypeUS));
+    ASSERT_TRUE(unknown->error);
+    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*unknown->error)->error_code(), 40004);
+
+    auto search = run(QXStockEngine::fetchStockSearchResultWithString(QStringLiteral("Tencent"), 0));
+    ASSERT_FALSE(search->error);
+    EXPECT_FALSE(search->result.toMap().value(QStringLiteral("items")).toList().isEmpty());
+}
+
+TEST_F(ServicesTest, PlaceModifyCancelAndList) {
+    // Crypto trades around the clock, so these orders behave the same whenever the test runs.
+    auto resting = run(QXOminibusTradeEngine::placeOrderWithParams(order("ETH", "BUY", "LMT", 2, 100)));
+    ASSERT_FALSE(resting->error) << resting->error->message.toStdString();
+    const qx::ValueMap placed = resting->result.toMap();
+    EXPECT_EQ(placed.value(QStringLiteral("status")).toString(), QStringLiteral("Submitted"));
+    const QString id = placed.value(QStringLiteral("id")).toString();
+
+    qx::ValueMap change{{QStringLiteral("id"), id}, {QStringLiteral("account_id"), QStringLiteral("U1000001")},
+                        {QStringLiteral("limit_price"), 101}, {QStringLiteral("total_quantity"), 3}};
+    auto modified = run(QXOminibusTradeEngine::tradeOrderModifyWithParams(change));
+    ASSERT_FALSE(modified->error);
+    EXPECT_EQ(modified->result.toMap().value(QStringLiteral("limitPrice")).toDouble(), 101);
+    EXPECT_EQ(modified->result.toMap().value(QStringLiteral("totalQuantity")).toDouble(), 3);
+
+    auto active = run(QXOminibusTradeEngine::fetchUserOrdersWithAccountID(QStringLiteral("U1000001"), 1));
+    ASSERT_FALSE(active->error);
+    ASSERT_EQ(active->result.toList().size(), 1);
+
+    auto cancelled = run(QXOminibusTradeEngine::tradeCancelOrderWithId(id, QStringLiteral("U1000001")));
+    ASSERT_FALSE(cancelled->error);
+    EXPECT_EQ(cancelled->result.toMap().value(QStringLiteral("status")).toString(), QStringLiteral("Cancelled"));
+    auto inactive = run(QXOminibusTradeEngine::fetchUserOrdersWithAccountID(QStringLiteral("U1000001"), 2));
+    EXPECT_EQ(inactive->result.toList().size(), 1);
+
+    // A marketable order fills against the book and shows in positions and assets.
+    auto before = run(QXOminibusTradeEngine::fetchProtfolioAssetsWithAccountId(QStringLiteral("U1000001"), QString()));
+    auto filled = run(QXOminibusTradeEngine::placeOrderWithParams(order("BTC", "BUY", "MKT", 1)));
+    ASSERT_FALSE(filled->error);
+    EXPECT_EQ(filled->result.toMap().value(QStringLiteral("status")).toString(), QStringLiteral("Filled"));
+    auto positions = run(QXOminibusTradeEngine::fetchProtfolioPositionWithSegType(QString(), QStringLiteral("U1000001")));
+    ASSERT_FALSE(positions->error);
+    bool holdsBitcoin = false;
+    for (const qx::Value &p : positions->result.toList())
+        holdsBitcoin |= p.toMap().value(QStringLiteral("symbol")).toString() == QLatin1String("BTC");
+    EXPECT_TRUE(holdsBitcoin);
+    auto after = run(QXOminibusTradeEngine::fetchProtfolioAssetsWithAccountId(QStringLiteral("U1000001"), QString()));
+    EXPECT_LT(after->result.toMap().value(QStringLiteral("cashBalance")).toDouble(),
+              before->result.toMap().value(QStringLiteral("cashBalance")).toDouble());
+    auto fills = run(QXOminibusTradeEngine::fetchOminibusTradeFilledDetailsWithOrderId(
+        filled->result.toMap().value(QStringLiteral("id")).toString(), QStringLiteral("U1000001")));
+    EXPECT_FALSE(fills->result.toList().isEmpty());
+}
+
+TEST_F(ServicesTest, RefusalsCarryTheServiceCodes) {
+    qx::ValueMap weekend = order("AAPL", "BUY", "MKT", 1);
+    weekend.insert(QStringLiteral("_sandbox_now"), kWeekend);
+    qx::ValueMap malformed = order("BTC", "BUY", "LMT", 1);
+    malformed.insert(QStringLiteral("total_quantity"), QStringLiteral("abc"));
+    qx::ValueMap stranger = order("BTC", "BUY", "MKT", 1);
+    stranger.insert(QStringLiteral("account_id"), QStringLiteral("U404"));
+    struct Case {
+        const char *name;
+        std::shared_ptr<QXBaseRequestEngine> engine;
+        qint64 code;
+    };
+    const std::vector<Case> cases = {
+        {"unknown symbol", QXOminibusTradeEngine::placeOrderWithParams(order("NOPE", "BUY", "MKT", 1)), 4002},
+        {"malformed quantity", QXOminibusTradeEngine::placeOrderWithParams(malformed), 4001},
+        {"insufficient funds", QXOminibusTradeEngine::placeOrderWithParams(order("BTC", "BUY", "MKT", 100)), 4003},
+        {"closed market", QXOminibusTradeEngine::placeOrderWithParams(weekend), 4004},
+        {"unknown account", QXOminibusTradeEngine::placeOrderWithParams(stranger), 4005},
+        {"lot size", QXOminibusTradeEngine::placeOrderWithParams(order("00700", "BUY", "LMT", 150, 300)), 4008},
+        {"selling what is not held", QXOminibusTradeEngine::placeOrderWithParams(order("ETH", "SELL", "MKT", 1)), 4009},
+        {"cancel unknown order", QXOminibusTradeEngine::tradeCancelOrderWithId(QStringLiteral("999"), QString()), 4006},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto outcome = run(c.engine);
+        ASSERT_EQ(outcome->calls, 1);
+        ASSERT_TRUE(outcome->error);
+        const auto record = QXErrorConstructor::HTTPFailedMessage(*outcome->error);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->error_code(), c.code);
+        EXPECT_FALSE(record->error_message().isEmpty());
+    }
+    // A filled order can be neither modified nor cancelled.
+    auto filled = run(QXOminibusTradeEngine::placeOrderWithParams(order("BTC", "BUY", "MKT", 1)));
+    const QString id = filled->result.toMap().value(QStringLiteral("id")).toString();
+    auto late = run(QXOminibusTradeEngine::tradeCancelOrderWithId(id, QStringLiteral("U1000001")));
+    ASSERT_TRUE(late->error);
+    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*late->error)->error_code(), 4007);
+    // A modification without an id never leaves the terminal.
+    auto noId = run(QXOminibusTradeEngine::tradeOrderModifyWithParams({{QStringLiteral("limit_price"), 1}}));
+    ASSERT_TRUE(noId->error);
+    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*noId->error)->error_code(), -999);
+}
+
+} // namespace

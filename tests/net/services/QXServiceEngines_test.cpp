@@ -1,0 +1,273 @@
+// The quote and omnibus trade engines: builder arguments -> method, path, query and body of
+// the request they would send (built by the session manager, never sent), and the
+// parameter-failure engine for unusable arguments.
+#include "core/security/QXSecurity.h"
+#include "net/http/QXHTTPSessionsManager.h"
+#include "net/http/QXStockAPI.h"
+#include "net/services/QXOminibusTradeEngine.h"
+#include "net/services/QXServiceProviders.h"
+#include "net/services/QXStockEngine.h"
+#include "platform/json.h"
+
+#include <gtest/gtest.h>
+
+#include <QUrlQuery>
+
+namespace {
+
+struct Built {
+    QXURLRequest request;
+    std::optional<qx::Error> paramsError;
+    QString query(const char *key) const {
+        return QUrlQuery(request.URL()).queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
+    }
+    bool hasQuery(const char *key) const { return QUrlQuery(request.URL()).hasQueryItem(QString::fromLatin1(key)); }
+    qx::ValueMap body() const { return qx::parseJson(request.HTTPBody()).value_or(qx::Value()).toMap(); }
+    QString path() const { return QString::fromLatin1(request.wirePath()); }
+};
+
+Built build(const std::shared_ptr<QXBaseRequestEngine> &engine) {
+    Built built;
+    built.paramsError = engine->paramsError();
+    if (built.paramsError) return built;
+    auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
+        engine, QStringLiteral("https://svc.example/base"),
+        [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
+    EXPECT_TRUE(task);
+    if (task) built.request = task->originalRequest();
+    return built;
+}
+
+std::shared_ptr<QXSecurity> security(const char *market, const char *symbol, const char *secType = "STK") {
+    return std::make_shared<QXSecurity>(QString::fromLatin1(market), QString::fromUtf8(symbol), QString::fromLatin1(secType));
+}
+
+qint64 failureCode(const Built &built) {
+    return built.paramsError ? QXErrorConstructor::HTTPFailedMessage(*built.paramsError)->error_code() : 0;
+}
+
+class ServiceEnginesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QXStockAPI::periodStringFromPeriod().set([](qint64 period) {
+            return period == 1 ? QStringLiteral("day") : period == 2 ? QStringLiteral("5min") : QString();
+        });
+        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("U1"); });
+    }
+    void TearDown() override {
+        QXStockAPI::periodStringFromPeriod().reset();
+        QXServiceProviders::currentAccountID().reset();
+        QXServiceProviders::omnibusAccounts().reset();
+    }
+};
+
+TEST_F(ServiceEnginesTest, OrderPlacementFamily) {
+    const qx::ValueMap order{{QStringLiteral("symbol"), QStringLiteral("AAPL")},
+                             {QStringLiteral("action"), QStringLiteral("BUY")},
+                             {QStringLiteral("total_quantity"), 10}};
+    const Built place = build(QXOminibusTradeEngine::placeOrderWithParams(order));
+    EXPECT_EQ(place.request.HTTPMethod(), "POST");
+    EXPECT_EQ(place.path(), QStringLiteral("/base/orders"));
+    EXPECT_EQ(place.query("symbol"), QStringLiteral("AAPL"));
+    EXPECT_EQ(place.query("total_quantity"), QStringLiteral("10"));
+    EXPECT_TRUE(place.request.HTTPBody().isEmpty());
+    // The trade header's content type is merged after the form serializer's, so it wins.
+    EXPECT_EQ(place.request.valueForHTTPHeaderField("Content-Type"), "application/json;charset=UTF-8");
+
+    qx::ValueMap modify = order;
+    modify.insert(QStringLiteral("id"), 42);
+    EXPECT_EQ(build(QXOminibusTradeEngine::tradeOrderModifyWithParams(modify)).path(),
+              QStringLiteral("/base/orders/42/modify"));
+    // Without an id no "/orders//modify" is ever sent.
+    EXPECT_EQ(failureCode(build(QXOminibusTradeEngine::tradeOrderModifyWithParams(order))), -999);
+    EXPECT_EQ(failureCode(build(QXOminibusTradeEngine::placeOrderWithParams({}))), -999);
+
+    const Built cancel = build(QXOminibusTradeEngine::tradeCancelOrderWithId(QStringLiteral("7 8/9"), QStringLiteral("U2")));
+    EXPECT_EQ(cancel.path(), QStringLiteral("/base/orders/7%208%2F9/cancel"));
+    EXPECT_EQ(cancel.query("orderId"), QStringLiteral("7 8/9"));
+    EXPECT_EQ(cancel.query("account_id"), QStringLiteral("U2"));
+
+    const Built batch = build(QXOminibusTradeEngine::tradeBatchCancelOrderWithId({QStringLiteral("1"), QStringLiteral("2")},
+                                                                                QStringLiteral("U2")));
+    EXPECT_EQ(batch.body().value(QStringLiteral("order_ids")).toStringList(), QStringList({"1", "2"}));
+    EXPECT_EQ(batch.query("account_id"), QStringLiteral("U2"));
+
+    const Built multi = build(QXOminibusTradeEngine::placeMultiOrdersWithParams({{QStringLiteral("orders"), qx::ValueList{order}}}));
+    EXPECT_EQ(multi.path(), QStringLiteral("/base/orders/multi"));
+    EXPECT_EQ(multi.query("account_id"), QStringLiteral("U1"));
+    EXPECT_EQ(multi.body().value(QStringLiteral("orders")).toList().size(), 1);
+}
+
+TEST_F(ServiceEnginesTest, TradeQueries) {
+    struct Case {
+        const char *name;
+        std::shared_ptr<QXBaseRequestEngine> engine;
+        const char *method;
+        const char *path;
+        std::vector<std::pair<const char *, const char *>> query; // value nullptr: absent
+    };
+    const auto sec = security("US", "AAPL");
+    const std::vector<Case> cases = {
+        {"orders", QXOminibusTradeEngine::fetchUserOrdersWithAccountID(QStringLiteral("U1"), 1), "GET", "/base/orders",
+         {{"account_id", "U1"}, {"order_status_type", "ACTIVE"}, {"seg_type", "ALL"}, {"since_date", nullptr}}},
+        {"orders any status", QXOminibusTradeEngine::fetchUserOrdersWithAccountID(QStringLiteral("U1"), 9), "GET",
+         "/base/orders", {{"order_status_type", nullptr}}},
+        {"recent orders", QXOminibusTradeEngine::fetchMOClientsOrdersWithAccountId(QStringLiteral("U9"), 3), "GET",
+         "/base/multi-accounts/orders/recent", {{"limit", "1000"}, {"order_status_type", "FILLED"}, {"account_id", nullptr}}},
+        {"positions", QXOminibusTradeEngine::fetchProtfolioPositionWithSegType(QString(), QStringLiteral("U1")), "GET",
+         "/base/portfolio/positions", {{"seg_type", "SEC"}, {"account_id", "U1"}, {"analyse_pnl", "1"}}},
+        {"assets", QXOminibusTradeEngine::fetchProtfolioAssetsWithAccountId(QStringLiteral("U1"), QStringLiteral("HKD")),
+         "GET", "/base/portfolio/assets", {{"base_currency", "HKD"}, {"account_id", "U1"}}},
+        {"history", QXOminibusTradeEngine::fetchOrderHistoryWithOrderId(QStringLiteral("77"), QStringLiteral("U1")), "GET",
+         "/base/orders/77/histories", {{"account_id", "U1"}}},
+        {"detail", QXOminibusTradeEngine::fetchOrderDetailWithOrderId(QStringLiteral("77"), QStringLiteral("U1")), "GET",
+         "/base/orders/77", {{"show_charges", "1"}}},
+        {"contracts", QXOminibusTradeEngine::fetchContractInfoWithSecurity(sec, QStringLiteral("U1")), "GET",
+         "/base/contracts", {{"symbol", "AAPL"}, {"sec_type", "STK"}, {"account_id", "U1"}}},
+        {"markings", QXOminibusTradeEngine::fetchTradingMarketWithAccountID(QStringLiteral("U1"), sec, 1955, 1, 2), "GET",
+         "/base/trade_markings/five_day_minutely", {{"group_by", "five_day_minutely"}, {"since", "1"}}},
+        {"estimate stop limit",
+         QXOminibusTradeEngine::fetchEstimateQuantityOfSecurity(sec, {}, {}, 4, 0, 0, false, false, QString(), QString()),
+         "GET", "/base/orders/estimate-quantity",
+         {{"limit_price", "0"}, {"stop_price", "0"}, {"action", "BUY"}, {"order_type", "STP_LMT"}}},
+        {"estimate market",
+         QXOminibusTradeEngine::fetchEstimateQuantityOfSecurity(sec, 5, 6, 1, 1, 0, true, true, QString(), QString()),
+         "GET", "/base/orders/estimate-quantity",
+         {{"limit_price", nullptr}, {"stop_price", nullptr}, {"action", "SELL"}, {"enable_fractional_share", "1"},
+          {"attrs", "ODD_LOT"}}},
+        {"estimate algorithmic",
+         QXOminibusTradeEngine::fetchEstimateQuantityOfSecurity(sec, 5, {}, 6, 0, 2, false, false, QString(), QString()),
+         "GET", "/base/orders/estimate-quantity", {{"limit_price", "5"}, {"order_type", "TWAP"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Built built = build(c.engine);
+        ASSERT_FALSE(built.paramsError);
+        EXPECT_EQ(built.request.HTTPMethod(), QByteArray(c.method));
+        EXPECT_EQ(built.path(), QString::fromLatin1(c.path));
+        for (const auto &[key, value] : c.query) {
+            if (value)
+                EXPECT_EQ(built.query(key), QString::fromLatin1(value)) << key;
+            else
+                EXPECT_FALSE(built.hasQuery(key)) << key;
+        }
+    }
+    // Unusable arguments.
+    EXPECT_EQ(failureCode(build(QXOminibusTradeEngine::fetchTradingMarketWithAccountID(QStringLiteral("U1"), sec, 60, 1, 2))), -999);
+    EXPECT_EQ(failureCode(build(QXOminibusTradeEngine::fetchEstimateQuantityOfSecurity(
+                  security("FUT", "ESmain", "FUT"), {}, {}, 1, 0, 0, false, false, QString(), QString()))),
+              -999);
+    EXPECT_EQ(failureCode(build(QXOminibusTradeEngine::fetchProtfolioPositionWithSegType(QString(), QString()))), -999);
+}
+
+TEST_F(ServiceEnginesTest, OrdersOfAnotherAccountGoToItsHost) {
+    auto single = QXOminibusTradeEngine::fetchOrderDetailWithOrderId(QStringLiteral("5"), QStringLiteral("U2"));
+    EXPECT_TRUE(single->accountID().isEmpty()); // one omnibus account: the ordinary host
+    QXServiceProviders::omnibusAccounts().set([] {
+        return QList<QXServiceOmnibusAccount>{{QStringLiteral("U1"), QStringLiteral("SG")},
+                                              {QStringLiteral("U2"), QStringLiteral("HK")}};
+    });
+    auto other = QXOminibusTradeEngine::fetchOrderDetailWithOrderId(QStringLiteral("5"), QStringLiteral("U2"));
+    EXPECT_EQ(other->accountID(), QStringLiteral("U2"));
+    EXPECT_EQ(other->query()->value(QStringLiteral("license")).toString(), QStringLiteral("HK"));
+    auto current = QXOminibusTradeEngine::fetchOrderDetailWithOrderId(QStringLiteral("5"), QStringLiteral("U1"));
+    EXPECT_TRUE(current->accountID().isEmpty());
+}
+
+TEST_F(ServiceEnginesTest, QuoteEndpoints) {
+    const Built briefs = build(QXStockEngine::fetchStockBriefAllWithSymbols({QStringLiteral("AAPL")}, true));
+    EXPECT_EQ(briefs.request.HTTPMethod(), "POST");
+    EXPECT_EQ(briefs.path(), QStringLiteral("/base/stock_info/brief/all"));
+    EXPECT_EQ(qx::toJson(briefs.body()), R"({"hkDelay":false,"items":[{"symbol":"AAPL"}],"lite":true})");
+    EXPECT_EQ(briefs.query("refreshOptFut"), QStringLiteral("1"));
+    EXPECT_EQ(failureCode(build(QXStockEngine::fetchStockBriefAllWithSymbols({}, true))), -999);
+    EXPECT_EQ(failureCode(build(QXStockEngine::fetchStockBriefAllWithSymbols({QStringLiteral("  ")}, true))), -999);
+
+    // Symbols are path segments, encoded.
+    EXPECT_EQ(build(QXStockEngine::fetchStockDetailWithSymbol(QStringLiteral("AAPL  260116C00200000"), QXMarketTypeUS)).path(),
+              QStringLiteral("/base/stock_info/detail/AAPL%20%20260116C00200000"));
+    EXPECT_EQ(build(QXStockEngine::fetchHKStockChartBargainWithSymbol(QStringLiteral("00700/../x"))).path(),
+              QStringLiteral("/base/hkstock/stock_info/ask_bid/00700%2F..%2Fx"));
+
+    const Built ticks =
+        build(QXStockEngine::fetchTradeTickWithSecurityTimestampLimit(security("US", "AAPL"), 3 * 60000 - 1, 10));
+    EXPECT_EQ(ticks.path(), QStringLiteral("/base/stock_info/trade_tick/minute/AAPL"));
+    EXPECT_EQ(ticks.query("minute"), QStringLiteral("120000"));
+    EXPECT_EQ(failureCode(build(QXStockEngine::fetchTradeTickWithSecurityTimestampLimit(security("SI", "D05"), 1, 1))), -999);
+
+    const Built search = build(QXStockEngine::fetchStockSearchResultWithString(QString(60, QLatin1Char('a')), 0x4 | 0x10));
+    EXPECT_EQ(search.query("market"), QStringLiteral("SH,SZ,UK,SI,AU,NZ"));
+    EXPECT_EQ(search.query("keyword").size(), 50);
+    EXPECT_FALSE(search.hasQuery("withCryptoCurrency"));
+
+    // No chip distribution outside US and HK: a failing engine, so completions still run.
+    EXPECT_EQ(failureCode(build(QXStockEngine::fetchStockCYQWithSecurity(security("SI", "D05"), 1))), -999);
+    EXPECT_EQ(build(QXStockEngine::fetchStockCYQWithSecurity(security("HK", "00700"), 1)).path(),
+              QStringLiteral("/base/hkstock/stock_info/cyq/00700"));
+}
+
+TEST_F(ServiceEnginesTest, KLinesAndTrendsByMarket) {
+    struct Case {
+        const char *market;
+        const char *path;
+        bool manualRefresh, hourTrading;
+    };
+    for (const Case &c : {Case{"US", "/base/stock_info/candle_stick/day/X", true, true},
+                          Case{"AU", "/base/austock/stock_info/candle_stick/day/X", true, false},
+                          Case{"SI", "/base/sistock/stock_info/candle_stick/day/X", false, false}}) {
+        SCOPED_TRACE(c.market);
+        QXKChartRequest request;
+        request.security = security(c.market, "X");
+        request.chartPeriod = 1;
+        request.limit = 5;
+        const Built built = build(QXStockEngine::fetchKLineDataWithRequest(request, true));
+        EXPECT_EQ(built.path(), QString::fromLatin1(c.path));
+        EXPECT_EQ(built.hasQuery("manualRefresh"), c.manualRefresh);
+        EXPECT_EQ(built.hasQuery("withHourTrading"), c.hourTrading);
+        EXPECT_EQ(built.query("withTodayBars"), QStringLiteral("1"));
+    }
+    QXKChartRequest unknownPeriod;
+    unknownPeriod.security = security("US", "X");
+    unknownPeriod.chartPeriod = 99;
+    EXPECT_EQ(failureCode(build(QXStockEngine::fetchKLineDataWithRequest(unknownPeriod, false))), -999);
+
+    // A bond yield goes to the bond market whatever the caller says, without manual refresh.
+    const Built bondYield = build(QXStockEngine::fetchCandleStickWithBridgeParams(
+        {{QStringLiteral("period"), QStringLiteral("day")}, {QStringLiteral("symbol"), QStringLiteral("US10Y")},
+         {QStringLiteral("secType"), QStringLiteral("BOND_YIELD")}},
+        QXMarketTypeHK, true));
+    EXPECT_EQ(bondYield.path(), QStringLiteral("/base/api/bond/candle_stick/day/US10Y"));
+    EXPECT_FALSE(bondYield.hasQuery("manualRefresh"));
+
+    const Built usTrend = build(QXStockEngine::fetchTrendDataWithSecurityPeriodBeginTime(security("US", "X"), 1, {}));
+    EXPECT_FALSE(usTrend.hasQuery("manualRefresh"));
+    EXPECT_EQ(usTrend.query("tradingStatus"), QStringLiteral("0"));
+    const Built hkTrend = build(
+        QXStockEngine::fetchTrendDataWithSecurityPeriodBeginTimeManualRefreshTradingStatusWithHourTradingWithOvernight(
+            security("HK", "00700"), 2, {}, true, {}, false, false));
+    EXPECT_EQ(hkTrend.path(), QStringLiteral("/base/hkstock/stock_info/time_trend/5min/00700"));
+    EXPECT_EQ(hkTrend.query("manualRefresh"), QStringLiteral("1"));
+    EXPECT_EQ(hkTrend.query("beginTime"), QStringLiteral("-1"));
+}
+
+TEST_F(ServiceEnginesTest, MarketLists) {
+    EXPECT_EQ(build(QXStockEngine::getTopicsWithMarket(QXMarketTypeSI)).query("order"), QStringLiteral("deskv7"));
+    EXPECT_EQ(build(QXStockEngine::getTopicsWithMarket(QXMarketTypeBOND)).path(), QStringLiteral("/base/api/bond/market/topics"));
+    const qx::ValueMap filter{{QStringLiteral("rating"), QStringLiteral("A")}};
+    const Built bond = build(QXStockEngine::fetchMarketQuoteWithMarketType(
+        QXMarketTypeBOND, QStringLiteral("BOND"), QStringLiteral("t1"), QString(), 5, 0, 20, QString(), filter));
+    EXPECT_EQ(bond.path(), QStringLiteral("/base/api/bond/list"));
+    const qx::ValueMap body = bond.body();
+    EXPECT_EQ(body.value(QStringLiteral("id")).toString(), QStringLiteral("ALL"));
+    EXPECT_EQ(body.value(QStringLiteral("rating")).toString(), QStringLiteral("A"));
+    EXPECT_EQ(body.value(QStringLiteral("topicId")).toString(), QStringLiteral("t1"));
+    EXPECT_FALSE(body.contains(QStringLiteral("minMarketCap")));
+    EXPECT_FALSE(bond.hasQuery("topicId"));
+    const Built forex = build(QXStockEngine::fetchMarketQuoteWithMarketType(
+        QXMarketTypeFOREX, QStringLiteral("FOREX"), QStringLiteral("majors"), QString(), 0, 0, 20, QString(), std::nullopt));
+    EXPECT_EQ(forex.path(), QStringLiteral("/base/api/market/global_forex"));
+    EXPECT_EQ(forex.query("packageName"), QStringLiteral("majors"));
+    EXPECT_EQ(failureCode(build(QXStockEngine::getLedIndustryPlateWithMarket(QXMarketTypeFUT))), -999);
+}
+
+} // namespace
