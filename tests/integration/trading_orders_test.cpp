@@ -33,13 +33,16 @@ protected:
     }
 
     // Posts the parameters as a form; the answer's "data" as an order, or none with the reason.
-    std::shared_ptr<QXOrderModel> post(const std::string &path, const QVariantMap &params, std::string *refusal) {
+    std::shared_ptr<QXOrderModel> post(const std::string &path, const QVariantMap &params,
+                                       std::string *refusal) {
         httplib::Params form;
         for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
             const std::optional<qx::Number> number = qx::Number::fromValue(*it);
-            form.emplace(it.key().toStdString(), (number ? number->toString() : it->toString()).toStdString());
+            form.emplace(it.key().toStdString(),
+                         (number ? number->toString() : it->toString()).toStdString());
         }
-        const httplib::Headers headers{{"Authorization", "Bearer sandbox-access"}, {"TradeToken", "sandbox-trade"}};
+        const httplib::Headers headers{{"Authorization", "Bearer sandbox-access"},
+                                       {"TradeToken", "sandbox-trade"}};
         auto res = client().Post(path, headers, form);
         if (!res) return nullptr;
         const std::optional<qx::Value> body = qx::parseJson(QByteArray::fromStdString(res->body));
@@ -55,9 +58,15 @@ protected:
 } // namespace
 
 TEST_F(TradingOrdersTest, PlaceModifyAndCancelALimitOrder) {
-    const auto order = QXOrderModel::orderWithKeyValues(QVariantMap{
-        {"accountType", "bs_cash"}, {"symbol", "AAPL"}, {"market", "US"}, {"secType", "STK"}, {"action", "BUY"},
-        {"orderType", "LMT"}, {"limitPrice", "1.25"}, {"totalQuantity", 10}, {"timeInForce", "DAY"}});
+    const auto order = QXOrderModel::orderWithKeyValues(QVariantMap{{"accountType", "bs_cash"},
+                                                                    {"symbol", "AAPL"},
+                                                                    {"market", "US"},
+                                                                    {"secType", "STK"},
+                                                                    {"action", "BUY"},
+                                                                    {"orderType", "LMT"},
+                                                                    {"limitPrice", "1.25"},
+                                                                    {"totalQuantity", 10},
+                                                                    {"timeInForce", "DAY"}});
     ASSERT_FALSE(order->adaptor().incompleteOrderError());
     std::string refusal;
     const auto placed = post("/trade/orders", order->adaptor().placeOrderParams(), &refusal);
@@ -91,9 +100,13 @@ TEST_F(TradingOrdersTest, PlaceModifyAndCancelALimitOrder) {
 TEST_F(TradingOrdersTest, TheServiceRefusesWhatTheAdaptorWouldNotSend) {
     // A limit order without its price is refused before it leaves the terminal, and the service
     // refuses the same parameters on its own.
-    const auto order = QXOrderModel::orderWithKeyValues(QVariantMap{
-        {"accountType", "bs_cash"}, {"symbol", "AAPL"}, {"market", "US"}, {"secType", "STK"}, {"action", "BUY"},
-        {"orderType", "LMT"}, {"totalQuantity", 10}});
+    const auto order = QXOrderModel::orderWithKeyValues(QVariantMap{{"accountType", "bs_cash"},
+                                                                    {"symbol", "AAPL"},
+                                                                    {"market", "US"},
+                                                                    {"secType", "STK"},
+                                                                    {"action", "BUY"},
+                                                                    {"orderType", "LMT"},
+                                                                    {"totalQuantity", 10}});
     ASSERT_TRUE(order->adaptor().incompleteOrderError());
     std::string refusal;
     EXPECT_FALSE(post("/trade/orders", order->adaptor().placeOrderParams(), &refusal));

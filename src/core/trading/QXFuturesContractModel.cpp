@@ -23,7 +23,9 @@ std::optional<double> dateMs(const QString &text) {
     return double(date.startOfDay(Qt::UTC).toMSecsSinceEpoch());
 }
 
-bool isWhole(const qx::Decimal &value) { return value.rounded(0, qx::RoundingMode::Down) == value; }
+bool isWhole(const qx::Decimal &value) {
+    return value.rounded(0, qx::RoundingMode::Down) == value;
+}
 
 } // namespace qx_futures_detail
 
@@ -36,7 +38,8 @@ bool QXFuturesContractModel::isInterestQuoted() const {
 
 std::optional<qx::Decimal>
 QXFuturesContractModel::displayPriceFromQuotesPrice(const std::optional<qx::Decimal> &quotesPrice) const {
-    if (!quotesPrice || quotesPrice->isNaN() || !m_displayMultiplier || m_displayMultiplier->isNaN()) return std::nullopt;
+    if (!quotesPrice || quotesPrice->isNaN() || !m_displayMultiplier || m_displayMultiplier->isNaN())
+        return std::nullopt;
     return *quotesPrice * *m_displayMultiplier;
 }
 
@@ -55,7 +58,8 @@ QString QXFuturesContractModel::displayForPrice(const std::optional<qx::Decimal>
                                                 bool needPositivePrefix, bool noGrouping) const {
     if (!price || price->isNaN()) return kFuturesDash;
     if (isInterestQuoted()) return QXFuturesPriceUtil::displayForInterestPrice(price, needPositivePrefix);
-    QXNumberFormatter formatter = QXNumberFormatter::formateWithDecimals(unsigned(std::clamp<qint64>(scale, 0, 20)));
+    QXNumberFormatter formatter =
+        QXNumberFormatter::formateWithDecimals(unsigned(std::clamp<qint64>(scale, 0, 20)));
     formatter.isOriginZero(true);
     if (needPositivePrefix) formatter.needPrefix();
     formatter.setNoGrouping(noGrouping);
@@ -63,7 +67,8 @@ QString QXFuturesContractModel::displayForPrice(const std::optional<qx::Decimal>
     return text.isEmpty() ? kFuturesDash : text;
 }
 
-QString QXFuturesContractModel::displayForPrice(const std::optional<qx::Decimal> &price, bool needPositivePrefix) const {
+QString QXFuturesContractModel::displayForPrice(const std::optional<qx::Decimal> &price,
+                                                bool needPositivePrefix) const {
     return displayForPrice(price, m_maxScale, needPositivePrefix);
 }
 
@@ -82,16 +87,19 @@ QString QXFuturesContractModel::displayForQuotesPriceNoGrouping(const std::optio
     return displayForPrice(displayPriceFromQuotesPrice(quotesPrice), m_maxScale, false, noGrouping);
 }
 
-QString QXFuturesContractModel::displayForTradePrice(const std::optional<qx::Decimal> &price, bool noGrouping) const {
+QString QXFuturesContractModel::displayForTradePrice(const std::optional<qx::Decimal> &price,
+                                                     bool noGrouping) const {
     return displayForPrice(price, m_maxScale, false, noGrouping);
 }
 
-std::optional<qx::Decimal> QXFuturesContractModel::increasementForPrice(const std::optional<qx::Decimal> &displayPrice) const {
+std::optional<qx::Decimal>
+QXFuturesContractModel::increasementForPrice(const std::optional<qx::Decimal> &displayPrice) const {
     if (!displayPrice || displayPrice->isNaN()) return std::nullopt;
     return QXTickSizeRange::tickOfPrice(m_tickSizes, *displayPrice);
 }
 
-QString QXFuturesContractModel::displayIncreasementForPrice(const std::optional<qx::Decimal> &displayPrice) const {
+QString
+QXFuturesContractModel::displayIncreasementForPrice(const std::optional<qx::Decimal> &displayPrice) const {
     const std::optional<qx::Decimal> tick = increasementForPrice(displayPrice);
     if (!tick) return kFuturesDash;
     if (isInterestQuoted()) return QXFuturesPriceUtil::displayForInterestPrice(tick, false);
@@ -102,6 +110,36 @@ bool QXFuturesContractModel::isValidatePrice(const std::optional<qx::Decimal> &p
     const std::optional<qx::Decimal> tick = increasementForPrice(price);
     if (!tick || tick->signum() <= 0) return false;
     return isWhole(*price / *tick);
+}
+
+std::optional<qx::Decimal> QXFuturesContractModel::operateForPrice(const std::optional<qx::Decimal> &price,
+                                                                   qint64 factor,
+                                                                   std::optional<qx::Decimal> *increment,
+                                                                   bool negativeEnable) const {
+    std::optional<qx::Decimal> tick = increasementForPrice(price);
+    if (!tick || tick->signum() <= 0) return std::nullopt;
+    qx::Decimal current = *price;
+    if (factor == 0) {
+        current = (current / *tick).rounded(0, qx::RoundingMode::Plain) * *tick;
+    } else {
+        const bool up = factor > 0;
+        for (qint64 step = 0; step < std::abs(factor); ++step) {
+            std::optional<qx::Decimal> stepTick = increasementForPrice(current);
+            if (!up && stepTick) {
+                // Going down from a band's lower edge takes the tick of the band below.
+                const std::optional<qx::Decimal> below = increasementForPrice(current - *stepTick);
+                if (below && *below < *stepTick) stepTick = below;
+            }
+            if (!stepTick || stepTick->signum() <= 0) break;
+            const qx::Decimal next = up ? current + *stepTick : current - *stepTick;
+            if (!negativeEnable && next.signum() < 0) break;
+            current = next;
+            tick = stepTick;
+        }
+    }
+    if (increment) *increment = tick;
+    if (current.abs() >= qx::Decimal(1000000000)) return price;
+    return current;
 }
 
 QXFuturesContractModel::ContractState QXFuturesContractModel::contractStateAt(double now) const {
@@ -182,17 +220,20 @@ std::optional<qx::Decimal> QXFuturesPriceUtil::realPriceFromDisplayPrice(const q
     for (const QChar c : fraction)
         if (!c.isDigit()) return std::nullopt;
     const bool negative = whole.startsWith(QLatin1Char('-'));
-    const std::optional<qx::Decimal> wholeValue = qx::Decimal::parse(QStringView(whole).mid(negative || whole.startsWith('+') ? 1 : 0));
+    const std::optional<qx::Decimal> wholeValue =
+        qx::Decimal::parse(QStringView(whole).mid(negative || whole.startsWith('+') ? 1 : 0));
     if (!wholeValue || !isWhole(*wholeValue)) return std::nullopt;
-    qx::Decimal thirtySeconds = fraction.size() == 3 ? qx::Decimal(fraction.left(2).toLongLong()) +
-                                                           qx::Decimal(fraction.right(1).toLongLong()) / qx::Decimal(10)
-                                                     : qx::Decimal(fraction.toLongLong());
+    qx::Decimal thirtySeconds = fraction.size() == 3
+                                    ? qx::Decimal(fraction.left(2).toLongLong()) +
+                                          qx::Decimal(fraction.right(1).toLongLong()) / qx::Decimal(10)
+                                    : qx::Decimal(fraction.toLongLong());
     if (thirtySeconds >= qx::Decimal(32)) return std::nullopt;
     const qx::Decimal value = *wholeValue + thirtySeconds / qx::Decimal(32);
     return negative ? -value : value;
 }
 
-QString QXFuturesPriceUtil::displayForInterestPrice(const std::optional<qx::Decimal> &price, bool needPositivePrefix) {
+QString QXFuturesPriceUtil::displayForInterestPrice(const std::optional<qx::Decimal> &price,
+                                                    bool needPositivePrefix) {
     if (!price || price->isNaN()) return kFuturesDash;
     const qx::Decimal magnitude = price->abs();
     qx::Decimal whole = magnitude.rounded(0, qx::RoundingMode::Down);
@@ -203,9 +244,12 @@ QString QXFuturesPriceUtil::displayForInterestPrice(const std::optional<qx::Deci
         tenths -= 320;
     }
     QString sign;
-    if (price->signum() < 0 && (whole.signum() > 0 || tenths > 0)) sign = QStringLiteral("-");
-    else if (needPositivePrefix && price->signum() > 0) sign = QStringLiteral("+");
-    return sign + whole.toString() + QLatin1Char('\'') + QStringLiteral("%1").arg(tenths, 3, 10, QLatin1Char('0'));
+    if (price->signum() < 0 && (whole.signum() > 0 || tenths > 0))
+        sign = QStringLiteral("-");
+    else if (needPositivePrefix && price->signum() > 0)
+        sign = QStringLiteral("+");
+    return sign + whole.toString() + QLatin1Char('\'') +
+           QStringLiteral("%1").arg(tenths, 3, 10, QLatin1Char('0'));
 }
 
 // ---- records ----
@@ -327,11 +371,14 @@ void QXFuturesTickModel::mapFields(Mapper &mapper) {
 // ---- cache ----
 
 QXHook<void(const QStringList &, QXFUTContracts::FetchCompletion)> &QXFUTContracts::fetchContracts() {
-    static QXHook<void(const QStringList &, FetchCompletion)> hook([](const QStringList &, FetchCompletion completion) {
-        if (completion)
-            completion({}, qx::Error{QStringLiteral("com.iquarn.trading"), 1,
-                                     QStringLiteral("the futures service is not available"), {}});
-    });
+    static QXHook<void(const QStringList &, FetchCompletion)> hook(
+        [](const QStringList &, FetchCompletion completion) {
+            if (completion)
+                completion({}, qx::Error{QStringLiteral("com.iquarn.trading"),
+                                         1,
+                                         QStringLiteral("the futures service is not available"),
+                                         {}});
+        });
     return hook;
 }
 
@@ -348,7 +395,8 @@ std::shared_ptr<QXFuturesContractModel> QXFUTContracts::cachedContract(const QSt
 void QXFUTContracts::store(const QList<std::shared_ptr<QXFuturesContractModel>> &contracts) {
     std::lock_guard lock(m_mutex);
     for (const auto &contract : contracts)
-        if (contract && !contract->contractCode().isEmpty()) m_contracts.insert(contract->contractCode(), contract);
+        if (contract && !contract->contractCode().isEmpty())
+            m_contracts.insert(contract->contractCode(), contract);
 }
 
 void QXFUTContracts::clear() {
@@ -357,20 +405,23 @@ void QXFUTContracts::clear() {
 }
 
 void QXFUTContracts::contractWithSymbols(
-    const QStringList &symbols, std::function<void(const QList<std::shared_ptr<QXFuturesContractModel>> &)> complete) {
+    const QStringList &symbols,
+    std::function<void(const QList<std::shared_ptr<QXFuturesContractModel>> &)> complete) {
     QList<std::shared_ptr<QXFuturesContractModel>> found;
     QStringList missing;
     for (const QString &symbol : symbols) {
-        if (auto contract = cachedContract(symbol)) found.append(contract);
-        else if (!symbol.isEmpty() && !missing.contains(symbol)) missing.append(symbol);
+        if (auto contract = cachedContract(symbol))
+            found.append(contract);
+        else if (!symbol.isEmpty() && !missing.contains(symbol))
+            missing.append(symbol);
     }
     if (missing.isEmpty()) {
         if (complete) complete(found);
         return;
     }
-    fetchContracts()(missing, [this, found, missing, complete](
-                                  const QList<std::shared_ptr<QXFuturesContractModel>> &fetched,
-                                  const std::optional<qx::Error> &) mutable {
+    fetchContracts()(missing, [this, found, missing,
+                               complete](const QList<std::shared_ptr<QXFuturesContractModel>> &fetched,
+                                         const std::optional<qx::Error> &) mutable {
         store(fetched);
         for (const QString &symbol : missing)
             if (auto contract = cachedContract(symbol)) found.append(contract);
@@ -380,14 +431,17 @@ void QXFUTContracts::contractWithSymbols(
 
 void QXFUTContracts::contractWithSymbol(
     const QString &symbol,
-    std::function<void(const std::shared_ptr<QXFuturesContractModel> &, const std::optional<qx::Error> &)> complete) {
+    std::function<void(const std::shared_ptr<QXFuturesContractModel> &, const std::optional<qx::Error> &)>
+        complete) {
     if (auto contract = cachedContract(symbol)) {
         if (complete) complete(contract, std::nullopt);
         return;
     }
-    fetchContracts()({symbol}, [this, symbol, complete](const QList<std::shared_ptr<QXFuturesContractModel>> &fetched,
-                                                         const std::optional<qx::Error> &error) {
-        store(fetched);
-        if (complete) complete(cachedContract(symbol), cachedContract(symbol) ? std::nullopt : error);
-    });
+    fetchContracts()({symbol},
+                     [this, symbol, complete](const QList<std::shared_ptr<QXFuturesContractModel>> &fetched,
+                                              const std::optional<qx::Error> &error) {
+                         store(fetched);
+                         if (complete)
+                             complete(cachedContract(symbol), cachedContract(symbol) ? std::nullopt : error);
+                     });
 }

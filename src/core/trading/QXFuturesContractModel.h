@@ -74,15 +74,19 @@ public:
     bool isInterestQuoted() const;
 
     // ---- price conversions ----
-    std::optional<qx::Decimal> displayPriceFromQuotesPrice(const std::optional<qx::Decimal> &quotesPrice) const;
+    std::optional<qx::Decimal>
+    displayPriceFromQuotesPrice(const std::optional<qx::Decimal> &quotesPrice) const;
     std::optional<qx::Decimal> tradePriceFromQuotesPrice(const std::optional<qx::Decimal> &quotesPrice) const;
-    std::optional<qx::Decimal> tradePriceFromDisplayPrice(const std::optional<qx::Decimal> &displayPrice) const;
+    std::optional<qx::Decimal>
+    tradePriceFromDisplayPrice(const std::optional<qx::Decimal> &displayPrice) const;
 
     // ---- price texts ----
     // A quote price written as a display price (32nds for interest quotation, else maxScale
     // decimals, grouped by preference).
-    QString displayForQuotesPrice(const std::optional<qx::Decimal> &quotesPrice, bool needPositivePrefix = false) const;
-    QString displayForQuotesPriceNoGrouping(const std::optional<qx::Decimal> &quotesPrice, bool noGrouping) const;
+    QString displayForQuotesPrice(const std::optional<qx::Decimal> &quotesPrice,
+                                  bool needPositivePrefix = false) const;
+    QString displayForQuotesPriceNoGrouping(const std::optional<qx::Decimal> &quotesPrice,
+                                            bool noGrouping) const;
     // A display (or trade) price in the contract's format.
     QString displayForPrice(const std::optional<qx::Decimal> &price, bool needPositivePrefix = false) const;
     QString displayForPriceNoGrouping(const std::optional<qx::Decimal> &price, bool noGrouping) const;
@@ -96,6 +100,14 @@ public:
     QString displayIncreasementForPrice(const std::optional<qx::Decimal> &displayPrice) const;
     // On the tick grid of its band.
     bool isValidatePrice(const std::optional<qx::Decimal> &price) const;
+    // Steps a display price by |factor| ticks, up for a positive factor and down for a negative one,
+    // taking each step's tick from the band it lands in; factor 0 moves the price to the nearest
+    // point of its band's grid. Without negativeEnable the price stops at 0. `increment` receives
+    // the last tick used. The start price comes back when the result would reach 1e9; none when no
+    // band covers the price.
+    std::optional<qx::Decimal> operateForPrice(const std::optional<qx::Decimal> &price, qint64 factor,
+                                               std::optional<qx::Decimal> *increment,
+                                               bool negativeEnable) const;
 
     // ---- states, from the server time ----
     ContractState contractState() const;
@@ -245,19 +257,21 @@ public:
 // the futures service installs and kept for the life of the process.
 class QXFUTContracts {
 public:
-    using FetchCompletion = std::function<void(const QList<std::shared_ptr<QXFuturesContractModel>> &contracts,
-                                               const std::optional<qx::Error> &error)>;
+    using FetchCompletion =
+        std::function<void(const QList<std::shared_ptr<QXFuturesContractModel>> &contracts,
+                           const std::optional<qx::Error> &error)>;
     static QXHook<void(const QStringList &contractCodes, FetchCompletion completion)> &fetchContracts();
 
     static QXFUTContracts &shared();
 
     // Calls back once with the contracts found, cached ones at once and the rest after one fetch.
-    void contractWithSymbols(const QStringList &symbols,
-                             std::function<void(const QList<std::shared_ptr<QXFuturesContractModel>> &)> complete);
-    void contractWithSymbol(const QString &symbol,
-                            std::function<void(const std::shared_ptr<QXFuturesContractModel> &,
-                                               const std::optional<qx::Error> &)>
-                                complete);
+    void
+    contractWithSymbols(const QStringList &symbols,
+                        std::function<void(const QList<std::shared_ptr<QXFuturesContractModel>> &)> complete);
+    void contractWithSymbol(
+        const QString &symbol,
+        std::function<void(const std::shared_ptr<QXFuturesContractModel> &, const std::optional<qx::Error> &)>
+            complete);
 
     std::shared_ptr<QXFuturesContractModel> cachedContract(const QString &contractCode) const;
     void store(const QList<std::shared_ptr<QXFuturesContractModel>> &contracts);

@@ -1,6 +1,7 @@
 #include "core/trading/QXOrderAdaptor.h"
 
 #include "core/models/QXBaseModel.h"
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/trading/QXOrderModel.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXDateExtension.h"
@@ -8,6 +9,8 @@
 #include "core/utilities/QXNumberDisplay.h"
 #include "core/utilities/QXNumberFormatter.h"
 #include "core/utilities/QXXTools.h"
+
+#include <algorithm>
 
 namespace qx_order_adaptor_detail {
 
@@ -28,9 +31,13 @@ QString quantityText(const qx::Decimal &quantity) {
     return QXNumberFormatter::groupFormateNumber(qx::Number(quantity));
 }
 
-bool isPositive(const std::optional<qx::Decimal> &value) { return value && !value->isNaN() && value->signum() > 0; }
+bool isPositive(const std::optional<qx::Decimal> &value) {
+    return value && !value->isNaN() && value->signum() > 0;
+}
 
-qx::Value decimalAsValue(const qx::Decimal &value) { return qx::Number(value).toValue(); }
+qx::Value decimalAsValue(const qx::Decimal &value) {
+    return qx::Number(value).toValue();
+}
 
 void put(QVariantMap &params, const QString &key, const qx::Value &value) {
     if (value.isValid() && !qx::isNullValue(value)) params.insert(key, value);
@@ -49,9 +56,13 @@ bool isLimitPriced(QXOrderType type) {
            type == QXOrderTypeTRAILLMT || type == QXOrderTypeICEBERG || type == QXOrderTypeOCA;
 }
 
-bool isStopPriced(QXOrderType type) { return type == QXOrderTypeSTP || type == QXOrderTypeSTPLMT; }
+bool isStopPriced(QXOrderType type) {
+    return type == QXOrderTypeSTP || type == QXOrderTypeSTPLMT;
+}
 
-bool isTrailing(QXOrderType type) { return type == QXOrderTypeTRAIL || type == QXOrderTypeTRAILLMT; }
+bool isTrailing(QXOrderType type) {
+    return type == QXOrderTypeTRAIL || type == QXOrderTypeTRAILLMT;
+}
 
 } // namespace qx_order_adaptor_detail
 
@@ -78,10 +89,13 @@ bool QXOrderAdaptor::isSellFund() const {
 
 bool QXOrderAdaptor::isOddLotOrder() const {
     if (!m_order) return false;
-    return m_order->isOddLotSell() || m_order->oddTradeModel() == QXOddTradeModelSGXUSM || isFractionalShares();
+    return m_order->isOddLotSell() || m_order->oddTradeModel() == QXOddTradeModelSGXUSM ||
+           isFractionalShares();
 }
 
-bool QXOrderAdaptor::isFractionalShares() const { return m_order && m_order->totalQuantityScale() > 0; }
+bool QXOrderAdaptor::isFractionalShares() const {
+    return m_order && m_order->totalQuantityScale() > 0;
+}
 
 bool QXOrderAdaptor::isAttachOrder() const {
     if (!m_order) return false;
@@ -138,10 +152,24 @@ bool QXOrderAdaptor::canTrade() const {
 bool QXOrderAdaptor::canReorder() const {
     if (!m_order) return false;
     const QXOrderStatus status = m_order->orderStatus();
-    return status == QXOrderStatusCanceled || status == QXOrderStatusRejected || status == QXOrderStatusFilled;
+    return status == QXOrderStatusCanceled || status == QXOrderStatusRejected ||
+           status == QXOrderStatusFilled;
 }
 
-QXRefPriceType QXOrderAdaptor::qx_priceType() const { return m_order ? m_order->qx_priceType() : QXRefPriceTypeUnknown; }
+bool QXOrderAdaptor::canOpearateInCurrentContext() const {
+    const std::optional<QXTradingHooks::InstitutionContext> institution =
+        QXTradingHooks::institutionContext()();
+    if (!institution) return true;
+    if (institution->masterAccountCategory == 5)
+        return m_order && m_order->accountId() && *m_order->accountId() == institution->currentAccountId;
+    if (!institution->offersGroups || !institution->isGroup) return true;
+    return m_order && containsAttr(QXOrderAttr::superOrder) && m_order->groupId() &&
+           QString::number(*m_order->groupId()) == institution->currentAccountId;
+}
+
+QXRefPriceType QXOrderAdaptor::qx_priceType() const {
+    return m_order ? m_order->qx_priceType() : QXRefPriceTypeUnknown;
+}
 
 QXSettlementModeType QXOrderAdaptor::settlementModeType() const {
     return containsAttr(QXOrderAttr::cdp) ? QXSettlementModeTypeCDP : QXSettlementModeTypeCash;
@@ -153,7 +181,8 @@ QXOrderTimeOfTransaction QXOrderAdaptor::timeOfTransaction() const {
 
 QXMlegOptionOrderType QXOrderAdaptor::mlegOptionOrderType() const {
     if (!m_order || m_order->qx_secType() != QXSecTypeMLEG) return QXMlegOptionOrderTypeNone;
-    if (!m_order->isOrdered()) return m_order->isDebit() ? QXMlegOptionOrderTypeDebit : QXMlegOptionOrderTypeCredit;
+    if (!m_order->isOrdered())
+        return m_order->isDebit() ? QXMlegOptionOrderTypeDebit : QXMlegOptionOrderTypeCredit;
     std::optional<qx::Decimal> price = m_order->limitPrice();
     if (!price || price->isNaN()) {
         if (QXOrderTypeIsMarketStyle(m_order->qx_orderType())) return QXMlegOptionOrderTypeNone;
@@ -203,8 +232,12 @@ std::optional<qx::Decimal> inCurrency(std::optional<qx::Decimal> price, const st
 
 } // namespace qx_order_adaptor_detail
 
-std::optional<QString> QXOrderAdaptor::numericLimitPrice() const { return m_order ? numericText(m_order->limitPrice()) : std::nullopt; }
-std::optional<QString> QXOrderAdaptor::numericStopPrice() const { return m_order ? numericText(m_order->stopPrice()) : std::nullopt; }
+std::optional<QString> QXOrderAdaptor::numericLimitPrice() const {
+    return m_order ? numericText(m_order->limitPrice()) : std::nullopt;
+}
+std::optional<QString> QXOrderAdaptor::numericStopPrice() const {
+    return m_order ? numericText(m_order->stopPrice()) : std::nullopt;
+}
 
 std::optional<QString> QXOrderAdaptor::numericTrailingPrice() const {
     if (!m_order) return std::nullopt;
@@ -214,7 +247,8 @@ std::optional<QString> QXOrderAdaptor::numericTrailingPrice() const {
 
 std::optional<QString> QXOrderAdaptor::numericTrailLimitOffset() const {
     if (!m_order) return std::nullopt;
-    const std::optional<qx::Decimal> value = qx::Decimal::parse(QStringView(m_order->trailLimitOffset()).trimmed());
+    const std::optional<qx::Decimal> value =
+        qx::Decimal::parse(QStringView(m_order->trailLimitOffset()).trimmed());
     return numericText(value);
 }
 
@@ -225,13 +259,15 @@ std::optional<QString> QXOrderAdaptor::numericConditionTriggerPrice() const {
     return numericText(value);
 }
 
-std::optional<qx::Decimal> QXOrderAdaptor::tradeLimitPriceWithCurrency(const std::optional<QString> &currency) const {
+std::optional<qx::Decimal>
+QXOrderAdaptor::tradeLimitPriceWithCurrency(const std::optional<QString> &currency) const {
     if (!m_order) return std::nullopt;
     return inCurrency(m_order->limitPrice(), m_order->orderCurrency(), currency,
                       m_order->qx_secType() == QXSecTypeMLEG);
 }
 
-std::optional<qx::Decimal> QXOrderAdaptor::tradeStopPriceWithCurrency(const std::optional<QString> &currency) const {
+std::optional<qx::Decimal>
+QXOrderAdaptor::tradeStopPriceWithCurrency(const std::optional<QString> &currency) const {
     if (!m_order) return std::nullopt;
     return inCurrency(m_order->stopPrice(), m_order->orderCurrency(), currency, false);
 }
@@ -241,7 +277,8 @@ std::optional<QString> QXOrderAdaptor::tradePriceByOrderType() const {
     const QXOrderType type = m_order->tradeOrderType();
     if (type == QXOrderTypeTRAILPercent || type == QXOrderTypeTRAILSpread) return numericTrailingPrice();
     if (isStopPriced(type) && type != QXOrderTypeSTPLMT) return numericStopPrice();
-    if (isLimitPriced(type) || (QXOrderTypeIsAlgorithmic(type) && m_order->limitPrice())) return numericLimitPrice();
+    if (isLimitPriced(type) || (QXOrderTypeIsAlgorithmic(type) && m_order->limitPrice()))
+        return numericLimitPrice();
     return std::nullopt;
 }
 
@@ -255,11 +292,13 @@ std::optional<qint64> QXOrderAdaptor::tradeTriggerCountWithIsPlaceOrder(bool) co
 QString QXOrderAdaptor::displayStatus() const {
     if (!m_order) return QString();
     const QXOrderStatus status = m_order->orderStatus();
-    if (m_order->qx_secType() == QXSecTypeFUND && !m_order->statusDesc().isEmpty()) return m_order->statusDesc();
+    if (m_order->qx_secType() == QXSecTypeFUND && !m_order->statusDesc().isEmpty())
+        return m_order->statusDesc();
     // A cancellation that carries a remark shows as rejected by the system, as the lists always did.
     if (status == QXOrderStatusCanceled)
-        return localizedString(statusKey(QXXTools::isLegalString(m_order->orderRemark()) ? "systemRejectedNameKey"
-                                                                                         : "manualRejectedNameKey"));
+        return localizedString(statusKey(QXXTools::isLegalString(m_order->orderRemark())
+                                             ? "systemRejectedNameKey"
+                                             : "manualRejectedNameKey"));
     if (status == QXOrderStatusNew) {
         if (m_order->qx_triggerStatus() == QXOrderTriggerStatusNew)
             return localizedString(QStringLiteral("desktop_comm_common_to_be_triggered"), "待触发");
@@ -306,7 +345,9 @@ QXColorRef QXOrderAdaptor::displayStatusColor() const {
         return green;
     case QXOrderStatusCanceled:
     case QXOrderStatusRejected:
-        return QXXTools::isLegalString(m_order->orderRemark()) ? QXColorRef::theme(QStringLiteral("systemRed")) : neutral;
+        return QXXTools::isLegalString(m_order->orderRemark())
+                   ? QXColorRef::theme(QStringLiteral("systemRed"))
+                   : neutral;
     default:
         return neutral;
     }
@@ -320,7 +361,8 @@ QString QXOrderAdaptor::displayAction() const {
             const QXTradeAction action = m_order->orderAction();
             if (m_order->qx_secType() == QXSecTypeFUND)
                 text = QXFundActionLocalizedName(action);
-            else if (m_order->qx_secType() == QXSecTypeMLEG && mlegOptionOrderType() != QXMlegOptionOrderTypeNone)
+            else if (m_order->qx_secType() == QXSecTypeMLEG &&
+                     mlegOptionOrderType() != QXMlegOptionOrderTypeNone)
                 text = QXCreditDebitLocalizedName(mlegOptionOrderType() == QXMlegOptionOrderTypeDebit);
             else
                 text = QXOrderActionLocalizedName(action);
@@ -332,7 +374,8 @@ QString QXOrderAdaptor::displayAction() const {
 
 QXColorRef QXOrderAdaptor::displayActionColor() const {
     if (m_order && m_order->qx_secType() == QXSecTypeMLEG) return mlegDisplayColor();
-    if (m_order && m_order->orderAction() == QXTradeActionBuy) return QXColorRef::theme(QStringLiteral("riseColor"));
+    if (m_order && m_order->orderAction() == QXTradeActionBuy)
+        return QXColorRef::theme(QStringLiteral("riseColor"));
     return QXColorRef::theme(QStringLiteral("fallColor"));
 }
 
@@ -382,10 +425,10 @@ QString QXOrderAdaptor::displaySimpleOrderType() const {
 QString QXOrderAdaptor::formatPrice(const std::optional<qx::Decimal> &price, bool absolute) const {
     if (!m_order || !price || price->isNaN()) return kOrderDash;
     const qx::Decimal value = absolute ? price->abs() : *price;
-    QXNumberFormatter formatter = m_order->digits() > 0
-                                      ? QXNumberFormatter::formateWithDecimals(unsigned(m_order->digits()))
-                                      : QXNumberFormatter::formatterWithMarket(m_order->market(), m_order->symbol(),
-                                                                               m_order->secType());
+    QXNumberFormatter formatter =
+        m_order->digits() > 0 ? QXNumberFormatter::formateWithDecimals(unsigned(m_order->digits()))
+                              : QXNumberFormatter::formatterWithMarket(m_order->market(), m_order->symbol(),
+                                                                       m_order->secType());
     formatter.isPrice(true).isOriginZero(true);
     return formatter.formate(qx::Number(value));
 }
@@ -417,7 +460,8 @@ QString QXOrderAdaptor::displayLimitPriceWithoutCurrency() const {
     return formatPrice(m_order ? m_order->limitPrice() : std::nullopt, mleg);
 }
 
-QString QXOrderAdaptor::displayForOrderPrice(const std::optional<qx::Decimal> &price, bool isOrderPrice) const {
+QString QXOrderAdaptor::displayForOrderPrice(const std::optional<qx::Decimal> &price,
+                                             bool isOrderPrice) const {
     return formatPrice(price, isOrderPrice && m_order && m_order->qx_secType() == QXSecTypeMLEG);
 }
 
@@ -428,7 +472,9 @@ QString QXOrderAdaptor::displayTrailingPercentHasPercent(bool hasPercent) const 
     return hasPercent ? text + QLatin1Char('%') : text;
 }
 
-QString QXOrderAdaptor::displayTrailingPercent() const { return displayTrailingPercentHasPercent(true); }
+QString QXOrderAdaptor::displayTrailingPercent() const {
+    return displayTrailingPercentHasPercent(true);
+}
 
 QString QXOrderAdaptor::displayTrailLimitOffset() const {
     const std::optional<QString> offset = numericTrailLimitOffset();
@@ -496,19 +542,109 @@ QString QXOrderAdaptor::displayFilledAmount() const {
     return quantityText(m_order->filledQuantityDecimal());
 }
 
-QString QXOrderAdaptor::displayTotalCashAmount() const { return m_order ? moneyText(m_order->totalCashAmount()) : kOrderDash; }
-QString QXOrderAdaptor::displayRefundCashAmount() const { return m_order ? moneyText(m_order->refundCashAmount()) : kOrderDash; }
+QString QXOrderAdaptor::displayTotalCashAmount() const {
+    return m_order ? moneyText(m_order->totalCashAmount()) : kOrderDash;
+}
+QString QXOrderAdaptor::displayRefundCashAmount() const {
+    return m_order ? moneyText(m_order->refundCashAmount()) : kOrderDash;
+}
 
 std::optional<QString> QXOrderAdaptor::displayFilledCashAmount() const {
     if (!m_order || !m_order->filledCashAmount() || m_order->filledCashAmount()->isNaN()) return std::nullopt;
     return moneyText(m_order->filledCashAmount(), true);
 }
 
-QString QXOrderAdaptor::displayTotalAmountWithCurrency() const { return withCurrency(displayTotalAmount()); }
+QString QXOrderAdaptor::displayTotalAmountWithCurrency() const {
+    return withCurrency(displayTotalAmount());
+}
 
 QString QXOrderAdaptor::displayAvgFilledPrice() const {
     if (!m_order || !isPositive(m_order->avgFillPrice())) return kOrderDash;
     return formatPrice(m_order->avgFillPrice(), false);
+}
+
+QString QXOrderAdaptor::displayOrderDetailPriceWithFractionDigits(int fractionDigits) const {
+    if (!m_order || !m_order->limitPrice() || m_order->limitPrice()->isNaN()) return kOrderDash;
+    QXNumberFormatter formatter =
+        QXNumberFormatter::formateWithDecimals(unsigned(std::max(0, fractionDigits)));
+    formatter.isOriginZero(true);
+    return formatter.formate(qx::Number(*m_order->limitPrice()));
+}
+
+QString QXOrderAdaptor::displayTotalMoney() const {
+    if (!m_order) return kOrderDash;
+    std::optional<qx::Decimal> total = m_order->totalMoney();
+    if (!total || total->isNaN()) {
+        if (m_order->qx_secType() != QXSecTypeMLEG) return kOrderDash;
+        total = qx::Decimal(0);
+    }
+    std::optional<QString> currency = m_order->orderCurrency();
+    if (currency == QStringLiteral("GBX")) {
+        total = *total / qx::Decimal(100);
+        currency = QStringLiteral("GBP");
+    }
+    if (m_order->qx_orderType() == QXOrderTypeTRAILLMT && total->signum() < 0) total = qx::Decimal(0);
+    QString text;
+    if (m_order->qx_secType() == QXSecTypeFUT && m_order->contractModel())
+        text = m_order->contractModel()->displayForTradePrice(*total);
+    else
+        text = moneyText(total->abs());
+    if (m_order->isOrdered() && currency && !currency->isEmpty()) text += QLatin1Char(' ') + *currency;
+    return text;
+}
+
+QString QXOrderAdaptor::displayIceBergPrice(qint64) const {
+    if (!m_order) return kOrderDash;
+    QString text;
+    switch (m_order->qx_priceType()) {
+    case QXRefPriceTypeLimitPrice:
+        return displayLimitPrice();
+    case QXRefPriceTypeAskPrice:
+        text = localizedString(QStringLiteral("desktop_comm_common_price_type_ask"), "卖一价");
+        break;
+    case QXRefPriceTypeBidPrice:
+        text = localizedString(QStringLiteral("desktop_comm_common_price_type_bid"), "买一价");
+        break;
+    case QXRefPriceTypeLatestPrice:
+        text = localizedString(QStringLiteral("desktop_comm_common_price_type_latest"), "最新价");
+        break;
+    default:
+        return kOrderDash;
+    }
+    if (!m_order->isOrdered()) return text;
+    std::optional<QString> currency = m_order->orderCurrency();
+    if (m_order->qx_secType() == QXSecTypeFUT && m_order->contractModel())
+        currency = m_order->contractModel()->currency();
+    if (!currency || currency->isEmpty()) return text;
+    const bool english = QXLanguageUtil::currentAPPLanguageType() == QXLanguageTypeEnglish;
+    return text + (english ? QStringLiteral(" ") : QString()) + *currency;
+}
+
+QString QXOrderAdaptor::displayNoticeEntrust() const {
+    if (!m_order) return kOrderDash;
+    const QXOrderType type = m_order->tradeOrderType();
+    if (QXOrderTypeIsMarketStyle(type) || type == QXOrderTypeAM) return displaySimpleOrderType();
+    if (isStopPriced(type) && type != QXOrderTypeSTPLMT) return displayStopPrice();
+    if (type == QXOrderTypeTRAILPercent || type == QXOrderTypeTRAILSpread) return displayTrailingPrice();
+    return displayLimitPrice();
+}
+
+QString QXOrderAdaptor::displayNoticeAvgFilledPrice() const {
+    return withCurrency(displayAvgFilledPrice());
+}
+
+QString QXOrderAdaptor::displayTriggerCountHintWithIsPlaceOrder(bool isPlaceOrder) const {
+    const std::optional<qint64> count = tradeTriggerCountWithIsPlaceOrder(isPlaceOrder);
+    if (!count) return QStringLiteral("");
+    return localizedString(QStringLiteral("desktop_comm_common_trigger_count_hint"),
+                           QVariantMap{{QStringLiteral("count"), *count}}, "触发{count}次后失效");
+}
+
+QStringList QXOrderAdaptor::fundTagImages() const {
+    QStringList images;
+    if (containsAttr(QXOrderAttr::autoSweep)) images.append(QStringLiteral("order_tag_auto_sweep"));
+    if (containsAttr(QXOrderAttr::regularSavingsPlan)) images.append(QStringLiteral("order_tag_auto_invest"));
+    return images;
 }
 
 namespace qx_order_adaptor_detail {
@@ -544,7 +680,8 @@ std::optional<QString> QXOrderAdaptor::displayTimeInForce() const {
 
 std::optional<QString> QXOrderAdaptor::displayExpireTime() const {
     if (!m_order || m_order->expireTime() <= 0) return std::nullopt;
-    const QDateTime date = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(m_order->expireTime() * 1000.0));
+    const QDateTime date =
+        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(m_order->expireTime() * 1000.0));
     // Listed orders show the day in the local zone; ticket orders add the time of day.
     return m_order->isOrdered() ? QXDateExtension::MMDDHHMMSSFormat(date) : QXDateExtension::MMDDFormat(date);
 }
@@ -558,12 +695,15 @@ std::optional<QString> QXOrderAdaptor::displayDetailTimeInForce() const {
 
 QString QXOrderAdaptor::displayOutsideRTH() const {
     if (!m_order) return kOrderDash;
-    QString text = QXTradingSessionDisplayName(m_order->timeOfTransaction(), static_cast<const QXStockModel *>(m_order));
+    QString text =
+        QXTradingSessionDisplayName(m_order->timeOfTransaction(), static_cast<const QXStockModel *>(m_order));
     if (text.isEmpty()) text = m_order->tradingSessionType();
     return text.isEmpty() ? kOrderDash : text;
 }
 
-QString QXOrderAdaptor::displayCommision() const { return m_order ? moneyText(m_order->commission()) : kOrderDash; }
+QString QXOrderAdaptor::displayCommision() const {
+    return m_order ? moneyText(m_order->commission()) : kOrderDash;
+}
 
 QString QXOrderAdaptor::displayPayment() const {
     return containsAttr(QXOrderAttr::thirdPartyPayment)
@@ -581,6 +721,18 @@ QString QXOrderAdaptor::displayCombineOptionType() const {
 std::optional<QString> QXOrderAdaptor::displayEntrustInterest() const {
     if (!m_order || !m_order->bondResp() || !m_order->bondResp()->entrustInterest) return std::nullopt;
     return withCurrency(moneyText(m_order->bondResp()->entrustInterest));
+}
+
+QString QXOrderAdaptor::displayEntrustInterestWithoutCurrency() const {
+    return m_order && m_order->bondResp() ? moneyText(m_order->bondResp()->entrustInterest) : kOrderDash;
+}
+
+QString QXOrderAdaptor::displayLeavesInterestWithoutCurrency() const {
+    return m_order && m_order->bondResp() ? moneyText(m_order->bondResp()->leavesInterest) : kOrderDash;
+}
+
+QString QXOrderAdaptor::displayFilledInterestWithoutCurrency() const {
+    return m_order && m_order->bondResp() ? moneyText(m_order->bondResp()->filledInterest) : kOrderDash;
 }
 
 std::optional<QString> QXOrderAdaptor::displayUrgency() const {
@@ -611,12 +763,14 @@ std::optional<QString> QXOrderAdaptor::displayIWouldPrice() const {
 }
 
 std::optional<QString> QXOrderAdaptor::displayCashSettleOptionSettlementPrice() const {
-    if (!m_order || !m_order->cashSettleOption() || !m_order->cashSettleOption()->settlementPrice) return std::nullopt;
+    if (!m_order || !m_order->cashSettleOption() || !m_order->cashSettleOption()->settlementPrice)
+        return std::nullopt;
     return displayForOrderPrice(m_order->cashSettleOption()->settlementPrice, false);
 }
 
 std::optional<QString> QXOrderAdaptor::displayCashSettleOptionSettlementAmount() const {
-    if (!m_order || !m_order->cashSettleOption() || !m_order->cashSettleOption()->settlementAmount) return std::nullopt;
+    if (!m_order || !m_order->cashSettleOption() || !m_order->cashSettleOption()->settlementAmount)
+        return std::nullopt;
     return QXNumberDisplay::displayAsMoney(qx::Number(*m_order->cashSettleOption()->settlementAmount));
 }
 
@@ -664,7 +818,8 @@ QVariantMap QXOrderAdaptor::oddLotSellParams() const {
     putText(params, QStringLiteral("external_id"), m_order->orderId());
     if (m_order->oddTradeModel() == QXOddTradeModelSGXUSM) {
         putText(params, QStringLiteral("order_type"), m_order->orderType());
-        if (m_order->qx_orderType() == QXOrderTypeLMT) putDecimal(params, QStringLiteral("price"), m_order->limitPrice());
+        if (m_order->qx_orderType() == QXOrderTypeLMT)
+            putDecimal(params, QStringLiteral("price"), m_order->limitPrice());
     } else {
         params.insert(QStringLiteral("order_type"), QStringLiteral("MKT"));
     }
@@ -675,14 +830,18 @@ QVariantMap QXOrderAdaptor::ominibusTradeParams(bool isPreView) const {
     QVariantMap params;
     if (!m_order) return params;
     const QXOrderModel &order = *m_order;
-    const std::optional<QString> account = order.accountId() ? order.accountId() : QXTradingHooks::currentAccountId()();
+    const std::optional<QString> account =
+        order.accountId() ? order.accountId() : QXTradingHooks::currentAccountId()();
     if (account) params.insert(QStringLiteral("account_id"), *account);
-    if (order.isModify()) putText(params, QStringLiteral("id"), order.orderId());
-    else putText(params, QStringLiteral("external_id"), order.orderId());
+    if (order.isModify())
+        putText(params, QStringLiteral("id"), order.orderId());
+    else
+        putText(params, QStringLiteral("external_id"), order.orderId());
     if (order.qx_secType() != QXSecTypeMLEG) putText(params, QStringLiteral("symbol"), order.tradeSymbol());
     putText(params, QStringLiteral("sec_type"), order.secType());
     putText(params, QStringLiteral("market"), order.market());
-    if (const std::optional<QString> currency = order.orderCurrency()) putText(params, QStringLiteral("currency"), *currency);
+    if (const std::optional<QString> currency = order.orderCurrency())
+        putText(params, QStringLiteral("currency"), *currency);
     const QXTradeAction action = order.orderAction();
     if (action != QXTradeActionNone) params.insert(QStringLiteral("action"), QXOrderActionString(action));
 
@@ -697,8 +856,10 @@ QVariantMap QXOrderAdaptor::ominibusTradeParams(bool isPreView) const {
     if (isLimitPriced(type) || (QXOrderTypeIsAlgorithmic(type) && order.limitPrice()))
         putDecimal(params, QStringLiteral("limit_price"), order.limitPrice());
     if (isStopPriced(type)) putDecimal(params, QStringLiteral("stop_price"), order.stopPrice());
-    if (type == QXOrderTypeTRAILPercent) putDecimal(params, QStringLiteral("trailing_percent"), order.trailingPercent());
-    if (type == QXOrderTypeTRAILSpread) putDecimal(params, QStringLiteral("trail_amount"), order.trailAmount());
+    if (type == QXOrderTypeTRAILPercent)
+        putDecimal(params, QStringLiteral("trailing_percent"), order.trailingPercent());
+    if (type == QXOrderTypeTRAILSpread)
+        putDecimal(params, QStringLiteral("trail_amount"), order.trailAmount());
     if (isTrailing(order.qx_orderType())) putText(params, QStringLiteral("trail_type"), order.trailType());
     if (order.qx_orderType() == QXOrderTypeTRAILLMT)
         if (const std::optional<QString> offset = numericTrailLimitOffset())
@@ -728,8 +889,10 @@ QVariantMap QXOrderAdaptor::ominibusTradeParams(bool isPreView) const {
     }
 
     if (QXOrderTypeIsAlgorithmicIncludingIceberg(order.qx_orderType())) {
-        if (const std::optional<QString> start = order.startTime()) putText(params, QStringLiteral("start_time"), *start);
-        if (const std::optional<QString> end = order.endTime()) putText(params, QStringLiteral("end_time"), *end);
+        if (const std::optional<QString> start = order.startTime())
+            putText(params, QStringLiteral("start_time"), *start);
+        if (const std::optional<QString> end = order.endTime())
+            putText(params, QStringLiteral("end_time"), *end);
         putDecimal(params, QStringLiteral("participation_rate"), order.participationRate());
         putText(params, QStringLiteral("urgency"), order.urgencyRiskAversion());
         putDecimal(params, QStringLiteral("display_size"), order.displaySize());
@@ -764,9 +927,12 @@ QVariantMap QXOrderAdaptor::ibTradeParams() const {
 QVariantMap QXOrderAdaptor::placeOrderParams() const {
     std::lock_guard lock(m_cacheMutex);
     if (!m_placeOrderParams) {
-        if (m_order && m_order->isOddLotSell()) m_placeOrderParams = oddLotSellParams();
-        else if (m_order && m_order->isIBType()) m_placeOrderParams = ibTradeParams();
-        else m_placeOrderParams = ominibusTradeParams(false);
+        if (m_order && m_order->isOddLotSell())
+            m_placeOrderParams = oddLotSellParams();
+        else if (m_order && m_order->isIBType())
+            m_placeOrderParams = ibTradeParams();
+        else
+            m_placeOrderParams = ominibusTradeParams(false);
     }
     return *m_placeOrderParams;
 }
@@ -799,7 +965,8 @@ QVariantMap QXOrderAdaptor::cancelOrderParams() const {
     QVariantMap params;
     if (!m_order || m_order->orderId().isEmpty()) return params; // nothing to cancel without its id
     putText(params, QStringLiteral("id"), m_order->orderId());
-    const std::optional<QString> account = m_order->accountId() ? m_order->accountId() : QXTradingHooks::currentAccountId()();
+    const std::optional<QString> account =
+        m_order->accountId() ? m_order->accountId() : QXTradingHooks::currentAccountId()();
     if (account) params.insert(QStringLiteral("account_id"), *account);
     if (containsAttr(QXOrderAttr::superOrder)) params.insert(QStringLiteral("is_allocation"), true);
     return params;
@@ -841,8 +1008,9 @@ QVariantMap QXOrderAdaptor::multiOrderTradeParams() const {
                     childParams->insert(QStringLiteral("is_children"), true);
                     requests.append(*childParams);
                 }
-        params.insert(QStringLiteral("batchPlaceType"), attached && attached->size() > 1 ? QStringLiteral("ATTACHED_OCA")
-                                                                                         : QStringLiteral("ATTACHED"));
+        params.insert(QStringLiteral("batchPlaceType"), attached && attached->size() > 1
+                                                            ? QStringLiteral("ATTACHED_OCA")
+                                                            : QStringLiteral("ATTACHED"));
     }
     params.insert(QStringLiteral("orderCreateReqs"), requests);
     return params;
@@ -850,8 +1018,10 @@ QVariantMap QXOrderAdaptor::multiOrderTradeParams() const {
 
 std::optional<qx::Error> QXOrderAdaptor::incompleteOrderError() const {
     const auto refuse = [](const char *what) {
-        return qx::Error{QXTradingHooks::kErrorDomain, QXTradingHooks::IncompleteOrder,
-                         QStringLiteral("the order has no %1").arg(QLatin1String(what)), {}};
+        return qx::Error{QXTradingHooks::kErrorDomain,
+                         QXTradingHooks::IncompleteOrder,
+                         QStringLiteral("the order has no %1").arg(QLatin1String(what)),
+                         {}};
     };
     if (!m_order) return refuse("order");
     const QXOrderModel &order = *m_order;
@@ -865,7 +1035,8 @@ std::optional<qx::Error> QXOrderAdaptor::incompleteOrderError() const {
     } else if (order.totalQuantity() <= 0) {
         return refuse("quantity");
     }
-    if (isLimitPriced(type) && (!order.limitPrice() || order.limitPrice()->isNaN())) return refuse("limit price");
+    if (isLimitPriced(type) && (!order.limitPrice() || order.limitPrice()->isNaN()))
+        return refuse("limit price");
     if (isStopPriced(type) && (!order.stopPrice() || order.stopPrice()->isNaN())) return refuse("stop price");
     if (order.isModify() && order.orderId().isEmpty()) return refuse("order id");
     return std::nullopt;
@@ -885,20 +1056,22 @@ void QXOrderAdaptor::checkDependency(std::function<void(const std::optional<qx::
     m_placeOrderIDRequested = true;
     std::weak_ptr<QXOrderModel> weakOrder = order->weak_from_this();
     const bool owned = !weakOrder.expired();
-    QXTradingHooks::fetchPlaceOrderID()(
-        order->tradeSymbol(), [this, order, weakOrder, owned, completion](const std::optional<QString> &orderId,
-                                                                          const std::optional<qx::Error> &error) {
-            std::shared_ptr<QXOrderModel> alive = weakOrder.lock();
-            if (owned && !alive) return; // the order went away while the id was on its way
-            if (!orderId || orderId->trimmed().isEmpty()) {
-                m_placeOrderIDRequested = false;
-                completion(error ? error
-                                 : qx::Error{QXTradingHooks::kErrorDomain, QXTradingHooks::MissingOrderID,
-                                             QStringLiteral("the trade service answered without an order id"), {}});
-                return;
-            }
-            order->setOrderId(*orderId);
-            clearPlaceOrderParams();
-            completion(std::nullopt);
-        });
+    QXTradingHooks::fetchPlaceOrderID()(order->tradeSymbol(), [this, order, weakOrder, owned, completion](
+                                                                  const std::optional<QString> &orderId,
+                                                                  const std::optional<qx::Error> &error) {
+        std::shared_ptr<QXOrderModel> alive = weakOrder.lock();
+        if (owned && !alive) return; // the order went away while the id was on its way
+        if (!orderId || orderId->trimmed().isEmpty()) {
+            m_placeOrderIDRequested = false;
+            completion(error ? error
+                             : qx::Error{QXTradingHooks::kErrorDomain,
+                                         QXTradingHooks::MissingOrderID,
+                                         QStringLiteral("the trade service answered without an order id"),
+                                         {}});
+            return;
+        }
+        order->setOrderId(*orderId);
+        clearPlaceOrderParams();
+        completion(std::nullopt);
+    });
 }

@@ -59,6 +59,19 @@ public:
     bool canTrade() const;
     // Pending and changeable on the server.
     bool canReorder() const;
+    // Outside an institution login always; an institution of master category 5 only for orders of
+    // the account it works in; otherwise always unless signed in as a group, where only allocation
+    // parent orders of the group itself may be operated.
+    bool canOpearateInCurrentContext() const;
+    bool isFromFlashOrder() const { return m_fromFlashOrder; }
+    void setIsFromFlashOrder(bool flash) { m_fromFlashOrder = flash; }
+    bool useDefaultVoucher() const { return m_useDefaultVoucher; }
+    void setUseDefaultVoucher(bool use) { m_useDefaultVoucher = use; }
+    // The trailing settings a ticket chose for the placement.
+    const std::optional<qx::Decimal> &place_trailingPercent() const { return m_placeTrailingPercent; }
+    void setPlace_trailingPercent(std::optional<qx::Decimal> percent) { m_placeTrailingPercent = percent; }
+    const std::optional<qx::Decimal> &place_trailAmount() const { return m_placeTrailAmount; }
+    void setPlace_trailAmount(std::optional<qx::Decimal> amount) { m_placeTrailAmount = amount; }
 
     quint64 orderSource() const { return m_orderSource; }
     void setOrderSource(quint64 source) { m_orderSource = source; }
@@ -125,6 +138,22 @@ public:
     std::optional<QString> displayFilledCashAmount() const;
     QString displayTotalAmountWithCurrency() const;
     QString displayAvgFilledPrice() const;
+    // The order price with exactly that many decimals; "--" without one.
+    QString displayOrderDetailPriceWithFractionDigits(int fractionDigits) const;
+    // "--" without a total (a combination shows 0.00); "GBX" totals as "GBP"; a negative total of a
+    // trailing stop limit as 0; futures in their contract's format; others absolute with two
+    // decimals; a placed order's with its currency.
+    QString displayTotalMoney() const;
+    // By price type: the limit price, or the ask, bid or last price wording with the currency of a
+    // placed order; "--" for other price types.
+    QString displayIceBergPrice(qint64 showingType) const;
+    // The price part and the average fill price of an order notice.
+    QString displayNoticeEntrust() const;
+    QString displayNoticeAvgFilledPrice() const;
+    // How many triggers remain, or the empty text.
+    QString displayTriggerCountHintWithIsPlaceOrder(bool isPlaceOrder) const;
+    // "order_tag_auto_sweep" and "order_tag_auto_invest" for the fund attributes, in that order.
+    QStringList fundTagImages() const;
     QString displayPlaceTime() const;        // made once
     QString displayLatestUpdateTime() const; // made once
     std::optional<QString> displayTimeInForce() const;
@@ -135,6 +164,9 @@ public:
     QString displayPayment() const;
     QString displayCombineOptionType() const;
     std::optional<QString> displayEntrustInterest() const;
+    QString displayEntrustInterestWithoutCurrency() const;
+    QString displayLeavesInterestWithoutCurrency() const;
+    QString displayFilledInterestWithoutCurrency() const;
     std::optional<QString> displayUrgency() const;
     std::optional<QString> displayDisplaySize() const;
     std::optional<QString> displayMinQty() const;
@@ -175,9 +207,10 @@ public:
     // without the order's id. None for a complete order.
     std::optional<qx::Error> incompleteOrderError() const;
 
-    // An incomplete order is refused with that error. A new broker-linked order needs a place-order id from the trade service before it is
-    // placed: the id becomes the order's id and the completion gets no error. A service answer
-    // without an id is an error, never success. Every other order completes at once without one.
+    // An incomplete order is refused with that error. A new broker-linked order needs a place-order id from
+    // the trade service before it is placed: the id becomes the order's id and the completion gets no error.
+    // A service answer without an id is an error, never success. Every other order completes at once without
+    // one.
     void checkDependency(std::function<void(const std::optional<qx::Error> &error)> completion);
 
 private:
@@ -189,6 +222,10 @@ private:
     std::optional<bool> m_placeOrderInAmount;
     quint64 m_orderSource = QXOrderSourceUnset;
     bool m_placeOrderIDRequested = false;
+    bool m_fromFlashOrder = false;
+    bool m_useDefaultVoucher = false;
+    std::optional<qx::Decimal> m_placeTrailingPercent;
+    std::optional<qx::Decimal> m_placeTrailAmount;
 
     mutable std::mutex m_cacheMutex;
     mutable std::optional<QString> m_displayAction;

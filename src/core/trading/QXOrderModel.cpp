@@ -30,7 +30,9 @@ using namespace qx_order_model_detail;
 
 QXOrderModel::LazyState::LazyState() = default;
 QXOrderModel::LazyState::LazyState(const LazyState &) {}
-QXOrderModel::LazyState &QXOrderModel::LazyState::operator=(const LazyState &) { return *this; }
+QXOrderModel::LazyState &QXOrderModel::LazyState::operator=(const LazyState &) {
+    return *this;
+}
 QXOrderModel::LazyState::~LazyState() = default;
 
 QXOrderModel::QXOrderModel()
@@ -78,13 +80,15 @@ std::optional<QString> QXOrderModel::orderCurrency() const {
 
 void QXOrderModel::setGroupAllocationType(const QString &type) {
     m_groupAllocationType = type;
-    if (!m_groupAllocationMethodList) m_groupAllocationMethodList = std::make_shared<QXAllocationMethodList>();
+    if (!m_groupAllocationMethodList)
+        m_groupAllocationMethodList = std::make_shared<QXAllocationMethodList>();
     m_groupAllocationMethodList->allocationType = type.trimmed().toLongLong();
 }
 
 void QXOrderModel::setGroupAllocationMethod(const QString &method) {
     m_groupAllocationMethod = method;
-    if (!m_groupAllocationMethodList) m_groupAllocationMethodList = std::make_shared<QXAllocationMethodList>();
+    if (!m_groupAllocationMethodList)
+        m_groupAllocationMethodList = std::make_shared<QXAllocationMethodList>();
     m_groupAllocationMethodList->allocationMethod = method.trimmed().toLongLong();
 }
 
@@ -92,15 +96,15 @@ QXTradeAction QXOrderModel::orderAction() const {
     const QXTradeAction byText = QXOrderActionFromString(m_action);
     if (byText != QXTradeActionNone) return byText;
     // A combination without a direction of its own: a debit buys, a credit sells.
-    if (qx_secType() == QXSecTypeMLEG)
-        return m_isDebit ? QXTradeActionBuy : QXTradeActionSell;
+    if (qx_secType() == QXSecTypeMLEG) return m_isDebit ? QXTradeActionBuy : QXTradeActionSell;
     return QXTradeActionNone;
 }
 
 QXOrderType QXOrderModel::tradeOrderType() const {
     const QXOrderType type = qx_orderType();
     if (type != QXOrderTypeTRAIL && type != QXOrderTypeTRAILLMT) return type;
-    if (m_isIBType) return (!m_stopPrice || m_stopPrice->isZero()) ? QXOrderTypeTRAILPercent : QXOrderTypeTRAILSpread;
+    if (m_isIBType)
+        return (!m_stopPrice || m_stopPrice->isZero()) ? QXOrderTypeTRAILPercent : QXOrderTypeTRAILSpread;
     return m_trailType == QXOrderTrailType::amount ? QXOrderTypeTRAILSpread : QXOrderTypeTRAILPercent;
 }
 
@@ -171,6 +175,15 @@ QXOrderAdaptor &QXOrderModel::adaptor() const {
     return *m_lazy.adaptor;
 }
 
+QString QXOrderModel::orderStatusString() const {
+    const QString text = adaptor().displayStatus();
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+QXColorRef QXOrderModel::orderStatusColor() const {
+    return adaptor().displayStatusColor();
+}
+
 bool QXOrderModel::isEqual(const QXOrderModel &other) const {
     if (this == &other) return true;
     if (m_orderId.isEmpty() || other.m_orderId.isEmpty()) return false;
@@ -194,7 +207,8 @@ bool QXOrderModel::isChangedFrom(const QXOrderModel &other) const {
 
 QString QXOrderModel::searchSource() const {
     QStringList parts;
-    for (const QString *text : {&symbol(), &uniqueSymbol(), &localSymbol(), &nameCN(), &underlyingSymbol(), &m_orderId})
+    for (const QString *text :
+         {&symbol(), &uniqueSymbol(), &localSymbol(), &nameCN(), &underlyingSymbol(), &m_orderId})
         if (!text->isEmpty()) parts.append(*text);
     return parts.join(QLatin1Char('\n')).toUpper();
 }
@@ -332,7 +346,8 @@ void QXOrderModel::didMapFields(Mapper &mapper) {
             m_orderId = m_originalID;
         if (!hasKey(mapper, QStringLiteral("orderStatus")) && hasKey(mapper, QStringLiteral("status")))
             m_orderStatus = QXOrderStatusFromString(m_status);
-        if (!hasKey(mapper, QStringLiteral("timeOfTransaction")) && QXIsTradingSessionString(m_tradingSessionType))
+        if (!hasKey(mapper, QStringLiteral("timeOfTransaction")) &&
+            QXIsTradingSessionString(m_tradingSessionType))
             m_timeOfTransaction = QXTradingSessionFromString(m_tradingSessionType);
         if (!hasKey(mapper, QStringLiteral("isIBType")) && hasKey(mapper, QStringLiteral("accountType")))
             m_isIBType = QXCodePredicates::isIBAccountType(m_accountType);
@@ -363,8 +378,9 @@ QString legQuantityText(const QXOptionalDecimal &quantity) {
 
 QString legTimeText(double ms) {
     if (ms <= 0) return QStringLiteral("--");
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)).toLocalTime().toString(
-        QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms))
+        .toLocalTime()
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 } // namespace qx_order_leg_detail
@@ -379,20 +395,31 @@ QString QXOrderLegModel::displaySymbol() const {
     return localSymbol().isEmpty() ? symbol() : localSymbol();
 }
 
-QString QXOrderLegModel::displayTotalQuantity() const { return legQuantityText(m_totalQuantity); }
-QString QXOrderLegModel::displayFilledQuantity() const { return legQuantityText(m_filledQuantity); }
-QString QXOrderLegModel::displayAction() const { return QXOrderActionLocalizedName(m_trade); }
+QString QXOrderLegModel::displayTotalQuantity() const {
+    return legQuantityText(m_totalQuantity);
+}
+QString QXOrderLegModel::displayFilledQuantity() const {
+    return legQuantityText(m_filledQuantity);
+}
+QString QXOrderLegModel::displayAction() const {
+    return QXOrderActionLocalizedName(m_trade);
+}
 
 QString QXOrderLegModel::displayAvgFilledPrice() const {
     if (!m_avgFilledPrice || m_avgFilledPrice->isNaN()) return QStringLiteral("--");
     return QXNumberFormatter::groupFormateNumber(qx::Number(*m_avgFilledPrice));
 }
 
-QString QXOrderLegModel::displayLatestUpdateTime() const { return legTimeText(m_latestUpdateTime); }
-QString QXOrderLegModel::displayPlaceTime() const { return legTimeText(m_placeTime); }
+QString QXOrderLegModel::displayLatestUpdateTime() const {
+    return legTimeText(m_latestUpdateTime);
+}
+QString QXOrderLegModel::displayPlaceTime() const {
+    return legTimeText(m_placeTime);
+}
 
 bool QXOrderLegModel::isStockSameTo(const QXStockModel &stock) const {
-    if (market() != stock.market() || secType() != stock.secType() || symbol() != stock.symbol()) return false;
+    if (market() != stock.market() || secType() != stock.secType() || symbol() != stock.symbol())
+        return false;
     if (const auto *trading = dynamic_cast<const QXTradingStockModel *>(&stock))
         return expiry() == trading->expiry() && strike() == trading->strike() && right() == trading->right();
     return true;

@@ -11,6 +11,7 @@
 #include "core/trading/QXOrderRecords.h"
 #include "core/trading/QXOrderTypes.h"
 #include "core/trading/QXTradingStockModel.h"
+#include "core/utilities/QXAttributedText.h"
 
 #include <QList>
 #include <QMap>
@@ -26,12 +27,16 @@ class QXOrderAdaptor;
 class QXOrderLegModel;
 class QXFuturesContractModel;
 
-#define QX_ORDER_FIELD(Type, name, Name)                                                                               \
-public:                                                                                                                \
-    const Type &name() const { return m_##name; }                                                                      \
-    void set##Name(Type value) { m_##name = std::move(value); }                                                        \
-                                                                                                                       \
-private:                                                                                                               \
+#define QX_ORDER_FIELD(Type, name, Name)                                                                     \
+public:                                                                                                      \
+    const Type &name() const {                                                                               \
+        return m_##name;                                                                                     \
+    }                                                                                                        \
+    void set##Name(Type value) {                                                                             \
+        m_##name = std::move(value);                                                                         \
+    }                                                                                                        \
+                                                                                                             \
+private:                                                                                                     \
     Type m_##name{};
 
 class QXOrderModel : public QXTradingStockModel, public std::enable_shared_from_this<QXOrderModel> {
@@ -48,7 +53,8 @@ public:
     // A new order with the mapped fields of `other`; the split-order fields are recomputed. With
     // nilValueEnable false, fields absent in `other` keep this class's defaults (the same here, as
     // absent fields are never written).
-    static std::shared_ptr<QXOrderModel> assignPropertiesFrom(const QXOrderModel &other, bool nilValueEnable = true);
+    static std::shared_ptr<QXOrderModel> assignPropertiesFrom(const QXOrderModel &other,
+                                                              bool nilValueEnable = true);
 
     QXOrderModel(const QXOrderModel &other);
     QXOrderModel &operator=(const QXOrderModel &) = delete;
@@ -63,7 +69,8 @@ public:
     QX_ORDER_FIELD(std::optional<qint64>, groupId, GroupId)
     QX_ORDER_FIELD(std::optional<qint64>, masterAccountId, MasterAccountId)
     QX_ORDER_FIELD(std::shared_ptr<QXAllocationOrderInfo>, allocationOrderInfo, AllocationOrderInfo)
-    QX_ORDER_FIELD(std::shared_ptr<QXAllocationMethodList>, groupAllocationMethodList, GroupAllocationMethodList)
+    QX_ORDER_FIELD(std::shared_ptr<QXAllocationMethodList>, groupAllocationMethodList,
+                   GroupAllocationMethodList)
     QX_ORDER_FIELD(QString, placeUsername, PlaceUsername)
     QX_ORDER_FIELD(QString, trUsername, TrUsername)
     QX_ORDER_FIELD(bool, isIBType, IsIBType)
@@ -188,7 +195,7 @@ public:
     bool updateLatestPriceWithSimpleMqtt(const QXOptionalDecimal &latestPrice);
 
     // ---- times and algorithmic parameters ----
-    QX_ORDER_FIELD(double, orderPlaceTime, OrderPlaceTime)                            // ms since 1970
+    QX_ORDER_FIELD(double, orderPlaceTime, OrderPlaceTime)                           // ms since 1970
     QX_ORDER_FIELD(double, latestOrderStatusUpdateTime, LatestOrderStatusUpdateTime) // ms since 1970
     QX_ORDER_FIELD(QString, checkIntervals, CheckIntervals)
     QX_ORDER_FIELD(QXOptionalDecimal, targetPov, TargetPov)
@@ -225,11 +232,16 @@ public:
     QX_ORDER_FIELD(std::shared_ptr<QXOrderModifyInfo>, modifyParameter, ModifyParameter)
 public:
     // The rebates dictionary's values as records, by key.
-    const QMap<QString, std::shared_ptr<QXOrderRebatesInfo>> &rebateModelsMap() const { return m_rebateModelsMap; }
+    const QMap<QString, std::shared_ptr<QXOrderRebatesInfo>> &rebateModelsMap() const {
+        return m_rebateModelsMap;
+    }
 
     // ---- companions ----
     // The order's display and request adaptor, made on first use and kept.
     QXOrderAdaptor &adaptor() const;
+    // The adaptor's status text (empty when it has none) and colour.
+    QString orderStatusString() const;
+    QXColorRef orderStatusColor() const;
 
     // ---- comparison and search ----
     // The same order: equal non-empty ids and the same account; otherwise the same object.

@@ -53,7 +53,8 @@ QString QXOrderTypeLocalizedName(QXOrderType type) {
     case QXOrderTypeTRAIL:
         return localizedString(QStringLiteral("desktop_comm_common_advanced_trailing_stop"), "跟踪止损单");
     case QXOrderTypeOCA:
-        return localizedString(QStringLiteral("desktop_comm_common_takeprofit_stoploss_bracket"), "止盈止损括号单");
+        return localizedString(QStringLiteral("desktop_comm_common_takeprofit_stoploss_bracket"),
+                               "止盈止损括号单");
     default: {
         const QString name = QXTools::displayOrderTypeWithType(type);
         return name.isEmpty() ? QStringLiteral("--") : name;

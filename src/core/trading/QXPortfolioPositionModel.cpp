@@ -52,7 +52,8 @@ template <class Snapshot> QVariantMap commonSnapshotValues(const Snapshot &s) {
     if (s.has_strike()) d.insert("strike", QString::fromStdString(s.strike().value()));
     if (s.has_right()) d.insert("right", QString::fromStdString(s.right().value()));
     if (s.has_exchange()) d.insert("exchange", QString::fromStdString(s.exchange().value()));
-    if (s.has_underlyingsymbol()) d.insert("underlyingSymbol", QString::fromStdString(s.underlyingsymbol().value()));
+    if (s.has_underlyingsymbol())
+        d.insert("underlyingSymbol", QString::fromStdString(s.underlyingsymbol().value()));
     if (s.multiplier() != 0) d.insert("multiplier", valueOf(fromDouble(s.multiplier())));
     d.insert("position", qint64(s.position()));
     d.insert("positionScale", qint64(s.positionscale()));
@@ -81,13 +82,15 @@ QXPortfolioPositionModel::QXPortfolioPositionModel() = default;
 QXPortfolioPositionModel::QXPortfolioPositionModel(const QXPortfolioPositionModel &) = default;
 QXPortfolioPositionModel::~QXPortfolioPositionModel() = default;
 
-std::shared_ptr<QXPortfolioPositionModel> QXPortfolioPositionModel::positionWithStock(const QXStockModel &stock) {
+std::shared_ptr<QXPortfolioPositionModel>
+QXPortfolioPositionModel::positionWithStock(const QXStockModel &stock) {
     auto position = std::make_shared<QXPortfolioPositionModel>();
     position->assignStockIdentity(stock);
     return position;
 }
 
-std::shared_ptr<QXPortfolioPositionModel> QXPortfolioPositionModel::positionWithKeyValues(const QVariantMap &keyValues) {
+std::shared_ptr<QXPortfolioPositionModel>
+QXPortfolioPositionModel::positionWithKeyValues(const QVariantMap &keyValues) {
     return JSONObject::modelFromJSON<QXPortfolioPositionModel>(keyValues);
 }
 
@@ -96,12 +99,16 @@ QXPortfolioPositionModel::instanceWithPositionSnapshot(const pb::PositionSnapsho
     QVariantMap d = commonSnapshotValues(s);
     d.insert("nameCN", QString::fromStdString(s.namecn()));
     if (s.has_salableqty()) d.insert("salableQty", valueOf(fromDouble(s.salableqty().value())));
-    if (s.has_positionspercent()) d.insert("positionsPercent", valueOf(fromDouble(s.positionspercent().value())));
-    if (s.has_unrealpnlpercent()) d.insert("unrealPnlPercent", valueOf(fromDouble(s.unrealpnlpercent().value())));
+    if (s.has_positionspercent())
+        d.insert("positionsPercent", valueOf(fromDouble(s.positionspercent().value())));
+    if (s.has_unrealpnlpercent())
+        d.insert("unrealPnlPercent", valueOf(fromDouble(s.unrealpnlpercent().value())));
     if (s.has_mmpercent()) d.insert("mmPercent", valueOf(fromDouble(s.mmpercent().value())));
     if (s.has_mmvalue()) d.insert("mmValue", valueOf(fromDouble(s.mmvalue().value())));
-    if (s.has_todaypnlpercent()) d.insert("todayPnlPercent", valueOf(fromDouble(s.todaypnlpercent().value())));
-    if (s.has_accruedinterest()) d.insert("accruedInterest", valueOf(fromDouble(s.accruedinterest().value())));
+    if (s.has_todaypnlpercent())
+        d.insert("todayPnlPercent", valueOf(fromDouble(s.todaypnlpercent().value())));
+    if (s.has_accruedinterest())
+        d.insert("accruedInterest", valueOf(fromDouble(s.accruedinterest().value())));
     if (s.has_dividend()) d.insert("dividend", valueOf(fromDouble(s.dividend().value())));
     if (s.has_paiddividend()) d.insert("paidDividend", valueOf(fromDouble(s.paiddividend().value())));
     d.insert("secGroupType", QString::fromStdString(s.secgrouptype()));
@@ -120,11 +127,25 @@ QXPortfolioPositionModel::instanceWithComplexPositionSnapshot(const pb::ComplexP
 }
 
 const QStringList &QXPortfolioPositionModel::observableKeyPaths() {
-    static const QStringList paths{
-        "timestamp",     "mmPercent",  "mmValue",     "position",      "salableQty",
-        "positionsPercent", "marketValue", "todayPnl", "todayPnlPercent", "yesterdayPnl",
-        "positionPnl",   "pnlRate",    "averageCost", "averageCostByAverage", "averageCostOfCarry",
-        "multiplier",    "accruedInterest", "paidDividend", "dividend"};
+    static const QStringList paths{"timestamp",
+                                   "mmPercent",
+                                   "mmValue",
+                                   "position",
+                                   "salableQty",
+                                   "positionsPercent",
+                                   "marketValue",
+                                   "todayPnl",
+                                   "todayPnlPercent",
+                                   "yesterdayPnl",
+                                   "positionPnl",
+                                   "pnlRate",
+                                   "averageCost",
+                                   "averageCostByAverage",
+                                   "averageCostOfCarry",
+                                   "multiplier",
+                                   "accruedInterest",
+                                   "paidDividend",
+                                   "dividend"};
     return paths;
 }
 
@@ -159,7 +180,8 @@ void QXPortfolioPositionModel::notifyChanges(const QVariantMap &before) {
 }
 
 QString QXPortfolioPositionModel::uniqueKey() const {
-    return (m_contractId ? QString::number(*m_contractId) : QString()) + QLatin1Char('_') + absoluteUniqueSymbol();
+    return (m_contractId ? QString::number(*m_contractId) : QString()) + QLatin1Char('_') +
+           absoluteUniqueSymbol();
 }
 
 QString QXPortfolioPositionModel::absoluteUniqueSymbol() const {
@@ -227,7 +249,8 @@ std::optional<qx::Decimal> QXPortfolioPositionModel::totalCost() const {
     return *unit * *quantity * effectiveMultiplier();
 }
 
-std::optional<qx::Decimal> QXPortfolioPositionModel::profitLossDiff(const std::optional<qx::Decimal> &cost) const {
+std::optional<qx::Decimal>
+QXPortfolioPositionModel::profitLossDiff(const std::optional<qx::Decimal> &cost) const {
     if (!m_position || *m_position == 0) return std::nullopt;
     if (!m_latestPrice) return std::nullopt;
     const std::optional<qx::Decimal> unit = unitCost(cost);
@@ -256,7 +279,8 @@ void QXPortfolioPositionModel::updateProperties() {
         m_marketValue = *m_latestPrice * *quantity * effectiveMultiplier();
         if (const std::optional<qx::Decimal> cost = totalCost()) {
             m_unrealPnl = *m_marketValue - *cost;
-            m_pnlRate = cost->isZero() ? std::nullopt : std::optional<qx::Decimal>(*m_unrealPnl / cost->abs());
+            m_pnlRate =
+                cost->isZero() ? std::nullopt : std::optional<qx::Decimal>(*m_unrealPnl / cost->abs());
             m_unrealPnlPercent = m_pnlRate;
         }
     }
@@ -271,6 +295,12 @@ bool QXPortfolioPositionModel::updateLatestPrice(const std::optional<qx::Decimal
     m_latestPrice = price;
     updateProperties();
     return true;
+}
+
+bool QXPortfolioPositionModel::updateBriefPrice(const std::optional<qx::Decimal> &price) {
+    if (qx_market() != QXMarketTypeUS || qx_secType() != QXSecTypeSTK) return false;
+    if (!price || price->isZero()) return false;
+    return updateLatestPrice(price);
 }
 
 void QXPortfolioPositionModel::setContractModel(std::shared_ptr<QXFuturesContractModel> contract) {
@@ -316,16 +346,18 @@ std::shared_ptr<QXSecurity> QXPortfolioPositionModel::stkSecurity() const {
 
 bool QXPortfolioPositionModel::needSTKFinancial() const {
     const QXSecType type = qx_secType();
-    return (type == QXSecTypeFOPT || type == QXSecTypeWAR || type == QXSecTypeIOPT) && stkSecurity() != nullptr;
+    return (type == QXSecTypeFOPT || type == QXSecTypeWAR || type == QXSecTypeIOPT) &&
+           stkSecurity() != nullptr;
 }
 
 std::shared_ptr<QXSecurity> QXPortfolioPositionModel::realTradeSecurityWith(qint64 openType,
-                                                                           QXTradeAction tradeAction) const {
+                                                                            QXTradeAction tradeAction) const {
     if (qx_secType() != QXSecTypeMLEG)
         return QXTradingHooks::securityWithStock()(std::make_shared<QXPortfolioPositionModel>(*this));
     std::shared_ptr<QXPortfolioPositionModel> stock;
     if (openType == QXPositionOpenTypeClose)
-        stock = tradeAction != QXTradeActionBuy ? reversedMLEGStock() : std::make_shared<QXPortfolioPositionModel>(*this);
+        stock = tradeAction != QXTradeActionBuy ? reversedMLEGStock()
+                                                : std::make_shared<QXPortfolioPositionModel>(*this);
     else
         stock = absolutePositiveMLEGStock();
     std::shared_ptr<QXSecurity> security = QXTradingHooks::securityWithStock()(stock);
@@ -344,10 +376,12 @@ std::shared_ptr<QXSecurity> QXPortfolioPositionModel::realTradeSecurityWith(qint
 bool QXPortfolioPositionModel::isSameSecurity(const QXSecurity &security) const {
     return security.market().compare(market(), Qt::CaseInsensitive) == 0 &&
            security.secType().compare(secType(), Qt::CaseInsensitive) == 0 &&
-           (security.symbol() == symbol() || (!uniqueSymbol().isEmpty() && security.symbol() == uniqueSymbol()));
+           (security.symbol() == symbol() ||
+            (!uniqueSymbol().isEmpty() && security.symbol() == uniqueSymbol()));
 }
 
-std::optional<qx::Decimal> QXPortfolioPositionModel::sidablePositionToSecurity(const QXSecurity *security) const {
+std::optional<qx::Decimal>
+QXPortfolioPositionModel::sidablePositionToSecurity(const QXSecurity *security) const {
     const std::optional<qx::Decimal> quantity = positionDecimal();
     if (!security || !quantity) return std::nullopt;
     if (qx_secType() == QXSecTypeMLEG) {
@@ -358,19 +392,22 @@ std::optional<qx::Decimal> QXPortfolioPositionModel::sidablePositionToSecurity(c
     return isSameSecurity(*security) ? quantity : std::nullopt;
 }
 
-std::optional<qx::Decimal> QXPortfolioPositionModel::sidableSalableQtyToSecurity(const QXSecurity *security) const {
+std::optional<qx::Decimal>
+QXPortfolioPositionModel::sidableSalableQtyToSecurity(const QXSecurity *security) const {
     const std::optional<qx::Decimal> sided = sidablePositionToSecurity(security);
     const std::optional<qx::Decimal> quantity = positionDecimal();
     if (!sided || !m_salableQty) return std::nullopt;
     return quantity && sided->signum() != quantity->signum() ? -*m_salableQty : *m_salableQty;
 }
 
-std::optional<qx::Decimal> QXPortfolioPositionModel::sidableAverageCostToSecurity(const QXSecurity *security) const {
+std::optional<qx::Decimal>
+QXPortfolioPositionModel::sidableAverageCostToSecurity(const QXSecurity *security) const {
     const std::optional<qx::Decimal> cost = comparableAverageCost();
     if (!security || !cost) return cost;
     const std::optional<qx::Decimal> sided = sidablePositionToSecurity(security);
     const std::optional<qx::Decimal> quantity = positionDecimal();
-    if (qx_secType() == QXSecTypeMLEG && sided && quantity && sided->signum() != quantity->signum()) return -*cost;
+    if (qx_secType() == QXSecTypeMLEG && sided && quantity && sided->signum() != quantity->signum())
+        return -*cost;
     return cost;
 }
 
@@ -398,17 +435,27 @@ QString QXPortfolioPositionModel::displayLatestPrice() const {
     return formatter.formate(qx::Number(*m_latestPrice));
 }
 
-QString QXPortfolioPositionModel::displayMarketValue() const { return money(m_marketValue); }
-QString QXPortfolioPositionModel::displayUnrealPNL() const { return money(m_unrealPnl, true); }
-QString QXPortfolioPositionModel::displayTodayPnl() const { return money(m_todayPnl, true); }
-QString QXPortfolioPositionModel::displayRealizedPnl() const { return money(m_realizedPnl, true); }
+QString QXPortfolioPositionModel::displayMarketValue() const {
+    return money(m_marketValue);
+}
+QString QXPortfolioPositionModel::displayUnrealPNL() const {
+    return money(m_unrealPnl, true);
+}
+QString QXPortfolioPositionModel::displayTodayPnl() const {
+    return money(m_todayPnl, true);
+}
+QString QXPortfolioPositionModel::displayRealizedPnl() const {
+    return money(m_realizedPnl, true);
+}
 
 QString QXPortfolioPositionModel::displayPNLRate() const {
     return m_pnlRate ? QXNumberFormatter::formatePercentNumber(qx::Number(*m_pnlRate), true) : kPositionDash;
 }
 
 QString QXPortfolioPositionModel::displayPositionsPercent() const {
-    return m_positionsPercent ? QXNumberFormatter::formatePercentNumber(qx::Number(*m_positionsPercent), false) : kPositionDash;
+    return m_positionsPercent
+               ? QXNumberFormatter::formatePercentNumber(qx::Number(*m_positionsPercent), false)
+               : kPositionDash;
 }
 
 QVariantMap QXPortfolioPositionModel::displayedInfo() const {
@@ -438,8 +485,9 @@ bool QXPortfolioPositionModel::isMatch(const QString &keyword) const {
         if (m_lazy.matchedKeywords.contains(upper)) return true;
         if (!m_lazy.searchSource) {
             QStringList parts;
-            for (const QString &text : {symbol(), uniqueSymbol(), localSymbol(), nameCN(), underlyingContractName(),
-                                        underlyingSymbol(), m_contractModel ? m_contractModel->name() : QString()})
+            for (const QString &text :
+                 {symbol(), uniqueSymbol(), localSymbol(), nameCN(), underlyingContractName(),
+                  underlyingSymbol(), m_contractModel ? m_contractModel->name() : QString()})
                 if (!text.isEmpty()) parts.append(text);
             m_lazy.searchSource = parts.join(QLatin1Char('\n')).toUpper();
         }
@@ -518,11 +566,13 @@ void QXPositionSegmentSummary::mapFields(Mapper &mapper) {
 
 QXPortfolioPositionGroupModel::QXPortfolioPositionGroupModel(const pb::AssetAndPositionSnapshot &snapshot) {
     for (const pb::PositionSnapshot &position : snapshot.positionsnapshot())
-        if (auto model = QXPortfolioPositionModel::instanceWithPositionSnapshot(position)) positions.append(model);
+        if (auto model = QXPortfolioPositionModel::instanceWithPositionSnapshot(position))
+            positions.append(model);
     for (const pb::ComplexPositionSnapshot &position : snapshot.complexpositionsnapshot())
         if (auto model = QXPortfolioPositionModel::instanceWithComplexPositionSnapshot(position))
             complexPositions.append(model);
-    if (snapshot.has_positionsummary()) segmentSummary = segmentSummaryFromSnapshot(snapshot.positionsummary());
+    if (snapshot.has_positionsummary())
+        segmentSummary = segmentSummaryFromSnapshot(snapshot.positionsummary());
 }
 
 std::shared_ptr<QXPositionSegmentSummary>

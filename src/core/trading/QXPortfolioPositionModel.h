@@ -62,8 +62,8 @@ public:
     static std::shared_ptr<QXPortfolioPositionModel> positionWithKeyValues(const QVariantMap &keyValues);
     static std::shared_ptr<QXPortfolioPositionModel>
     instanceWithPositionSnapshot(const com::quarnhold::alpha::asset::PositionSnapshot &snapshot);
-    static std::shared_ptr<QXPortfolioPositionModel>
-    instanceWithComplexPositionSnapshot(const com::quarnhold::alpha::asset::ComplexPositionSnapshot &snapshot);
+    static std::shared_ptr<QXPortfolioPositionModel> instanceWithComplexPositionSnapshot(
+        const com::quarnhold::alpha::asset::ComplexPositionSnapshot &snapshot);
 
     // The key paths observers may watch.
     static const QStringList &observableKeyPaths();
@@ -134,8 +134,12 @@ public:
 
     // Per unit, at the latest price, signed by side, for each cost basis.
     const std::optional<qx::Decimal> &profitLossDiffByCost() const { return m_profitLossDiffByCost; }
-    const std::optional<qx::Decimal> &profitLossDiffByAverageCost() const { return m_profitLossDiffByAverageCost; }
-    const std::optional<qx::Decimal> &profitLossDiffByCarryCost() const { return m_profitLossDiffByCarryCost; }
+    const std::optional<qx::Decimal> &profitLossDiffByAverageCost() const {
+        return m_profitLossDiffByAverageCost;
+    }
+    const std::optional<qx::Decimal> &profitLossDiffByCarryCost() const {
+        return m_profitLossDiffByCarryCost;
+    }
     std::optional<qx::Decimal> profitLossDiff(const std::optional<qx::Decimal> &cost) const;
     void updateProfitLossDiff();
     // Recomputes the market value, the unrealised profit and its rate from the latest price, then
@@ -144,6 +148,9 @@ public:
     // A new latest price (a pushed or brief quote); an absent or unchanged price changes nothing.
     // Returns whether the price changed.
     bool updateLatestPrice(const std::optional<qx::Decimal> &price);
+    // A brief quote's price for the user's P&L mode: taken only by US stock positions, and only
+    // when it is not 0.
+    bool updateBriefPrice(const std::optional<qx::Decimal> &price);
     // Milliseconds of server time of the last update; changes on every update.
     double timestamp() const { return m_timestamp; }
     void updateTimestamp();
@@ -153,7 +160,9 @@ public:
     // Also takes the contract's name as the position's name.
     void setContractModel(std::shared_ptr<QXFuturesContractModel> contract);
     const QList<std::shared_ptr<QXPortfolioPositionModel>> &legPositions() const { return m_legPositions; }
-    void setLegPositions(QList<std::shared_ptr<QXPortfolioPositionModel>> legs) { m_legPositions = std::move(legs); }
+    void setLegPositions(QList<std::shared_ptr<QXPortfolioPositionModel>> legs) {
+        m_legPositions = std::move(legs);
+    }
     // The combination with its legs on the other side; none for a position that is no combination.
     std::shared_ptr<QXPortfolioPositionModel> reversedMLEGStock() const;
     // A combination position's stock with positive leg ratios: the reversed combination for a short
@@ -269,7 +278,8 @@ public:
 class QXPortfolioPositionGroupModel : public QXBaseModel {
 public:
     QXPortfolioPositionGroupModel() = default;
-    explicit QXPortfolioPositionGroupModel(const com::quarnhold::alpha::asset::AssetAndPositionSnapshot &snapshot);
+    explicit QXPortfolioPositionGroupModel(
+        const com::quarnhold::alpha::asset::AssetAndPositionSnapshot &snapshot);
 
     static std::shared_ptr<QXPositionSegmentSummary>
     segmentSummaryFromSnapshot(const com::quarnhold::alpha::asset::PositionSummarySnapshot &summary);

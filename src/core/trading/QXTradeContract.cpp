@@ -22,11 +22,14 @@ void appendOnce(QStringList &list, const QString &text) {
 
 using namespace qx_trade_contract_detail;
 
-std::optional<qx::Decimal> QXTickSizeRange::begin() const { return qx::Decimal::parse(QStringView(m_begin).trimmed()); }
+std::optional<qx::Decimal> QXTickSizeRange::begin() const {
+    return qx::Decimal::parse(QStringView(m_begin).trimmed());
+}
 
 std::optional<qx::Decimal> QXTickSizeRange::end() const {
     const QString end = m_end.trimmed();
-    if (end.isEmpty() || end.compare(QLatin1String("Infinity"), Qt::CaseInsensitive) == 0) return std::nullopt;
+    if (end.isEmpty() || end.compare(QLatin1String("Infinity"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
     return qx::Decimal::parse(QStringView(end));
 }
 
@@ -70,7 +73,8 @@ void QXAdvancedOrderTypeSupport::mapFields(Mapper &mapper) {
     mapField(availableOrderTypes, mapper[QStringLiteral("availableOrderTypes")]);
 }
 
-std::shared_ptr<QXOminibusContractModel> QXOminibusContractModel::contractWithKeyValues(const QVariantMap &keyValues) {
+std::shared_ptr<QXOminibusContractModel>
+QXOminibusContractModel::contractWithKeyValues(const QVariantMap &keyValues) {
     return JSONObject::modelFromJSON<QXOminibusContractModel>(keyValues);
 }
 
@@ -97,7 +101,8 @@ QStringList QXOminibusContractModel::availableTimeInforceStrings() const {
     return codes;
 }
 
-std::optional<QStringList> QXOminibusContractModel::timeInForceStringsForOrderType(const QString &orderType) const {
+std::optional<QStringList>
+QXOminibusContractModel::timeInForceStringsForOrderType(const QString &orderType) const {
     QStringList codes;
     for (const auto &capability : m_capabilities)
         if (capability && capability->orderType == orderType)
@@ -107,7 +112,8 @@ std::optional<QStringList> QXOminibusContractModel::timeInForceStringsForOrderTy
     return codes;
 }
 
-std::optional<QStringList> QXOminibusContractModel::tradingSessionStringsForOrderType(const QString &orderType) const {
+std::optional<QStringList>
+QXOminibusContractModel::tradingSessionStringsForOrderType(const QString &orderType) const {
     QStringList codes;
     for (const auto &capability : m_capabilities)
         if (capability && capability->orderType == orderType)
@@ -121,7 +127,9 @@ std::optional<qx::Decimal> QXOminibusContractModel::minTickOfPrice(const qx::Dec
     return QXTickSizeRange::tickOfPrice(m_tickSizes, price);
 }
 
-bool QXOminibusContractModel::isExpired() const { return expiredSince(latestRequestTime(), kExpiryMs); }
+bool QXOminibusContractModel::isExpired() const {
+    return expiredSince(latestRequestTime(), kExpiryMs);
+}
 
 void QXOminibusContractModel::mapFields(Mapper &mapper) {
     QXTradingStockModel::mapFields(mapper);
@@ -156,7 +164,9 @@ std::shared_ptr<QXIBContractModel> QXIBContractModel::contractWithKeyValues(cons
     return JSONObject::modelFromJSON<QXIBContractModel>(keyValues);
 }
 
-bool QXIBContractModel::isExpired() const { return expiredSince(latestRequestTime(), kExpiryMs); }
+bool QXIBContractModel::isExpired() const {
+    return expiredSince(latestRequestTime(), kExpiryMs);
+}
 
 void QXIBContractModel::mapFields(Mapper &mapper) {
     QXBaseModel::mapFields(mapper);
@@ -183,14 +193,17 @@ QXBatchFetchContracts::fetchContract() {
     static QXHook<void(const std::shared_ptr<QXSecurity> &, FetchCompletion)> hook(
         [](const std::shared_ptr<QXSecurity> &, FetchCompletion completion) {
             if (completion)
-                completion(nullptr, qx::Error{QStringLiteral("com.iquarn.trading"), 1,
-                                              QStringLiteral("the trade service is not available"), {}});
+                completion(nullptr, qx::Error{QStringLiteral("com.iquarn.trading"),
+                                              1,
+                                              QStringLiteral("the trade service is not available"),
+                                              {}});
         });
     return hook;
 }
 
-std::shared_ptr<QXBatchFetchContracts> QXBatchFetchContracts::fetch(QList<std::shared_ptr<QXSecurity>> securities,
-                                                                    std::function<void()> completion) {
+std::shared_ptr<QXBatchFetchContracts>
+QXBatchFetchContracts::fetch(QList<std::shared_ptr<QXSecurity>> securities,
+                             std::function<void()> completion) {
     std::shared_ptr<QXBatchFetchContracts> batch(new QXBatchFetchContracts());
     batch->m_securities = std::move(securities);
     batch->m_completion = std::move(completion);
@@ -213,7 +226,8 @@ void QXBatchFetchContracts::start() {
                                   const std::optional<qx::Error> &) { self->finishOne(i, contract); });
 }
 
-void QXBatchFetchContracts::finishOne(qsizetype index, const std::shared_ptr<QXTradeContractDelegate> &contract) {
+void QXBatchFetchContracts::finishOne(qsizetype index,
+                                      const std::shared_ptr<QXTradeContractDelegate> &contract) {
     bool done = false;
     {
         std::lock_guard lock(m_mutex);

@@ -10,9 +10,9 @@
 
 #include <QList>
 #include <QMap>
-#include <QVector>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 #include <memory>
@@ -188,7 +188,9 @@ public:
     QStringList availableOrderTypeStrings() const override { return m_orderTypes; }
     QStringList availableFractionalOrderTypeStrings() const override { return {}; }
     QStringList availableTimeInforceStrings() const override { return m_timeInForces; }
-    std::optional<QStringList> timeInForceStringsForOrderType(const QString &) const override { return std::nullopt; }
+    std::optional<QStringList> timeInForceStringsForOrderType(const QString &) const override {
+        return std::nullopt;
+    }
     std::optional<QStringList> tradingSessionStringsForOrderType(const QString &) const override {
         return std::nullopt;
     }
@@ -219,7 +221,8 @@ class QXContractRequest;
 class QXContractResponseDelegate {
 public:
     virtual ~QXContractResponseDelegate() = default;
-    virtual void contractOfContext(const QString &contextID, const std::shared_ptr<QXTradeContractDelegate> &contract,
+    virtual void contractOfContext(const QString &contextID,
+                                   const std::shared_ptr<QXTradeContractDelegate> &contract,
                                    const std::optional<qx::Error> &error, const QXContractRequest &request,
                                    bool changed) = 0;
 };
@@ -239,8 +242,8 @@ public:
     void setAccountChanged(bool changed) { m_accountChanged = changed; }
 
     // Hands the answer to the target, when it is still there.
-    void respond(const std::shared_ptr<QXTradeContractDelegate> &contract, const std::optional<qx::Error> &error,
-                 bool changed) const;
+    void respond(const std::shared_ptr<QXTradeContractDelegate> &contract,
+                 const std::optional<qx::Error> &error, bool changed) const;
 
 private:
     std::weak_ptr<QXContractResponseDelegate> m_target;
@@ -255,7 +258,8 @@ class QXBatchFetchContracts : public std::enable_shared_from_this<QXBatchFetchCo
 public:
     using FetchCompletion = std::function<void(const std::shared_ptr<QXTradeContractDelegate> &contract,
                                                const std::optional<qx::Error> &error)>;
-    static QXHook<void(const std::shared_ptr<QXSecurity> &security, FetchCompletion completion)> &fetchContract();
+    static QXHook<void(const std::shared_ptr<QXSecurity> &security, FetchCompletion completion)> &
+    fetchContract();
 
     static std::shared_ptr<QXBatchFetchContracts> fetch(QList<std::shared_ptr<QXSecurity>> securities,
                                                         std::function<void()> completion);

@@ -13,6 +13,12 @@ QXHook<std::optional<QString>()> &QXTradingHooks::currentAccountId() {
     return hook;
 }
 
+QXHook<std::optional<QXTradingHooks::InstitutionContext>()> &QXTradingHooks::institutionContext() {
+    static QXHook<std::optional<InstitutionContext>()> hook(
+        [] { return std::optional<InstitutionContext>(); });
+    return hook;
+}
+
 QXHook<bool(const QXStockModel &)> &QXTradingHooks::isTradeUnsupported() {
     static QXHook<bool(const QXStockModel &)> hook([](const QXStockModel &) { return false; });
     return hook;
@@ -22,13 +28,16 @@ QXHook<void(const QString &, QXTradingHooks::PlaceOrderIDCompletion)> &QXTrading
     static QXHook<void(const QString &, PlaceOrderIDCompletion)> hook(
         [](const QString &, PlaceOrderIDCompletion completion) {
             if (completion)
-                completion(std::nullopt, qx::Error{kErrorDomain, ServiceUnavailable,
-                                                   QStringLiteral("the trade service is not available"), {}});
+                completion(std::nullopt, qx::Error{kErrorDomain,
+                                                   ServiceUnavailable,
+                                                   QStringLiteral("the trade service is not available"),
+                                                   {}});
         });
     return hook;
 }
 
-QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &)> &QXTradingHooks::securityWithStock() {
+QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &)> &
+QXTradingHooks::securityWithStock() {
     static QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &)> hook(
         [](const std::shared_ptr<QXStockModel> &stock) -> std::shared_ptr<QXSecurity> {
             if (!stock) return nullptr;

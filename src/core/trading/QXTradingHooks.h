@@ -26,10 +26,21 @@ struct QXTradingHooks {
 
     // The quotes core's shared security of a stock. The fallback makes a new security carrying
     // the stock.
-    static QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &stock)> &securityWithStock();
+    static QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &stock)> &
+    securityWithStock();
 
-    using PlaceOrderIDCompletion = std::function<void(const std::optional<QString> &orderId,
-                                                      const std::optional<qx::Error> &error)>;
+    // The signed-in institution, when the user signed in as one: its master account category, the
+    // account it works in now, and whether it offers account groups and is signed in as a group.
+    struct InstitutionContext {
+        qint64 masterAccountCategory = 0;
+        QString currentAccountId;
+        bool offersGroups = false;
+        bool isGroup = false;
+    };
+    static QXHook<std::optional<InstitutionContext>()> &institutionContext();
+
+    using PlaceOrderIDCompletion =
+        std::function<void(const std::optional<QString> &orderId, const std::optional<qx::Error> &error)>;
     // Asks the broker-linked trade service for a place-order id for the symbol. The fallback
     // fails at once: no service is reachable.
     static QXHook<void(const QString &symbol, PlaceOrderIDCompletion completion)> &fetchPlaceOrderID();

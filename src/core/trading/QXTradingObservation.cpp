@@ -16,16 +16,20 @@ QXTradingObservation::QXTradingObservation()
 QXTradingObservation::QXTradingObservation(const QXTradingObservation &)
     : m_registry(std::make_shared<Registry>()) {}
 
-QXTradingObservation &QXTradingObservation::operator=(const QXTradingObservation &) { return *this; }
+QXTradingObservation &QXTradingObservation::operator=(const QXTradingObservation &) {
+    return *this;
+}
 
-QXTradingObservation::Subscription QXTradingObservation::observe(const QString &keyPath, Observer observer) const {
+QXTradingObservation::Subscription QXTradingObservation::observe(const QString &keyPath,
+                                                                 Observer observer) const {
     Subscription subscription;
     if (!observer) return subscription;
     quint64 id = 0;
     {
         std::lock_guard lock(m_registry->mutex);
         id = m_registry->nextId++;
-        m_registry->observers.emplace(keyPath, std::make_pair(id, std::make_shared<Observer>(std::move(observer))));
+        m_registry->observers.emplace(keyPath,
+                                      std::make_pair(id, std::make_shared<Observer>(std::move(observer))));
     }
     std::weak_ptr<Registry> weak = m_registry;
     subscription.m_remove = [weak, keyPath, id] {

@@ -83,8 +83,9 @@ struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSe
                 if (watch.status && *watch.status != status)
                     changed.append({it.key(), *watch.status, status});
                 watch.status = status;
-                const bool ranOut = std::none_of(watch.entries.cbegin(), watch.entries.cend(),
-                                                 [&](const QXTradingSessionEntry &e) { return e.endMs > time; });
+                const bool ranOut =
+                    std::none_of(watch.entries.cbegin(), watch.entries.cend(),
+                                 [&](const QXTradingSessionEntry &e) { return e.endMs > time; });
                 if (ranOut && !watch.refreshRequested) {
                     watch.refreshRequested = true;
                     exhausted.append({it.key(), status, status});
@@ -102,7 +103,9 @@ struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSe
             Watch &watch = watches[identifier];
             watch.entries = entries;
             std::sort(watch.entries.begin(), watch.entries.end(),
-                      [](const QXTradingSessionEntry &a, const QXTradingSessionEntry &b) { return a.startMs < b.startMs; });
+                      [](const QXTradingSessionEntry &a, const QXTradingSessionEntry &b) {
+                          return a.startMs < b.startMs;
+                      });
             watch.market = market;
             watch.refreshRequested = false;
         }
@@ -115,7 +118,8 @@ struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSe
     }
 };
 
-QXHook<std::optional<QList<QXTradingSessionEntry>>(const QXSecurity &)> &QXTradingSessionMonitor::sessionListOfSecurity() {
+QXHook<std::optional<QList<QXTradingSessionEntry>>(const QXSecurity &)> &
+QXTradingSessionMonitor::sessionListOfSecurity() {
     static QXHook<std::optional<QList<QXTradingSessionEntry>>(const QXSecurity &)> hook(
         [](const QXSecurity &) { return std::optional<QList<QXTradingSessionEntry>>(); });
     return hook;
@@ -186,7 +190,8 @@ void QXTradingSessionMonitor::securityDetailUpdated(const std::shared_ptr<QXSecu
 }
 
 void QXTradingSessionMonitor::monitorTradingSessionWithIdentifier(
-    const QString &identifier, qint64 market, const std::optional<QList<QXTradingSessionEntry>> &sessionList) {
+    const QString &identifier, qint64 market,
+    const std::optional<QList<QXTradingSessionEntry>> &sessionList) {
     if (identifier.isEmpty()) return;
     if (sessionList) {
         m_state->setEntries(identifier, market, *sessionList);
@@ -244,10 +249,12 @@ std::optional<qint64> QXTradingSessionMonitor::currentExternalScheduleType(const
     return statusOfSessionType(entry->type);
 }
 
-void QXTradingSessionMonitor::refresh() { m_state->refresh(); }
+void QXTradingSessionMonitor::refresh() {
+    m_state->refresh();
+}
 
-QList<QXTradingSessionEntry> QXTradingSessionSchedule::daily(const QTimeZone &zone, const QDate &from, int days,
-                                                             const QList<LocalSession> &sessions,
+QList<QXTradingSessionEntry> QXTradingSessionSchedule::daily(const QTimeZone &zone, const QDate &from,
+                                                             int days, const QList<LocalSession> &sessions,
                                                              const QSet<QDate> &holidays) {
     QList<QXTradingSessionEntry> entries;
     for (int i = 0; i < days; ++i) {

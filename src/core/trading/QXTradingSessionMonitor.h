@@ -48,7 +48,8 @@ public:
     };
     // The sessions of each weekday from `from` for `days` days in the zone; holidays have none.
     static QList<QXTradingSessionEntry> daily(const QTimeZone &zone, const QDate &from, int days,
-                                              const QList<LocalSession> &sessions, const QSet<QDate> &holidays);
+                                              const QList<LocalSession> &sessions,
+                                              const QSet<QDate> &holidays);
     // Entries from a composite answer's list of {"type", "start", "end"} dictionaries; entries
     // without a type or with end not after start are dropped.
     static QList<QXTradingSessionEntry> fromList(const QVariantList &list);
@@ -59,7 +60,8 @@ struct QXTradingSessionNotificationData {
     qint64 oldState = 0;
     qint64 newState = 0;
 
-    friend bool operator==(const QXTradingSessionNotificationData &, const QXTradingSessionNotificationData &) = default;
+    friend bool operator==(const QXTradingSessionNotificationData &,
+                           const QXTradingSessionNotificationData &) = default;
 };
 Q_DECLARE_METATYPE(QXTradingSessionNotificationData)
 Q_DECLARE_METATYPE(QList<QXTradingSessionNotificationData>)
@@ -71,20 +73,27 @@ public:
     static inline const QString listRefreshNeededNotification =
         QStringLiteral("com.iquarn.notification.tradingSessionListRefreshNeededNotification");
 
-    enum Status : qint64 { StatusClosed = 0, StatusPreMarket = 1, StatusRegular = 2, StatusAfterHours = 3,
-                           StatusOvernight = 5 };
+    enum Status : qint64 {
+        StatusClosed = 0,
+        StatusPreMarket = 1,
+        StatusRegular = 2,
+        StatusAfterHours = 3,
+        StatusOvernight = 5
+    };
 
     // The session schedule of a security with extended-hours quotes (its option detail's session
     // list), or none while the detail is not ready or the security has none. The quotes core
     // installs it.
-    static QXHook<std::optional<QList<QXTradingSessionEntry>>(const QXSecurity &security)> &sessionListOfSecurity();
+    static QXHook<std::optional<QList<QXTradingSessionEntry>>(const QXSecurity &security)> &
+    sessionListOfSecurity();
     // The trading status of the market status record that applies to the security, or none.
     static QXHook<std::optional<qint64>(const QXSecurity &security)> &panelStatusOfSecurity();
 
     static QXTradingSessionMonitor &shared();
 
-    explicit QXTradingSessionMonitor(qx::Clock &clock = qx::Clock::current(),
-                                     qx::NotificationCenter &center = qx::NotificationCenter::defaultCenter());
+    explicit QXTradingSessionMonitor(
+        qx::Clock &clock = qx::Clock::current(),
+        qx::NotificationCenter &center = qx::NotificationCenter::defaultCenter());
     ~QXTradingSessionMonitor();
     QXTradingSessionMonitor(const QXTradingSessionMonitor &) = delete;
     QXTradingSessionMonitor &operator=(const QXTradingSessionMonitor &) = delete;

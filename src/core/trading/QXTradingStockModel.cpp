@@ -5,7 +5,8 @@
 namespace qx_trading_detail {
 
 // A code of the stock model read or written through its accessors.
-template <class Get, class Set> void mapCode(JSONObject::Mapper &mapper, const QString &key, Get get, Set set) {
+template <class Get, class Set>
+void mapCode(JSONObject::Mapper &mapper, const QString &key, Get get, Set set) {
     QString value = get();
     JSONObject::mapField(value, mapper[key]);
     if (mapper.direction() == JSONObject::Mapper::Direction::fromJSON) set(value);
@@ -17,12 +18,15 @@ template <class Stock> void mapStock(Stock &stock, QXTradingStockModel &self, JS
     } else {
         static_cast<QXBaseModel &>(self).QXBaseModel::mapFields(mapper);
         if (mapper.fieldRecorder()) return; // the codes live behind accessors, not as fields
-        mapCode(mapper, QStringLiteral("market"), [&] { return stock.market(); },
-                [&](const QString &v) { stock.setMarket(v); });
-        mapCode(mapper, QStringLiteral("symbol"), [&] { return stock.symbol(); },
-                [&](const QString &v) { stock.setSymbol(v); });
-        mapCode(mapper, QStringLiteral("secType"), [&] { return stock.secType(); },
-                [&](const QString &v) { stock.setSecType(v); });
+        mapCode(
+            mapper, QStringLiteral("market"), [&] { return stock.market(); },
+            [&](const QString &v) { stock.setMarket(v); });
+        mapCode(
+            mapper, QStringLiteral("symbol"), [&] { return stock.symbol(); },
+            [&](const QString &v) { stock.setSymbol(v); });
+        mapCode(
+            mapper, QStringLiteral("secType"), [&] { return stock.secType(); },
+            [&](const QString &v) { stock.setSecType(v); });
     }
 }
 
@@ -31,7 +35,7 @@ template <class Stock> void mapStock(Stock &stock, QXTradingStockModel &self, JS
 qx::Decimal QXScaledDecimal(qint64 value, qint64 scale) {
     if (scale <= 0) return qx::Decimal(value);
     return qx::Decimal(value).multiplyingByPowerOf10(-static_cast<int>(qMin<qint64>(scale, 38)),
-                                                      qx::Decimal::defaultBehaviors());
+                                                     qx::Decimal::defaultBehaviors());
 }
 
 QXTradingStockModel::~QXTradingStockModel() = default;

@@ -4,7 +4,9 @@
 
 namespace {
 
-qx::Decimal dec(const char *text) { return qx::Decimal::fromString(text); }
+qx::Decimal dec(const char *text) {
+    return qx::Decimal::fromString(text);
+}
 
 qint64 utcMs(int y, int m, int d, int h = 0, int min = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC).toMSecsSinceEpoch();
@@ -44,17 +46,18 @@ TEST_F(QXFuturesContractTest, PriceTextsInDecimalAndFractionalFormats) {
         {index.get(), "-3.5", true, "-3.50"},
         {index.get(), std::nullopt, false, "--"},
         {scaled.get(), "15025", false, "150.3"},
-        {bond.get(), "118.515625", false, "118'165"},  // 16.5/32
+        {bond.get(), "118.515625", false, "118'165"}, // 16.5/32
         {bond.get(), "118.5", false, "118'160"},
-        {bond.get(), "118.015625", false, "118'005"},  // half a 32nd
-        {bond.get(), "119.9995", false, "120'000"}, // rounds into the next whole
+        {bond.get(), "118.015625", false, "118'005"}, // half a 32nd
+        {bond.get(), "119.9995", false, "120'000"},   // rounds into the next whole
         {bond.get(), "-0.25", false, "-0'080"},
         {bond.get(), "0.25", true, "+0'080"},
         {noMultiplier.get(), "1", false, "--"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        const std::optional<qx::Decimal> price = c.quotePrice ? std::optional(dec(*c.quotePrice)) : std::nullopt;
+        const std::optional<qx::Decimal> price =
+            c.quotePrice ? std::optional(dec(*c.quotePrice)) : std::nullopt;
         EXPECT_EQ(c.model->displayForQuotesPrice(price, c.prefix), c.text);
     }
     EXPECT_EQ(index->displayForQuotesPriceNoGrouping(dec("5012.25"), true), "5012.25");
@@ -68,23 +71,20 @@ TEST_F(QXFuturesContractTest, DisplayedPricesReadBack) {
         std::optional<const char *> price;
     };
     const Case cases[] = {
-        {QString("118'165"), "118.515625"},
-        {QString("118'16"), "118.5"},
-        {QString("118'5"), "118.15625"},
-        {QString("-0'080"), "-0.25"},
-        {QString("5,012.25"), "5012.25"},
-        {qx::Number(dec("1.5")).toValue(), "1.5"},
+        {QString("118'165"), "118.515625"}, {QString("118'16"), "118.5"},
+        {QString("118'5"), "118.15625"},    {QString("-0'080"), "-0.25"},
+        {QString("5,012.25"), "5012.25"},   {qx::Number(dec("1.5")).toValue(), "1.5"},
         {QString("118'32"), std::nullopt}, // no such 32nd
-        {QString("118'1a"), std::nullopt},
-        {QString("abc"), std::nullopt},
-        {QString(""), std::nullopt},
-        {qx::Value(), std::nullopt},
+        {QString("118'1a"), std::nullopt},  {QString("abc"), std::nullopt},
+        {QString(""), std::nullopt},        {qx::Value(), std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input.toString().toStdString());
         const std::optional<qx::Decimal> price = QXFuturesPriceUtil::realPriceFromDisplayPrice(c.input);
-        if (c.price) EXPECT_EQ(price, dec(*c.price));
-        else EXPECT_FALSE(price);
+        if (c.price)
+            EXPECT_EQ(price, dec(*c.price));
+        else
+            EXPECT_FALSE(price);
     }
     // Every tenth of a 32nd survives the round trip.
     for (int tenths = 0; tenths < 320; ++tenths) {
@@ -95,7 +95,8 @@ TEST_F(QXFuturesContractTest, DisplayedPricesReadBack) {
 }
 
 TEST_F(QXFuturesContractTest, ContractStateAndExpiryStatusByServerTime) {
-    const auto es = contract(R"({"contractCode":"CL2403","firstNoticeDate":"20240220","lastTradingDate":"20240315"})");
+    const auto es =
+        contract(R"({"contractCode":"CL2403","firstNoticeDate":"20240220","lastTradingDate":"20240315"})");
     struct Case {
         qint64 now;
         QXFuturesContractModel::ContractState state;
@@ -118,7 +119,8 @@ TEST_F(QXFuturesContractTest, ContractStateAndExpiryStatusByServerTime) {
     EXPECT_EQ(contract(R"({"contractCode":"X"})")->expiryStatus(), "online");
     // Both windows at once: the last trading date decides.
     const auto close = contract(R"({"firstNoticeDate":"20240310","lastTradingDate":"20240312"})");
-    EXPECT_EQ(close->contractStateAt(double(utcMs(2024, 3, 8))), QXFuturesContractModel::ContractStateBeforeLastTrading);
+    EXPECT_EQ(close->contractStateAt(double(utcMs(2024, 3, 8))),
+              QXFuturesContractModel::ContractStateBeforeLastTrading);
 }
 
 TEST_F(QXFuturesContractTest, TicksTradingTimesAndAnswers) {
@@ -128,6 +130,39 @@ TEST_F(QXFuturesContractTest, TicksTradingTimesAndAnswers) {
     EXPECT_TRUE(hsi->isValidatePrice(dec("16500")));
     EXPECT_FALSE(hsi->isValidatePrice(dec("16500.5")));
     EXPECT_EQ(hsi->displayIncreasementForPrice(std::nullopt), "--");
+
+    const auto banded = contract(R"({"contractCode":"X","maxScale":2,"displayMultiplier":"1","tickSizes":[
+        {"begin":"0","end":"10","type":"CLOSED_OPEN","tickSize":"0.01"},
+        {"begin":"10","end":"Infinity","type":"CLOSED_OPEN","tickSize":"0.05"}]})");
+    struct Step {
+        const char *from;
+        qint64 factor;
+        bool negative;
+        std::optional<const char *> to;
+        std::optional<const char *> tick;
+    };
+    const Step steps[] = {
+        {"9.99", 1, false, "10", "0.01"},
+        {"10", 1, false, "10.05", "0.05"},
+        {"10", -1, false, "9.99", "0.01"},
+        {"10.05", -2, false, "9.99", "0.01"},
+        {"10.03", 0, false, "10.05", "0.05"},
+        {"0.01", -3, false, "0", "0.01"},
+        {"0.01", -3, true, "-0.01",
+         "0.01"}, // no band below 0: stepping stops  {"999999999.99", 1, false, "999999999.99", "0.05"},
+        {"-1", 1, true, std::nullopt, std::nullopt},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(std::string(s.from) + " by " + std::to_string(s.factor));
+        std::optional<qx::Decimal> tick;
+        const std::optional<qx::Decimal> to =
+            banded->operateForPrice(dec(s.from), s.factor, &tick, s.negative);
+        if (s.to)
+            EXPECT_EQ(to, dec(*s.to));
+        else
+            EXPECT_FALSE(to);
+        if (s.tick) EXPECT_EQ(tick, dec(*s.tick));
+    }
 
     const auto times = JSONObject::modelFromJSON<QXFuturesContractTradingTimeModel>(QXTradingJSON(R"({
         "contractCode":"HSI2403","currentTradingTime":[[1000,2000],[3000,4000,5000]],"currentBiddingTime":[[500,1000]],
@@ -152,25 +187,26 @@ TEST_F(QXFuturesContractTest, TicksTradingTimesAndAnswers) {
 
 TEST_F(QXFuturesContractTest, SharedCacheFetchesWhatItLacks) {
     QStringList asked;
-    QXFUTContracts::fetchContracts().set([&](const QStringList &codes, QXFUTContracts::FetchCompletion completion) {
-        asked += codes;
-        QList<std::shared_ptr<QXFuturesContractModel>> found;
-        for (const QString &code : codes)
-            if (code != "NOPE") {
-                auto c = std::make_shared<QXFuturesContractModel>();
-                c->setContractCode(code);
-                found.append(c);
-            }
-        completion(found, std::nullopt);
-    });
+    QXFUTContracts::fetchContracts().set(
+        [&](const QStringList &codes, QXFUTContracts::FetchCompletion completion) {
+            asked += codes;
+            QList<std::shared_ptr<QXFuturesContractModel>> found;
+            for (const QString &code : codes)
+                if (code != "NOPE") {
+                    auto c = std::make_shared<QXFuturesContractModel>();
+                    c->setContractCode(code);
+                    found.append(c);
+                }
+            completion(found, std::nullopt);
+        });
     QList<std::shared_ptr<QXFuturesContractModel>> result;
-    QXFUTContracts::shared().contractWithSymbols({"ES2403", "NQ2403", "NOPE"}, [&](const auto &contracts) {
-        result = contracts;
-    });
+    QXFUTContracts::shared().contractWithSymbols({"ES2403", "NQ2403", "NOPE"},
+                                                 [&](const auto &contracts) { result = contracts; });
     EXPECT_EQ(result.size(), 2);
     asked.clear();
     std::shared_ptr<QXFuturesContractModel> one;
-    QXFUTContracts::shared().contractWithSymbol("ES2403", [&](const auto &contract, const auto &) { one = contract; });
+    QXFUTContracts::shared().contractWithSymbol("ES2403",
+                                                [&](const auto &contract, const auto &) { one = contract; });
     EXPECT_TRUE(one);
     EXPECT_TRUE(asked.isEmpty()); // from the cache
 

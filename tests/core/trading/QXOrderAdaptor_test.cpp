@@ -22,8 +22,10 @@ TEST_F(QXOrderAdaptorTest, StatusTextsAndColoursInBothLanguages) {
     const Case cases[] = {
         {R"({"status":"PendingNew"})", "Pending", "待提交", yellow},
         {R"({"status":"New","totalQuantity":100})", "Submitted", "已提交", green},
-        {R"({"status":"New","totalQuantity":100,"filledQuantity":40})", "Partially Filled", "部分成交", yellow},
-        {R"({"status":"New","totalQuantity":100,"triggerStatus":"NEW"})", "Awaiting Trigger", "待触发", yellow},
+        {R"({"status":"New","totalQuantity":100,"filledQuantity":40})", "Partially Filled", "部分成交",
+         yellow},
+        {R"({"status":"New","totalQuantity":100,"triggerStatus":"NEW"})", "Awaiting Trigger", "待触发",
+         yellow},
         {R"({"status":"Filled","totalQuantity":100,"filledQuantity":100})", "Filled", "全部成交", green},
         {R"({"status":"Canceled"})", "Cancelled", "已撤单", neutral},
         // A cancellation with a remark reads as rejected by the system.
@@ -73,15 +75,18 @@ TEST_F(QXOrderAdaptorTest, PriceQuantityAndTimeTexts) {
     useLanguage(QXLanguageTypeEnglish);
     EXPECT_EQ(limit->adaptor().displayRationale(), "Rationale: rebalance");
 
-    const auto amount = order(R"({"symbol":"VOO","market":"US","secType":"STK","action":"BUY","orderType":"MKT",
+    const auto amount =
+        order(R"({"symbol":"VOO","market":"US","secType":"STK","action":"BUY","orderType":"MKT",
         "attrList":["MONETARY"],"totalCashAmount":"2500","filledCashAmount":"-1250.456"})");
     EXPECT_TRUE(amount->adaptor().isPlaceOrderInAmount());
     EXPECT_EQ(amount->adaptor().displayTotalAmount(), "2,500.00");
     EXPECT_EQ(amount->adaptor().displayFilledQuantityWithoutUnit(), "1,250.46");
     EXPECT_EQ(amount->adaptor().displayFilledCashAmount(), "1,250.46");
 
-    const auto gtd = order(R"({"symbol":"AAPL","market":"US","secType":"STK","timeInForce":"GTD","expireTime":0})");
-    EXPECT_EQ(gtd->adaptor().displayDetailTimeInForce(), QXTools::displayTimeInForceWithType(QXOrderTimeInForceGTD) + "-");
+    const auto gtd =
+        order(R"({"symbol":"AAPL","market":"US","secType":"STK","timeInForce":"GTD","expireTime":0})");
+    EXPECT_EQ(gtd->adaptor().displayDetailTimeInForce(),
+              QXTools::displayTimeInForceWithType(QXOrderTimeInForceGTD) + "-");
     const auto note = order(R"({"secType":"NOTE","timeInForce":"DAY"})");
     EXPECT_EQ(note->adaptor().displayTimeInForce(), std::nullopt);
 
@@ -89,9 +94,11 @@ TEST_F(QXOrderAdaptorTest, PriceQuantityAndTimeTexts) {
         "orderType":"TRAIL_LMT","trailType":"PERCENT","trailingPercent":"2.5","trailLimitOffset":"0.3"})");
     EXPECT_EQ(trailing->adaptor().displayTrailingPercent(), "2.50%");
     EXPECT_EQ(trailing->adaptor().displayTrailingPercentHasPercent(false), "2.50");
-    EXPECT_EQ(trailing->adaptor().displayTrailLimitOffset(), "-0.3000"); // US prices below 1 show four decimals
+    EXPECT_EQ(trailing->adaptor().displayTrailLimitOffset(),
+              "-0.3000"); // US prices below 1 show four decimals
 
-    const auto mleg = order(R"({"symbol":"AAPL","market":"US","secType":"MLEG","isOrdered":true,"action":"BUY",
+    const auto mleg =
+        order(R"({"symbol":"AAPL","market":"US","secType":"MLEG","isOrdered":true,"action":"BUY",
         "orderType":"LMT","limitPrice":"-1.2","currency":"USD"})");
     EXPECT_EQ(mleg->adaptor().mlegOptionOrderType(), QXMlegOptionOrderTypeCredit);
     EXPECT_EQ(mleg->adaptor().displayActionColor(), QXColorRef::theme("fallColor"));
@@ -99,13 +106,15 @@ TEST_F(QXOrderAdaptorTest, PriceQuantityAndTimeTexts) {
     const auto mlegMarket = order(R"({"secType":"MLEG","isOrdered":true,"action":"SELL","orderType":"MKT"})");
     EXPECT_EQ(mlegMarket->adaptor().mlegOptionOrderType(), QXMlegOptionOrderTypeNone);
     EXPECT_EQ(mlegMarket->adaptor().mlegDisplayColor(), QXColorRef::theme("C101"));
-    const auto mlegSellAtZero = order(R"({"secType":"MLEG","isOrdered":true,"action":"SELL","orderType":"LMT"})");
+    const auto mlegSellAtZero =
+        order(R"({"secType":"MLEG","isOrdered":true,"action":"SELL","orderType":"LMT"})");
     EXPECT_EQ(mlegSellAtZero->adaptor().mlegOptionOrderType(), QXMlegOptionOrderTypeCredit);
 }
 
 TEST_F(QXOrderAdaptorTest, PlaceModifyAndCancelRequests) {
     QXTradingHooks::currentAccountId().set([] { return std::optional<QString>("50012345"); });
-    const auto limit = order(R"({"orderId":"A-1","symbol":"AAPL","market":"US","secType":"STK","currency":"USD",
+    const auto limit =
+        order(R"({"orderId":"A-1","symbol":"AAPL","market":"US","secType":"STK","currency":"USD",
         "action":"BUY","orderType":"LMT","limitPrice":"189.35","totalQuantity":5,"totalQuantityScale":1,
         "timeInForce":"GTD","expireTime":1704240000,"tradingSessionType":"PRE_RTH_POST",
         "attrList":["AUTO_FOREX"],"orderRationale":"hedge",
@@ -117,7 +126,8 @@ TEST_F(QXOrderAdaptorTest, PlaceModifyAndCancelRequests) {
     EXPECT_EQ(place.value("order_type"), "LMT");
     EXPECT_EQ(place.value("quantity").toLongLong(), 5);
     EXPECT_EQ(place.value("quantity_scale").toLongLong(), 1);
-    EXPECT_EQ(qx::Number::fromValue(place.value("limit_price"))->toDecimal(), qx::Decimal::fromString("189.35"));
+    EXPECT_EQ(qx::Number::fromValue(place.value("limit_price"))->toDecimal(),
+              qx::Decimal::fromString("189.35"));
     EXPECT_FALSE(place.contains("stop_price"));
     EXPECT_EQ(place.value("time_in_force"), "GTD");
     EXPECT_EQ(place.value("expire_time").toLongLong(), 1704240000);
@@ -143,9 +153,10 @@ TEST_F(QXOrderAdaptorTest, PlaceModifyAndCancelRequests) {
 
     const auto oddLot = order(R"({"orderId":"B-2","symbol":"00005","uniqueSymbol":"00005","market":"HK",
         "secType":"STK","action":"SELL","orderType":"LMT","limitPrice":"60","isOddLotSell":true,"totalQuantity":37})");
-    EXPECT_EQ(oddLot->adaptor().placeOrderParams(),
-              (QVariantMap{{"account_id", "50012345"}, {"symbol", "00005"}, {"external_id", "B-2"},
-                           {"order_type", "MKT"}}));
+    EXPECT_EQ(
+        oddLot->adaptor().placeOrderParams(),
+        (QVariantMap{
+            {"account_id", "50012345"}, {"symbol", "00005"}, {"external_id", "B-2"}, {"order_type", "MKT"}}));
 
     const auto stopLimit = order(R"({"symbol":"D05","market":"SI","secType":"STK","action":"SELL",
         "orderType":"STP_LMT","stopPrice":"36.1","limitPrice":"36","totalQuantity":100})");
@@ -153,14 +164,16 @@ TEST_F(QXOrderAdaptorTest, PlaceModifyAndCancelRequests) {
     EXPECT_TRUE(stopParams.contains("stop_price"));
     EXPECT_TRUE(stopParams.contains("limit_price"));
 
-    const auto twap = order(R"({"symbol":"SPY","market":"US","secType":"STK","action":"BUY","orderType":"TWAP",
+    const auto twap =
+        order(R"({"symbol":"SPY","market":"US","secType":"STK","action":"BUY","orderType":"TWAP",
         "totalQuantity":5000,"params":{"startTime":"09:45","allowPastEndTime":false}})");
     const QVariantMap twapParams = twap->adaptor().placeOrderParams();
     EXPECT_FALSE(twapParams.contains("limit_price"));
     EXPECT_EQ(twapParams.value("start_time"), "09:45");
     EXPECT_EQ(twapParams.value("allow_past_end_time"), false);
 
-    const auto mleg = order(R"({"symbol":"AAPL","market":"US","secType":"MLEG","isDebit":true,"orderType":"LMT",
+    const auto mleg =
+        order(R"({"symbol":"AAPL","market":"US","secType":"MLEG","isDebit":true,"orderType":"LMT",
         "limitPrice":"1.25","totalQuantity":2,"legs":[{"symbol":"AAPL","secType":"OPT","strike":"190",
         "right":"CALL","expiry":"20240119","action":"BUY","ratio":1}]})");
     const QVariantMap legParams = mleg->adaptor().placeOrderParams();
@@ -190,19 +203,20 @@ TEST_F(QXOrderAdaptorTest, AttachedOrdersGoInOneRequest) {
 
 TEST_F(QXOrderAdaptorTest, IncompleteOrdersAreRefused) {
     const char *incomplete[] = {
-        R"({"action":"BUY","orderType":"LMT","limitPrice":"1","totalQuantity":1})",             // no security
-        R"({"symbol":"AAPL","orderType":"LMT","limitPrice":"1","totalQuantity":1})",            // no direction
-        R"({"symbol":"AAPL","action":"BUY","orderType":"XYZ","totalQuantity":1})",              // unknown type
-        R"({"symbol":"AAPL","action":"BUY","orderType":"MKT","totalQuantity":0})",              // no quantity
-        R"({"symbol":"AAPL","action":"BUY","orderType":"LMT","totalQuantity":1})",              // no limit price
-        R"({"symbol":"AAPL","action":"BUY","orderType":"STP","totalQuantity":1})",              // no stop price
-        R"({"symbol":"AAPL","action":"BUY","orderType":"MKT","attrList":["MONETARY"]})",        // no amount
+        R"({"action":"BUY","orderType":"LMT","limitPrice":"1","totalQuantity":1})",      // no security
+        R"({"symbol":"AAPL","orderType":"LMT","limitPrice":"1","totalQuantity":1})",     // no direction
+        R"({"symbol":"AAPL","action":"BUY","orderType":"XYZ","totalQuantity":1})",       // unknown type
+        R"({"symbol":"AAPL","action":"BUY","orderType":"MKT","totalQuantity":0})",       // no quantity
+        R"({"symbol":"AAPL","action":"BUY","orderType":"LMT","totalQuantity":1})",       // no limit price
+        R"({"symbol":"AAPL","action":"BUY","orderType":"STP","totalQuantity":1})",       // no stop price
+        R"({"symbol":"AAPL","action":"BUY","orderType":"MKT","attrList":["MONETARY"]})", // no amount
         R"({"symbol":"AAPL","action":"BUY","orderType":"MKT","totalQuantity":1,"isModify":true})", // no id
     };
     for (const char *json : incomplete) {
         SCOPED_TRACE(json);
         std::optional<std::optional<qx::Error>> answer;
-        order(json)->adaptor().checkDependency([&](const std::optional<qx::Error> &error) { answer = error; });
+        order(json)->adaptor().checkDependency(
+            [&](const std::optional<qx::Error> &error) { answer = error; });
         ASSERT_TRUE(answer);
         ASSERT_TRUE(*answer);
         EXPECT_EQ((*answer)->code, QXTradingHooks::IncompleteOrder);
@@ -210,7 +224,8 @@ TEST_F(QXOrderAdaptorTest, IncompleteOrdersAreRefused) {
 }
 
 TEST_F(QXOrderAdaptorTest, BrokerLinkedOrdersNeedAnIdBeforePlacing) {
-    const char *json = R"({"accountType":"ib_margin","symbol":"AAPL","market":"US","secType":"STK","action":"BUY",
+    const char *json =
+        R"({"accountType":"ib_margin","symbol":"AAPL","market":"US","secType":"STK","action":"BUY",
         "orderType":"MKT","totalQuantity":3})";
     int requests = 0;
     std::optional<QString> nextId;
@@ -256,7 +271,8 @@ TEST_F(QXOrderAdaptorTest, BrokerLinkedOrdersNeedAnIdBeforePlacing) {
 }
 
 TEST_F(QXOrderAdaptorTest, FlagsFromAttributesAndAccounts) {
-    const auto oca = order(R"({"orderId":"1","symbol":"AAPL","attrList":["OCA","SUPER_ORDER"],"ocaGroupId":55})");
+    const auto oca =
+        order(R"({"orderId":"1","symbol":"AAPL","attrList":["OCA","SUPER_ORDER"],"ocaGroupId":55})");
     EXPECT_TRUE(oca->adaptor().containsAttr("SUPER_ORDER"));
     EXPECT_FALSE(oca->adaptor().containsAttr(" "));
     EXPECT_TRUE(oca->adaptor().isOCA());
@@ -268,7 +284,8 @@ TEST_F(QXOrderAdaptorTest, FlagsFromAttributesAndAccounts) {
     EXPECT_EQ(cdp->adaptor().settlementModeType(), QXSettlementModeTypeCDP);
     EXPECT_EQ(order("{\"symbol\":\"X\"}")->adaptor().settlementModeType(), QXSettlementModeTypeCash);
 
-    QXTradingHooks::isTradeUnsupported().set([](const QXStockModel &stock) { return stock.symbol() == "HALT"; });
+    QXTradingHooks::isTradeUnsupported().set(
+        [](const QXStockModel &stock) { return stock.symbol() == "HALT"; });
     EXPECT_FALSE(order(R"({"symbol":"HALT"})")->adaptor().canTrade());
     EXPECT_TRUE(order(R"({"symbol":"AAPL"})")->adaptor().canTrade());
 
@@ -276,11 +293,70 @@ TEST_F(QXOrderAdaptorTest, FlagsFromAttributesAndAccounts) {
         "totalQuantity":5,"totalQuantityScale":1})");
     EXPECT_TRUE(fractional->adaptor().isFractionalShares());
     EXPECT_TRUE(fractional->adaptor().oddLotLimitOrderSwitchTipText());
-    EXPECT_FALSE(order(R"({"symbol":"AMZN","market":"US","secType":"STK","orderType":"LMT","totalQuantity":1})")
-                     ->adaptor()
-                     .oddLotLimitOrderSwitchTipText());
+    EXPECT_FALSE(
+        order(R"({"symbol":"AMZN","market":"US","secType":"STK","orderType":"LMT","totalQuantity":1})")
+            ->adaptor()
+            .oddLotLimitOrderSwitchTipText());
 
-    const auto gbx = order(R"({"symbol":"VOD","market":"UK","secType":"STK","currency":"GBX","limitPrice":"72.5"})");
-    EXPECT_EQ(gbx->adaptor().tradeLimitPriceWithCurrency(QStringLiteral("GBP")), qx::Decimal::fromString("0.725"));
+    const auto gbx =
+        order(R"({"symbol":"VOD","market":"UK","secType":"STK","currency":"GBX","limitPrice":"72.5"})");
+    EXPECT_EQ(gbx->adaptor().tradeLimitPriceWithCurrency(QStringLiteral("GBP")),
+              qx::Decimal::fromString("0.725"));
     EXPECT_EQ(gbx->adaptor().tradeLimitPriceWithCurrency(std::nullopt), qx::Decimal::fromString("72.5"));
+}
+
+TEST_F(QXOrderAdaptorTest, TotalsIcebergPricesAndTags) {
+    struct Case {
+        const char *json;
+        const char *text;
+    };
+    const Case totals[] = {
+        {R"({"symbol":"AAPL","market":"US","secType":"STK","currency":"USD","totalMoney":"-1234.5"})",
+         "1,234.50"},
+        {R"({"symbol":"AAPL","market":"US","secType":"STK","currency":"USD","totalMoney":"99","isOrdered":true})",
+         "99.00 USD"},
+        {R"({"symbol":"VOD","market":"UK","secType":"STK","currency":"GBX","totalMoney":"7250","isOrdered":true})",
+         "72.50 GBP"},
+        {R"({"symbol":"NVDA","orderType":"TRAIL_LMT","totalMoney":"-5"})", "0.00"},
+        {R"({"symbol":"AAPL","secType":"STK"})", "--"},
+        {R"({"symbol":"AAPL","secType":"MLEG"})", "0.00"},
+    };
+    for (const Case &c : totals) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(order(c.json)->adaptor().displayTotalMoney(), c.text);
+    }
+
+    const auto iceberg = order(R"({"symbol":"AAPL","market":"US","secType":"STK","currency":"USD",
+        "orderType":"ICEBERG","priceType":"BID_PRICE","isOrdered":true,"limitPrice":"190"})");
+    EXPECT_EQ(iceberg->adaptor().displayIceBergPrice(1), "Bid USD");
+    EXPECT_EQ(iceberg->adaptor().displaySimpleOrderType(), "Bid");
+    iceberg->setPriceTypeText("LIMIT_PRICE");
+    EXPECT_EQ(iceberg->adaptor().displayIceBergPrice(1), "190.00 USD");
+    iceberg->setPriceTypeText("OTHER");
+    EXPECT_EQ(iceberg->adaptor().displayIceBergPrice(1), "--");
+
+    EXPECT_EQ(order(R"({"attrList":["REGULAR_SAVINGS_PLAN","AUTO_SWEEP"]})")->adaptor().fundTagImages(),
+              (QStringList{"order_tag_auto_sweep", "order_tag_auto_invest"}));
+    EXPECT_EQ(order(R"({"triggerCount":3})")->adaptor().displayTriggerCountHintWithIsPlaceOrder(false),
+              "Expires after 3 triggers");
+    EXPECT_EQ(order(R"({"triggerCount":0})")->adaptor().displayTriggerCountHintWithIsPlaceOrder(false), "");
+    EXPECT_EQ(order(R"({"status":"Filled"})")->orderStatusString(), "Filled");
+}
+
+TEST_F(QXOrderAdaptorTest, OperableOrdersUnderInstitutionLogins) {
+    const auto own = order(R"({"accountId":"A1","groupId":7})");
+    const auto parent = order(R"({"accountId":"A2","groupId":7,"attrList":["SUPER_ORDER"]})");
+    EXPECT_TRUE(own->adaptor().canOpearateInCurrentContext()); // no institution
+    QXTradingHooks::InstitutionContext context;
+    context.masterAccountCategory = 5;
+    context.currentAccountId = "A1";
+    QXTradingHooks::institutionContext().set([&] { return std::optional(context); });
+    EXPECT_TRUE(own->adaptor().canOpearateInCurrentContext());
+    EXPECT_FALSE(parent->adaptor().canOpearateInCurrentContext());
+    context = {1, "7", true, true};
+    EXPECT_FALSE(own->adaptor().canOpearateInCurrentContext());
+    EXPECT_TRUE(parent->adaptor().canOpearateInCurrentContext());
+    context = {1, "7", true, false};
+    EXPECT_TRUE(own->adaptor().canOpearateInCurrentContext());
+    QXTradingHooks::institutionContext().reset();
 }

@@ -11,7 +11,9 @@
 
 namespace {
 
-qx::Decimal dec(const char *text) { return qx::Decimal::fromString(text); }
+qx::Decimal dec(const char *text) {
+    return qx::Decimal::fromString(text);
+}
 
 } // namespace
 
@@ -117,6 +119,11 @@ TEST_F(QXPortfolioPositionTest, ObserversHearWhatChanged) {
     EXPECT_FALSE(position->updateLatestPrice(std::nullopt));
     EXPECT_TRUE(heard.isEmpty());
 
+    EXPECT_FALSE(position->updateBriefPrice(qx::Decimal(0))); // a brief price of 0 is no price
+    const auto hk = QXPortfolioPositionModel::positionWithKeyValues(
+        QXTradingJSON(R"({"symbol":"00700","market":"HK","secType":"STK","position":100})"));
+    EXPECT_FALSE(hk->updateBriefPrice(dec("300"))); // only US stock positions take brief prices
+
     position->updateTimestamp(); // the same server time still changes the stamp
     EXPECT_EQ(heard, QStringList{"timestamp"});
     heard.clear();
@@ -176,11 +183,13 @@ TEST_F(QXPortfolioPositionTest, IdentityKeysAndUnderlyings) {
     EXPECT_EQ(option->stkSecurity()->secType(), "STK");
     EXPECT_TRUE(option->needSTKFinancial());
     EXPECT_TRUE(option->isMatch("tencent"));
-    const auto stock = QXPortfolioPositionModel::positionWithKeyValues(QXTradingJSON(R"({"symbol":"AAPL","secType":"STK"})"));
+    const auto stock = QXPortfolioPositionModel::positionWithKeyValues(
+        QXTradingJSON(R"({"symbol":"AAPL","secType":"STK"})"));
     EXPECT_FALSE(stock->stkSecurity());
     EXPECT_EQ(stock->uniqueKey(), "_AAPL");
 
-    auto futures = QXPortfolioPositionModel::positionWithKeyValues(QXTradingJSON(R"({"symbol":"ESmain","secType":"FUT"})"));
+    auto futures = QXPortfolioPositionModel::positionWithKeyValues(
+        QXTradingJSON(R"({"symbol":"ESmain","secType":"FUT"})"));
     auto contract = JSONObject::modelFromJSON<QXFuturesContractModel>(
         QXTradingJSON(R"({"contractCode":"ES2403","name":"E-mini S&P 500 2403"})"));
     futures->setContractModel(contract);

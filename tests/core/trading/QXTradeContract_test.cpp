@@ -7,7 +7,9 @@
 
 namespace {
 
-qx::Decimal dec(const char *text) { return qx::Decimal::fromString(text); }
+qx::Decimal dec(const char *text) {
+    return qx::Decimal::fromString(text);
+}
 
 } // namespace
 
@@ -41,8 +43,10 @@ TEST_F(QXTradeContractTest, TickSizeRangesAtTheirEdges) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.price);
         const std::optional<qx::Decimal> tick = contract->minTickOfPrice(dec(c.price));
-        if (c.tick) EXPECT_EQ(tick, dec(*c.tick));
-        else EXPECT_FALSE(tick);
+        if (c.tick)
+            EXPECT_EQ(tick, dec(*c.tick));
+        else
+            EXPECT_FALSE(tick);
     }
     // An open band with nothing else: neither bound belongs to it.
     const auto open = JSONObject::modelFromJSON<QXTickSizeRange>(
@@ -56,7 +60,8 @@ TEST_F(QXTradeContractTest, TickSizeRangesAtTheirEdges) {
 TEST_F(QXTradeContractTest, ContractsMadeFromKeyValuesExpireTenMinutesLater) {
     double now = 1704164645000;
     QXServerTimestampHook().set([&] { return now; });
-    const auto omnibus = QXOminibusContractModel::contractWithKeyValues(QXTradingJSON(R"({"symbol":"AAPL"})"));
+    const auto omnibus =
+        QXOminibusContractModel::contractWithKeyValues(QXTradingJSON(R"({"symbol":"AAPL"})"));
     const auto ib = QXIBContractModel::contractWithKeyValues(QXTradingJSON(R"({"lotSize":"1"})"));
     EXPECT_EQ(omnibus->latestRequestTime(), 1704164645000u);
     EXPECT_FALSE(omnibus->isExpired());
@@ -82,7 +87,8 @@ TEST_F(QXTradeContractTest, OmnibusCapabilitiesByOrderType) {
     EXPECT_EQ(contract->availableFractionalOrderTypeStrings(), QStringList{"LMT"});
     EXPECT_EQ(contract->availableTimeInforceStrings(), (QStringList{"DAY", "GTC", "GTD"}));
     EXPECT_EQ(contract->timeInForceStringsForOrderType("LMT"), (QStringList{"DAY", "GTC", "GTD"}));
-    EXPECT_EQ(contract->tradingSessionStringsForOrderType("LMT"), (QStringList{"RTH", "PRE_RTH_POST", "OVERNIGHT"}));
+    EXPECT_EQ(contract->tradingSessionStringsForOrderType("LMT"),
+              (QStringList{"RTH", "PRE_RTH_POST", "OVERNIGHT"}));
     EXPECT_FALSE(contract->timeInForceStringsForOrderType("STP"));
     EXPECT_TRUE(contract->contractShortAble());
     EXPECT_EQ(contract->contractCurrency(), "USD");

@@ -27,17 +27,16 @@ const QList<QXTradingSessionSchedule::LocalSession> kUSSessions{
 class QXTradingSessionMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_token = m_center.observe(QXTradingSessionMonitor::stateChangedNotification,
-                                   [this](const qx::Notification &n) {
-                                       for (const auto &data : n.objectAs<QList<QXTradingSessionNotificationData>>())
-                                           m_changes.append(data);
-                                   });
-        m_refreshToken = m_center.observe(QXTradingSessionMonitor::listRefreshNeededNotification,
-                                          [this](const qx::Notification &n) {
-                                              for (const auto &data :
-                                                   n.objectAs<QList<QXTradingSessionNotificationData>>())
-                                                  m_refreshes.append(data.identifier);
-                                          });
+        m_token = m_center.observe(
+            QXTradingSessionMonitor::stateChangedNotification, [this](const qx::Notification &n) {
+                for (const auto &data : n.objectAs<QList<QXTradingSessionNotificationData>>())
+                    m_changes.append(data);
+            });
+        m_refreshToken = m_center.observe(
+            QXTradingSessionMonitor::listRefreshNeededNotification, [this](const qx::Notification &n) {
+                for (const auto &data : n.objectAs<QList<QXTradingSessionNotificationData>>())
+                    m_refreshes.append(data.identifier);
+            });
     }
     void TearDown() override { QXTradingSessionMonitor::sessionListOfSecurity().reset(); }
 
@@ -67,13 +66,13 @@ TEST_F(QXTradingSessionMonitorTest, FollowsSessionsAcrossADaylightSavingChange) 
         std::optional<qint64> session;
     };
     const Step steps[] = {
-        {newYork(2024, 3, 8, 4, 0), 1, 1},          // pre-market opens
+        {newYork(2024, 3, 8, 4, 0), 1, 1}, // pre-market opens
         {newYork(2024, 3, 8, 9, 29), 1, 1},
-        {newYork(2024, 3, 8, 9, 30), 2, 2},         // regular
-        {newYork(2024, 3, 8, 16, 0), 3, 3},         // after hours
+        {newYork(2024, 3, 8, 9, 30), 2, 2},            // regular
+        {newYork(2024, 3, 8, 16, 0), 3, 3},            // after hours
         {newYork(2024, 3, 8, 20, 0), 5, std::nullopt}, // overnight: a status, no session code
-        {newYork(2024, 3, 9, 4, 0), 0, 0},          // Saturday: closed
-        {newYork(2024, 3, 11, 9, 30), 2, 2},        // Monday after the change: 13:30 UTC, not 14:30
+        {newYork(2024, 3, 9, 4, 0), 0, 0},             // Saturday: closed
+        {newYork(2024, 3, 11, 9, 30), 2, 2},           // Monday after the change: 13:30 UTC, not 14:30
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(QDateTime::fromMSecsSinceEpoch(step.at, kNewYork).toString().toStdString());
@@ -125,7 +124,8 @@ TEST_F(QXTradingSessionMonitorTest, SecuritiesAndUnknownIdentifiers) {
     EXPECT_EQ(monitor.marketStatusWithIdentifier("UNKNOWN"), QXTradingSessionMonitor::StatusRegular);
     EXPECT_EQ(monitor.currentSessionOf("UNKNOWN"), std::nullopt);
     EXPECT_EQ(monitor.marketStatusForSecurity(*plain), QXTradingSessionMonitor::StatusRegular);
-    QXTradingSessionMonitor::panelStatusOfSecurity().set([](const QXSecurity &) { return std::optional<qint64>(3); });
+    QXTradingSessionMonitor::panelStatusOfSecurity().set(
+        [](const QXSecurity &) { return std::optional<qint64>(3); });
     EXPECT_EQ(monitor.marketStatusForSecurity(*plain), 3);
     QXTradingSessionMonitor::panelStatusOfSecurity().reset();
 
@@ -148,8 +148,9 @@ TEST_F(QXTradingSessionMonitorTest, SecuritiesAndUnknownIdentifiers) {
     EXPECT_EQ(monitor.currentSession(*option), std::nullopt);
 
     // Composite answers hand their lists as dictionaries.
-    const QVariantList list{QVariantMap{{"type", "GTH"}, {"start", m_clock.wallMs() - 1000}, {"end", m_clock.wallMs() + 1000}},
-                            QVariantMap{{"type", "RTH"}, {"start", 5}, {"end", 5}}};
+    const QVariantList list{
+        QVariantMap{{"type", "GTH"}, {"start", m_clock.wallMs() - 1000}, {"end", m_clock.wallMs() + 1000}},
+        QVariantMap{{"type", "RTH"}, {"start", 5}, {"end", 5}}};
     monitor.monitorTradingSessionWithIdentifier("TSLA", 1, QXTradingSessionSchedule::fromList(list));
     EXPECT_EQ(monitor.currentExternalScheduleType("TSLA"), 1);
 }

@@ -32,7 +32,9 @@ protected:
         QXTradingHooks::isTradeUnsupported().reset();
         QXTradingHooks::fetchPlaceOrderID().reset();
     }
-    static void useLanguage(QXLanguageType language) { QXLanguageUtil::resetAPPLanguageTypeForTesting(language); }
+    static void useLanguage(QXLanguageType language) {
+        QXLanguageUtil::resetAPPLanguageTypeForTesting(language);
+    }
 
 private:
     QXLanguageType m_language = QXLanguageTypeEnglish;
