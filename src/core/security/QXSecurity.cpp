@@ -260,10 +260,12 @@ std::shared_ptr<QXBaseStock> QXSecurity::makeStockModel() const {
     }
 }
 
-std::shared_ptr<QXBaseStock> QXSecurity::stockModel() const {
+const std::shared_ptr<QXBaseStock> &QXSecurity::stockModel() const {
+    static const std::shared_ptr<QXBaseStock> none;
     if (!m_stockModelMade) {
         m_stockModelMade = true;
         m_stockModel = makeStockModel();
+        m_stockModelIsPlain = typeid(*m_stockModel) == typeid(QXBaseStock);
         if (m_stock) {
             m_stockModel->setSecType(m_stock->secType());
             m_stockModel->setSymbol(m_stock->symbol());
@@ -275,11 +277,11 @@ std::shared_ptr<QXBaseStock> QXSecurity::stockModel() const {
             }
         }
     }
-    if (!m_stockModel) return nullptr;
-    if (m_qxSecType != QXSecTypeFUT && m_qxSecType != QXSecTypeCC && m_qxMarket != QXMarketTypeUnknown &&
-        typeid(*m_stockModel) == typeid(QXBaseStock)) {
+    if (!m_stockModel) return none;
+    if (m_stockModelIsPlain && m_qxSecType != QXSecTypeFUT && m_qxSecType != QXSecTypeCC &&
+        m_qxMarket != QXMarketTypeUnknown) {
         qx::log::warning("生成了一个未知市场的stock %1", m_stockModel->keyValuesDescription());
-        return nullptr;
+        return none;
     }
     return m_stockModel;
 }
@@ -345,6 +347,7 @@ void QXSecurity::setStockModel(std::shared_ptr<QXStockModel> model) {
     }
     m_stockModel = std::move(quote);
     m_stockModelMade = true;
+    m_stockModelIsPlain = false;
     m_isDetailReady = true;
     changed(QStringLiteral("stockModel"));
 }
@@ -365,13 +368,13 @@ std::shared_ptr<QXMLegOptionModel> QXSecurity::mlegOptionModel() const {
                : nullptr;
 }
 std::shared_ptr<QXUSStockModel> QXSecurity::usStockModel() const {
-    using qx_security_detail::P;
-    if (!P::isUSMarketType(m_market) || !(P::isSTKSecType(m_secType) || P::isWARSecType(m_secType)))
+    // The enumerations stand for the codes' predicates on well-formed records.
+    if (m_qxMarket != QXMarketTypeUS || (m_qxSecType != QXSecTypeSTK && m_qxSecType != QXSecTypeWAR))
         return nullptr;
     return qx_security_detail::typed<QXUSStockModel>(stockModel());
 }
 std::shared_ptr<QXHKStockModel> QXSecurity::hkStockModel() const {
-    if (!qx_security_detail::P::isHKMarketType(m_market)) return nullptr;
+    if (m_qxMarket != QXMarketTypeHK) return nullptr;
     return qx_security_detail::typed<QXHKStockModel>(stockModel());
 }
 std::shared_ptr<QXUKStockModel> QXSecurity::ukStockModel() const {
@@ -380,13 +383,11 @@ std::shared_ptr<QXUKStockModel> QXSecurity::ukStockModel() const {
     return qx_security_detail::typed<QXUKStockModel>(stockModel());
 }
 std::shared_ptr<QXAStockModel> QXSecurity::aStockModel() const {
-    using qx_security_detail::P;
-    if (!P::isSTKSecType(m_secType) || !P::isAMarketType(m_market)) return nullptr;
+    if (m_qxSecType != QXSecTypeSTK || !QXMarketTypeIsAShare(m_qxMarket)) return nullptr;
     return qx_security_detail::typed<QXAStockModel>(stockModel());
 }
 std::shared_ptr<QXSIStockModel> QXSecurity::siStockModel() const {
-    using qx_security_detail::P;
-    if (!(P::isSTKSecType(m_secType) || P::isWARSecType(m_secType)) || !P::isSIMarketType(m_market))
+    if ((m_qxSecType != QXSecTypeSTK && m_qxSecType != QXSecTypeWAR) || m_qxMarket != QXMarketTypeSI)
         return nullptr;
     return qx_security_detail::typed<QXSIStockModel>(stockModel());
 }
@@ -404,15 +405,15 @@ std::shared_ptr<QXForexStockModel> QXSecurity::forexStockModel() const {
     return qx_security_detail::typed<QXForexStockModel>(stockModel());
 }
 std::shared_ptr<QXBondStockModel> QXSecurity::bondStockModel() const {
-    if (!qx_security_detail::P::isBONDSecType(m_secType)) return nullptr;
+    if (m_qxSecType != QXSecTypeBOND) return nullptr;
     return qx_security_detail::typed<QXBondStockModel>(stockModel());
 }
 std::shared_ptr<QXBondYieldStockModel> QXSecurity::bondYieldStockModel() const {
-    if (!qx_security_detail::P::isBONDYIELDSecType(m_secType)) return nullptr;
+    if (m_qxSecType != QXSecTypeBONDYIELD) return nullptr;
     return qx_security_detail::typed<QXBondYieldStockModel>(stockModel());
 }
 std::shared_ptr<QXCCStockModel> QXSecurity::ccStockModel() const {
-    if (!qx_security_detail::P::isCCSecType(m_secType)) return nullptr;
+    if (m_qxSecType != QXSecTypeCC) return nullptr;
     return qx_security_detail::typed<QXCCStockModel>(stockModel());
 }
 

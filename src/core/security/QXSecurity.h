@@ -109,7 +109,7 @@ public:
 
     // The quote record; made on first read by type and market. Nothing for a market without a
     // quote record (logged).
-    std::shared_ptr<QXBaseStock> stockModel() const;
+    const std::shared_ptr<QXBaseStock> &stockModel() const;
     // A quote record of the class the type and market call for is taken (the record is then
     // detail-ready); another class is refused (logged). A plain identity (not a quote record)
     // sets the stock while the record has none or names the same instrument.
@@ -242,6 +242,7 @@ private:
 
     mutable std::shared_ptr<QXBaseStock> m_stockModel;
     mutable bool m_stockModelMade = false;
+    mutable bool m_stockModelIsPlain = false;
     bool m_isDetailReady = false;
     mutable std::shared_ptr<QXMarketFullPriceItemModel> m_priceItem;
     mutable std::unique_ptr<QXFUTPackage> m_future;

@@ -84,7 +84,8 @@ QXSecurityAdaptor::~QXSecurityAdaptor() = default;
 bool QXSecurityAdaptor::isValidPrice(const QXOptionalDecimal &price) const {
     // NaN is no price: it would reach changes, rates and order prices as a number.
     if (!price || price->isNaN()) return false;
-    if (*price > qx::Decimal::fromParts(1, -8)) return true;
+    static const qx::Decimal threshold = qx::Decimal::fromParts(1, -8);
+    if (*price > threshold) return true;
     const auto security = m_security.lock();
     return security && security->isSupportNegativePrice();
 }

@@ -276,7 +276,7 @@ public:
     QXSecurityCacheSlots &caches() { return m_caches; }
 
 private:
-    std::optional<QXNumberFormatter> priceFormatter(bool numeric) const;
+    const QXNumberFormatter *priceFormatter(bool numeric) const;
     QString priceText(const QXOptionalDecimal &value) const;
     QString changeText(const QXOptionalDecimal &current, const QXOptionalDecimal &base,
                        const QXOptionalDecimal &change) const;
@@ -289,5 +289,6 @@ private:
     mutable std::optional<QXNumberFormatter> m_stockPriceFormatter;
     mutable std::optional<QXNumberFormatter> m_numericStockPriceFormatter;
     mutable QXNumberFormatter m_stockChangePriceFormatter;
+    mutable qint64 m_changeDecimals = -1; // what the change formatter is set up for
     QXSecurityCacheSlots m_caches;
 };

@@ -32,7 +32,7 @@ QString placeholder() {
 
 // --- Primitives ---
 
-std::optional<QXNumberFormatter> QXSecurityAdaptor::priceFormatter(bool numeric) const {
+const QXNumberFormatter *QXSecurityAdaptor::priceFormatter(bool numeric) const {
     std::optional<QXNumberFormatter> &held = numeric ? m_numericStockPriceFormatter : m_stockPriceFormatter;
     if (!held) {
         // Crypto, bonds and bills without their own decimals have no formatter yet: asked again.
@@ -40,19 +40,19 @@ std::optional<QXNumberFormatter> QXSecurityAdaptor::priceFormatter(bool numeric)
         held = QXNumberFormatter::priceFormatterWithSecurity(s.get(), false);
         if (held && numeric) held->setNoGrouping(true);
     }
-    return held;
+    return held ? &*held : nullptr;
 }
 
 QString QXSecurityAdaptor::displayStockPrice(const QXOptionalDecimal &value) const {
     if (!isValidPrice(value)) return qx_adaptor_text_detail::placeholder();
-    const std::optional<QXNumberFormatter> formatter = priceFormatter(false);
+    const QXNumberFormatter *formatter = priceFormatter(false);
     const QString text = formatter ? formatter->formate(qx_adaptor_text_detail::number(value)) : QString();
     return text.isEmpty() ? qx_adaptor_text_detail::placeholder() : text;
 }
 
 QString QXSecurityAdaptor::numericStockPrice(const QXOptionalDecimal &value) const {
     if (!isValidPrice(value)) return qx_adaptor_text_detail::placeholder();
-    const std::optional<QXNumberFormatter> formatter = priceFormatter(true);
+    const QXNumberFormatter *formatter = priceFormatter(true);
     const QString text = formatter ? formatter->formate(qx_adaptor_text_detail::number(value)) : QString();
     return text.isEmpty() ? qx_adaptor_text_detail::placeholder() : text;
 }
@@ -61,8 +61,11 @@ QString QXSecurityAdaptor::displayStockChange(const QXOptionalDecimal &value) co
     const auto s = security();
     if (!value || !s) return qx_adaptor_text_detail::placeholder();
     const qint64 decimals = s->changeDecimalsWith(quotesLastPrice());
-    m_stockChangePriceFormatter.decimals(unsigned(std::max<qint64>(decimals, 0)))
-        .zeroSymbol(QXSecurity::zeroChangeTextWith(decimals));
+    if (decimals != m_changeDecimals) {
+        m_changeDecimals = decimals;
+        m_stockChangePriceFormatter.decimals(unsigned(std::max<qint64>(decimals, 0)))
+            .zeroSymbol(QXSecurity::zeroChangeTextWith(decimals));
+    }
     const QString text = m_stockChangePriceFormatter.formate(qx_adaptor_text_detail::number(value));
     return text.isEmpty() ? qx_adaptor_text_detail::placeholder() : text;
 }

@@ -83,7 +83,8 @@ private:
 
 #define QX_SECURITY_CACHE_COLUMNS(X)                                                                         \
     X(LastPrice)                                                                                             \
-    X(Open) X(PreClose) X(Change) X(ChangeRate) X(ChangeRate5Min) X(High) X(Low) X(BidPrice) X(AskPrice) X(  \
+    X(Open)                                                                                                  \
+    X(PreClose) X(Change) X(ChangeRate) X(ChangeRate5Min) X(High) X(Low) X(BidPrice) X(AskPrice) X(          \
         Volume) X(AskSize) X(BidSize) X(OddLotBidPrice) X(OddLotAskPrice) X(OddLotAskSize) X(OddLotBidSize)  \
         X(MarkPrice) X(PreMarkPrice) X(MarkChange) X(MarkChangeRate) X(MidPrice) X(PreMidPrice) X(MidChange) \
             X(MidChangeRate) X(Newvol) X(Bidvol) X(Askvol) X(Position) X(PreSettlement) X(DayAddPosition) X( \
@@ -99,8 +100,8 @@ private:
                                     X(OvernightChange) X(OvernightChangeRate) X(FiveDayClose)                \
                                         X(TwentyDayClose) X(PrevYearClose) X(Change5Day) X(Change20Day) X(   \
                                             ChangeYTD) X(ChangeRate5Day) X(ChangeRate20Day) X(ChangeRateWTD) \
-                                            X(ChangeRateMTD) X(ChangeRateQTD) X(ChangeRateYTD)               \
-                                                X(MonthHigh) X(MonthLow) X(ImpliedVolPercentile)             \
+                                            X(ChangeRateMTD) X(ChangeRateQTD) X(ChangeRateYTD) X(MonthHigh)  \
+                                                X(MonthLow) X(ImpliedVolPercentile)                          \
                                                     X(ImpliedVol) X(IPOPrice) X(GreyLastPrice) X(GreyChange) \
                                                         X(GreyChangeRate) X(Ytm) X(AskYield) X(BidYield)     \
                                                             X(CouponDate) X(CouponRate) X(MaturityDate)      \
