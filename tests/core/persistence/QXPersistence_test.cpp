@@ -310,8 +310,13 @@ TEST_F(PersistenceStore, WritersRacingUserSwitchesLoseNothing) {
     store.synchronize();
     QXPersistence::waitForPendingWrites();
 
-    const qx::ValueMap first = readPlist(file("2001/2001.plist")).value("Default").toMap();
-    const qx::ValueMap second = readPlist(file("2002/2002.plist")).value("Default").toMap();
+    // A user that was never current while a value was written may have no file at all.
+    auto storedValues = [this](const QString &relative) {
+        return QFileInfo::exists(file(relative)) ? readPlist(file(relative)).value("Default").toMap()
+                                                 : qx::ValueMap();
+    };
+    const qx::ValueMap first = storedValues("2001/2001.plist");
+    const qx::ValueMap second = storedValues("2002/2002.plist");
     for (int t = 0; t < kThreads; ++t)
         for (int i = 0; i < kKeys; ++i) {
             const QString key = QStringLiteral("t%1-%2").arg(t).arg(i);
