@@ -2,6 +2,7 @@
 // omnibus trading service, and its answers map back into order models.
 #include "core/trading/QXOrderAdaptor.h"
 #include "core/trading/QXOrderModel.h"
+#include "core/trading/QXPortfolioPositionModel.h"
 #include "core/trading/QXTradingHooks.h"
 #include "platform/json.h"
 #include "support/sandbox_fixture.h"
@@ -111,4 +112,48 @@ TEST_F(TradingOrdersTest, TheServiceRefusesWhatTheAdaptorWouldNotSend) {
     std::string refusal;
     EXPECT_FALSE(post("/trade/orders", order->adaptor().placeOrderParams(), &refusal));
     EXPECT_NE(refusal.find("limit_price"), std::string::npos) << refusal;
+}
+
+TEST_F(TradingOrdersTest, PositionProfitAgreesWithTheService) {
+    // Friday 8 March 2024, 10:00 in New York: the US market is open.
+    const QString now =
+        QString::number(QDateTime(QDate(2024, 3, 8), QTime(15, 0), Qt::UTC).toMSecsSinceEpoch());
+    const auto order = QXOrderModel::orderWithKeyValues(QVariantMap{{"accountType", "bs_cash"},
+                                                                    {"symbol", "AAPL"},
+                                                                    {"market", "US"},
+                                                                    {"secType", "STK"},
+                                                                    {"action", "BUY"},
+                                                                    {"orderType", "MKT"},
+                                                                    {"totalQuantity", 10}});
+    QVariantMap params = order->adaptor().placeOrderParams();
+    params.insert("_sandbox_now", now);
+    std::string refusal;
+    ASSERT_TRUE(post("/trade/orders", params, &refusal)) << refusal;
+
+    const httplib::Headers headers{{"Authorization", "Bearer sandbox-access"}};
+    auto res = client().Get(
+        "/trade/portfolio/positions?account_id=U1000001&_sandbox_now=" + now.toStdString(), headers);
+    ASSERT_TRUE(res);
+    const std::optional<qx::Value> body = qx::parseJson(QByteArray::fromStdString(res->body));
+    ASSERT_TRUE(body) << res->body;
+    QVariantMap served;
+    for (const QVariant &item : body->toMap().value("data").toList())
+        if (item.toMap().value("symbol") == "AAPL") served = item.toMap();
+    ASSERT_FALSE(served.isEmpty()) << res->body;
+
+    const auto position = QXPortfolioPositionModel::positionWithKeyValues(served);
+    ASSERT_TRUE(position);
+    ASSERT_TRUE(position->positionDecimal());
+    EXPECT_GE(*position->positionDecimal(), qx::Decimal(10)); // the opening holding and the fill
+    position->updateProperties();
+    const auto rounded = [](const std::optional<qx::Decimal> &v) {
+        return v ? v->rounded(2) : qx::Decimal::nan();
+    };
+    const auto servedNumber = [&](const char *key) {
+        return qx::Number::fromValue(served.value(key))->toDecimal().rounded(2);
+    };
+    EXPECT_EQ(rounded(position->marketValue()), servedNumber("marketValue"));
+    // The service rounds the average cost to four places before its own sum; allow a cent.
+    EXPECT_LE((rounded(position->unrealPnl()) - servedNumber("unrealizedPnl")).abs(),
+              qx::Decimal::fromString("0.01"));
 }
