@@ -8,6 +8,7 @@
 #include "core/models/QXUSOptionModel.h"
 #include "core/models/QXUSStockModel.h"
 #include "core/security/QXSecurityAdaptor.h"
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXDateExtension.h"
 #include "platform/log.h"

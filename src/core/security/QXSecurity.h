@@ -52,6 +52,34 @@ QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &stock)> 
 // The signed-in user signed in only through an outside account provider.
 QXHook<bool()> &QXThreeLoginOnlyHook();
 
+// The signed-in user's quote permissions as the sign-in core computes them.
+struct QXQuotePermissions {
+    QList<qint64> usQuoteList; // 0 usStockQuote, 1 limited, 2 basic, 3..9 level-2 feeds
+    quint64 usOptionLevel = 1; // bits: 2 delayed, 4 level 1, 8 level 1 limited, 16 level 2, 32 limited
+    quint64 hkOptionLevel = 1; // bits: 2 lv1, 4 lv2, 8 lv1 limited, 16 lv1 delayed, 32 lv2 limited
+    quint64 siLevel = 1;       // bits: 2 lv1, 4 lv1 delayed, 8 lv2, 16 lv2 limited
+    qint64 ukLevel = 2;        // 1 level 1
+    qint64 aLevel = 0;         // 1 level 1
+    qint64 auLevel = 0;        // 1 full, 2 limited
+    qint64 hkCryptoLevel = 1;  // 2 with level 1
+    bool hkRealTime = false;
+    quint64 usOtcQuote = 0; // bits: 1 lv1, 2 lv0
+    quint64 nzStkQuote = 0; // bits: 2 lv0, 4 lv2
+    quint64 usStkQuote = 0;
+    bool institutionLogin = false;
+    // The futures levels of an exchange: 1 lv1, 2 lv1 limited, 4 lv2, 5 lv2 limited, 6 delayed.
+    std::function<QList<qint64>(const QString &exchangeCode)> futQuoteLevels;
+    // Trade account facts used by the inquiry and session tests.
+    bool virtualTradeAccount = false;
+    bool ibTradeAccount = false;
+    bool contraNatureAccount = false;
+    QString license;
+};
+QXHook<QXQuotePermissions()> &QXQuotePermissionsHook();
+// The daylight-saving periods of a market ("US", "AU", "UK"): start and end in milliseconds,
+// ascending (the shipped table "config_daylightSavingTime").
+QXHook<QVariantList(const QString &marketKey)> &QXDaylightSavingPeriodsHook();
+
 class QXSecurity : public QXBaseModel, public std::enable_shared_from_this<QXSecurity> {
 public:
     QXSecurity();
@@ -210,6 +238,60 @@ public:
     static QString zeroChangeTextWith(qint64 decimals);
     QString priceUnit() const;
     QString tradeCurrency() const;
+
+    // --- Market-data capabilities (by the user's quote permissions) ---
+
+    bool isAskBidEnable() const;
+    bool isDeepAskBidSupport() const;
+    bool isDeepAskBidMergeEnable() const;
+    bool isDeepAskBidEnable() const;
+    bool isSupportBriefTick() const;
+    bool isHaveBriefTickQuotesLevel() const;
+    bool isSupportPricePoint() const;
+    bool isHavePricePointQuotesLevel() const;
+    bool isDelayQuote() const;
+    bool isOptionDelayQuote() const;
+    bool isSupportInquiry() const;
+    bool isShowHKGreyQuote() const;
+    bool isHKGreyInTrading() const;
+    bool isHKGreyInTradingExtended() const;
+    bool isOvernightEnable() const;
+    bool isOptionHoursEnable() const;
+    bool isPreHourQuoteSupported() const;
+    bool isPostHourQuoteSupported() const;
+    bool isHourQuoteSupported() const;
+    bool boSrc() const;
+    bool isNeedManualRefresh() const;
+    bool isNeedLog() const;
+    // Whether a quote-permission change of the markets in `mask` (bit n: 2^n) concerns the record.
+    bool isValidQuoteChange(quint64 mask) const;
+
+    // --- Trading times ---
+
+    bool isDuringOpenCloseTimeList() const;
+    bool isDuringOpenCloseTimeListWithDelayMinutes(qint64 delayMinutes, qint64 tailMinutes = 0) const;
+    bool isDuringOptionHoursLoopWindow() const;
+    bool isOptionOpenCloseTimeNeedRefresh() const;
+    bool isIndexOptionNeedAddToRequest() const;
+    bool checkInDayLightSavingTime(double milliseconds) const;
+    // The trading status: the US market panel's (0 closed, 1 pre, 2 regular, 3 after-hours).
+    qint64 qx_currentTradingStatus() const;
+
+    // --- Trade parameters ---
+
+    QVariantMap tradeParams() const;
+    QVariantMap tradeQueryParamsWithParent(const QString &parent) const;
+    bool isReadyForBSTradeRequest() const;
+    QString qx_displayLastPrice() const;
+    QString qx_volumeUnit(const QString &quantity, bool bondCurrency = false) const;
+    struct StopOffset {
+        qint64 ticks = 0;
+        double offset = 0;
+    };
+    StopOffset qx_defaultStopOffset(bool isBuy) const;
+    // Whether a ticket offers the choice of trading session (display type 0..3).
+    bool supportDisplayTimeOfTransactionWithOrderType(qint64 orderType, bool supportAllTypes,
+                                                      qint64 displayType) const;
 
 protected:
     void notifyMonitors(void (QXSecurityMonitorProtocol::*method)(QXSecurity &));

@@ -9,6 +9,7 @@
 #include "core/models/QXUSOptionModel.h"
 #include "core/models/QXUSStockModel.h"
 #include "core/security/QXSecurity.h"
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXDateExtension.h"
 #include "core/utilities/QXLanguageUtil.h"
@@ -152,9 +153,22 @@ QXHourTradingModelPtr QXSecurityAdaptor::postHourTradingSnapshot() const {
 
 // --- Valid doubles ---
 
+namespace qx_adaptor_detail {
+// A futures price times its contract's display multiplier; invalid without a positive one.
+QXValidDouble futuresDouble(const QXSecurity &s, double price) {
+    const auto &contract = s.future().contractModel();
+    const double m =
+        contract && contract->displayMultiplier() ? contract->displayMultiplier()->toDouble() : 0;
+    if (!(m > 0)) return {};
+    return {price * m, true};
+}
+} // namespace qx_adaptor_detail
+
 QXValidDouble QXSecurityAdaptor::doubleLatestPrice() const {
     const auto s = security();
-    if (!s || s->qx_secType() == QXSecTypeFUT) return {}; // futures need their contract's multiplier
+    if (!s) return {};
+    if (s->qx_secType() == QXSecTypeFUT)
+        return qx_adaptor_detail::futuresDouble(*s, s->priceItem()->doubleLatestPrice());
     const auto model = s->stockModel();
     if (!model || !isValidPrice(model->latestPrice())) return {};
     return {model->latestPrice()->toDouble(), true};
@@ -162,7 +176,9 @@ QXValidDouble QXSecurityAdaptor::doubleLatestPrice() const {
 
 QXValidDouble QXSecurityAdaptor::doublePreClose() const {
     const auto s = security();
-    if (!s || s->qx_secType() == QXSecTypeFUT) return {};
+    if (!s) return {};
+    if (s->qx_secType() == QXSecTypeFUT)
+        return qx_adaptor_detail::futuresDouble(*s, s->priceItem()->doublePreClose());
     const auto model = s->stockModel();
     if (!model || !isValidPrice(model->preClose())) return {};
     return {model->preClose()->toDouble(), true};

@@ -8,6 +8,7 @@
 #include "core/models/QXUSStockModel.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXLanguageUtil.h"
 
@@ -132,7 +133,10 @@ bool QXSecurity::qx_hasOwnPriceScale() const {
 
 unsigned QXSecurity::decimalsOfPrice(const QXOptionalDecimal &price) const {
     using qx_security_class_detail::P;
-    if (m_qxSecType == QXSecTypeFUT) return 2; // the contract's own decimals come with its contract model
+    if (m_qxSecType == QXSecTypeFUT) {
+        const auto &contract = future().contractModel();
+        return contract ? unsigned(std::max<qint64>(contract->maxScale(), 0)) : 2;
+    }
     if (m_qxSecType == QXSecTypeFOPT) return 1;
     if (P::isUSMarketType(m_market) || P::isUKMarketType(m_market))
         return !price || (*price > qx::Decimal() && *price < qx::Decimal(1)) ? 4 : 2;
@@ -144,7 +148,10 @@ unsigned QXSecurity::decimalsOfPrice(const QXOptionalDecimal &price) const {
 qint64 QXSecurity::changeDecimalsWith(const QXOptionalDecimal &price) const {
     using qx_security_class_detail::P;
     if (isIndexSecurity()) return 2;
-    if (m_qxSecType == QXSecTypeFUT) return 3; // without a contract model
+    if (m_qxSecType == QXSecTypeFUT) {
+        const auto &contract = future().contractModel();
+        return contract ? contract->maxScale() : 3;
+    }
     if (m_qxSecType == QXSecTypeFOREX || m_qxSecType == QXSecTypeBOND || m_qxSecType == QXSecTypeBONDYIELD ||
         m_qxSecType == QXSecTypeCC) {
         const auto model = stockModel();
@@ -181,7 +188,10 @@ QString QXSecurity::priceUnit() const {
 
 QString QXSecurity::tradeCurrency() const {
     using qx_security_class_detail::P;
-    if (m_qxSecType == QXSecTypeFUT) return {}; // the contract's currency comes with its contract model
+    if (m_qxSecType == QXSecTypeFUT) {
+        const auto &contract = future().contractModel();
+        return contract ? contract->currency() : QString();
+    }
     if (m_qxSecType == QXSecTypeCC) return QStringLiteral("USD");
     if (P::isUKMarketType(m_market)) {
         const auto uk = ukStockModel();

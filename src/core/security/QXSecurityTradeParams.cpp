@@ -1,0 +1,149 @@
+// What a record contributes to trade requests, and the ticket's starting values.
+#include "core/models/QXBondStockModel.h"
+#include "core/models/QXHKStockModel.h"
+#include "core/models/QXMLegOptionModel.h"
+#include "core/models/QXMLegStockModel.h"
+#include "core/models/QXQuotesUtil.h"
+#include "core/models/QXUSStockModel.h"
+#include "core/security/QXSecurity.h"
+#include "core/security/QXSecurityAdaptor.h"
+#include "core/trading/QXFuturesContractModel.h"
+
+namespace qx_trade_params_detail {
+
+void setObject(QVariantMap &map, const QString &key, const QString &value) {
+    if (!value.isNull()) map.insert(key, value);
+}
+
+// Only texts that are not blank.
+void setValidObject(QVariantMap &map, const QString &key, const QString &value) {
+    if (!value.trimmed().isEmpty()) map.insert(key, value);
+}
+
+bool hasContractTerms(QXSecType type) {
+    return type == QXSecTypeOPT || type == QXSecTypeFOPT || type == QXSecTypeIOPT || type == QXSecTypeWAR;
+}
+
+} // namespace qx_trade_params_detail
+
+QVariantMap QXSecurity::tradeParams() const {
+    using namespace qx_trade_params_detail;
+    QVariantMap params;
+    setObject(params, QStringLiteral("sec_type"), m_secType);
+    setObject(params, QStringLiteral("market"), m_market);
+    if (m_qxSecType == QXSecTypeMLEG && m_stock && !m_stock->legs().isEmpty()) {
+        QVariantList contracts;
+        for (const QXMLegStockModelPtr &leg : m_stock->legs())
+            contracts.append(leg->tradeParams());
+        params.insert(QStringLiteral("contracts"), contracts);
+        if (const auto mleg = mlegOptionModel(); mleg && !mleg->strategy().isEmpty())
+            params.insert(QStringLiteral("combo_type"), mleg->strategy());
+        return params;
+    }
+    setObject(params, QStringLiteral("symbol"), m_symbol);
+    if (hasContractTerms(QXQuotesUtil::secTypeOfName(m_secType))) {
+        setValidObject(params, QStringLiteral("expiry"), expiry());
+        setValidObject(params, QStringLiteral("strike"), strike());
+        setValidObject(params, QStringLiteral("right"), right());
+    }
+    return params;
+}
+
+QVariantMap QXSecurity::tradeQueryParamsWithParent(const QString &parent) const {
+    using namespace qx_trade_params_detail;
+    QVariantMap params;
+    setObject(params, QStringLiteral("sec_type"), m_secType);
+    setObject(params, QStringLiteral("market"), m_market);
+    if (m_qxSecType == QXSecTypeMLEG && !parent.isNull() && m_stock && !m_stock->legs().isEmpty()) {
+        qint64 i = 0;
+        for (const QXMLegStockModelPtr &leg : m_stock->legs()) {
+            const QString prefix = QStringLiteral("%1[%2].").arg(parent).arg(i++);
+            setObject(params, prefix + QStringLiteral("symbol"), leg->symbol());
+            setObject(params, prefix + QStringLiteral("expiry"), leg->expiry());
+            setObject(params, prefix + QStringLiteral("strike"), leg->strike());
+            setObject(params, prefix + QStringLiteral("right"), leg->right());
+            // A leg of unknown side gets no action.
+            if (leg->trade() == 0 || leg->trade() == 1)
+                params.insert(prefix + QStringLiteral("action"),
+                              leg->trade() == 0 ? QStringLiteral("BUY") : QStringLiteral("SELL"));
+            setObject(params, prefix + QStringLiteral("secType"), leg->secType());
+            if (leg->ratio())
+                params.insert(prefix + QStringLiteral("ratio"), qx::decimalValue(*leg->ratio()));
+        }
+        return params;
+    }
+    setObject(params, QStringLiteral("symbol"), m_symbol);
+    if (hasContractTerms(QXQuotesUtil::secTypeOfName(m_secType))) {
+        setValidObject(params, QStringLiteral("expiry"), expiry());
+        setValidObject(params, QStringLiteral("strike"), strike());
+        setValidObject(params, QStringLiteral("right"), right());
+    }
+    return params;
+}
+
+bool QXSecurity::isReadyForBSTradeRequest() const {
+    if (isWarrant()) return !strike().isEmpty() && !right().isEmpty() && !expiry().isEmpty();
+    if (m_qxSecType == QXSecTypeFUT) {
+        const auto &contract = future().contractModel();
+        if (!contract) return false;
+        return !contract->isMain() || !future().referContractCode().isEmpty();
+    }
+    return true;
+}
+
+QString QXSecurity::qx_displayLastPrice() const {
+    if (m_qxSecType == QXSecTypeFUT) {
+        const auto &contract = future().contractModel();
+        const QXOptionalDecimal price = priceItem()->quotesLastPrice();
+        if (contract && price) {
+            const QString text = contract->displayForQuotesPriceNoGrouping(price, true);
+            if (!text.isEmpty() && text != u"--") return text;
+        }
+    }
+    QXSecurityAdaptor &a = adaptor();
+    if (m_qxMarket == QXMarketTypeUS) {
+        const auto us = usStockModel();
+        if (isOvernightEnable() && us && us->overnightTrading())
+            if (const QXOptionalDecimal overnight = a.quotesOvernightLastPrice())
+                return overnight->toString();
+        if (qx_currentTradingStatus() != 2)
+            if (const QXOptionalDecimal additional = a.quotesAdditionalLastPrice())
+                return additional->toString();
+    }
+    // An HK new issue trading on the grey market shows its grey price.
+    if (isHKGreyInTrading())
+        if (const QXOptionalDecimal grey = a.quotesGreyLastPrice(); grey && *grey > qx::Decimal())
+            return grey->toString();
+    const QXOptionalDecimal last = a.quotesLastPrice();
+    return last ? last->toString() : QStringLiteral("--");
+}
+
+QString QXSecurity::qx_volumeUnit(const QString &quantity, bool bondCurrency) const {
+    if (m_qxSecType == QXSecTypeBOND) {
+        if (const auto bond = bondStockModel())
+            return bondCurrency ? bond->currency() : QString(QLatin1String(""));
+    }
+    return QXQuotesUtil::volumeUnitOfSecType(m_secType.isNull() ? QString(QLatin1String("")) : m_secType,
+                                             m_market.isNull() ? QString(QLatin1String("")) : m_market,
+                                             quantity);
+}
+
+QXSecurity::StopOffset QXSecurity::qx_defaultStopOffset(bool isBuy) const {
+    StopOffset offset;
+    if (m_qxSecType == QXSecTypeFUT) offset.ticks = isBuy ? 30 : -30;
+    const double magnitude = m_qxSecType == QXSecTypeOPT || m_qxSecType == QXSecTypeMLEG ? 0.5 : 0.035;
+    offset.offset = isBuy ? magnitude : -magnitude;
+    return offset;
+}
+
+bool QXSecurity::supportDisplayTimeOfTransactionWithOrderType(qint64 orderType, bool supportAllTypes,
+                                                              qint64 displayType) const {
+    const QXQuotePermissions p = QXQuotePermissionsHook()();
+    if (m_qxSecType == QXSecTypeOPT) return !p.ibTradeAccount && m_qxMarket == QXMarketTypeUS;
+    if (m_qxSecType == QXSecTypeSTK && !isIndexSecurity()) {
+        if (m_qxMarket == QXMarketTypeUS) return true;
+        if (m_qxMarket == QXMarketTypeHK)
+            return displayType == 0 && !p.ibTradeAccount && (supportAllTypes || orderType == 2);
+    }
+    return false;
+}
