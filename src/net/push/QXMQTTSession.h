@@ -22,6 +22,8 @@ public:
     virtual std::optional<QString> currentAccountEntityId() const { return std::nullopt; }
     virtual bool isInstitutionLogin() const { return false; }
     virtual std::optional<qint64> institutionMasterAccountId() const { return std::nullopt; }
+    // The `license` of the user's internationalisation configuration.
+    virtual std::optional<QString> license() const { return std::nullopt; }
 
     // The registered provider (none before sign-in core start-up, or after it unregisters).
     static std::shared_ptr<QXMQTTUserInfoProvider> current();

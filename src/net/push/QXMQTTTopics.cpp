@@ -305,7 +305,8 @@ QXMQTTTopicsPtr QXMQTTTopics::logUploadWithUuid(const QString &uuid) {
     Creator c;
     c.kind = Creator::Kind::LogUpload;
     c.uuid = uuid;
-    return make(std::move(c));
+    // Log-upload pushes are JSON and decoded as JSON: the topic asks for that format.
+    return make(std::move(c))->dataType(QXMQTTDataType::json);
 }
 
 QXMQTTTopicsPtr QXMQTTTopics::greyQuoteDetailWithSymbols(const QStringList &symbols) {
