@@ -226,4 +226,42 @@ TEST_F(ServicesTest, RefusalsCarryTheServiceCodes) {
     EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*noId->error)->error_code(), -999);
 }
 
+TEST_F(ServicesTest, MarketListsNotesAndScreenerStrategies) {
+    auto boards = run(QXStockEngine::getBoardPackageList(2, QXMarketTypeHK));
+    ASSERT_FALSE(boards->error);
+    EXPECT_EQ(boards->result.toMap().value(QStringLiteral("items")).toList().size(), 8);
+    EXPECT_EQ(boards->result.toMap().value(QStringLiteral("marketType")).toLongLong(), QXMarketTypeHK);
+
+    auto wide = run(QXStockEngine::getConnectMarketWideTopWithMarket(QXMarketTypeHK, QStringLiteral("SH")));
+    ASSERT_FALSE(wide->error);
+    EXPECT_FALSE(wide->result.toMap().value(QStringLiteral("data")).toList().isEmpty());
+
+    auto warrants = run(QXStockEngine::getWARStatOS());
+    ASSERT_FALSE(warrants->error);
+    EXPECT_FALSE(warrants->result.toList().isEmpty());
+
+    auto activities = run(QXStockEngine::getActivityStockWithPackage(QStringLiteral("hot"), 0, 10));
+    ASSERT_FALSE(activities->error); // judged by the discovery envelope
+
+    std::optional<qx::Value> brokers;
+    QXStockEngine::fetchAllParticipateSignal().subscribe([&](const qx::Value &v) { brokers = v; });
+    ASSERT_TRUE(qx::test::waitUntil([&] { return brokers.has_value(); }));
+    EXPECT_EQ(brokers->toList().size(), 25);
+
+    ASSERT_FALSE(run(QXStockEngine::saveStockNoteForSymbol(QStringLiteral("AAPL"), QStringLiteral("果"), QString()))->error);
+    auto notes = run(QXStockEngine::fetchAllStockNotes());
+    ASSERT_EQ(notes->result.toList().size(), 1);
+    EXPECT_EQ(notes->result.toList().first().toMap().value(QStringLiteral("alias_name")).toString(), QStringLiteral("果"));
+    ASSERT_FALSE(run(QXStockEngine::deleteStockNoteForSymbol(QStringLiteral("AAPL")))->error);
+    EXPECT_TRUE(run(QXStockEngine::fetchAllStockNotes())->result.toList().isEmpty());
+
+    auto saved = run(QXStockEngine::saveOptionScreener(QStringLiteral("option"), {{QStringLiteral("name"), QStringLiteral("iv")}}));
+    ASSERT_FALSE(saved->error);
+    const QString strategyId = saved->result.toMap().value(QStringLiteral("item")).toMap().value(QStringLiteral("id")).toString();
+    ASSERT_FALSE(run(QXStockEngine::deleteOptionScreener(QStringLiteral("option"), strategyId))->error);
+    auto gone = run(QXStockEngine::deleteOptionScreener(QStringLiteral("option"), strategyId));
+    ASSERT_TRUE(gone->error);
+    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*gone->error)->error_code(), 40404);
+}
+
 } // namespace

@@ -899,3 +899,430 @@ QXStockEngine::Ptr QXStockEngine::fetchCommonSymbolPool(Maker maker) {
 QXStockEngine::Ptr QXStockEngine::fetchExchangeMappings(Maker maker) {
     return referenceData(maker, QStringLiteral("/api/common/config"));
 }
+
+// ---- boards, rankings, explore lists, connect tops -----------------------------------------
+
+QXStockEngine::Ptr QXStockEngine::getBoardPackage(qint64 boardType, QXMarketType marketType, Maker maker) {
+    QString path;
+    if (boardType == 0) path = QXStockAPI::boardIndustryPathWithMarketType(marketType);
+    if (boardType == 1) path = QXStockAPI::boardConceptPathWithMarketType(marketType);
+    if (path.isEmpty()) return invalid(maker, "getBoardPackage:ofMarket:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path, true);
+    engine->successed([boardType, marketType](const QXURLResponsePtr &, const qx::Value &answer) -> qx::Value {
+        if (!qx_services::isMap(answer)) return {};
+        qx::ValueMap model = answer.toMap();
+        model.insert(QStringLiteral("marketType"), static_cast<qint64>(marketType));
+        model.insert(QStringLiteral("boardType"), boardType);
+        return model;
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getBoardPackageList(qint64 boardType, QXMarketType marketType, Maker maker) {
+    const QString path = QXStockAPI::allPlatePathWithMarketType(marketType);
+    if (path.isEmpty()) return invalid(maker, "getBoardPackageList:ofMarket:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path, true);
+    static const char *const types[] = {"industry", "concept", "industry,concept"};
+    if (boardType >= 0 && boardType <= 2) engine->appendParams({{QStringLiteral("type"), QString::fromLatin1(types[boardType])}});
+    engine->successed([boardType, marketType](const QXURLResponsePtr &, const qx::Value &answer) -> qx::Value {
+        if (!qx_services::isMap(answer)) return {};
+        qx::ValueMap model = answer.toMap();
+        model.insert(QStringLiteral("marketType"), static_cast<qint64>(marketType));
+        model.insert(QStringLiteral("boardType"), boardType);
+        qx::ValueList list;
+        for (const qx::Value &item : model.value(QStringLiteral("items")).toList()) {
+            qx::ValueMap entry = item.toMap();
+            entry.insert(QStringLiteral("marketType"), static_cast<qint64>(marketType));
+            list.append(entry);
+        }
+        model.insert(QStringLiteral("items"), list);
+        return model;
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getBoardRankingWithPackageID(const QString &packageID, QXMarketType marketType,
+                                                               qint64 compareType, bool isDesc, Maker maker) {
+    const QString base = QXStockAPI::packageRankingPathWithMarketType(marketType);
+    if (!usable(packageID) || base.isEmpty()) return invalid(maker, "getBoardRankingWithPackageID:market:compareType:isDesc:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, base + QLatin1Char('/') + segment(packageID), true);
+    engine->appendParams({{QStringLiteral("packageId"), packageID},
+                          {QStringLiteral("order"), isDesc ? QStringLiteral("desc") : QStringLiteral("asc")},
+                          {QStringLiteral("compare"), compareType == 1 ? QStringLiteral("latestPrice") : QStringLiteral("changeRate")}});
+    engine->successed([marketType, isDesc, compareType](const QXURLResponsePtr &, const qx::Value &answer) -> qx::Value {
+        if (!qx_services::isMap(answer)) return {};
+        qx::ValueMap model = answer.toMap();
+        model.insert(QStringLiteral("marketType"), static_cast<qint64>(marketType));
+        model.insert(QStringLiteral("isDesc"), isDesc);
+        model.insert(QStringLiteral("compareType"), compareType);
+        return model;
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getBoardConstituentStocksWithMarket(const QString &marketCode, const QString &topicId,
+                                                                      qint64 page, qint64 size, const QString &order,
+                                                                      const QString &compare, bool lite, Maker maker) {
+    if (!usable(marketCode) || !usable(topicId))
+        return invalid(maker, "getBoardConstituentStocksWithMarket:topicId:page:size:order:compare:lite:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET,
+                          QStringLiteral("/market/%1/quote/%2").arg(segment(marketCode), segment(topicId)), true);
+    engine->appendParams({{QStringLiteral("lite"), lite}, {QStringLiteral("page"), page}, {QStringLiteral("size"), size},
+                          {QStringLiteral("order"), orDefault(order, "desc")},
+                          {QStringLiteral("compare"), orDefault(compare, "changeRate")}});
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::mapOrNull(firstItem(answer));
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchMarketIndustryPackageWithMarket(QXMarketType marketType, const QString &packageName,
+                                                                       qint64 page, qint64 size, const QString &order,
+                                                                       const QString &compare, Maker maker) {
+    const QString base = QXStockAPI::getStockIndexPackagePathOfMarket(marketType);
+    if (base.isEmpty()) return invalid(maker, "fetchMarketIndustryPackageWithMarket:packageName:page:size:order:compare:");
+    const QString name = packageName.isNull() ? QString(QLatin1String("")) : packageName;
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, base + QLatin1Char('/') + segment(name), true);
+    engine->appendParams({{QStringLiteral("packageName"), name}, {QStringLiteral("page"), page},
+                          {QStringLiteral("size"), size}, {QStringLiteral("order"), orDefault(order, "desc")},
+                          {QStringLiteral("compare"), orDefault(compare, "changeRate")}});
+    const bool withMarket = name == QLatin1String("package_indices_QNETCN");
+    engine->successed([withMarket](const QXURLResponsePtr &, const qx::Value &answer) -> qx::Value {
+        const qx::Value topics = qx_services::at(answer, {"topics"});
+        if (!qx_services::isList(topics) || topics.toList().isEmpty()) return {};
+        qx::ValueMap model = topics.toList().first().toMap();
+        const qx::Value data = model.value(QStringLiteral("data"));
+        if (qx_services::isList(data)) {
+            qx::ValueList rows;
+            for (const qx::Value &row : data.toList()) {
+                const qx::ValueList cells = row.toList();
+                if (!qx_services::isList(row) || cells.size() <= 3) continue;
+                qx::ValueMap item{{QStringLiteral("symbol"), cells[0]}, {QStringLiteral("name"), cells[1]},
+                                  {QStringLiteral("price"), cells[2]}, {QStringLiteral("changeRate"), cells[3]}};
+                if (withMarket && cells.size() > 4) item.insert(QStringLiteral("market"), cells[4]);
+                rows.append(item);
+            }
+            model.insert(QStringLiteral("items"), rows);
+        }
+        return model;
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchIndustryRankWithMarket(QXMarketType marketType, const QString &rankId,
+                                                              const QString &order, Maker maker) {
+    QString path;
+    if (marketType == QXMarketTypeUS) path = QStringLiteral("/value_analysis/industry/rank/all");
+    if (marketType == QXMarketTypeHK) path = QStringLiteral("hkstock/value_analysis/industry/rank/all");
+    if (path.isEmpty()) return invalid(maker, "fetchIndustryRankWithMarket:ranId:order:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path);
+    engine->appendParams({{QStringLiteral("algorithm"), QStringLiteral("1")},
+                          {QStringLiteral("rankingId"), orDefault(rankId, "changeRate")},
+                          {QStringLiteral("page"), 0},
+                          {QStringLiteral("size"), QStringLiteral("-1")},
+                          {QStringLiteral("order"), orDefault(order, "desc")}});
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::at(answer, {"item"}); });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchExploreRankWithParams(const qx::ValueList &params, QXMarketType marketType,
+                                                             bool isFilter, Maker maker) {
+    QString path;
+    switch (marketType) {
+    case QXMarketTypeUS:
+        path = QStringLiteral("/explore/ranks");
+        break;
+    case QXMarketTypeHK:
+        path = QStringLiteral("hkstock/explore/ranks");
+        break;
+    case QXMarketTypeSI:
+        path = QStringLiteral("/sistock/explore/ranks");
+        break;
+    case QXMarketTypeAU:
+        path = QStringLiteral("/austock/explore/ranks");
+        break;
+    case QXMarketTypeVA:
+        path = QStringLiteral("/crypto/rank/stock");
+        break;
+    case QXMarketTypeNZ:
+        path = QStringLiteral("/nzstock/explore/ranks");
+        break;
+    default:
+        break;
+    }
+    if (path.isEmpty() || params.isEmpty()) return invalid(maker, "fetchExploreRankWithParams:market:isFilter:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, path, true);
+    engine->appendQuery({{QStringLiteral("filterPrice"), isFilter}});
+    engine->appendParams({{QStringLiteral("items"), params}});
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) -> qx::Value {
+        const qx::Value list = items(answer);
+        return list.isNull() ? qx::Value(qx::ValueList()) : list;
+    });
+    return engine;
+}
+
+namespace qx_stock_engine {
+
+Ptr connectTop(Maker maker, const char *selector, const QString &base, const QString &connectType,
+               const qx::ValueMap &params) {
+    if (!usable(connectType)) return invalid(maker, selector);
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, base + QLatin1Char('/') + segment(connectType));
+    engine->appendParams(params);
+    return engine;
+}
+
+} // namespace qx_stock_engine
+
+QXStockEngine::Ptr QXStockEngine::getConnectTurnoverTopWithMarket(QXMarketType, const QString &connectType, Maker maker) {
+    Ptr engine = connectTop(maker, "getConnectTurnoverTopWithMarket:connectType:",
+                            QStringLiteral("/hkstock/market/connect/turnover_top"), connectType,
+                            {{QStringLiteral("id"), connectType}, {QStringLiteral("limitDay"), 1}});
+    if (!engine->paramsError())
+        engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::at(answer, {"item"}); });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getConnectMarketWideTopWithMarket(QXMarketType, const QString &connectType, Maker maker) {
+    Ptr engine = connectTop(maker, "getConnectMarketWideTopWithMarket:connectType:",
+                            QStringLiteral("/hkstock/market/market_wide"), connectType, {{QStringLiteral("id"), connectType}});
+    if (engine->paramsError()) return engine;
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) -> qx::Value {
+        const qx::Value constituents = qx_services::at(answer, {"constituents"});
+        if (!qx_services::isMap(constituents)) return {};
+        qx::ValueMap copy = constituents.toMap();
+        const qx::Value data = copy.value(QStringLiteral("data"));
+        if (qx_services::isList(data)) {
+            qx::ValueList rows;
+            for (const qx::Value &row : data.toList()) {
+                const qx::ValueList cells = row.toList();
+                if (!qx_services::isList(row) || cells.size() != 4) continue;
+                rows.append(qx::ValueMap{{QStringLiteral("symbol"), cells[0]}, {QStringLiteral("name"), cells[1]},
+                                         {QStringLiteral("latestPrice"), cells[2]}, {QStringLiteral("changeRate"), cells[3]}});
+                if (rows.size() == 50) break;
+            }
+            copy.insert(QStringLiteral("data"), rows);
+        }
+        return copy;
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getConnectCrossVolumeTopWithMarket(QXMarketType, const QString &connectType, Maker maker) {
+    Ptr engine = connectTop(maker, "getConnectCrossVolumeTopWithMarket:connectType:",
+                            QStringLiteral("/hkstock/market/connect/cross_volume"), connectType,
+                            {{QStringLiteral("id"), connectType}, {QStringLiteral("size"), 50}});
+    if (!engine->paramsError())
+        engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::at(answer, {"item"}); });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getQuoteRelateStockWithParams(const qx::ValueMap &params, Maker maker) {
+    if (params.isEmpty()) return invalid(maker, "getQuoteRelateStockWithParams:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/stock_info/company_contracts"));
+    engine->appendParams(params);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchRelatedETFWithParams(const qx::ValueMap &params, Maker maker) {
+    if (params.value(QStringLiteral("symbol")).toString().isEmpty()) return invalid(maker, "fetchRelatedETFWithParams:");
+    qx::ValueMap body = params;
+    const std::pair<const char *, qx::Value> defaults[] = {{"page", 0}, {"topicId", QStringLiteral("single_stock_etfs_all")},
+                                                           {"size", 10}, {"compare", QStringLiteral("amount")},
+                                                           {"order", QStringLiteral("desc")}};
+    for (const auto &[key, value] : defaults) {
+        if (!body.contains(QString::fromLatin1(key))) body.insert(QString::fromLatin1(key), value);
+    }
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/api/global/related-etf"));
+    engine->appendParams(body);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::mapOrNull(qx_services::at(answer, {"data"}));
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getActivityIndexStock(Maker maker) {
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/discovery/api/v1/activities/latest"), true);
+    engine->setInspectorProxy(&QXStockDiscoveryInspectorProxy::shared());
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::at(answer, {"data"}); });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getActivityStockWithPackage(const QString &package, qint64 index, qint64 pageSize,
+                                                              Maker maker) {
+    if (!usable(package)) return invalid(maker, "getActivityStockWithPackage:index:pageSize:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/discovery/api/v1/activities"), true);
+    engine->setInspectorProxy(&QXStockDiscoveryInspectorProxy::shared());
+    qx::ValueMap params{{QStringLiteral("packageName"), package}};
+    if (index >= 0) params.insert(QStringLiteral("index"), index);
+    if (pageSize > 0) params.insert(QStringLiteral("pageSize"), pageSize);
+    engine->appendParams(params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::at(answer, {"data"}); });
+    return engine;
+}
+
+// ---- HK warrants -------------------------------------------------------------------------
+
+namespace qx_stock_engine {
+
+// Warrant statistics: the list (or dictionary) under `key` when it is non-empty, else null.
+Ptr warrantStat(Maker maker, const QString &path, const qx::ValueMap &params, const char *key) {
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path);
+    if (!params.isEmpty()) engine->appendParams(params);
+    const QString name = QString::fromLatin1(key);
+    engine->successed([name](const QXURLResponsePtr &, const qx::Value &answer) -> qx::Value {
+        const qx::Value value = qx_services::isMap(answer) ? answer.toMap().value(name) : qx::Value();
+        if (qx_services::isList(value) && !value.toList().isEmpty()) return value;
+        if (qx_services::isMap(value) && !value.toMap().isEmpty()) return value;
+        return {};
+    });
+    return engine;
+}
+
+} // namespace qx_stock_engine
+
+QXStockEngine::Ptr QXStockEngine::fetchHKStockWarrantOsUls(Maker maker) {
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/hkstock/warrant/os/uls"));
+    itemsAnswer(engine);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchHKStockWarrantFilter(const QString &underlying, const QString &compare, qint64 page,
+                                                            qint64 size, const QString &order, const qx::ValueMap &filter,
+                                                            Maker maker) {
+    if (!usable(underlying)) return invalid(maker, "fetchHKStockWarrantFilter:compare:page:size:order:filter:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("hkstock/warrant/filter/") + segment(underlying));
+    qx::ValueMap query{{QStringLiteral("compare"), orDefault(compare, "changeRate")}, {QStringLiteral("page"), page},
+                       {QStringLiteral("size"), size}, {QStringLiteral("order"), orDefault(order, "desc")}};
+    for (auto it = filter.constBegin(); it != filter.constEnd(); ++it)
+        query.insert(it.key(), it.value());
+    engine->appendQuery(query);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::getWARStatOSWithSize(qint64 size, Maker maker) {
+    return warrantStat(maker, QStringLiteral("/hkstock/warrant/stat/os"), {{QStringLiteral("size"), size}}, "items");
+}
+
+QXStockEngine::Ptr QXStockEngine::getWARStatOS(Maker maker) {
+    return getWARStatOSWithSize(60, maker);
+}
+
+QXStockEngine::Ptr QXStockEngine::getWARStatAmountWithSize(qint64 size, Maker maker) {
+    return warrantStat(maker, QStringLiteral("/hkstock/warrant/stat/amount"), {{QStringLiteral("size"), size}}, "items");
+}
+
+QXStockEngine::Ptr QXStockEngine::getWARStatAmount(Maker maker) {
+    return getWARStatAmountWithSize(60, maker);
+}
+
+QXStockEngine::Ptr QXStockEngine::getWARStatBrief(Maker maker) {
+    return warrantStat(maker, QStringLiteral("/hkstock/warrant/stat/brief"), {}, "item");
+}
+
+QXStockEngine::Ptr QXStockEngine::getWARStatStocks(Maker maker) {
+    return warrantStat(maker, QStringLiteral("/hkstock/warrant/stat/stocks"), {{QStringLiteral("page"), 0}}, "items");
+}
+
+QXStockEngine::Ptr QXStockEngine::getWARStatRatio(Maker maker) {
+    return warrantStat(maker, QStringLiteral("/hkstock/warrant/stat/ratio"), {}, "item");
+}
+
+// ---- option screener ----------------------------------------------------------------------
+
+QXStockEngine::Ptr QXStockEngine::fetchOptionScreenerIndexs(const QString &marketCode, const QString &type, Maker maker) {
+    if (!usable(marketCode) || !usable(type)) return invalid(maker, "fetchOptionScreenerIndexs:type:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/v1/screener/indicators"));
+    engine->appendQuery({{QStringLiteral("screenerType"), type}, {QStringLiteral("market"), marketCode}});
+    return engine;
+}
+
+namespace qx_stock_engine {
+
+Ptr strategyEngine(Maker maker, QXRequestHTTPMethod method, const char *selector, const QString &type,
+                   const qx::ValueMap &strategy) {
+    if (!usable(type) || strategy.isEmpty()) return invalid(maker, selector);
+    Ptr engine = endpoint(maker, method, QStringLiteral("/v1/screener/strategy"));
+    engine->appendQuery({{QStringLiteral("type"), type}});
+    engine->appendParams(strategy);
+    return engine;
+}
+
+} // namespace qx_stock_engine
+
+QXStockEngine::Ptr QXStockEngine::saveOptionScreener(const QString &type, const qx::ValueMap &strategy, Maker maker) {
+    return strategyEngine(maker, QXRequestHTTPMethodPOST, "saveOptionScreener:params:", type, strategy);
+}
+
+QXStockEngine::Ptr QXStockEngine::updateOptionScreener(const QString &type, const qx::ValueMap &strategy, Maker maker) {
+    return strategyEngine(maker, QXRequestHTTPMethodPUT, "updateOptionScreener:params:", type, strategy);
+}
+
+QXStockEngine::Ptr QXStockEngine::deleteOptionScreener(const QString &type, const QString &strategyId, Maker maker) {
+    if (!usable(type) || !usable(strategyId)) return invalid(maker, "deleteOptionScreener:strategyId:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodDELETE, QStringLiteral("/v1/screener/strategy"));
+    engine->appendQuery({{QStringLiteral("type"), type}, {QStringLiteral("id"), strategyId}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchOptionStrategyList(const QString &marketCode, const QString &type, Maker maker) {
+    if (!usable(marketCode) || !usable(type)) return invalid(maker, "fetchOptionStrategyList:type:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/v1/screener/strategy/desk"));
+    engine->appendQuery({{QStringLiteral("page"), 0}, {QStringLiteral("size"), 200},
+                         {QStringLiteral("screenerType"), type}, {QStringLiteral("market"), marketCode}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchOptionFilterList(const QString &marketCode, const QString &compare,
+                                                        const QString &order, qint64 page, qint64 size, const QString &,
+                                                        const qx::ValueMap &filter, Maker maker) {
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/v1/screener/filter"));
+    qx::ValueMap body{{QStringLiteral("market"), marketCode.isNull() ? QStringLiteral("US") : marketCode},
+                      {QStringLiteral("type"), QStringLiteral("optionTick")},
+                      {QStringLiteral("page"), page},
+                      {QStringLiteral("pageSize"), size}};
+    if (!filter.isEmpty()) put(body, QStringLiteral("conditions"), filter.value(QStringLiteral("conditions")));
+    if (!compare.isEmpty())
+        body.insert(QStringLiteral("sortField"), qx::ValueMap{{QStringLiteral("field"), compare}, {QStringLiteral("sort"), order}});
+    engine->appendParams(body);
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::fetchAllDiffSymbolOptions(Maker maker) {
+    return endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/option/all_diff_symbol_options"));
+}
+
+// ---- stock notes and tracking ---------------------------------------------------------------
+
+QXStockEngine::Ptr QXStockEngine::fetchAllStockNotes(Maker maker) {
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/api/symbol/remark"));
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) -> qx::Value {
+        if (!qx_services::isMap(answer)) return {};
+        const qx::Value data = qx_services::at(answer, {"data"});
+        return qx_services::listOrNull(qx_services::at(qx_services::isMap(data) ? data : answer, {"items"}));
+    });
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::saveStockNoteForSymbol(const QString &symbol, const QString &aliasName,
+                                                         const QString &store, Maker maker) {
+    if (!usable(symbol)) return invalid(maker, "saveStockNoteForSymbol:aliasName:store:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/api/symbol/remark"));
+    engine->appendParams({{QStringLiteral("name"), symbol},
+                          {QStringLiteral("alias_name"), aliasName.isNull() ? QString(QLatin1String("")) : aliasName},
+                          {QStringLiteral("store"), store.isNull() ? QString(QLatin1String("")) : store}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::deleteStockNoteForSymbol(const QString &symbol, Maker maker) {
+    if (!usable(symbol)) return invalid(maker, "deleteStockNoteForSymbol:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodDELETE, QStringLiteral("/api/symbol/remark"));
+    engine->appendQuery({{QStringLiteral("name"), symbol}});
+    return engine;
+}
+
+QXStockEngine::Ptr QXStockEngine::quoteTrackingWithParams(const qx::ValueMap &params, Maker maker) {
+    if (params.isEmpty()) return invalid(maker, "quoteTrackingWithParams:");
+    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/log"));
+    engine->appendParams({{QStringLiteral("items"), qx::ValueList{params}}});
+    return engine;
+}

@@ -135,6 +135,57 @@ public:
     static Ptr getExploreUnusualStocksWithMarket(QXMarketType marketType, Maker maker = &QXStockEngine::make);
     static Ptr getExploreHotStocksWithMarket(QXMarketType marketType, Maker maker = &QXStockEngine::make);
     static Ptr getLedIndustryPlateWithMarket(QXMarketType marketType, Maker maker = &QXStockEngine::make);
+    // boardType: 0 industry, 1 concept (2 both, for the list).
+    static Ptr getBoardPackage(qint64 boardType, QXMarketType marketType, Maker maker = &QXStockEngine::make);
+    static Ptr getBoardPackageList(qint64 boardType, QXMarketType marketType, Maker maker = &QXStockEngine::make);
+    static Ptr getBoardRankingWithPackageID(const QString &packageID, QXMarketType marketType, qint64 compareType,
+                                            bool isDesc, Maker maker = &QXStockEngine::make);
+    static Ptr getBoardConstituentStocksWithMarket(const QString &marketCode, const QString &topicId, qint64 page,
+                                                   qint64 size, const QString &order, const QString &compare, bool lite,
+                                                   Maker maker = &QXStockEngine::make);
+    static Ptr fetchMarketIndustryPackageWithMarket(QXMarketType marketType, const QString &packageName, qint64 page,
+                                                    qint64 size, const QString &order, const QString &compare,
+                                                    Maker maker = &QXStockEngine::make);
+    static Ptr fetchIndustryRankWithMarket(QXMarketType marketType, const QString &rankId, const QString &order,
+                                           Maker maker = &QXStockEngine::make);
+    static Ptr fetchExploreRankWithParams(const qx::ValueList &params, QXMarketType marketType, bool isFilter,
+                                          Maker maker = &QXStockEngine::make);
+    static Ptr getConnectTurnoverTopWithMarket(QXMarketType marketType, const QString &connectType,
+                                               Maker maker = &QXStockEngine::make);
+    static Ptr getConnectMarketWideTopWithMarket(QXMarketType marketType, const QString &connectType,
+                                                 Maker maker = &QXStockEngine::make);
+    static Ptr getConnectCrossVolumeTopWithMarket(QXMarketType marketType, const QString &connectType,
+                                                  Maker maker = &QXStockEngine::make);
+    static Ptr getQuoteRelateStockWithParams(const qx::ValueMap &params, Maker maker = &QXStockEngine::make);
+    static Ptr fetchRelatedETFWithParams(const qx::ValueMap &params, Maker maker = &QXStockEngine::make);
+    static Ptr getActivityIndexStock(Maker maker = &QXStockEngine::make);
+    static Ptr getActivityStockWithPackage(const QString &package, qint64 index, qint64 pageSize,
+                                           Maker maker = &QXStockEngine::make);
+    static Ptr fetchHKStockWarrantOsUls(Maker maker = &QXStockEngine::make);
+    static Ptr fetchHKStockWarrantFilter(const QString &underlying, const QString &compare, qint64 page, qint64 size,
+                                         const QString &order, const qx::ValueMap &filter,
+                                         Maker maker = &QXStockEngine::make);
+    static Ptr getWARStatOSWithSize(qint64 size, Maker maker = &QXStockEngine::make);
+    static Ptr getWARStatOS(Maker maker = &QXStockEngine::make);
+    static Ptr getWARStatAmountWithSize(qint64 size, Maker maker = &QXStockEngine::make);
+    static Ptr getWARStatAmount(Maker maker = &QXStockEngine::make);
+    static Ptr getWARStatBrief(Maker maker = &QXStockEngine::make);
+    static Ptr getWARStatStocks(Maker maker = &QXStockEngine::make);
+    static Ptr getWARStatRatio(Maker maker = &QXStockEngine::make);
+    static Ptr fetchOptionScreenerIndexs(const QString &marketCode, const QString &type, Maker maker = &QXStockEngine::make);
+    static Ptr saveOptionScreener(const QString &type, const qx::ValueMap &strategy, Maker maker = &QXStockEngine::make);
+    static Ptr updateOptionScreener(const QString &type, const qx::ValueMap &strategy, Maker maker = &QXStockEngine::make);
+    static Ptr deleteOptionScreener(const QString &type, const QString &strategyId, Maker maker = &QXStockEngine::make);
+    static Ptr fetchOptionStrategyList(const QString &marketCode, const QString &type, Maker maker = &QXStockEngine::make);
+    static Ptr fetchOptionFilterList(const QString &marketCode, const QString &compare, const QString &order, qint64 page,
+                                     qint64 size, const QString &type, const qx::ValueMap &filter,
+                                     Maker maker = &QXStockEngine::make);
+    static Ptr fetchAllDiffSymbolOptions(Maker maker = &QXStockEngine::make);
+    static Ptr fetchAllStockNotes(Maker maker = &QXStockEngine::make);
+    static Ptr saveStockNoteForSymbol(const QString &symbol, const QString &aliasName, const QString &store,
+                                      Maker maker = &QXStockEngine::make);
+    static Ptr deleteStockNoteForSymbol(const QString &symbol, Maker maker = &QXStockEngine::make);
+    static Ptr quoteTrackingWithParams(const qx::ValueMap &params, Maker maker = &QXStockEngine::make);
     static Ptr fetchGlobalTickSize(Maker maker = &QXStockEngine::make);
     static Ptr fetchCommonSymbolPool(Maker maker = &QXStockEngine::make);
     static Ptr fetchExchangeMappings(Maker maker = &QXStockEngine::make);

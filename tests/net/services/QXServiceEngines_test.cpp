@@ -270,4 +270,37 @@ TEST_F(ServiceEnginesTest, MarketLists) {
     EXPECT_EQ(failureCode(build(QXStockEngine::getLedIndustryPlateWithMarket(QXMarketTypeFUT))), -999);
 }
 
+TEST_F(ServiceEnginesTest, MarketWideAnswersAndBoards) {
+    // 80 four-element rows and one short row: 50 rows come back.
+    qx::ValueList rows;
+    rows.append(qx::Value(qx::ValueList{QStringLiteral("short"), 1, 2}));
+    for (int i = 0; i < 80; ++i)
+        rows.append(qx::Value(qx::ValueList{QStringLiteral("S%1").arg(i), QStringLiteral("N"), 1.5, 0.1}));
+    auto wide = QXStockEngine::getConnectMarketWideTopWithMarket(QXMarketTypeHK, QStringLiteral("SH"));
+    const qx::Value answer = qx::ValueMap{{QStringLiteral("constituents"), qx::ValueMap{{QStringLiteral("data"), rows}}}};
+    const qx::ValueList kept = wide->innserSucHandler()(nullptr, answer).toMap().value(QStringLiteral("data")).toList();
+    ASSERT_EQ(kept.size(), 50);
+    EXPECT_EQ(kept.first().toMap().value(QStringLiteral("symbol")).toString(), QStringLiteral("S0"));
+
+    EXPECT_EQ(failureCode(build(QXStockEngine::fetchExploreRankWithParams({qx::ValueMap{}}, QXMarketTypeUK, false))), -999);
+    EXPECT_EQ(build(QXStockEngine::getBoardPackageList(2, QXMarketTypeUS)).query("type"), QStringLiteral("industry,concept"));
+    EXPECT_EQ(build(QXStockEngine::getWARStatOS()).query("size"), QStringLiteral("60"));
+    const Built filter = build(QXStockEngine::fetchOptionFilterList(QString(), QString(), QStringLiteral("desc"), 0, 20,
+                                                                    QStringLiteral("x"), {}));
+    EXPECT_FALSE(filter.body().contains(QStringLiteral("sortField")));
+    EXPECT_EQ(filter.body().value(QStringLiteral("market")).toString(), QStringLiteral("US"));
+    EXPECT_EQ(filter.body().value(QStringLiteral("type")).toString(), QStringLiteral("optionTick"));
+
+    // Index constituents: rows of more than three cells, the market only for one package.
+    auto index = QXStockEngine::fetchMarketIndustryPackageWithMarket(QXMarketTypeUS, QStringLiteral("package_indices_QNETCN"),
+                                                                     0, 20, QString(), QString());
+    const qx::Value topics = qx::ValueMap{{QStringLiteral("topics"),
+                                           qx::ValueList{qx::ValueMap{{QStringLiteral("data"),
+                                                                       qx::ValueList{qx::ValueList{"A", "a", 1, 2, "US"},
+                                                                                     qx::ValueList{"B", "b", 1}}}}}}};
+    const qx::ValueList constituents = index->innserSucHandler()(nullptr, topics).toMap().value(QStringLiteral("items")).toList();
+    ASSERT_EQ(constituents.size(), 1);
+    EXPECT_EQ(constituents.first().toMap().value(QStringLiteral("market")).toString(), QStringLiteral("US"));
+}
+
 } // namespace
