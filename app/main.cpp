@@ -88,6 +88,8 @@ int main(int argc, char *argv[]) {
     // before any window asks for data.
     QXTimeManager::shared().setServerTimeSource(std::make_shared<QXServerTimeEngineSource>());
     QXTimeManager::shared().initlization();
+    // Models stamp themselves and judge their age by the server time.
+    QXServerTimestampHook().set([] { return QXTimeManager::shared().timestamp(); });
     QXApplication::sharedApplication();
 
     QXBootWindow window(options);
