@@ -207,9 +207,9 @@ bool QXOrderModel::isChangedFrom(const QXOrderModel &other) const {
 
 QString QXOrderModel::searchSource() const {
     QStringList parts;
-    for (const QString *text :
-         {&symbol(), &uniqueSymbol(), &localSymbol(), &nameCN(), &underlyingSymbol(), &m_orderId})
-        if (!text->isEmpty()) parts.append(*text);
+    for (const QString &text :
+         {symbol(), uniqueSymbol(), localSymbol(), nameCN(), underlyingSymbol(), m_orderId})
+        if (!text.isEmpty()) parts.append(text);
     return parts.join(QLatin1Char('\n')).toUpper();
 }
 
@@ -415,14 +415,6 @@ QString QXOrderLegModel::displayLatestUpdateTime() const {
 }
 QString QXOrderLegModel::displayPlaceTime() const {
     return legTimeText(m_placeTime);
-}
-
-bool QXOrderLegModel::isStockSameTo(const QXStockModel &stock) const {
-    if (market() != stock.market() || secType() != stock.secType() || symbol() != stock.symbol())
-        return false;
-    if (const auto *trading = dynamic_cast<const QXTradingStockModel *>(&stock))
-        return expiry() == trading->expiry() && strike() == trading->strike() && right() == trading->right();
-    return true;
 }
 
 void QXOrderLegModel::updateFrom(const QXOrderLegModel *other) {

@@ -328,8 +328,6 @@ public:
     QString displayLatestUpdateTime() const;
     QString displayPlaceTime() const;
 
-    // The leg is the given stock: same market, type and symbol (option terms included).
-    bool isStockSameTo(const QXStockModel &stock) const;
     // Takes the other leg's values; none changes nothing.
     void updateFrom(const QXOrderLegModel *other);
 
