@@ -147,7 +147,13 @@ bool Exchange::parseOrder(const std::map<std::string, std::string> &fields, Orde
         error = {kInvalidParameter, "quantity must be a positive whole number"};
         return false;
     }
-    if (static_cast<std::int64_t>(order.quantity) % security->lotSize != 0) {
+    // Odd-lot orders (HK and SI) are smaller than one lot; all others are whole lots.
+    if (upper(text(fields, "attrs")) == "ODD_LOT") {
+        if ((security->market != "HK" && security->market != "SI") || order.quantity >= security->lotSize) {
+            error = {kLotSize, "an odd-lot order is smaller than one lot of " + std::to_string(security->lotSize)};
+            return false;
+        }
+    } else if (static_cast<std::int64_t>(order.quantity) % security->lotSize != 0) {
         error = {kLotSize, "quantity must be a multiple of the lot size " + std::to_string(security->lotSize)};
         return false;
     }

@@ -10,6 +10,8 @@
 #include "market/request_time.h"
 #include "sandbox.h"
 
+#include <cmath>
+
 namespace sandbox {
 namespace {
 
@@ -209,6 +211,201 @@ void installTrade(Context &ctx) {
     s.Get(kTrade + "/account_ability", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
               if (!accountKnown(req, res)) return;
               tradeOk(res, {{"accountId", req.get_param_value("account_id")}, {"canTrade", true}, {"canShort", true}});
+          }));
+
+    // The rest of the omnibus service, answered from the same accounts.
+    s.Post(kTrade + "/orders/odd", guarded(true, [](const httplib::Request &req, httplib::Response &res) {
+               std::map<std::string, std::string> fields = fieldsOf(req);
+               fields["attrs"] = "ODD_LOT";
+               json order;
+               TradeError error{};
+               if (Exchange::shared().place(fields, market::requestNow(req), order, error))
+                   tradeOk(res, order);
+               else
+                   tradeRefused(res, error);
+           }));
+    s.Post(kTrade + "/orders/pretrade-preview", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+               if (!accountKnown(req, res)) return;
+               const json body = json::parse(req.body, nullptr, false);
+               if (body.is_discarded() || !body.is_object()) return tradeRefused(res, {market::kInvalidParameter, "bad body"});
+               json results = json::array();
+               for (const json &entry : body.value("orderReqs", json::array())) {
+                   std::map<std::string, std::string> fields;
+                   if (entry.is_object())
+                       for (const auto &[k, v] : entry.items()) fields[k] = v.is_string() ? v.get<std::string>() : v.dump();
+                   fields["account_id"] = req.get_param_value("account_id");
+                   json preview;
+                   TradeError error{};
+                   if (Exchange::shared().preview(fields, market::requestNow(req), preview, error))
+                       results.push_back(preview);
+                   else
+                       results.push_back({{"isPass", false}, {"message", error.message}, {"code", error.code}});
+               }
+               tradeOk(res, {{"orderReqType", body.value("orderReqType", "")}, {"results", results}});
+           }));
+    s.Post(kTrade + "/authorities/check", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+               if (!accountKnown(req, res, "accountId")) return;
+               const json body = json::parse(req.body, nullptr, false);
+               json results = json::array();
+               if (!body.is_discarded() && body.is_object())
+                   for (const json &check : body.value("authorityCheckReqs", json::array()))
+                       results.push_back({{"request", check}, {"passed", true}});
+               tradeOk(res, results);
+           }));
+    s.Post(kTrade + "/option/user-inquiry", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+               if (!accountKnown(req, res)) return;
+               tradeOk(res, {{"quotes", json::array()}, {"requestSource", "AUTO"}});
+           }));
+    s.Get(kTrade + "/multi-accounts/orders/recent", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              json all = json::array();
+              for (const char *account : {"U1000001", "U1000002", "U1000003"})
+                  for (const json &o : Exchange::shared().orders(account, req.get_param_value("order_status_type"))) all.push_back(o);
+              tradeOk(res, all);
+          }));
+    s.Get(kTrade + R"(/orders/(\d+)/associate)", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              json order;
+              if (!Exchange::shared().order(req.matches[1].str(), order))
+                  return tradeRefused(res, {market::kOrderNotFound, "no order " + req.matches[1].str()});
+              tradeOk(res, json::array());
+          }));
+    s.Get(kTrade + R"(/orders/(\d+)/histories)", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              json order;
+              if (!Exchange::shared().order(req.matches[1].str(), order))
+                  return tradeRefused(res, {market::kOrderNotFound, "no order " + req.matches[1].str()});
+              json history = json::array();
+              for (const market::TradingEvent &e : Exchange::shared().eventsSince(0))
+                  if (e.kind == market::TradingEvent::Kind::order && e.payload.value("id", 0LL) == order["id"].get<long long>())
+                      history.push_back({{"status", e.payload["status"]}, {"filledQuantity", e.payload["filledQuantity"]},
+                                         {"time", e.payload["latestOrderStatusUpdateTime"]}});
+              tradeOk(res, history);
+          }));
+    s.Get(kTrade + "/portfolio/positions/near_expiration", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              json near = json::array();
+              for (const json &p : Exchange::shared().positions(req.get_param_value("account_id"), market::requestNow(req)))
+                  if (p["secType"] == "OPT" || p["secType"] == "FUT") near.push_back(p);
+              tradeOk(res, near);
+          }));
+    // One allocation group, "G1", of the two USD accounts.
+    const auto groupAssets = [](const std::string &currency, std::int64_t now) {
+        json members = json::array();
+        double net = 0;
+        for (const char *account : {"U1000001", "U1000002"}) {
+            json a = Exchange::shared().assets(account, currency.empty() ? "USD" : currency, now);
+            net += a["netLiquidation"].get<double>();
+            members.push_back(a);
+        }
+        return json{{"groupId", "G1"}, {"currency", currency.empty() ? "USD" : currency},
+                    {"netLiquidation", std::round(net * 100) / 100}, {"members", members}};
+    };
+    s.Get(kTrade + R"(/portfolio/allocation-groups/([^/]+)/aggregate-assets)",
+          guarded(false, [groupAssets](const httplib::Request &req, httplib::Response &res) {
+              if (req.matches[1].str() != "G1") return tradeRefused(res, {market::kUnknownAccount, "unknown group " + req.matches[1].str()});
+              tradeOk(res, groupAssets(req.get_param_value("base_currency"), market::requestNow(req)));
+          }));
+    s.Get(kTrade + "/portfolio/allocation-groups/list-aggregate-assets",
+          guarded(false, [groupAssets](const httplib::Request &req, httplib::Response &res) {
+              json list = json::array();
+              if (("," + req.get_param_value("group_ids") + ",").find(",G1,") != std::string::npos)
+                  list.push_back(groupAssets(req.get_param_value("base_currency"), market::requestNow(req)));
+              tradeOk(res, list);
+          }));
+    s.Get(kTrade + "/portfolio/allocation-groups/list-assets", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              json list = json::array();
+              std::string ids = req.get_param_value("account_ids") + ",";
+              for (std::size_t start = 0, comma; (comma = ids.find(',', start)) != std::string::npos; start = comma + 1) {
+                  const std::string id = ids.substr(start, comma - start);
+                  if (Exchange::shared().hasAccount(id))
+                      list.push_back(Exchange::shared().assets(id, req.get_param_value("base_currency"), market::requestNow(req)));
+              }
+              tradeOk(res, list);
+          }));
+    s.Get(kTrade + R"(/portfolio/allocation-groups/([^/]+)/(aggregate-positions|aggregate-member-position))",
+          guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              if (req.matches[1].str() != "G1") return tradeRefused(res, {market::kUnknownAccount, "unknown group " + req.matches[1].str()});
+              json members = json::object();
+              json all = json::array();
+              for (const char *account : {"U1000001", "U1000002"}) {
+                  for (const json &p : Exchange::shared().positions(account, market::requestNow(req))) {
+                      members[p["symbol"].get<std::string>()].push_back(p);
+                      all.push_back(p);
+                  }
+              }
+              if (req.matches[2].str() == "aggregate-member-position")
+                  tradeOk(res, {{"positionMemberMap", members}});
+              else
+                  tradeOk(res, {{"groupId", "G1"}, {"items", all}});
+          }));
+    s.Get(kTrade + "/allocation-orders/orders", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              if (req.get_param_value("group_id") != "G1") return tradeRefused(res, {market::kUnknownAccount, "unknown group"});
+              tradeOk(res, json::array());
+          }));
+    s.Get(kTrade + R"(/allocation-orders/detail(/batch)?)", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              if (req.matches[1].matched) return tradeOk(res, json::array());
+              tradeRefused(res, {market::kOrderNotFound, "no allocation order " + req.get_param_value("super_order_id")});
+          }));
+    s.Get(kTrade + R"(/portfolio/credit/contra(/tr/summary)?)", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              if (!accountKnown(req, res)) return;
+              tradeOk(res, {{"accountId", req.get_param_value("account_id")}, {"contraAmount", 0}, {"items", json::array()}});
+          }));
+    s.Get(kTrade + "/portfolio/preview-expiry-assets", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              if (!accountKnown(req, res)) return;
+              tradeOk(res, Exchange::shared().assets(req.get_param_value("account_id"), req.get_param_value("base_currency"),
+                                                     market::requestNow(req)));
+          }));
+    s.Get(kTrade + "/funding/withdrawable", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              const std::string currency = req.get_param_value("currency");
+              if (currency.empty()) return tradeRefused(res, {market::kInvalidParameter, "currency is required"});
+              double amount = 0;
+              for (const json &c : Exchange::shared().assets("U1000001", "", market::requestNow(req))["currencyAssets"])
+                  if (c["currency"] == currency) amount = c["cashBalance"].get<double>();
+              tradeOk(res, {{"currency", currency}, {"withdrawable", std::max(0.0, amount)}});
+          }));
+    s.Get(kTrade + "/violations/gfv", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              if (!accountKnown(req, res)) return;
+              tradeOk(res, {{"count", 0}, {"limit", 3}});
+          }));
+    s.Post(kTrade + "/orders/forex/check_repay", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+               if (!accountKnown(req, res)) return;
+               tradeOk(res, {{"canRepay", true}, {"currency", req.get_param_value("repay_loan_currency")}});
+           }));
+    s.Get(kTrade + "/orders/forex/currencies", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              if (!accountKnown(req, res)) return;
+              json list = json::array();
+              for (const json &c : Exchange::shared().assets(req.get_param_value("account_id"), "", market::requestNow(req))["currencyAssets"])
+                  list.push_back({{"currency", c["currency"]}, {"balance", c["cashBalance"]}});
+              tradeOk(res, list);
+          }));
+    s.Post(kTrade + R"(/contracts/batch-query(/allocation)?)", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+               const json body = json::parse(req.body, nullptr, false);
+               if (body.is_discarded() || !body.is_object() || !body.value("contracts", json()).is_array())
+                   return tradeRefused(res, {market::kInvalidParameter, "the body needs a \"contracts\" list"});
+               json items = json::array();
+               for (const json &c : body["contracts"]) {
+                   const market::Security *sec = market::Universe::shared().find(c.is_object() ? c.value("symbol", "") : "");
+                   if (sec) items.push_back({{"symbol", sec->symbol}, {"market", sec->market}, {"secType", sec->secType},
+                                             {"lotSize", sec->lotSize}, {"minTick", sec->tick}, {"multiplier", sec->multiplier}});
+               }
+               tradeOk(res, {{"items", items}});
+           }));
+    s.Get(kTrade + "/trade_markings/([a-z_]+)", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              const std::string account = req.get_param_value("account_id");
+              if (!Exchange::shared().hasAccount(account)) return tradeRefused(res, {market::kUnknownAccount, "unknown account " + account});
+              json points = json::array();
+              for (const json &o : Exchange::shared().orders(account, "")) {
+                  if (o["symbol"] != req.get_param_value("symbol")) continue;
+                  for (const json &f : Exchange::shared().fills(std::to_string(o["id"].get<long long>())))
+                      points.push_back({{"timestamp", f["transactedAt"]}, {"action", o["action"]},
+                                        {"price", f["filledPrice"]}, {"quantity", f["filledQuantity"]}});
+              }
+              tradeOk(res, points);
+          }));
+    s.Post(kTrade + "/trade_markings/batch-query", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+               if (!accountKnown(req, res)) return;
+               tradeOk(res, {{"items", json::array()}});
+           }));
+    s.Get(kTrade + "/ipos/ipo", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
+              if (req.get_param_value("symbol").empty()) return tradeRefused(res, {market::kInvalidParameter, "symbol is required"});
+              tradeOk(res, {{"symbol", req.get_param_value("symbol")}, {"status", "NONE"}});
           }));
 
     s.Post("/_sandbox/trade/reset", [&ctx](const httplib::Request &, httplib::Response &res) {
