@@ -27,6 +27,8 @@ QXHook<bool(QXMarketType market)> &QXOptionQuoteDelayHook();
 QXHook<bool(const QString &symbol)> &QXOptionHourStockSymbolPoolHook();
 // The trading-session monitor's market status for an identifier (2 regular).
 QXHook<qint64(const QString &identifier)> &QXTradingSessionStatusHook();
+// The user's preference for showing options' extended-hours state (on by default).
+QXHook<bool()> &QXOptionShowExtendedHoursHook();
 
 class QXSecurityAdaptor : public QXBaseModel {
 public:
@@ -53,6 +55,14 @@ public:
     QXHourTradingModelPtr additionalHourTrading() const;
     QXHourTradingModelPtr preHourTradingSnapshot() const;
     QXHourTradingModelPtr postHourTradingSnapshot() const;
+
+    // --- Badges ---
+
+    // The themed image identifier of the record's trading-state badge ("images/tradingState/…");
+    // null for none.
+    QString stateImage() const;
+    // The name of the small tip icon beside a watchlist row; null for none.
+    QString infoTipImageName() const;
 
     // --- Valid doubles ---
 

@@ -85,7 +85,8 @@ private:
     X(LastPrice)                                                                                             \
     X(Open)                                                                                                  \
     X(PreClose)                                                                                              \
-    X(Change) X(ChangeRate) X(ChangeRate5Min) X(High) X(Low) X(BidPrice) X(AskPrice) X(Volume) X(AskSize) X( \
+    X(Change)                                                                                                \
+    X(ChangeRate) X(ChangeRate5Min) X(High) X(Low) X(BidPrice) X(AskPrice) X(Volume) X(AskSize) X(           \
         BidSize) X(OddLotBidPrice) X(OddLotAskPrice) X(OddLotAskSize) X(OddLotBidSize) X(MarkPrice)          \
         X(PreMarkPrice) X(MarkChange) X(MarkChangeRate) X(MidPrice) X(PreMidPrice) X(MidChange) X(           \
             MidChangeRate) X(Newvol) X(Bidvol) X(Askvol) X(Position) X(PreSettlement) X(DayAddPosition)      \
