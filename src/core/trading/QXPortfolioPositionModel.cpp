@@ -176,7 +176,8 @@ void QXPortfolioPositionModel::notifyChanges(const QVariantMap &before) {
     QStringList changed;
     for (const QString &path : observableKeyPaths())
         if (before.value(path) != after.value(path)) changed.append(path);
-    m_observation.notify(changed);
+    for (const QString &path : changed)
+        m_notifier.notifier->notify(path);
 }
 
 QString QXPortfolioPositionModel::uniqueKey() const {

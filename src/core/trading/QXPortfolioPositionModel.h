@@ -12,7 +12,7 @@
 // The multiplier is 1 when the service sends none.
 #pragma once
 
-#include "core/trading/QXTradingObservation.h"
+#include "core/security/QXChangeNotifier.h"
 #include "core/trading/QXTradingStockModel.h"
 #include "core/utilities/QXOrderCodes.h"
 
@@ -65,11 +65,12 @@ public:
     static std::shared_ptr<QXPortfolioPositionModel> instanceWithComplexPositionSnapshot(
         const com::quarnhold::alpha::asset::ComplexPositionSnapshot &snapshot);
 
-    // The key paths observers may watch.
+    // The key paths observers may watch; each update tells the observers of the paths whose values
+    // changed, in this order.
     static const QStringList &observableKeyPaths();
-    [[nodiscard]] QXTradingObservation::Subscription observe(const QString &keyPath,
-                                                             QXTradingObservation::Observer observer) const {
-        return m_observation.observe(keyPath, std::move(observer));
+    [[nodiscard]] QXChangeSubscription observe(const QString &keyPath,
+                                               QXChangeNotifier::Callback observer) const {
+        return m_notifier.notifier->observe(keyPath, std::move(observer));
     }
 
     // ---- identity and account ----
@@ -245,7 +246,16 @@ private:
     double m_timestamp = 0;
     std::shared_ptr<QXFuturesContractModel> m_contractModel;
     QList<std::shared_ptr<QXPortfolioPositionModel>> m_legPositions;
-    QXTradingObservation m_observation;
+    // Each position has its own notifier; a copy starts without observers.
+    struct NotifierHolder {
+        NotifierHolder()
+            : notifier(std::make_unique<QXChangeNotifier>()) {}
+        NotifierHolder(const NotifierHolder &)
+            : NotifierHolder() {}
+        NotifierHolder &operator=(const NotifierHolder &) { return *this; }
+        std::unique_ptr<QXChangeNotifier> notifier;
+    };
+    NotifierHolder m_notifier;
 
     struct LazyState {
         LazyState() = default;

@@ -127,8 +127,8 @@ TEST_F(QXPortfolioPositionTest, ObserversHearWhatChanged) {
     position->updateTimestamp(); // the same server time still changes the stamp
     EXPECT_EQ(heard, QStringList{"timestamp"});
     heard.clear();
-    stamp.reset();
-    marketValue = {};
+    stamp.cancel();
+    marketValue.cancel();
     position->updatePosition(20, 0);
     position->updateProperties();
     EXPECT_TRUE(heard.isEmpty());
