@@ -199,11 +199,16 @@ bool Broker::start(const std::string &executable, int port, const std::string &s
         return false;
     }
     if (m_caFile.empty() && !makeCertificates(openssl, error)) return false;
+    m_serverTlsPort = freeLoopbackPort();
+    for (int tries = 0; (m_serverTlsPort == m_port || m_serverTlsPort == m_tlsPort) && tries < 10; ++tries)
+        m_serverTlsPort = freeLoopbackPort();
+    if (m_serverTlsPort == m_port || m_serverTlsPort == m_tlsPort) m_serverTlsPort = 0;
     if (m_passwordFile.empty() && makePasswordFile(executable)) {
         m_authPort = freeLoopbackPort();
-        for (int tries = 0; (m_authPort == m_port || m_authPort == m_tlsPort) && tries < 10; ++tries)
+        const auto taken = [this](int p) { return p == m_port || p == m_tlsPort || p == m_serverTlsPort; };
+        for (int tries = 0; taken(m_authPort) && tries < 10; ++tries)
             m_authPort = freeLoopbackPort();
-        if (m_authPort == m_port || m_authPort == m_tlsPort) m_authPort = 0;
+        if (taken(m_authPort)) m_authPort = 0;
     }
     return launch(error);
 }
@@ -219,6 +224,8 @@ bool Broker::launch(std::string &error) {
              << "persistence false\n"
              << "log_dest stderr\n"
              << "log_type error\nlog_type warning\nlog_type notice\nlog_type information\n"
+             // The push publisher follows the quote subscriptions in the log.
+             << "log_type subscribe\nlog_type unsubscribe\n"
              << "listener " << m_port << " 127.0.0.1\n"
              << "allow_anonymous true\n"
              << "listener " << m_tlsPort << " 127.0.0.1\n"
@@ -227,6 +234,11 @@ bool Broker::launch(std::string &error) {
              << "certfile " << tls << "server.crt\n"
              << "keyfile " << tls << "server.key\n"
              << "require_certificate true\n";
+        if (m_serverTlsPort > 0)
+            conf << "listener " << m_serverTlsPort << " 127.0.0.1\n"
+                 << "allow_anonymous true\n"
+                 << "certfile " << tls << "server.crt\n"
+                 << "keyfile " << tls << "server.key\n";
         if (m_authPort > 0)
             conf << "listener " << m_authPort << " 127.0.0.1\n"
                  << "allow_anonymous false\n"
@@ -258,7 +270,8 @@ bool Broker::launch(std::string &error) {
             error = "broker '" + m_executable + "' exited at start (see " + logPath + ")";
             return false;
         }
-        if (canConnect(m_port) && canConnect(m_tlsPort) && (m_authPort <= 0 || canConnect(m_authPort)))
+        if (canConnect(m_port) && canConnect(m_tlsPort) && (m_authPort <= 0 || canConnect(m_authPort)) &&
+            (m_serverTlsPort <= 0 || canConnect(m_serverTlsPort)))
             return true;
         pause(20);
     }

@@ -24,7 +24,11 @@ public:
     bool restart(std::string &error);
 
     int port() const { return m_port; }
+    // Where the broker writes its log (subscriptions included).
+    std::string logPath() const { return m_stateDir + "/mosquitto.log"; }
     int tlsPort() const { return m_tlsPort; }
+    // A TLS listener with the same server certificate that asks for no client certificate.
+    int serverTlsPort() const { return m_serverTlsPort; }
     // The listener that refuses every user but `authUser()` with `authPassword()`; 0 when the
     // password file could not be made.
     int authPort() const { return m_authPort; }
@@ -46,6 +50,7 @@ private:
     int m_port = 0;
     int m_tlsPort = 0;
     int m_authPort = 0;
+    int m_serverTlsPort = 0;
     std::string m_authUser = "sandbox-push-user";
     std::string m_authPassword;
     std::string m_passwordFile;

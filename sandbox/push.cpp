@@ -1,15 +1,24 @@
 #include "push.h"
 
 #include "common.pb.h"
+#include "hk_quote_depth.pb.h"
+#include "quote.pb.h"
 #include "quote_common.pb.h"
+#include "quote_depth.pb.h"
+#include "quote_tick.pb.h"
 
 #include <mqtt/async_client.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <fstream>
+#include <map>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <thread>
 
 namespace sandbox::push {
@@ -69,13 +78,150 @@ template <class M> std::string envelope(const M &answer) {
     return result.SerializeAsString();
 }
 
+// The quote topics clients have subscribed, as the broker's log tells them: one line per
+// topic of each SUBSCRIBE ("<time>: <client> <qos> <topic>") and UNSUBSCRIBE ("<time>:
+// <client> <topic>"); a client's subscriptions end with its connection, all of them with a
+// broker restart.
+class SubscriptionLog {
+public:
+    void feed(const std::string &line) {
+        const std::size_t colon = line.find(": ");
+        if (colon == std::string::npos) return;
+        const std::string text = line.substr(colon + 2);
+        if (text.rfind("mosquitto version", 0) == 0 && text.find("starting") != std::string::npos) {
+            m_byClient.clear();
+            return;
+        }
+        if (text.rfind("Client ", 0) == 0 || text.rfind("Socket error on client ", 0) == 0) {
+            const std::size_t start = text.rfind("Client ", 0) == 0 ? 7 : 23;
+            const std::size_t end = text.find_first_of(" ,", start);
+            const std::string client = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            if (text.find("disconnect") != std::string::npos || text.find("closed its connection") != std::string::npos)
+                m_byClient.erase(client);
+            return;
+        }
+        const std::size_t first = text.find(' ');
+        if (first == std::string::npos) return;
+        const std::string client = text.substr(0, first);
+        const std::string rest = text.substr(first + 1);
+        if (rest.size() > 2 && rest[0] >= '0' && rest[0] <= '2' && rest[1] == ' ' && rest.compare(2, 6, "quote/") == 0) {
+            ++m_byClient[client][rest.substr(2)];
+        } else if (rest.compare(0, 6, "quote/") == 0) {
+            auto it = m_byClient.find(client);
+            if (it != m_byClient.end()) it->second.erase(rest);
+        }
+    }
+
+    std::set<std::string> topics() const {
+        std::set<std::string> out;
+        for (const auto &[client, topics] : m_byClient)
+            for (const auto &[topic, count] : topics) out.insert(topic);
+        return out;
+    }
+
+private:
+    std::map<std::string, std::map<std::string, int>> m_byClient;
+};
+
+// One push for a quote topic "quote/<symbol>/<kind>/?…" in the form its kind asks for.
+class QuoteFeed {
+public:
+    explicit QuoteFeed(std::uint64_t seed)
+        : m_seed(seed) {}
+
+    std::optional<std::string> next(const std::string &topic) {
+        const std::size_t query = topic.find('?');
+        std::string path = topic.substr(0, query);
+        while (!path.empty() && path.back() == '/') path.pop_back();
+        const std::size_t a = path.find('/');
+        const std::size_t b = a == std::string::npos ? std::string::npos : path.find('/', a + 1);
+        if (b == std::string::npos) return std::nullopt;
+        const std::string symbol = path.substr(a + 1, b - a - 1);
+        const std::string kind = path.substr(b + 1);
+        State &st = m_states[symbol];
+        if (st.price == 0) st.price = std::int64_t(pushPriceOf(symbol, m_seed) * 100);
+        st.step = st.step * 6364136223846793005ULL + 1442695040888963407ULL;
+        st.price = std::max<std::int64_t>(1, st.price + std::int64_t((st.step >> 33) % 21) - 10);
+        const std::int64_t now = nowMs();
+        namespace q = com::quarnhold::quote;
+        if (kind == "detail" || kind == "trade" || kind == "simple" || kind == "option-chain") {
+            q::Quote quote;
+            quote.set_symbol(symbol);
+            quote.set_timestamp(now);
+            const auto setDecimal = [](q::Quote::OffsetDecimal *d, std::int64_t value, int offset) {
+                d->set_longval(value);
+                d->set_offset(offset);
+            };
+            setDecimal(quote.mutable_latestprice(), st.price, 2);
+            setDecimal(quote.mutable_preclose(), std::int64_t(pushPriceOf(symbol, m_seed) * 100), 2);
+            setDecimal(quote.mutable_askprice(), st.price + 1, 2);
+            setDecimal(quote.mutable_bidprice(), st.price - 1, 2);
+            setDecimal(quote.mutable_asksize(), 100 + std::int64_t(st.step % 900), 0);
+            setDecimal(quote.mutable_bidsize(), 100 + std::int64_t((st.step >> 8) % 900), 0);
+            st.volume += 100;
+            setDecimal(quote.mutable_volume(), st.volume, 0);
+            return quote.SerializeAsString();
+        }
+        if (kind == "tick-v2" || kind == "fut-tick") {
+            q::QuoteTick tick;
+            tick.set_symbol(symbol);
+            tick.set_timestamp(now);
+            tick.set_sn(++st.sn);
+            tick.set_pricebase(st.price);
+            tick.set_priceoffset(2);
+            tick.add_time(now);
+            tick.add_price(0);
+            tick.add_volume(100);
+            return tick.SerializeAsString();
+        }
+        if (kind == "quote-depth-hk") {
+            q::HkQuoteDepth depth;
+            depth.set_symbol(symbol);
+            depth.set_timestamp(now);
+            for (int i = 0; i < 5; ++i) {
+                depth.add_askprice(float(st.price + 1 + i) / 100.0f);
+                depth.add_askvolume(100 * (i + 1));
+                depth.add_askcount(i + 1);
+            }
+            return depth.SerializeAsString();
+        }
+        if (kind.rfind("quote-", 0) == 0) {
+            q::QuoteDepth depth;
+            depth.set_symbol(symbol);
+            depth.set_timestamp(now);
+            depth.set_offset(2);
+            depth.set_biddepthpricebase(st.price - 1);
+            depth.set_askdepthpricebase(st.price + 1);
+            for (int i = 0; i < 5; ++i) {
+                depth.add_biddepthprice(-i);
+                depth.add_biddepthvolume(100 * (i + 1));
+                depth.add_askdepthprice(i);
+                depth.add_askdepthvolume(100 * (i + 1));
+            }
+            return depth.SerializeAsString();
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct State {
+        std::int64_t price = 0;
+        std::int64_t volume = 0;
+        std::int64_t sn = 0;
+        std::uint64_t step = 1;
+    };
+    std::uint64_t m_seed;
+    std::map<std::string, State> m_states;
+};
+
 class PushServices {
 public:
-    bool start(Context &ctx, std::string &error) {
+    bool start(Context &ctx, const std::string &brokerLog, std::string &error) {
         {
             std::lock_guard lock(m_mutex);
             if (m_client) return true;
             m_seed = ctx.config.seed;
+            m_brokerLog = brokerLog;
         }
         // Connected without the lock: the library calls the handlers before the connect ends.
         std::shared_ptr<mqtt::async_client> client;
@@ -106,7 +252,63 @@ public:
         std::lock_guard lock(m_mutex);
         m_client = std::move(client);
         m_worker = std::thread([this] { runLater(); });
+        m_quotes = std::thread([this] { runQuotes(); });
         return true;
+    }
+
+    // Publishes `count` quote pushes round-robin over `topics` as fast as the client takes
+    // them; each push carries its send time in microseconds as its timestamp (latency probes).
+    json burst(const std::vector<std::string> &topics, std::int64_t count) {
+        namespace q = com::quarnhold::quote;
+        std::shared_ptr<mqtt::async_client> client;
+        {
+            std::lock_guard lock(m_mutex);
+            client = m_client;
+        }
+        if (!client || topics.empty() || count <= 0) return {{"ok", false}, {"sent", 0}};
+        std::vector<std::string> symbols;
+        for (const std::string &t : topics) {
+            const std::size_t a = t.find('/');
+            const std::size_t b = a == std::string::npos ? std::string::npos : t.find('/', a + 1);
+            symbols.push_back(b == std::string::npos ? t : t.substr(a + 1, b - a - 1));
+        }
+        q::Quote quote;
+        std::int64_t sent = 0;
+        const auto started = std::chrono::steady_clock::now();
+        for (std::int64_t i = 0; i < count; ++i) {
+            const std::size_t k = std::size_t(i) % topics.size();
+            quote.set_symbol(symbols[k]);
+            quote.set_timestamp(std::chrono::duration_cast<std::chrono::microseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count());
+            quote.mutable_latestprice()->set_longval(18900 + i % 400);
+            quote.mutable_latestprice()->set_offset(2);
+            quote.mutable_preclose()->set_longval(18511);
+            quote.mutable_preclose()->set_offset(2);
+            quote.mutable_volume()->set_longval(5000000 + i);
+            try {
+                client->publish(mqtt::make_message(topics[k], quote.SerializeAsString(), 0, false));
+                ++sent;
+            } catch (const std::exception &) {
+                // The client's send buffer is full: give it a moment.
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                --i;
+            }
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return {{"ok", true}, {"sent", sent}, {"seconds", seconds}};
+    }
+
+    json quotes() {
+        std::lock_guard lock(m_mutex);
+        return quotesJson();
+    }
+
+    json setQuotes(const json &body) {
+        std::lock_guard lock(m_mutex);
+        if (body.contains("ratePerSecond") && body["ratePerSecond"].is_number())
+            m_ratePerSecond = std::clamp(body["ratePerSecond"].get<double>(), 0.0, 1000.0);
+        return quotesJson();
     }
 
     void stop() {
@@ -118,6 +320,7 @@ public:
         }
         m_wake.notify_all();
         if (m_worker.joinable()) m_worker.join();
+        if (m_quotes.joinable()) m_quotes.join();
         if (client) {
             try {
                 client->disconnect()->wait_for(std::chrono::seconds(2));
@@ -288,10 +491,77 @@ private:
         }
     }
 
+    json quotesJson() const {
+        json topics = json::array();
+        for (const std::string &t : m_subscriptions.topics()) topics.push_back(t);
+        return {{"ratePerSecond", m_ratePerSecond}, {"topics", topics}, {"published", m_published}};
+    }
+
+    // Follows the broker's log and pushes quotes for the subscribed topics at the set rate.
+    void runQuotes() {
+        std::ifstream log;
+        std::string pending;
+        QuoteFeed feed(m_seed);
+        auto nextRound = std::chrono::steady_clock::now();
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            if (!log.is_open()) log.open(m_brokerLog);
+            if (log.is_open()) {
+                char buffer[4096];
+                while (true) {
+                    log.read(buffer, sizeof buffer);
+                    const std::streamsize n = log.gcount();
+                    if (n <= 0) break;
+                    pending.append(buffer, std::size_t(n));
+                }
+                log.clear(); // at the end for now; more may come
+                std::size_t newline;
+                while ((newline = pending.find('\n')) != std::string::npos) {
+                    m_subscriptions.feed(pending.substr(0, newline));
+                    pending.erase(0, newline + 1);
+                }
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (m_ratePerSecond > 0 && now >= nextRound) {
+                nextRound = now + std::chrono::microseconds(std::int64_t(1e6 / m_ratePerSecond));
+                const std::set<std::string> topics = m_subscriptions.topics();
+                lock.unlock();
+                std::int64_t sent = 0;
+                for (const std::string &topic : topics) {
+                    if (const auto payload = feed.next(topic)) {
+                        publishPlain(topic, *payload);
+                        ++sent;
+                    }
+                }
+                lock.lock();
+                m_published += sent;
+            }
+            m_wake.wait_for(lock, std::chrono::milliseconds(20));
+        }
+    }
+
+    void publishPlain(const std::string &topic, const std::string &payload) {
+        std::shared_ptr<mqtt::async_client> client;
+        {
+            std::lock_guard lock(m_mutex);
+            client = m_client;
+        }
+        if (!client) return;
+        try {
+            client->publish(mqtt::make_message(topic, payload, 0, false));
+        } catch (const std::exception &) {
+        }
+    }
+
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::shared_ptr<mqtt::async_client> m_client;
     std::thread m_worker;
+    std::thread m_quotes;
+    std::string m_brokerLog;
+    SubscriptionLog m_subscriptions;
+    double m_ratePerSecond = 5;
+    std::int64_t m_published = 0;
     bool m_stopping = false;
     std::deque<Later> m_later;
     GatewayScript m_script;
@@ -314,14 +584,35 @@ void installPushRoutes(Context &ctx) {
         }
         sendJson(res, services().setScript(body));
     });
+    ctx.server.Post("/_sandbox/push/burst", [](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object() || !body.contains("topics") || !body["topics"].is_array()) {
+            sendJson(res, {{"ok", false}, {"error", "{\"topics\": [...], \"count\": n} is expected"}}, 400);
+            return;
+        }
+        std::vector<std::string> topics;
+        for (const auto &t : body["topics"])
+            if (t.is_string() && t.get<std::string>().find_first_of("+#") == std::string::npos) topics.push_back(t);
+        sendJson(res, services().burst(topics, body.value("count", std::int64_t(0))));
+    });
+    ctx.server.Get("/_sandbox/push/quotes",
+                   [](const httplib::Request &, httplib::Response &res) { sendJson(res, services().quotes()); });
+    ctx.server.Post("/_sandbox/push/quotes", [](const httplib::Request &req, httplib::Response &res) {
+        const json body = json::parse(req.body, nullptr, false);
+        if (!body.is_object()) {
+            sendJson(res, {{"ok", false}, {"error", "a JSON object is expected"}}, 400);
+            return;
+        }
+        sendJson(res, services().setQuotes(body));
+    });
 }
 
 const RegisterRoutes kPushRoutes("push", installPushRoutes);
 
 } // namespace
 
-bool start(Context &ctx, std::string &error) {
-    return services().start(ctx, error);
+bool start(Context &ctx, const std::string &brokerLog, std::string &error) {
+    return services().start(ctx, brokerLog, error);
 }
 
 void stop() {

@@ -8,14 +8,25 @@
 //                                 "enable": true, "nextRequestInterval": 30}
 //        answers the resulting state and the number of requests seen so far
 //   GET  /_sandbox/push/gateway  the same state
+//   POST /_sandbox/push/quotes   {"ratePerSecond": 5}: pushes per second for each subscribed
+//                                quote topic (0 stops them); answers the rate and the topics
+//   GET  /_sandbox/push/quotes   the same
+//   POST /_sandbox/push/burst    {"topics": [...], "count": n}: n quote pushes round-robin over the
+//                                topics as fast as possible, each stamped with its send time
+//                                in microseconds (benchmarks)
+//
+// Quote pushes: for every quote topic some client has subscribed (the broker logs each
+// SUBSCRIBE and UNSUBSCRIBE), protobuf messages of the topic's kind (quote, tick, depth,
+// simple quote) with a deterministic random walk of the price, at the configured rate.
 #pragma once
 
 #include "sandbox.h"
 
 namespace sandbox::push {
 
-// Connects to the broker on 127.0.0.1:`mqttPort` and starts answering; false with a reason.
-bool start(Context &ctx, std::string &error);
+// Connects to the broker on 127.0.0.1:`mqttPort`, starts answering and follows the quote
+// subscriptions in the broker's log at `brokerLog`; false with a reason.
+bool start(Context &ctx, const std::string &brokerLog, std::string &error);
 void stop();
 
 } // namespace sandbox::push
