@@ -158,7 +158,7 @@ int main(int argc, char **argv) {
         ctx.mqttPort = broker.port();
         ctx.mqttTlsPort = broker.tlsPort();
         // The gateway responder and the push publisher, on the broker's plain listener.
-        if (!sandbox::push::start(ctx, error)) {
+        if (!sandbox::push::start(ctx, broker.logPath(), error)) {
             std::fprintf(stderr, "quarntrade-sandbox: %s\n", error.c_str());
             return 1;
         }
@@ -190,6 +190,12 @@ int main(int argc, char **argv) {
         settings["push.caFile"] = broker.caFile();
         settings["push.certificateDirectory"] = broker.certificateDirectory();
         settings["push.clientCertificatePassword"] = broker.clientCertificatePassword();
+        // The terminal's three push clients: the crypto one presents the client certificate.
+        const std::string serverTls = "ssl://" + config.host + ":" + std::to_string(broker.serverTlsPort());
+        settings["push.brokerAddress.gateway"] = serverTls;
+        settings["push.brokerAddress.push"] = serverTls;
+        settings["push.brokerAddress.cryptoPush"] = "ssl://" + config.host + ":" + std::to_string(ctx.mqttTlsPort);
+        state["mqttServerTlsPort"] = broker.serverTlsPort();
         state["mqttTlsPort"] = ctx.mqttTlsPort;
         state["caFile"] = broker.caFile();
         state["certificateDirectory"] = broker.certificateDirectory();
