@@ -267,6 +267,12 @@ void installGateway(Context &ctx) {
                          {"body", req.body},
                          {"contentType", req.get_header_value("Content-Type")}}}});
     });
+    // A file whose proposed name tries to leave the download folder.
+    handleEverywhere(ctx, "GET", "/_download", [](const httplib::Request &req, httplib::Response &res) {
+        const std::string name = req.has_param("name") ? req.get_param_value("name") : "../../report.csv";
+        res.set_header("Content-Disposition", "attachment; filename=\"" + name + "\"");
+        res.set_content("symbol,price\nAAPL,1\n", "text/csv");
+    });
     handleEverywhere(ctx, "GET", "/_envelope", [](const httplib::Request &req, httplib::Response &res) {
         int status = 200;
         const json body = envelope(req.get_param_value("kind"), req.get_param_value("ok") != "0",

@@ -13,7 +13,9 @@
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTcpServer>
 
@@ -231,6 +233,22 @@ TEST_F(HttpEngineTest, CancellingStopsASlowRequest) {
                                                  [&](const qx::Error &) { delivered = true; });
     subscription.dispose();
     EXPECT_FALSE(qx::test::waitUntil([&] { return delivered; }, std::chrono::milliseconds(800)));
+}
+
+TEST_F(HttpEngineTest, DownloadsLandInTheDownloadFolderUnderASafeName) {
+    QTemporaryDir documents;
+    QXFileManager::setDocumentRoot(documents.path());
+    auto engine = QuoteEngine::GET<QuoteEngine>(QStringLiteral("/_download"));
+    engine->setDataType(QXRequestDataType::download);
+    engine->setInspectorProxy(&QXRawInspectorProxy::shared());
+    auto outcome = run(engine);
+    QXFileManager::setDocumentRoot(QString());
+    ASSERT_FALSE(outcome->error) << outcome->error->message.toStdString();
+    const QFileInfo file(outcome->result.toString());
+    EXPECT_TRUE(file.exists());
+    EXPECT_EQ(file.absolutePath(), QFileInfo(QDir(documents.path()).filePath(QStringLiteral("QXDownloadCache"))).absoluteFilePath());
+    EXPECT_TRUE(file.fileName().startsWith(QStringLiteral("report")));
+    EXPECT_TRUE(file.fileName().endsWith(QStringLiteral(".csv")));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <httplib.h>
 
+#include <QDateTime>
 #include <QTemporaryDir>
 
 using qx::test::SandboxTest;
@@ -262,6 +263,29 @@ TEST_F(ServicesTest, MarketListsNotesAndScreenerStrategies) {
     auto gone = run(QXStockEngine::deleteOptionScreener(QStringLiteral("option"), strategyId));
     ASSERT_TRUE(gone->error);
     EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*gone->error)->error_code(), 40404);
+}
+
+TEST_F(ServicesTest, OddLotsHistoriesAndTradeMarkings) {
+    auto odd = run(QXOminibusTradeEngine::placeOrderOddLotWithParams(order("00700", "BUY", "LMT", 50, 1)));
+    ASSERT_FALSE(odd->error) << odd->error->message.toStdString();
+    const QString id = odd->result.toMap().value(QStringLiteral("id")).toString();
+    ASSERT_FALSE(run(QXOminibusTradeEngine::tradeCancelOrderWithId(id, QStringLiteral("U1000001")))->error);
+    auto history = run(QXOminibusTradeEngine::fetchOrderHistoryWithOrderId(id, QStringLiteral("U1000001")));
+    ASSERT_FALSE(history->error);
+    const qx::ValueList steps = history->result.toList();
+    ASSERT_EQ(steps.size(), 2);
+    EXPECT_EQ(steps.last().toMap().value(QStringLiteral("status")).toString(), QStringLiteral("Cancelled"));
+    // A whole lot is no odd lot.
+    auto whole = run(QXOminibusTradeEngine::placeOrderOddLotWithParams(order("00700", "BUY", "LMT", 100, 1)));
+    ASSERT_TRUE(whole->error);
+    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*whole->error)->error_code(), 4008);
+
+    ASSERT_FALSE(run(QXOminibusTradeEngine::placeOrderWithParams(order("BTC", "BUY", "MKT", 1)))->error);
+    auto bitcoin = std::make_shared<QXSecurity>(QStringLiteral("VA"), QStringLiteral("BTC"), QStringLiteral("CC"));
+    auto markings = run(QXOminibusTradeEngine::fetchTradingMarketWithAccountID(QStringLiteral("U1000001"), bitcoin, 1440, 0,
+                                                                              QDateTime::currentMSecsSinceEpoch()));
+    ASSERT_FALSE(markings->error);
+    EXPECT_FALSE(markings->result.toList().isEmpty());
 }
 
 } // namespace

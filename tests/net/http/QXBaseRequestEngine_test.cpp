@@ -2,6 +2,7 @@
 // delivery on the main thread, transformers, host failover, cancellation and the limit of
 // five transfers at once; and host selection with failover on a manual clock.
 #include "core/persistence/QXFileManager.h"
+#include "net/http/QXAPIManager.h"
 #include "net/http/QXAPISignature.h"
 #include "net/http/QXBaseRequestEngine.h"
 #include "net/http/QXDomains.h"
@@ -316,6 +317,74 @@ TEST_F(EngineTest, PlaceholdersAndWebTable) {
     EXPECT_EQ(domains.domainsForWeb().value(QStringLiteral("hqlist")).toString(), QStringLiteral("https://a.example"));
     EXPECT_EQ(domains.validRouteTarget(), QStringLiteral("GLOBAL"));
     EXPECT_TRUE(domains.tradeDomain().isNull());
+}
+
+// ---- the live host table --------------------------------------------------------------------
+
+TEST(DomainsFetchTest, LiveTableIsCachedAndAdoptedAfterADoubleFailure) {
+    QTemporaryDir dir;
+    const QString table = writeTable(dir);
+    const QByteArray live = R"({"serverTime": 5, "data": {"items": [{"businessName": "hqlist", "dimension": "location",
+        "domainConfigs": {"COMMON": ["https://live.example"]}}]}})";
+    auto options = [&](std::shared_ptr<FakeTransport> transport) {
+        QXDomains::Options o;
+        o.builtInTablePath = table;
+        o.cacheDirectory = dir.path();
+        o.primaryHost = QStringLiteral("https://primary.example");
+        o.backupHost = QStringLiteral("https://backup.example");
+        o.requestOnStart = false;
+        o.reportFailures = false;
+        o.transport = transport;
+        return o;
+    };
+    auto first = std::make_shared<FakeTransport>();
+    auto domains = QXDomains::create(options(first));
+    domains->locationUpdatedTo(QStringLiteral("common"));
+    ASSERT_EQ(first->count(), 1u);
+    EXPECT_EQ(first->request(0).URL().host(), QStringLiteral("primary.example"));
+    EXPECT_EQ(first->request(0).URL().path(), QStringLiteral("/tenant/config"));
+    EXPECT_EQ(QUrlQuery(first->request(0).URL()).queryItemValue(QStringLiteral("location")), QStringLiteral("common"));
+    first->fail(0, QXURLErrorDNSLookupFailed); // the backup answers
+    ASSERT_TRUE(qx::test::waitUntil([&] { return first->count() == 2; }));
+    EXPECT_EQ(first->request(1).URL().host(), QStringLiteral("backup.example"));
+    first->answer(1, 200, live);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return domains->isDomainsReady(); }));
+    EXPECT_EQ(domains->stockDomain(), QStringLiteral("https://live.example"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("common_v2"))));
+
+    // Next start: both hosts fail, the cached table (newer than the built-in one) is used.
+    auto second = std::make_shared<FakeTransport>();
+    auto restarted = QXDomains::create(options(second));
+    restarted->locationUpdatedTo(QStringLiteral("common"));
+    second->fail(0, QXURLErrorTimedOut);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return second->count() == 2; }));
+    second->fail(1, QXURLErrorTimedOut);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return restarted->isDomainsReady(); }));
+    EXPECT_EQ(restarted->stockDomain(), QStringLiteral("https://live.example"));
+    // A location that is no safe file name gets no cache file.
+    EXPECT_TRUE(restarted->cacheFilePath(QStringLiteral("../evil")).isEmpty());
+}
+
+TEST(DomainsFetchTest, HostReadySignalWaitsForTheTable) {
+    QTemporaryDir dir;
+    QXDomains::Options o;
+    o.builtInTablePath = writeTable(dir);
+    o.requestOnStart = false;
+    o.reportFailures = false;
+    o.transport = std::make_shared<FakeTransport>();
+    QXDomains::setShared(QXDomains::create(o));
+    std::optional<qx::Value> value;
+    std::optional<qx::Error> error;
+    qx::Disposable subscription = QXAPIManager::shared().hostReadySignal().subscribe(
+        [&](const qx::Value &v) { value = v; }, [&](const qx::Error &e) { error = e; });
+    EXPECT_FALSE(value);
+    QXDomains::shared()->setDomainsReady(true);
+    EXPECT_TRUE(qx::test::waitUntil([&] { return value.has_value(); }));
+    EXPECT_FALSE(error);
+    bool atOnce = false;
+    QXAPIManager::shared().hostReadySignal().subscribe([&](const qx::Value &v) { atOnce = v.toBool(); });
+    EXPECT_TRUE(atOnce);
+    QXDomains::setShared(nullptr);
 }
 
 } // namespace
