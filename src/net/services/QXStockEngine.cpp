@@ -598,9 +598,11 @@ qx::Signal<qx::Value> QXStockEngine::fetchAllParticipateSignal(Maker maker) {
         auto fetchPage = std::make_shared<std::function<void(qint64)>>();
         std::weak_ptr<std::function<void(qint64)>> weakFetch = fetchPage;
         *fetchPage = [maker, observer, state, weakFetch](qint64 page) {
-            if (observer.isDisposed()) return;
+            // The request in flight keeps the chain alive; the chain never holds itself.
+            std::shared_ptr<std::function<void(qint64)>> self = weakFetch.lock();
+            if (!self || observer.isDisposed()) return;
             fetchParticipateListWithPage(page, 1000, maker)
-                ->execute([observer, state, weakFetch, page](const qx::Value &answer, const std::optional<qx::Error> &error) {
+                ->execute([observer, state, self, page](const qx::Value &answer, const std::optional<qx::Error> &error) {
                     if (error) {
                         observer.sendError(*error);
                         return;
@@ -609,7 +611,7 @@ qx::Signal<qx::Value> QXStockEngine::fetchAllParticipateSignal(Maker maker) {
                     if (qx_services::isList(pageItems)) state->items.append(pageItems.toList());
                     if (page == 0) state->totalPage = qx_services::at(answer, {"totalPage"}).toLongLong();
                     if (page + 1 < state->totalPage) {
-                        if (auto next = weakFetch.lock()) (*next)(page + 1);
+                        if (*self) (*self)(page + 1);
                         return;
                     }
                     observer.sendNext(state->items);
@@ -617,7 +619,7 @@ qx::Signal<qx::Value> QXStockEngine::fetchAllParticipateSignal(Maker maker) {
                 });
         };
         (*fetchPage)(0);
-        // The page chain lives as long as the subscription.
+        // Disposing ends the chain after the page in flight.
         return qx::Disposable::action([fetchPage] { *fetchPage = nullptr; });
     });
 }

@@ -2,15 +2,20 @@
 // the request they would send (built by the session manager, never sent), and the
 // parameter-failure engine for unusable arguments.
 #include "core/security/QXSecurity.h"
+#include "net/http/QXDomains.h"
 #include "net/http/QXHTTPSessionsManager.h"
+#include "net/http/fake_transport.h"
 #include "net/http/QXStockAPI.h"
 #include "net/services/QXOminibusTradeEngine.h"
 #include "net/services/QXServiceProviders.h"
 #include "net/services/QXStockEngine.h"
 #include "platform/json.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 namespace {
@@ -301,6 +306,38 @@ TEST_F(ServiceEnginesTest, MarketWideAnswersAndBoards) {
     const qx::ValueList constituents = index->innserSucHandler()(nullptr, topics).toMap().value(QStringLiteral("items")).toList();
     ASSERT_EQ(constituents.size(), 1);
     EXPECT_EQ(constituents.first().toMap().value(QStringLiteral("market")).toString(), QStringLiteral("US"));
+}
+
+TEST(ServiceEnginesPagingTest, AllBrokersArePagedInOrder) {
+    QTemporaryDir dir;
+    QFile table(dir.filePath(QStringLiteral("hosts.json")));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(R"({"serverTime": 1, "data": {"items": [{"appName": "quarntrade", "environment": "prod",
+        "location": "common", "items": [{"businessName": "hqlist", "dimension": "location",
+        "domainConfigs": {"COMMON": ["https://quotes.example"]}}]}]}})");
+    table.close();
+    auto transport = std::make_shared<qx::test::FakeTransport>();
+    QXDomains::Options options;
+    options.builtInTablePath = table.fileName();
+    options.requestOnStart = false;
+    options.reportFailures = false;
+    options.transport = transport;
+    QXDomains::setShared(QXDomains::create(options));
+    QXHTTPSessionsManager::sharedManager().setTransportFactory([transport] { return transport; });
+
+    std::optional<qx::Value> all;
+    qx::Disposable subscription = QXStockEngine::fetchAllParticipateSignal().subscribe([&](const qx::Value &v) { all = v; });
+    for (int page = 0; page < 3; ++page) {
+        ASSERT_TRUE(qx::test::waitUntil([&] { return transport->count() == static_cast<std::size_t>(page + 1); }));
+        EXPECT_EQ(QUrlQuery(transport->request(page).URL()).queryItemValue(QStringLiteral("page")), QString::number(page));
+        transport->answer(page, 200,
+                          QStringLiteral(R"({"ret": 0, "totalPage": 3, "items": [{"id": "%1"}]})").arg(page).toUtf8());
+    }
+    ASSERT_TRUE(qx::test::waitUntil([&] { return all.has_value(); }));
+    EXPECT_EQ(all->toList().size(), 3);
+    EXPECT_EQ(transport->count(), 3u);
+    QXHTTPSessionsManager::sharedManager().setTransportFactory({});
+    QXDomains::setShared(nullptr);
 }
 
 } // namespace
