@@ -7,6 +7,7 @@
 #include "core/utilities/QXLanguageUtil.h"
 #include "core/utilities/QXXTools.h"
 #include "platform/number.h"
+#include "quote.pb.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -363,4 +364,43 @@ qint64 QXQuotesUtil::distanceToExpiryFromInterval(double interval, const QString
 
 qint64 QXQuotesUtil::distanceToExpiryFromInterval(double interval, const QString &market) {
     return distanceToExpiryFromInterval(interval, market, QXServerTimestampHook()());
+}
+
+bool QXQuotesUtil::isUnavalableQuoteOfMarket(QXMarketType market, QXSecType secType) {
+    if (secType == QXSecTypeFUND || secType == QXSecTypeNOTE || secType == QXSecTypeFCN) return true;
+    if (secType == QXSecTypeFUT || secType == QXSecTypeCC || secType == QXSecTypeBILL) return false;
+    return market == QXMarketTypeUnknown || secType == QXSecTypeUnknown;
+}
+
+bool QXQuotesUtil::isUnavalableTradeOfMarket(QXMarketType market, QXSecType secType) {
+    if (secType == QXSecTypeFUT) return false;
+    switch (secType) {
+    case QXSecTypeCC:
+    case QXSecTypeFUND:
+    case QXSecTypePLATE:
+    case QXSecTypeNOTE:
+    case QXSecTypeFCN:
+    case QXSecTypeFOREX:
+    case QXSecTypeBILL:
+    case QXSecTypeBONDYIELD:
+        return true;
+    default:
+        break;
+    }
+    if (market == QXMarketTypeFOREX) return true;
+    return market == QXMarketTypeUnknown || secType == QXSecTypeUnknown;
+}
+
+bool QXQuotesUtil::notNeedStockAlertWithSecType(const QString &secType, const QString &market,
+                                                bool threeLoginOnly) {
+    if (threeLoginOnly) return true;
+    const QXSecType type = secTypeOfName(secType);
+    if (type == QXSecTypeWAR || type == QXSecTypeOPT || type == QXSecTypeFOPT || type == QXSecTypeIOPT)
+        return true;
+    return market == u"AU";
+}
+
+double QXQuotesUtil::getMqttTimestampWith(const google::protobuf::Message *message) {
+    const auto *quote = dynamic_cast<const com::quarnhold::quote::Quote *>(message);
+    return quote ? double(quote->timestamp()) : 0;
 }

@@ -16,6 +16,10 @@
 #include <functional>
 #include <optional>
 
+namespace google::protobuf {
+class Message;
+}
+
 // The futures quote level a permission string grants.
 enum QXFUTQuoteLV : quint64 {
     QXFUTQuoteLVLv1 = 1,
@@ -109,6 +113,22 @@ public:
     static QList<T> sortedMarketArray(const QList<T> &list, const QStringList &order,
                                       const std::function<bool(const T &, const QString &)> &filter,
                                       const QList<T> &fixedPositionElements = {});
+
+    // Quotes of the type in the market are not offered: funds and notes never; futures,
+    // crypto and bills always are; other types when market and type are known.
+    static bool isUnavalableQuoteOfMarket(QXMarketType market, QXSecType secType);
+    // Trading the type in the market is not offered (futures are; crypto, funds, boards, notes,
+    // forex, bills, bond yields and the forex market are not; others when market and type are
+    // known).
+    static bool isUnavalableTradeOfMarket(QXMarketType market, QXSecType secType);
+    static bool isUnsupportTradeOfMarket(const QString &market, const QString &secType) {
+        return isUnavalableTradeOfMarket(typeOfMarket(market), secTypeOfName(secType));
+    }
+    // No price alert for these securities (or for users signed in only through an outside provider).
+    static bool notNeedStockAlertWithSecType(const QString &secType, const QString &market,
+                                             bool threeLoginOnly);
+    // The time stamp of a quote push; 0 for other messages.
+    static double getMqttTimestampWith(const google::protobuf::Message *message);
 
     // --- Expiries ---
 

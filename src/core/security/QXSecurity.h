@@ -232,6 +232,16 @@ public:
     // Futures, multi-leg combinations and bond yields: zero and negative prices are real prices.
     bool isSupportNegativePrice() const;
     bool isSecurityReady() const;
+    // Futures quoted as interest rates.
+    bool isFUTInterest() const;
+    // Not an index, and trading its type in its market is offered.
+    bool isTradable() const;
+    // Australian records trade on the server side unless the account is broker-linked.
+    bool isServerSideTradable() const;
+    bool isQuoteUnsupported() const;
+    bool isTradeUnsupported() const;
+    // The futures contract's display multiplier; nothing for other records.
+    QXOptionalDecimal futDisplayMultiplier() const;
     bool qx_hasOwnPriceScale() const;
     unsigned decimalsOfPrice(const QXOptionalDecimal &price) const;
     qint64 changeDecimalsWith(const QXOptionalDecimal &price) const;
@@ -343,6 +353,30 @@ private:
 };
 
 using QXSecurityPtr = std::shared_ptr<QXSecurity>;
+
+// Operations of the security-type enumeration used by views and portfolio grouping.
+// "FUT", "OPT", …; FOREX is "FOX", BOND_YIELD "BONDYIELD", MLEG and unknown values "UNKNOWN".
+QString QXSecTypeName(QXSecType type);
+// The order of security-type groups: STK 0, OPT 1, WAR 2, IOPT 3, BOND 5, BOND_YIELD 6, FUT 7, CC 8; others
+// 999.
+qint64 QXSecTypeQuoteSortOrder(QXSecType type);
+// The types of an asset group: 1 securities, 2 futures, 4 crypto, 8 funds.
+QList<QXSecType> QXSecTypesOfAssetGroup(quint64 group);
+inline bool QXSecTypeIsFuturesOption(QXSecType type) {
+    return type == QXSecTypeFOPT;
+}
+inline bool QXSecTypeIsFutures(QXSecType type) {
+    return type == QXSecTypeFUT || type == QXSecTypeFOPT;
+}
+inline bool QXSecTypeIsNoteOrFCN(QXSecType type) {
+    return type == QXSecTypeNOTE || type == QXSecTypeFCN;
+}
+inline bool QXSecTypeIsFCN(QXSecType type) {
+    return type == QXSecTypeFCN;
+}
+inline bool QXSecTypeIsOptionLike(QXSecType type) {
+    return type == QXSecTypeOPT || type == QXSecTypeMLEG || type == QXSecTypeFOPT;
+}
 
 // A second record over the same stock whose updates reach the main record's monitors as
 // independent updates; it never keeps the main record alive.

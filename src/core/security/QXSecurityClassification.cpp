@@ -217,3 +217,90 @@ QString QXSecurity::tradeCurrency() const {
     if (P::isAMarketType(m_market)) return QStringLiteral("CNH");
     return {};
 }
+
+bool QXSecurity::isFUTInterest() const {
+    if (m_qxSecType != QXSecTypeFUT) return false;
+    const auto &contract = future().contractModel();
+    return contract && contract->marketQuotesDisplayType() == 1;
+}
+
+bool QXSecurity::isTradable() const {
+    return !QXQuotesUtil::isUnsupportTradeOfMarket(m_market, m_secType) && !isIndexSecurity();
+}
+
+bool QXSecurity::isServerSideTradable() const {
+    if (m_qxMarket == QXMarketTypeAU) return !QXQuotePermissionsHook()().ibTradeAccount;
+    return isTradable();
+}
+
+bool QXSecurity::isQuoteUnsupported() const {
+    if (m_qxMarket == QXMarketTypeHK && m_qxSecType == QXSecTypeMLEG && m_stock &&
+        m_stock->customOptionComboType() == 2)
+        return true;
+    return QXQuotesUtil::isUnavalableQuoteOfMarket(m_qxMarket, m_qxSecType);
+}
+
+bool QXSecurity::isTradeUnsupported() const {
+    return QXQuotesUtil::isUnavalableTradeOfMarket(m_qxMarket, m_qxSecType);
+}
+
+QXOptionalDecimal QXSecurity::futDisplayMultiplier() const {
+    if (m_qxSecType != QXSecTypeFUT) return std::nullopt;
+    const auto &contract = future().contractModel();
+    return contract ? contract->displayMultiplier() : std::nullopt;
+}
+
+QString QXSecTypeName(QXSecType type) {
+    switch (type) {
+    case QXSecTypeFOREX:
+        return QStringLiteral("FOX");
+    case QXSecTypeBONDYIELD:
+        return QStringLiteral("BONDYIELD");
+    case QXSecTypeMLEG:
+    case QXSecTypeUnknown:
+        return QStringLiteral("UNKNOWN");
+    default: {
+        const QString code = QXSecTypeString(type);
+        return code.isNull() ? QStringLiteral("UNKNOWN") : code;
+    }
+    }
+}
+
+qint64 QXSecTypeQuoteSortOrder(QXSecType type) {
+    switch (type) {
+    case QXSecTypeSTK:
+        return 0;
+    case QXSecTypeOPT:
+        return 1;
+    case QXSecTypeWAR:
+        return 2;
+    case QXSecTypeIOPT:
+        return 3;
+    case QXSecTypeBOND:
+        return 5;
+    case QXSecTypeBONDYIELD:
+        return 6;
+    case QXSecTypeFUT:
+        return 7;
+    case QXSecTypeCC:
+        return 8;
+    default:
+        return 999;
+    }
+}
+
+QList<QXSecType> QXSecTypesOfAssetGroup(quint64 group) {
+    switch (group) {
+    case 1:
+        return {QXSecTypeSTK,  QXSecTypeOPT,  QXSecTypeWAR,      QXSecTypeIOPT,
+                QXSecTypeBOND, QXSecTypeNOTE, QXSecTypeBONDYIELD};
+    case 2:
+        return {QXSecTypeFUT, QXSecTypeFOPT};
+    case 4:
+        return {QXSecTypeCC};
+    case 8:
+        return {QXSecTypeFUND};
+    default:
+        return {};
+    }
+}

@@ -107,3 +107,41 @@ TEST(QXSecurityTest, WarrantTermsComeFromTheMarketModel) {
     EXPECT_FALSE(au->expiry().isEmpty());
     EXPECT_EQ(au->expiryInterval(), 0);
 }
+
+TEST(QXSecurityTest, ClassificationDecimalsAndTypeNames) {
+    const auto us = record("US", "AAPL", "STK");
+    EXPECT_EQ(us->decimalsOfPrice(dec("0.5")), 4u);
+    EXPECT_EQ(us->decimalsOfPrice(dec("1.0")), 2u);
+    EXPECT_EQ(us->decimalsOfPrice(std::nullopt), 4u);
+    EXPECT_EQ(us->decimalsOfPrice(dec("0")), 2u);
+    EXPECT_EQ(us->changeDecimalsWith(dec("0")), 4);
+    const auto hkFopt = record("HK", "HSI", "FOPT");
+    const auto usFopt = record("US", "ES", "FOPT");
+    EXPECT_EQ(hkFopt->changeDecimalsWith(dec("1")), 1);
+    EXPECT_EQ(usFopt->changeDecimalsWith(dec("1")), 2);
+    EXPECT_EQ(hkFopt->decimalsOfPrice(dec("1")), 1u);
+    EXPECT_EQ(record("CN", "510300", "STK")->decimalsOfPrice(dec("3")), 3u);
+
+    EXPECT_TRUE(record("US", ".SPX", "STK")->hasOption());
+    const auto otherIndex = record("US", "NDXE", "STK");
+    otherIndex->stockModel()->setSymbolType("index");
+    EXPECT_FALSE(otherIndex->hasOption());
+    EXPECT_FALSE(record("US", "XYZW", "WAR")->hasOption());
+    EXPECT_TRUE(record("HK", "00700", "STK")->hasWarrant());
+
+    const auto option = record("US", "AAPL", "OPT");
+    option->stock()->setExpiryInterval(1000000);
+    EXPECT_FALSE(option->isDerivativeExpired(1000000 + 86400000));
+    EXPECT_TRUE(option->isDerivativeExpired(1000000 + 86400001));
+    EXPECT_FALSE(record("US", "AAPL", "OPT")->isDerivativeExpired(1e13));
+
+    EXPECT_EQ(QXSecTypeName(QXSecTypeMLEG), "UNKNOWN");
+    EXPECT_EQ(QXSecTypeName(QXSecTypeFOREX), "FOX");
+    EXPECT_EQ(QXSecTypeQuoteSortOrder(QXSecTypeFUT), 7);
+    EXPECT_EQ(QXSecTypesOfAssetGroup(2), QList<QXSecType>({QXSecTypeFUT, QXSecTypeFOPT}));
+    EXPECT_EQ(us->tradeCurrency(), "USD");
+    EXPECT_EQ(record("HK", "00700", "STK")->tradeCurrency(), "HKD");
+    EXPECT_TRUE(us->isTradable());
+    EXPECT_FALSE(record("US", ".SPX", "STK")->isTradable());
+    EXPECT_TRUE(record("FUT", "CL2403", "FUT")->isSupportNegativePrice());
+}
