@@ -1,5 +1,6 @@
 #include "core/trading/QXOrderModel.h"
 
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/trading/QXOrderAdaptor.h"
 #include "core/trading/QXTradingHooks.h"
 #include "core/utilities/QXCodePredicates.h"
@@ -62,6 +63,58 @@ std::shared_ptr<QXOrderModel> QXOrderModel::assignPropertiesFrom(const QXOrderMo
     auto copy = std::make_shared<QXOrderModel>(other);
     copy->updateSplitOrderRelated();
     return copy;
+}
+
+void QXOrderModel::fillOrderWithOrderID(
+    const QString &orderId, const QString &accountType, const std::optional<QString> &accountId,
+    std::function<void(const std::shared_ptr<QXOrderModel> &, const std::optional<qx::Error> &)> completion) {
+    if (!completion)
+        completion = [](const std::shared_ptr<QXOrderModel> &, const std::optional<qx::Error> &) {};
+    const QString account = accountId ? *accountId : QXTradingHooks::currentAccountId()().value_or(QString());
+    QXTradingHooks::fetchOrderDetail()(
+        orderId, accountType, account,
+        [accountType, completion](const std::optional<QVariantMap> &detail,
+                                  const std::optional<qx::Error> &error) {
+            std::shared_ptr<QXOrderModel> order;
+            if (detail) {
+                if (QXCodePredicates::isIBAccountType(accountType))
+                    order = JSONObject::modelFromJSON<QXIBOrderModel>(*detail);
+                else if (QXCodePredicates::isVirtualAccountType(accountType))
+                    order = JSONObject::modelFromJSON<QXVirtualOrderModel>(*detail);
+                else
+                    order = JSONObject::modelFromJSON<QXOmniOrderModel>(*detail);
+            }
+            if (!order) {
+                completion(nullptr, error);
+                return;
+            }
+            // Futures named by the order or its conditions are looked up before answering.
+            QStringList codes;
+            if (order->qx_secType() == QXSecTypeFUT) codes.append(order->symbol());
+            for (const auto &condition : order->conditions())
+                if (condition && condition->contractInfo() &&
+                    condition->contractInfo()->qx_secType() == QXSecTypeFUT)
+                    codes.append(condition->contractInfo()->symbol());
+            if (codes.isEmpty()) {
+                completion(order, error);
+                return;
+            }
+            QXFUTContracts::shared().contractWithSymbols(
+                codes,
+                [order, error, completion](const QList<std::shared_ptr<QXFuturesContractModel>> &contracts) {
+                    const auto find = [&](const QString &code) -> std::shared_ptr<QXFuturesContractModel> {
+                        for (const auto &contract : contracts)
+                            if (contract && contract->contractCode() == code) return contract;
+                        return nullptr;
+                    };
+                    if (order->qx_secType() == QXSecTypeFUT) order->setContractModel(find(order->symbol()));
+                    for (const auto &condition : order->conditions())
+                        if (condition && condition->contractInfo())
+                            if (auto contract = find(condition->contractInfo()->symbol()))
+                                condition->contractInfo()->setContractModel(contract);
+                    completion(order, error);
+                });
+        });
 }
 
 QString QXOrderModel::orderIdForDetailDisplay() const {

@@ -12,6 +12,7 @@
 #include "core/trading/QXOrderTypes.h"
 #include "core/trading/QXTradingStockModel.h"
 #include "core/utilities/QXAttributedText.h"
+#include "platform/error.h"
 
 #include <QList>
 #include <QMap>
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -55,6 +57,14 @@ public:
     // absent fields are never written).
     static std::shared_ptr<QXOrderModel> assignPropertiesFrom(const QXOrderModel &other,
                                                               bool nilValueEnable = true);
+
+    // Loads the order's detail from the trade service of the account kind and calls back with an
+    // order of that kind (its futures contract, and those of its conditions, looked up first) and
+    // the request's error. The account id defaults to the user's current account.
+    static void fillOrderWithOrderID(
+        const QString &orderId, const QString &accountType, const std::optional<QString> &accountId,
+        std::function<void(const std::shared_ptr<QXOrderModel> &order, const std::optional<qx::Error> &error)>
+            completion);
 
     QXOrderModel(const QXOrderModel &other);
     QXOrderModel &operator=(const QXOrderModel &) = delete;

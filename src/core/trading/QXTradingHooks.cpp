@@ -36,6 +36,19 @@ QXHook<void(const QString &, QXTradingHooks::PlaceOrderIDCompletion)> &QXTrading
     return hook;
 }
 
+QXHook<void(const QString &, const QString &, const QString &, QXTradingHooks::OrderDetailCompletion)> &
+QXTradingHooks::fetchOrderDetail() {
+    static QXHook<void(const QString &, const QString &, const QString &, OrderDetailCompletion)> hook(
+        [](const QString &, const QString &, const QString &, OrderDetailCompletion completion) {
+            if (completion)
+                completion(std::nullopt, qx::Error{kErrorDomain,
+                                                   ServiceUnavailable,
+                                                   QStringLiteral("the trade service is not available"),
+                                                   {}});
+        });
+    return hook;
+}
+
 QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &)> &
 QXTradingHooks::securityWithStock() {
     static QXHook<std::shared_ptr<QXSecurity>(const std::shared_ptr<QXStockModel> &)> hook(

@@ -8,6 +8,7 @@
 #include "platform/error.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -44,6 +45,14 @@ struct QXTradingHooks {
     // Asks the broker-linked trade service for a place-order id for the symbol. The fallback
     // fails at once: no service is reachable.
     static QXHook<void(const QString &symbol, PlaceOrderIDCompletion completion)> &fetchPlaceOrderID();
+
+    using OrderDetailCompletion =
+        std::function<void(const std::optional<QVariantMap> &detail, const std::optional<qx::Error> &error)>;
+    // Loads an order's detail dictionary from the trade service of the account kind (broker-linked,
+    // omnibus or institution, paper). The fallback fails at once: no service is reachable.
+    static QXHook<void(const QString &orderId, const QString &accountType, const QString &accountId,
+                       OrderDetailCompletion completion)> &
+    fetchOrderDetail();
 
     static inline const QString kErrorDomain = QStringLiteral("com.iquarn.trading");
     enum ErrorCode : qint64 { ServiceUnavailable = 1, MissingOrderID = 2, IncompleteOrder = 3 };

@@ -1,3 +1,4 @@
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/trading/QXOrderAdaptor.h"
 #include "core/trading/QXOrderModel.h"
 
@@ -251,4 +252,61 @@ TEST_F(QXOrderModelTest, SearchMatchesSymbolsAndNames) {
     EXPECT_TRUE(order->isMatch("tenc"));
     EXPECT_TRUE(order->isMatch("0070"));
     EXPECT_FALSE(order->isMatch("AAPL"));
+}
+
+TEST_F(QXOrderModelTest, FillsOrdersFromTheirDetailWithTheirFuturesContracts) {
+    QStringList asked;
+    QXTradingHooks::currentAccountId().set([] { return std::optional<QString>("U1000001"); });
+    QXTradingHooks::fetchOrderDetail().set([&](const QString &orderId, const QString &accountType,
+                                               const QString &accountId,
+                                               QXTradingHooks::OrderDetailCompletion completion) {
+        asked << orderId << accountType << accountId;
+        if (orderId == "missing")
+            return completion(std::nullopt, qx::Error{"trade", 404, "no such order", {}});
+        completion(
+            QXTradingJSON(R"({"orderId":"F1","symbol":"ES2403","market":"US","secType":"FUT","action":"BUY",
+            "orderType":"LMT","limitPrice":"5000","conditions":[{"id":1,"contractInfo":{"symbol":"NQ2403","secType":"FUT"}}]})"),
+            std::nullopt);
+    });
+    QXFUTContracts::fetchContracts().set(
+        [](const QStringList &codes, QXFUTContracts::FetchCompletion completion) {
+            QList<std::shared_ptr<QXFuturesContractModel>> contracts;
+            for (const QString &code : codes) {
+                auto contract = std::make_shared<QXFuturesContractModel>();
+                contract->setContractCode(code);
+                contracts.append(contract);
+            }
+            completion(contracts, std::nullopt);
+        });
+
+    std::shared_ptr<QXOrderModel> filled;
+    QXOrderModel::fillOrderWithOrderID("F1", "ib_margin", std::nullopt,
+                                       [&](const auto &order, const auto &error) {
+                                           EXPECT_FALSE(error);
+                                           filled = order;
+                                       });
+    EXPECT_EQ(asked, (QStringList{"F1", "ib_margin", "U1000001"}));
+    ASSERT_TRUE(filled);
+    EXPECT_TRUE(dynamic_cast<QXIBOrderModel *>(filled.get()));
+    EXPECT_TRUE(filled->isIBType());
+    ASSERT_TRUE(filled->contractModel());
+    EXPECT_EQ(filled->contractModel()->contractCode(), "ES2403");
+    ASSERT_TRUE(filled->conditions().first()->contractInfo()->contractModel());
+    EXPECT_EQ(filled->conditions().first()->contractInfo()->contractModel()->contractCode(), "NQ2403");
+
+    std::optional<qx::Error> failure;
+    bool called = false;
+    QXOrderModel::fillOrderWithOrderID("missing", "bs_cash", QStringLiteral("A9"),
+                                       [&](const auto &order, const auto &error) {
+                                           called = true;
+                                           EXPECT_FALSE(order);
+                                           failure = error;
+                                       });
+    EXPECT_TRUE(called);
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->code, 404);
+
+    QXTradingHooks::fetchOrderDetail().reset();
+    QXFUTContracts::fetchContracts().reset();
+    QXFUTContracts::shared().clear();
 }

@@ -31,6 +31,8 @@ protected:
         QXTradingHooks::currentAccountId().reset();
         QXTradingHooks::isTradeUnsupported().reset();
         QXTradingHooks::fetchPlaceOrderID().reset();
+        QXTradingHooks::fetchOrderDetail().reset();
+        QXTradingHooks::institutionContext().reset();
     }
     static void useLanguage(QXLanguageType language) {
         QXLanguageUtil::resetAPPLanguageTypeForTesting(language);
