@@ -6,6 +6,9 @@
 // suspended; when they wake it resumes all but those suspended by identifier or pattern and
 // has the network work check again.
 //
+// Security records asked for through the security registry hook come from the current user's
+// quotes core.
+//
 // Sign-out is decided here: signOutUserCore() tears the user's cores and works down (their
 // loop works are removed) and drops the user core, so a next user's works register afresh.
 #pragma once

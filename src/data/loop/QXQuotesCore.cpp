@@ -3,6 +3,8 @@
 #include "data/loop/QXApplication.h"
 #include "net/push/QXMQTTTopicCategory.h"
 
+#include <typeinfo>
+
 
 namespace {
 
@@ -70,11 +72,14 @@ std::shared_ptr<QXSecurity> QXQuotesCore::securityWithStock(const std::shared_pt
         std::lock_guard lock(m_lock);
         security = m_securityCache.value(key);
         if (!security) {
-            security = std::make_shared<QXSecurity>(stock->market(), stock->symbol(), stock->secType());
-            security->setStockModel(stock->baseStock());
+            security = QXSecurity::securityWithStock(stock); // holds a detached copy
             m_securityCache.insert(key, security);
         }
     }
+    // A record without a stock takes the given one when it is a plain stock model, else its
+    // plain copy.
+    if (!security->stock())
+        security->setStock(typeid(*stock) == typeid(QXStockModel) ? stock : stock->baseStock());
     return security;
 }
 

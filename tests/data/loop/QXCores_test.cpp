@@ -77,6 +77,10 @@ TEST_F(CoresTest, TreeReferencesAndModelCaches) {
     EXPECT_EQ(quotes->parent(), user);
     EXPECT_EQ(application->userCoreWithUUID("U1"), user);
 
+    // Records asked for anywhere are the current user's shared records.
+    const auto stock = std::make_shared<QXStockModel>("US", "AAPL", "STK");
+    EXPECT_EQ(QXSecurityRegistryHook()(stock), quotes->securityWithStock(stock));
+
     auto loose = std::make_shared<QXQuotesCore>(); // no parent: the process's application core
     EXPECT_EQ(loose->application(), application);
 

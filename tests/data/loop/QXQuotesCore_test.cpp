@@ -81,7 +81,7 @@ protected:
     std::shared_ptr<ChartWork> chart(QXQuotesWorkKind kind) { return core->workAs<ChartWork>(kind); }
 };
 
-TEST_F(QuotesCoreTest, OneSharedRecordPerUniqueSymbol) {
+TEST_F(QuotesCoreTest, OneSharedRecordPerUniqueSymbolHoldingAPlainCopy) {
     auto first = std::make_shared<DerivedStock>("US", "AAPL", "STK");
     auto second = std::make_shared<QXStockModel>("US", "AAPL", "STK");
     const auto security = core->securityWithStock(first);
@@ -89,6 +89,15 @@ TEST_F(QuotesCoreTest, OneSharedRecordPerUniqueSymbol) {
     EXPECT_EQ(core->securityWithStock(second), security);
     EXPECT_EQ(security->market(), "US");
     EXPECT_EQ(security->symbol(), "AAPL");
+    EXPECT_NE(security->stock(), first); // a detached copy, never the given object
+    EXPECT_NE(security->stock(), second);
+
+    // A record without a stock takes a plain given stock itself, a derived one's plain copy.
+    security->setStock(nullptr);
+    EXPECT_EQ(core->securityWithStock(second)->stock(), second);
+    security->setStock(nullptr);
+    EXPECT_NE(core->securityWithStock(first)->stock(), first);
+    EXPECT_EQ(typeid(*security->stock()), typeid(QXStockModel));
     EXPECT_EQ(core->securityWithIdentifier("AAPL"), security);
     EXPECT_FALSE(core->securityWithIdentifier("MSFT")); // never made by a look-up
     EXPECT_FALSE(core->securityWithStock(std::make_shared<QXStockModel>()));
