@@ -1,5 +1,9 @@
 #include "net/http/QXHTTPFailedInfoModel.h"
 
+#include "core/utilities/QXLanguageUtil.h"
+#include "net/http/QXHTTPProviders.h"
+#include "platform/dispatch.h"
+
 #include "net/http/QXTransport.h"
 
 namespace qx_http_failure {
@@ -202,4 +206,14 @@ qx::ValueMap QXErrorConstructor::messageForBridge(const qx::Error &error) {
     if (auto record = HTTPFailedMessage(error))
         return {{QStringLiteral("code"), record->error_code()}, {QStringLiteral("message"), record->error_message()}};
     return {{QStringLiteral("code"), error.code}, {QStringLiteral("message"), error.message}};
+}
+
+void QXHTTPFailedInfoModel::modalError() const {
+    const QString message = error_message();
+    qx::dispatch::runOnMain([message] {
+        QXHTTPProviders::showModalAlert()(message,
+                                          localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.sureNameKey"),
+                                                          "确定"),
+                                          200);
+    });
 }

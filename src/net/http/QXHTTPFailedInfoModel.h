@@ -45,6 +45,9 @@ public:
     qx::Value extra() const { return m_extra; }
     void setExtra(const qx::Value &extra) { m_extra = extra; }
 
+    // Shows the message in a modal alert with one confirm button, 200 points wide (on main).
+    void modalError() const;
+
     friend bool operator==(const QXHTTPFailedInfoModel &a, const QXHTTPFailedInfoModel &b) {
         return a.m_errorCode == b.m_errorCode && a.m_error == b.m_error &&
                a.m_errorDescription == b.m_errorDescription && a.m_errorMessage == b.m_errorMessage &&

@@ -62,3 +62,8 @@ QXHook<void(const QString &, const qx::Value &)> &QXHTTPProviders::respondForBri
     static QXHook<void(const QString &, const qx::Value &)> hook([](const QString &, const qx::Value &) {});
     return hook;
 }
+
+QXHook<void(const QString &, const QString &, int)> &QXHTTPProviders::showModalAlert() {
+    static QXHook<void(const QString &, const QString &, int)> hook([](const QString &, const QString &, int) {});
+    return hook;
+}

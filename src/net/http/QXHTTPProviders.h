@@ -79,4 +79,7 @@ public:
     static QXHook<void()> &startTracking();
     // Sends parameters to the web pages registered under a bridge name; nothing by default.
     static QXHook<void(const QString &bridgeName, const qx::Value &params)> &respondForBridge();
+    // Shows a modal alert without title or close button: the message, one button, `width`
+    // points wide (the popups layer installs it; nothing by default). Called on the main thread.
+    static QXHook<void(const QString &message, const QString &buttonTitle, int width)> &showModalAlert();
 };

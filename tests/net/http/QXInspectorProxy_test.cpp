@@ -1,4 +1,5 @@
 // Inspectors: (status, body, transport error) -> (result, error, failure record).
+#include "net/http/QXHTTPProviders.h"
 #include "net/http/QXInspectorProxy.h"
 #include "net/http/QXTransport.h"
 #include "platform/json.h"
@@ -134,6 +135,24 @@ TEST(QXInspectorProxyTest, FailureRecordTextsFallBackOnEachOther) {
     const auto found = std::make_shared<const QXURLResponse>(QUrl(QStringLiteral("http://h")), 302,
                                                              QXURLResponse::HeaderFields{});
     EXPECT_FALSE(QXErrorConstructor::isRedirect(QXURLError(-1011, QStringLiteral("r"), QUrl(), found)));
+}
+
+TEST(QXInspectorProxyTest, ModalErrorShowsTheMessageWithOneConfirmButton) {
+    QString message, button;
+    int width = 0;
+    QXHTTPProviders::showModalAlert().set([&](const QString &m, const QString &b, int w) {
+        message = m;
+        button = b;
+        width = w;
+    });
+    QXHTTPFailedInfoModel record;
+    record.setError_description(QStringLiteral("余额不足"));
+    record.modalError(); // on the main thread: shown at once
+    QXHTTPProviders::showModalAlert().reset();
+    EXPECT_EQ(message, QStringLiteral("余额不足"));
+    EXPECT_EQ(width, 200);
+    EXPECT_FALSE(button.isEmpty());
+    EXPECT_FALSE(button.contains(QStringLiteral("sureNameKey")));
 }
 
 } // namespace
