@@ -540,8 +540,10 @@ void QXDomains::configRequestFinished(bool isMain, const qx::ValueMap &query, co
         domainError(QStringLiteral("request main failed ") + reason);
         return;
     }
-    setDomainsReady(true);
+    // The cached table is in place before readiness is announced, so that whoever waits for
+    // it reads the cached hosts, not the built-in ones.
     if (!isUAT) loadCachedDomains(location);
+    setDomainsReady(true);
     domainError(QStringLiteral("request backup failed ") + reason);
 }
 

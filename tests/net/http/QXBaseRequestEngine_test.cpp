@@ -7,6 +7,9 @@
 #include "net/http/QXBaseRequestEngine.h"
 #include "net/http/QXDomains.h"
 #include "net/http/QXHTTPSessionsManager.h"
+#include "net/http/QXRequestParam.h"
+#include "net/http/QXRequestHeader.h"
+#include "net/http/QXHTTPProviders.h"
 #include "net/http/fake_transport.h"
 #include "platform/clock.h"
 #include "platform/dispatch.h"
@@ -385,6 +388,78 @@ TEST(DomainsFetchTest, HostReadySignalWaitsForTheTable) {
     QXAPIManager::shared().hostReadySignal().subscribe([&](const qx::Value &v) { atOnce = v.toBool(); });
     EXPECT_TRUE(atOnce);
     QXDomains::setShared(nullptr);
+}
+
+TEST(DomainsFetchTest, DimensionListsAndTheSignInRouteTarget) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("hosts.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"serverTime": 1, "data": {"items": [{"appName": "quarntrade", "environment": "prod",
+        "location": "common", "items": [
+          {"businessName": "oauth-global", "dimension": "region",
+           "domainConfigs": {"GLOBAL": ["https://global.example"], "CN": ["https://cn.example"]}},
+          {"businessName": "trade", "dimension": "license",
+           "domainConfigs": {"SG": ["https://sg.example"], "_Default": ["https://default.example"]}},
+          {"businessName": "broken", "domainConfigs": {"COMMON": ["https://x.example"]}}]},
+        {"appName": "other", "environment": "prod", "location": "common", "items": []}]}})");
+    file.close();
+    QXDomains::Options o;
+    o.builtInTablePath = file.fileName();
+    o.requestOnStart = false;
+    o.reportFailures = false;
+    o.transport = std::make_shared<FakeTransport>();
+    auto domains = QXDomains::create(o);
+    EXPECT_EQ(domains->oauthDomain(), QStringLiteral("https://global.example")); // "GLOBAL" until a target is set
+    domains->updateOAuthWith(QString());
+    EXPECT_EQ(domains->validRouteTarget(), QStringLiteral("GLOBAL"));
+    domains->updateOAuthWith(QStringLiteral("CN"));
+    EXPECT_EQ(domains->oauthDomain(), QStringLiteral("https://cn.example"));
+    // No licence known: the "_Default" list; a caller's value picks its own list.
+    EXPECT_EQ(domains->omnibusTradeDomain(), QStringLiteral("https://default.example"));
+    EXPECT_EQ(domains->domain(QXBusinessName::omnibusTrade,
+                              [](std::optional<QXDomains::Dimension>) { return std::optional<QString>(QStringLiteral("SG")); }),
+              QStringLiteral("https://sg.example"));
+    // An entry without a dimension is no entry.
+    EXPECT_TRUE(domains->domainFor(QStringLiteral("broken")).isNull());
+}
+
+TEST(RequestParamsTest, HeadersAndTheSignedInUsersId) {
+    struct User final : QXHTTPUserInfo {
+        QString uuid() const override { return QStringLiteral("42"); }
+        QString access_token() const override { return QStringLiteral("tok"); }
+        QString tradeToken() const override { return QStringLiteral("trade"); }
+        QString permVersion() const override { return QStringLiteral("7"); }
+        std::shared_ptr<const QXI18nModel> i18nConfigModel() const override { return nullptr; }
+        QString currentAccountEntityId() const override { return {}; }
+        std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override { return std::nullopt; }
+        void handleUnauthorized() override {}
+    };
+    struct App final : QXHTTPApplication {
+        bool isAccessTokenReady() const override { return true; }
+        QString userID() const override { return QStringLiteral("42"); }
+        std::shared_ptr<const QXI18nModel> defaultDeviceModel() const override { return nullptr; }
+        bool hasUserCore() const override { return true; }
+        std::shared_ptr<QXHTTPUserInfo> userInfo() const override { return user; }
+        std::shared_ptr<QXHTTPUserInfo> user = std::make_shared<User>();
+    };
+    EXPECT_FALSE(QXRequestHeader::authorizationHeader().contains(QStringLiteral("Authorization")));
+    QXHTTPProviders::setApplication(std::make_shared<App>());
+    const QXHTTPHeaderMap trade = QXRequestHeader::tradeHeader();
+    EXPECT_EQ(trade.value(QStringLiteral("Authorization")), QStringLiteral("Bearer tok"));
+    EXPECT_EQ(trade.value(QStringLiteral("TradeToken")), QStringLiteral("trade"));
+    EXPECT_EQ(trade.value(QStringLiteral("PermVersion")), QStringLiteral("7"));
+    EXPECT_EQ(trade.value(QStringLiteral("Content-Type")), QStringLiteral("application/json;charset=UTF-8"));
+    EXPECT_EQ(QXRequestHeader::tradeHeaderWithExtra(QXHTTPHeaderMap{{QStringLiteral("X-API-Version"), QStringLiteral("v5")}})
+                  .value(QStringLiteral("X-API-Version")),
+              QStringLiteral("v5"));
+    QXRequestParam::updateParamsWhenLoginSucceed();
+    EXPECT_EQ(QXRequestParam::publicParams().value(QStringLiteral("uuid")).toString(), QStringLiteral("42"));
+    QXRequestParam::updateParamsWhenLogout();
+    EXPECT_FALSE(QXRequestParam::publicParams().contains(QStringLiteral("uuid")));
+    EXPECT_EQ(QXRequestParam::publicParamsAppend({{QStringLiteral("lang"), QStringLiteral("xx")}})
+                  .value(QStringLiteral("lang")).toString(),
+              QStringLiteral("xx"));
+    QXHTTPProviders::setApplication(nullptr);
 }
 
 } // namespace
