@@ -1,6 +1,8 @@
 #include "data/loop/QXQuotesCore.h"
 
 #include "data/loop/QXApplication.h"
+#include "data/loop/QXSecurityQuotePushApplier.h"
+#include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTTopicCategory.h"
 
 #include <typeinfo>
@@ -24,7 +26,7 @@ Registry &registry() {
 
 QXQuotesCore::~QXQuotesCore() {
     for (const auto token : std::as_const(m_pushTokens))
-        qx::NotificationCenter::defaultCenter().removeObserver(token);
+        MQTTManager::shared().notificationCenter().removeObserver(token);
 }
 
 // --- Registration ---
@@ -56,8 +58,9 @@ void QXQuotesCore::setQuotePushApplier(std::shared_ptr<QXQuotePushApplier> appli
 }
 
 std::shared_ptr<QXQuotePushApplier> QXQuotesCore::quotePushApplier() {
+    static const auto standard = std::make_shared<QXSecurityQuotePushApplier>();
     std::lock_guard lock(registry().mutex);
-    return registry().applier;
+    return registry().applier ? registry().applier : standard;
 }
 
 // --- Security registry ---
@@ -156,11 +159,10 @@ void QXQuotesCore::applicationNetworkStatusChanged(QXApplication &application, q
 
 void QXQuotesCore::coreInitialize() {
     std::weak_ptr<QXBaseCore> weak = weak_from_this();
-    const auto observe = [&](QXMQTTTopicCategory category, void (QXQuotesCore::*handler)(const std::optional<QXQuotePushMap> &)) {
-        const auto name = QXMQTTTopicCategoryNotificationName(category);
-        if (!name) return;
-        m_pushTokens.append(qx::NotificationCenter::defaultCenter().observe(
-            *name,
+    const auto observe = [&](QXMQTTTopicCategory category,
+                             void (QXQuotesCore::*handler)(const std::optional<QXQuotePushMap> &)) {
+        m_pushTokens.append(MQTTManager::shared().observe(
+            category,
             [weak, handler](const qx::Notification &notification) {
                 const auto self = std::static_pointer_cast<QXQuotesCore>(weak.lock());
                 if (!self || notification.object.typeId() != QMetaType::QVariantMap) return;
@@ -181,7 +183,8 @@ void QXQuotesCore::relayToCharts(const QXQuotePushMap &quotes) {
 
 void QXQuotesCore::updateWithMQTTQuotesResponse(const std::optional<QXQuotePushMap> &quotes) {
     if (!quotes) return;
-    if (const auto applier = quotePushApplier()) {
+    {
+        const auto applier = quotePushApplier();
         for (auto it = quotes->cbegin(); it != quotes->cend(); ++it) {
             const auto security = securityWithIdentifier(it.key()); // never registered here
             if (!security) continue;
@@ -196,14 +199,15 @@ void QXQuotesCore::updateWithGreyQuotesResponse(const std::optional<QXQuotePushM
     if (!quotes) return;
     const auto applier = quotePushApplier();
     QXQuotePushMap converted;
-    if (applier) {
+    {
         for (auto it = quotes->cbegin(); it != quotes->cend(); ++it) {
             if (!applier->isGreyQuote(it.value())) continue;
             if (const auto security = securityWithIdentifier(it.key())) {
                 if (const auto timestamp = applier->assignGreyQuote(*security, it.value()))
                     applier->updateTimeStamp(*security, *timestamp);
             }
-            converted.insert(it.key(), applier->convertToQuoteMessage(it.value()));
+            const QVariant quote = applier->convertToQuoteMessage(it.value());
+            if (quote.isValid()) converted.insert(it.key(), quote);
         }
     }
     relayToCharts(converted);

@@ -68,8 +68,9 @@ public:
     virtual void quotesDetailUpdate(const QXQuotePushMap &quotes) = 0;
 };
 
-// How a pushed message is written into a security record; the security model's subsystem
-// installs it. Without it, pushes update no record (they are still relayed to the charts).
+// How a pushed message is written into a security record. The standard one
+// (QXSecurityQuotePushApplier) takes the push manager's decoded quote messages; tests install
+// their own.
 class QXQuotePushApplier {
 public:
     virtual ~QXQuotePushApplier() = default;
@@ -158,7 +159,7 @@ public:
     void teardown() override;
 
 protected:
-    // Observes the three push categories on the default notification centre.
+    // Observes the three push categories on the push manager's notification centre.
     void coreInitialize() override;
 
 private:

@@ -1,10 +1,16 @@
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXQuotesCore.h"
+#include "data/loop/QXSecurityQuotePushApplier.h"
 
+#include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTTopicCategory.h"
 #include "platform/dispatch.h"
 #include "platform/notification_center.h"
 #include "support/wait.h"
+
+#include "hk_grey.pb.h"
+#include "net/push/QXMQTTPublisher.h"
+#include "quote.pb.h"
 
 #include <gtest/gtest.h>
 
@@ -136,13 +142,12 @@ TEST_F(QuotesCoreTest, PushesUpdateRegisteredRecordsOnlyAndReachEachChartOnce) {
     EXPECT_EQ(chart(QXQuotesWorkKind::kchartWork)->updates.size(), 3);
 }
 
-TEST_F(QuotesCoreTest, PushNotificationsOnTheDefaultCentreReachTheCore) {
+TEST_F(QuotesCoreTest, ThePushManagersCategoryNotificationsReachTheCore) {
     auto made = QXBaseCore::coreWithParent<QXQuotesCore>(nullptr);
     const auto aapl = made->securityWithStock(std::make_shared<QXStockModel>("US", "AAPL", "STK"));
-    qx::NotificationCenter::defaultCenter().post(*QXMQTTTopicCategoryNotificationName(QXMQTTTopicCategory::quoteDetail),
-                                                 QVariantMap{{"AAPL", QVariantMap{{"price", 1}}}});
-    qx::NotificationCenter::defaultCenter().post(*QXMQTTTopicCategoryNotificationName(QXMQTTTopicCategory::simpleQuote),
-                                                 QStringLiteral("not a dictionary"));
+    MQTTManager::shared().postNotificationOf(QXMQTTTopicCategory::quoteDetail,
+                                             QVariantMap{{"AAPL", QVariantMap{{"price", 1}}}});
+    MQTTManager::shared().postNotificationOf(QXMQTTTopicCategory::simpleQuote, QStringLiteral("not a dictionary"));
     drainMain();
     EXPECT_EQ(applier->written.value(aapl.get()), QVariant(QVariantMap{{"price", 1}}));
 }
@@ -178,6 +183,26 @@ TEST_F(QuotesCoreTest, NetworkChangesMakeAndTellTheFourWorks) {
                             QXQuotesWorkKind::kchartWork, QXQuotesWorkKind::marketIndustryWork})
         EXPECT_EQ(chart(kind)->networkCodes, QList<quint64>{3});
     EXPECT_FALSE(core->work(QXQuotesWorkKind::optionRollWork)); // no factory registered
+}
+
+TEST(QXSecurityQuotePushApplier, TakesThePushManagersQuoteMessages) {
+    auto quote = std::make_shared<com::quarnhold::quote::Quote>();
+    quote->set_symbol("AAPL");
+    quote->set_timestamp(1'700'000'000'000);
+    const QVariant message = QVariant::fromValue(QXMQTTProtoMessage(quote));
+    const QVariant grey = QVariant::fromValue(QXMQTTProtoMessage(std::make_shared<com::quarnhold::quote::HkGrey>()));
+    QXSecurity security("US", "AAPL", "STK");
+    QXSecurityQuotePushApplier applier;
+    EXPECT_EQ(applier.assignQuote(security, message), 1'700'000'000'000.0);
+    EXPECT_FALSE(applier.assignQuote(security, QVariantMap{{"price", 1}}));
+    EXPECT_FALSE(applier.assignQuote(security, grey));
+    EXPECT_TRUE(applier.isGreyQuote(grey));
+    EXPECT_FALSE(applier.isGreyQuote(message));
+    // Without a conversion a grey-market message updates nothing.
+    EXPECT_FALSE(applier.assignGreyQuote(security, grey));
+    QXHkGreyToQuoteHook().set([message](const QVariant &) { return message; });
+    EXPECT_EQ(applier.assignGreyQuote(security, grey), 1'700'000'000'000.0);
+    QXHkGreyToQuoteHook().reset();
 }
 
 } // namespace qx_quotes_core_test
