@@ -85,13 +85,10 @@ bool QXSecurity::isAskBidEnable() const {
         return hk && hk->isShowGreyMarketData() ? true : p.hkRealTime;
     }
     case QXMarketTypeUK:
-        return p.ukLevel == 1;
     case QXMarketTypeSI:
-        return (p.siLevel & 2) || (p.siLevel & 8);
     case QXMarketTypeAU:
-        return p.auLevel != 2;
     case QXMarketTypeNZ:
-        return p.nzStkQuote & 4;
+        return marketQuoteLevel(*this, p);
     default:
         return isAShare(*this) ? p.aLevel < 2 : false;
     }

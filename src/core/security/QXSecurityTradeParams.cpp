@@ -24,6 +24,16 @@ bool hasContractTerms(QXSecType type) {
     return type == QXSecTypeOPT || type == QXSecTypeFOPT || type == QXSecTypeIOPT || type == QXSecTypeWAR;
 }
 
+// The symbol, and the contract terms of options and warrants (blank terms left out).
+void addSingleInstrument(const QXSecurity &security, QVariantMap &params) {
+    setObject(params, QStringLiteral("symbol"), security.symbol());
+    if (hasContractTerms(QXQuotesUtil::secTypeOfName(security.secType()))) {
+        setValidObject(params, QStringLiteral("expiry"), security.expiry());
+        setValidObject(params, QStringLiteral("strike"), security.strike());
+        setValidObject(params, QStringLiteral("right"), security.right());
+    }
+}
+
 } // namespace qx_trade_params_detail
 
 QVariantMap QXSecurity::tradeParams() const {
@@ -40,12 +50,7 @@ QVariantMap QXSecurity::tradeParams() const {
             params.insert(QStringLiteral("combo_type"), mleg->strategy());
         return params;
     }
-    setObject(params, QStringLiteral("symbol"), m_symbol);
-    if (hasContractTerms(QXQuotesUtil::secTypeOfName(m_secType))) {
-        setValidObject(params, QStringLiteral("expiry"), expiry());
-        setValidObject(params, QStringLiteral("strike"), strike());
-        setValidObject(params, QStringLiteral("right"), right());
-    }
+    addSingleInstrument(*this, params);
     return params;
 }
 
@@ -72,12 +77,7 @@ QVariantMap QXSecurity::tradeQueryParamsWithParent(const QString &parent) const 
         }
         return params;
     }
-    setObject(params, QStringLiteral("symbol"), m_symbol);
-    if (hasContractTerms(QXQuotesUtil::secTypeOfName(m_secType))) {
-        setValidObject(params, QStringLiteral("expiry"), expiry());
-        setValidObject(params, QStringLiteral("strike"), strike());
-        setValidObject(params, QStringLiteral("right"), right());
-    }
+    addSingleInstrument(*this, params);
     return params;
 }
 
