@@ -94,11 +94,15 @@ std::shared_ptr<QXMQ::HTTPChannel> QXMQ::HTTPChannel::create(const QString &clie
 
 QXMQ::HTTPChannel::~HTTPChannel() {
     std::unique_ptr<GCDTimer> timer;
+    QHash<QString, qx::CancelToken> timeouts;
     {
         std::lock_guard lock(m_lock);
         timer = std::move(m_timer);
+        timeouts.swap(m_timeoutTokens);
     }
     if (timer) timer->invalidate();
+    for (const qx::CancelToken &token : timeouts)
+        token.cancel();
 }
 
 bool QXMQ::HTTPChannel::isReadyForRequest() const {
@@ -162,12 +166,17 @@ void QXMQ::HTTPChannel::request(QXMQTTGateway gateway, const QVariantMap &params
     std::weak_ptr<HTTPChannel> weak = std::static_pointer_cast<HTTPChannel>(shared_from_this());
     const auto delay = std::chrono::duration_cast<qx::Clock::Duration>(
         std::chrono::duration<double>(std::max(0.0, requestTimeoutInterval())));
-    m_timeoutQueue.postAfter(
+    const qx::CancelToken token = m_timeoutQueue.postAfter(
         delay,
         [weak, id = request.requestID] {
             if (const auto self = weak.lock()) self->timeoutOf(id);
         },
         m_clock);
+    std::lock_guard lock(m_lock);
+    if (m_requests.contains(request.requestID))
+        m_timeoutTokens.insert(request.requestID, token);
+    else
+        token.cancel(); // ended already
 }
 
 void QXMQ::HTTPChannel::doRequest(const Request &request) {
@@ -225,6 +234,7 @@ void QXMQ::HTTPChannel::timeoutOf(const QString &requestID) {
         if (it == m_requests.end()) return;
         request = std::move(it.value());
         m_requests.erase(it);
+        m_timeoutTokens.remove(requestID);
         for (auto token = m_publishedTokenMap.begin(); token != m_publishedTokenMap.end(); ++token) {
             if (token.value() == requestID) {
                 m_publishedTokenMap.erase(token);
@@ -238,12 +248,16 @@ void QXMQ::HTTPChannel::timeoutOf(const QString &requestID) {
 
 void QXMQ::HTTPChannel::failAllRequests() {
     QList<Request> taken;
+    QHash<QString, qx::CancelToken> timeouts;
     {
         std::lock_guard lock(m_lock);
         taken = m_requests.values();
         m_requests.clear();
         m_publishedTokenMap.clear();
+        timeouts.swap(m_timeoutTokens);
     }
+    for (const qx::CancelToken &token : timeouts)
+        token.cancel();
     for (const Request &request : taken)
         complete(request.response, QXMQTTChannelResult::failure({ChannelError::Kind::timeout, std::nullopt}));
 }
@@ -310,13 +324,16 @@ void QXMQ::HTTPChannel::mqttDidReceiveMessage(const qx::mqtt::Message &message) 
     const QString requestID = decode(correlation);
     if (decode.hasError()) return;
     std::optional<Request> request;
+    qx::CancelToken token;
     {
         std::lock_guard lock(m_lock);
         auto it = m_requests.find(requestID);
         if (it == m_requests.end()) return; // answered, timed out or failed already
         request = std::move(it.value());
         m_requests.erase(it);
+        token = m_timeoutTokens.take(requestID);
     }
+    token.cancel();
     complete(request->response, QXMQTTChannelResult::success(message.payload));
 }
 
@@ -349,17 +366,20 @@ void QXMQ::HTTPChannel::mqttDidPublish(int messageToken, int reasonCode, const Q
     if (reasonCode == 0) return;
     logInfo(QStringLiteral("Gateway request publish failed(%1): ").arg(reasonCode) + reasonString);
     std::optional<Request> request;
+    qx::CancelToken token;
     {
         std::lock_guard lock(m_lock);
-        const auto token = m_publishedTokenMap.find(messageToken);
-        if (token == m_publishedTokenMap.end()) return;
-        const QString requestID = token.value();
-        m_publishedTokenMap.erase(token);
+        const auto published = m_publishedTokenMap.find(messageToken);
+        if (published == m_publishedTokenMap.end()) return;
+        const QString requestID = published.value();
+        m_publishedTokenMap.erase(published);
         auto it = m_requests.find(requestID);
         if (it == m_requests.end()) return;
         request = std::move(it.value());
         m_requests.erase(it);
+        token = m_timeoutTokens.take(requestID);
     }
+    token.cancel();
     complete(request->response,
              QXMQTTChannelResult::failure({ChannelError::Kind::publishFailed,
                                            reasonString.isEmpty() ? std::nullopt : std::optional(reasonString)}));

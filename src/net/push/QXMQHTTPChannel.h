@@ -163,6 +163,9 @@ private:
     QHash<int, QString> m_publishedTokenMap;
     GatewayStatus m_gatewayStatus;
     std::unique_ptr<GCDTimer> m_timer;
+    // The scheduled time-out of each pending request, cancelled when it ends or the channel goes
+    // (the time-out queue may not outlive the channel).
+    QHash<QString, qx::CancelToken> m_timeoutTokens;
 };
 
 // The text a user property or parameter value is sent as (numbers in decimal, Booleans
