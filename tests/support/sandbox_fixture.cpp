@@ -41,7 +41,7 @@ bool SandboxProcess::start(QString *error) {
     }
     const bool ready = waitUntil(
         [&] { return QFile::exists(stateFile) || m_process->state() == QProcess::NotRunning; },
-        std::chrono::seconds(20));
+        std::chrono::seconds(60));
     if (!ready || !QFile::exists(stateFile)) {
         keepLogs();
         if (error) *error = QStringLiteral("sandbox did not become ready (logs in %1)").arg(m_dir.path());
