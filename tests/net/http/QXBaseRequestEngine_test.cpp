@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/json.h"
+#include "platform/log_capture.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -248,6 +249,27 @@ TEST_F(EngineTest, DisposingTheSubscriptionCancelsTheTransfer) {
     m_transport->answer(1, 200, R"({"is_succ": true})");
     EXPECT_FALSE(qx::test::waitUntil([&] { return outcome->calls > 1; }, std::chrono::milliseconds(100)));
     EXPECT_FALSE(delivered);
+}
+
+TEST_F(EngineTest, SlowRequestsAreWarnedAboveFiveHundredMilliseconds) {
+    qx::ManualClock clock;
+    qx::ScopedClock scoped(clock);
+    qx::test::ScopedCapture capture;
+    for (qint64 elapsed : {500, 501}) {
+        auto outcome = std::make_shared<Outcome>();
+        TestEngine::GET<TestEngine>(QStringLiteral("/slow%1").arg(elapsed))->execute(recorder(outcome));
+        clock.advanceMs(elapsed);
+        m_transport->answer(m_transport->count() - 1, 200, R"({"is_succ": true})");
+        ASSERT_TRUE(waitFor(outcome));
+    }
+    const QStringList slow = capture.messages().filter(QStringLiteral("慢请求"));
+    ASSERT_EQ(slow.size(), 1);
+    EXPECT_TRUE(slow.first().contains(QStringLiteral("/slow501")));
+    // Secrets stay out of the engine's description.
+    auto engine = TestEngine::GET<TestEngine>(QStringLiteral("/x"));
+    engine->appendHeader({{QStringLiteral("Authorization"), QStringLiteral("Bearer secret-token")},
+                          {QStringLiteral("TradeToken"), QStringLiteral("secret-trade")}});
+    EXPECT_FALSE(engine->description().contains(QStringLiteral("secret")));
 }
 
 TEST_F(EngineTest, AtMostFiveTransfersAtOnce) {
