@@ -79,6 +79,11 @@ QXHook<QXQuotePermissions()> &QXQuotePermissionsHook();
 // The daylight-saving periods of a market ("US", "AU", "UK"): start and end in milliseconds,
 // ascending (the shipped table "config_daylightSavingTime").
 QXHook<QVariantList(const QString &marketKey)> &QXDaylightSavingPeriodsHook();
+// The contract engine's trading-time request for a futures contract; the completion gets the
+// trading times, or nothing on failure, on the main thread.
+QXHook<void(const QString &contractCode,
+            std::function<void(std::shared_ptr<QXFuturesContractTradingTimeModel>)> completion)> &
+QXContractTradingTimeFetchHook();
 
 class QXSecurity : public QXBaseModel, public std::enable_shared_from_this<QXSecurity> {
 public:
@@ -284,6 +289,9 @@ public:
     bool isOptionOpenCloseTimeNeedRefresh() const;
     bool isIndexOptionNeedAddToRequest() const;
     bool checkInDayLightSavingTime(double milliseconds) const;
+    // Futures outside trading and bidding fetch their trading times again when they are stale;
+    // new ones stamp the record and tell its monitors.
+    void checkingAndUpdateTradingTimes();
     // The trading status: the US market panel's (0 closed, 1 pre, 2 regular, 3 after-hours).
     qint64 qx_currentTradingStatus() const;
 

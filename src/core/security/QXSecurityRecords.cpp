@@ -1,6 +1,7 @@
 #include "core/security/QXSecurityRecords.h"
 
 #include "core/models/QXProtoDecimal.h"
+#include "core/trading/QXFuturesContractModel.h"
 
 QX_MODEL_MAP_FIELDS_IMPL(QXMarketFullPriceItemModel, QXBaseModel, QX_PRICE_ITEM_FIELDS)
 QX_MODEL_MAP_FIELDS_IMPL(QXStockFundamentalModel, QXBaseModel, QX_FUNDAMENTAL_FIELDS)
@@ -25,4 +26,8 @@ bool QXMarketFullPriceItemModel::assignPropertiesFromProtoQuotes(const QXProtoQu
     if (!q.tradingsession().empty()) m_tradingSession = qx_proto::text(q.tradingsession());
     if (q.timestamp() > 0) m_time = quint64(q.timestamp());
     return true;
+}
+
+qint64 QXFUTPackage::contractTradingState() const {
+    return m_contractTradingTime ? m_contractTradingTime->contractTradingStateForTime(0, 0) : 2;
 }

@@ -6,6 +6,7 @@
 #include "core/models/QXBaseStock.h"
 
 class QXFuturesContractModel;
+class QXFuturesContractTradingTimeModel;
 
 // The full futures quote of a contract.
 #define QX_PRICE_ITEM_FIELDS(X)                                                                              \
@@ -101,8 +102,17 @@ public:
     }
     const QString &referContractCode() const { return m_referContractCode; }
     void setReferContractCode(const QString &code) { m_referContractCode = code; }
+    const std::shared_ptr<QXFuturesContractTradingTimeModel> &contractTradingTime() const {
+        return m_contractTradingTime;
+    }
+    void setContractTradingTime(std::shared_ptr<QXFuturesContractTradingTimeModel> time) {
+        m_contractTradingTime = std::move(time);
+    }
+    // 0 trading, 1 bidding, 2 otherwise, 3 holiday; 2 while no trading times are known.
+    qint64 contractTradingState() const;
 
 private:
+    std::shared_ptr<QXFuturesContractTradingTimeModel> m_contractTradingTime;
     std::shared_ptr<QXFuturesContractModel> m_contractModel;
     QString m_referContractCode;
 };

@@ -3,6 +3,7 @@
 #include "core/models/QXUSOptionModel.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
+#include "core/trading/QXFuturesContractModel.h"
 
 #include <cmath>
 
@@ -25,6 +26,31 @@ QList<QPair<double, double>> pairs(const QVariantList &times) {
 }
 
 } // namespace qx_trading_times_detail
+
+QXHook<void(const QString &, std::function<void(std::shared_ptr<QXFuturesContractTradingTimeModel>)>)> &
+QXContractTradingTimeFetchHook() {
+    static QXHook<void(const QString &,
+                       std::function<void(std::shared_ptr<QXFuturesContractTradingTimeModel>)>)>
+        hook([](const QString &, std::function<void(std::shared_ptr<QXFuturesContractTradingTimeModel>)>) {});
+    return hook;
+}
+
+void QXSecurity::checkingAndUpdateTradingTimes() {
+    if (!m_future || !m_future->contractModel()) return;
+    const qint64 state = m_future->contractTradingState();
+    if (state == 0 || state == 1) return;
+    if (m_future->contractTradingTime() && !m_future->contractTradingTime()->needUpdate()) return;
+    std::weak_ptr<QXSecurity> weak = weak_from_this();
+    QXContractTradingTimeFetchHook()(m_symbol,
+                                     [weak](std::shared_ptr<QXFuturesContractTradingTimeModel> times) {
+                                         const std::shared_ptr<QXSecurity> self = weak.lock();
+                                         if (!self || !times)
+                                             return; // a record gone meanwhile, or a failure: nothing changes
+                                         self->future().setContractTradingTime(std::move(times));
+                                         self->updateTimeStamp(QXServerTimestampHook()());
+                                         self->callbackTradingTimeChanged();
+                                     });
+}
 
 bool QXSecurity::isDuringOpenCloseTimeList() const {
     const auto &model = stockModel();

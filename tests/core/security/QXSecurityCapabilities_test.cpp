@@ -154,3 +154,38 @@ TEST_F(Permissions, TradeParametersAndTicketValues) {
     EXPECT_FALSE(hk->supportDisplayTimeOfTransactionWithOrderType(2, false, 1));
     EXPECT_TRUE(hk->supportDisplayTimeOfTransactionWithOrderType(2, false, 0));
 }
+
+TEST_F(Permissions, FuturesFetchTradingTimesOnlyWhenNeeded) {
+    struct Times : QXSecurityMonitorProtocol {
+        int changed = 0;
+        void tradingTimesChangedOfSecurity(QXSecurity &) override { ++changed; }
+    };
+    std::function<void(std::shared_ptr<QXFuturesContractTradingTimeModel>)> pending;
+    int requests = 0;
+    QXContractTradingTimeFetchHook().set(
+        [&](const QString &code,
+            std::function<void(std::shared_ptr<QXFuturesContractTradingTimeModel>)> done) {
+            EXPECT_EQ(code, "CL2403");
+            ++requests;
+            pending = std::move(done);
+        });
+    auto future = record("FUT", "CL2403", "FUT");
+    auto monitor = std::make_shared<Times>();
+    future->addUpdateMonitor(monitor);
+    future->checkingAndUpdateTradingTimes(); // no contract model
+    EXPECT_EQ(requests, 0);
+    future->future().setContractModel(std::make_shared<QXFuturesContractModel>());
+    future->checkingAndUpdateTradingTimes();
+    ASSERT_EQ(requests, 1);
+    pending(nullptr); // a failure changes nothing
+    EXPECT_EQ(monitor->changed, 0);
+    pending(std::make_shared<QXFuturesContractTradingTimeModel>());
+    EXPECT_EQ(monitor->changed, 1);
+    EXPECT_TRUE(future->future().contractTradingTime());
+
+    future->checkingAndUpdateTradingTimes();
+    const auto gone = std::exchange(pending, {});
+    future.reset();
+    if (gone) gone(std::make_shared<QXFuturesContractTradingTimeModel>()); // the record is gone: nothing
+    QXContractTradingTimeFetchHook().reset();
+}
