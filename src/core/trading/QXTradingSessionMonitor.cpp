@@ -73,6 +73,7 @@ struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSe
     void refresh() {
         QList<QXTradingSessionNotificationData> changed;
         QList<QXTradingSessionNotificationData> exhausted;
+        QList<std::shared_ptr<QXSecurity>> securities; // tracked ones whose session changed
         {
             std::lock_guard lock(mutex);
             if (!alive) return;
@@ -91,8 +92,13 @@ struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSe
                     exhausted.append({it.key(), status, status});
                 }
             }
+            for (const QXTradingSessionNotificationData &change : std::as_const(changed))
+                if (const std::shared_ptr<QXSecurity> security = tracked.value(change.identifier).lock())
+                    securities.append(security);
             scheduleNextLocked(time);
         }
+        for (const std::shared_ptr<QXSecurity> &security : std::as_const(securities))
+            security->informMonitorTradingSessionChanged();
         if (!changed.isEmpty()) center->post(stateChangedNotification, QVariant::fromValue(changed));
         if (!exhausted.isEmpty()) center->post(listRefreshNeededNotification, QVariant::fromValue(exhausted));
     }

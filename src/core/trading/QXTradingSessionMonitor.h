@@ -1,7 +1,8 @@
 // The process-wide monitor of trading sessions: the extended-hours sessions of tracked securities
 // (options and their underlyings) and the external schedules of identifiers that composite
 // answers hand it. It follows the platform clock's wall time, re-evaluates at every session
-// boundary (and at least once a minute, and whenever a test clock moves), and posts:
+// boundary (and at least once a minute, and whenever a test clock moves), tells a tracked security
+// whose session changed (informMonitorTradingSessionChanged), and posts:
 //   - "com.iquarn.notification.tradingSessionStateChangedNotification" when the status of monitored
 //     identifiers changes, with the list of QXTradingSessionNotificationData as object;
 //   - "com.iquarn.notification.tradingSessionListRefreshNeededNotification" once an identifier's

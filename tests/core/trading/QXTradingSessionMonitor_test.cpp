@@ -3,8 +3,11 @@
 #include "core/security/QXSecurity.h"
 #include "platform/clock.h"
 #include "platform/notification_center.h"
+#include "support/wait.h"
 
 #include <QTimeZone>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +147,16 @@ TEST_F(QXTradingSessionMonitorTest, SecuritiesAndUnknownIdentifiers) {
     EXPECT_EQ(monitor.currentSession(*option), 3);
     EXPECT_EQ(monitor.sessionList(*option), 3);
     EXPECT_EQ(monitor.marketStatusForSecurity(*option), 3);
+    // The security is told when its session changes (after-hours ends at 20:00).
+    struct Monitor : QXSecurityMonitorProtocol {
+        std::atomic<int> told{0};
+        void tradingSessionChangedOfSecurity(QXSecurity &) override { ++told; }
+    };
+    const auto securityMonitor = std::make_shared<Monitor>();
+    option->addUpdateMonitor(securityMonitor);
+    moveTo(newYork(2024, 3, 8, 20, 0));
+    EXPECT_TRUE(qx::test::waitUntil([&] { return securityMonitor->told > 0; }));
+    EXPECT_EQ(monitor.sessionList(*option), QXTradingSessionMonitor::StatusOvernight);
     monitor.untrackSecurity(option);
     EXPECT_EQ(monitor.currentSession(*option), std::nullopt);
 
