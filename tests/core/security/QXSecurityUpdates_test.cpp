@@ -1,6 +1,7 @@
 #include "core/models/QXHKStockModel.h"
 #include "core/models/QXMarketStockModels.h"
 #include "core/models/QXStockBriefModel.h"
+#include "core/models/QXUSOptionModel.h"
 #include "core/models/QXUSStockModel.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
@@ -291,4 +292,46 @@ TEST(QXSecurityMonitorTest, ChangeSubscriptionsEndWithTheirScope) {
     second = s->changeNotifier().observe("delay", [&](const QString &) { ++calls; });
     s->setDelay(1);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(Groupings, NamesSymbolsAndPrimitiveTexts) {
+    auto hkStock = std::make_shared<QXStockModel>();
+    hkStock->setMarket("HK");
+    hkStock->setSecType("OPT");
+    hkStock->setOriginSymbol("TCH 20240627 300.00 CALL");
+    hkStock->manualCompile();
+    const auto hkOption = QXSecurity::securityWithStock(hkStock);
+    EXPECT_EQ(hkOption->adaptor().stringSymbol(), "240627 300.00");
+    hkOption->updateNameCN("腾讯 240627 300.00 购");
+    EXPECT_EQ(hkOption->adaptor().stringName(), "腾讯 CALL");
+    hkOption->updateNameCN("腾讯 300 购");
+    EXPECT_EQ(hkOption->adaptor().stringName(), "TCH CALL"); // not four parts: symbol and right
+
+    const auto mleg = record("US", "SPY", "MLEG");
+    EXPECT_EQ(mleg->adaptor().stringName(), " "); // no legs, no strategy
+
+    const auto hk = record("HK", "00700.HK", "STK");
+    hk->stockModel()->setNameCN("腾讯控股");
+    EXPECT_EQ(hk->adaptor().stringName(), "腾讯控股");
+    EXPECT_EQ(record("UK", "VOD.UK", "STK")->adaptor().stringSymbol(), "VOD");
+
+    const auto us = record("US", "AAPL", "STK");
+    EXPECT_EQ(us->adaptor().displayPercent(dec("-0.0123"), false), "1.23%");
+    EXPECT_EQ(us->adaptor().displayPercent(dec("-0.0123"), true), "-1.23%");
+    EXPECT_EQ(us->adaptor().displayPercent(std::nullopt, true), "--");
+    EXPECT_EQ(QXSecurityAdaptor::dateFormatter("2024011"), QString());
+    EXPECT_TRUE(QXSecurityAdaptor::dateFormatter(0, QString()).isNull());
+    EXPECT_EQ(QXSecurityAdaptor::dateFormatter(1704164645000.0, QString()),
+              QXSecurityAdaptor::dateFormatter(QStringLiteral("20240101"))); // New York's day of the instant
+
+    // An option brief moves the option's prices and time without telling the monitors.
+    auto monitor = std::make_shared<Counter>();
+    hkOption->addUpdateMonitor(monitor);
+    QXUSOptionModel brief;
+    brief.setLatestPrice(dec("12.5"));
+    brief.setLatestTimestamp(qx::Decimal(7000));
+    hkOption->updateOptionBrief(brief);
+    EXPECT_EQ(hkOption->adaptor().quotesLastPrice(), dec("12.5"));
+    EXPECT_EQ(hkOption->stockModel()->timestamp(), 7000);
+    EXPECT_EQ(monitor->property, 0);
 }
