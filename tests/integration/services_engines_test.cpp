@@ -14,6 +14,7 @@
 #include "support/wait.h"
 
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 
 #include <QDateTime>
 #include <QTemporaryDir>
@@ -286,6 +287,27 @@ TEST_F(ServicesTest, OddLotsHistoriesAndTradeMarkings) {
                                                                               QDateTime::currentMSecsSinceEpoch()));
     ASSERT_FALSE(markings->error);
     EXPECT_FALSE(markings->result.toList().isEmpty());
+}
+
+TEST_F(ServicesTest, TradingChangesAreRecordedForPushes) {
+    auto filled = run(QXOminibusTradeEngine::placeOrderWithParams(order("BTC", "BUY", "MKT", 1)));
+    ASSERT_FALSE(filled->error);
+    httplib::Client client("127.0.0.1", sandbox().info().httpPort);
+    auto res = client.Get("/_sandbox/trade/events?since=0");
+    ASSERT_TRUE(res);
+    const nlohmann::json events = nlohmann::json::parse(res->body)["events"];
+    std::vector<std::string> kinds;
+    std::vector<std::string> statuses;
+    for (const auto &e : events) {
+        kinds.push_back(e["kind"].get<std::string>());
+        if (e["kind"] == "order") statuses.push_back(e["payload"]["status"].get<std::string>());
+        EXPECT_EQ(e["accountId"], "U1000001");
+    }
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Submitted", "Filled"}));
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), "position"), kinds.end());
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), "asset"), kinds.end());
+    for (std::size_t i = 1; i < events.size(); ++i)
+        EXPECT_EQ(events[i]["sequence"].get<int>(), events[i - 1]["sequence"].get<int>() + 1);
 }
 
 } // namespace
