@@ -1,6 +1,7 @@
 #include "core/models/QXQuotesUtil.h"
 
 #include "core/models/QXBaseModel.h"
+#include "core/persistence/QXPreference.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXDateExtension.h"
 #include "core/utilities/QXDateUtil.h"
@@ -403,4 +404,23 @@ bool QXQuotesUtil::notNeedStockAlertWithSecType(const QString &secType, const QS
 double QXQuotesUtil::getMqttTimestampWith(const google::protobuf::Message *message) {
     const auto *quote = dynamic_cast<const com::quarnhold::quote::Quote *>(message);
     return quote ? double(quote->timestamp()) : 0;
+}
+
+QXHook<QString(const QString &, bool)> &QXExchangePartNameHook() {
+    static QXHook<QString(const QString &, bool)> hook([](const QString &, bool) { return QString(); });
+    return hook;
+}
+
+QString QXQuotesUtil::partNameFromCode(const QString &code, const QString &market, const QString &secType) {
+    if (code.isNull() || market.isNull() || secType.isNull()) return {};
+    if (!qx_quotes_util_detail::sameCode(market, u"US")) return {};
+    const QXSecType type = secTypeOfName(secType);
+    if (type == QXSecTypeSTK || type == QXSecTypeWAR || type == QXSecTypeIOPT)
+        return QXExchangePartNameHook()(code, false);
+    if (type == QXSecTypeOPT) return QXExchangePartNameHook()(code, true);
+    return {};
+}
+
+QStringList QXQuotesUtil::userMarketQuoteOrder() {
+    return QXPreference::shared().marketQuoteOrder();
 }

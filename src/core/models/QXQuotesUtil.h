@@ -3,6 +3,7 @@
 // and option expiries. Stateless; the fixed tables are built once and shared read-only.
 #pragma once
 
+#include "core/utilities/QXHook.h"
 #include "core/utilities/QXMarketType.h"
 #include "core/utilities/QXSecType.h"
 #include "platform/value.h"
@@ -30,6 +31,10 @@ enum QXFUTQuoteLV : quint64 {
     QXFUTQuoteLVLv2Delay = 6,
     QXFUTQuoteLVNone = 8,
 };
+
+// The exchange mapping of the broker-queue feature: the name of a part code (option table or
+// stock table); null when unknown.
+QXHook<QString(const QString &code, bool option)> &QXExchangePartNameHook();
 
 class QXQuotesUtil {
 public:
@@ -102,6 +107,10 @@ public:
     // For "FCN" with a usable sub-type: the sub-type's localised name; else null.
     static QString displayNameOfSecType(const QString &secType, const QString &secSubType);
 
+    // The exchange name of a US quote's part code (stocks, warrants and inline warrants by the
+    // stock table, options by the option table); null for other markets and types.
+    static QString partNameFromCode(const QString &code, const QString &market, const QString &secType);
+
     // --- Units, levels, ordering ---
 
     static QString volumeUnitOfSecType(const QString &secType, const QString &market, const QString &quantity,
@@ -109,6 +118,14 @@ public:
     static QXFUTQuoteLV futuresQuoteLevelOfString(const QString &permission);
     // The user's market order (identifiers) first, one element each, then the rest in input
     // order; fixed elements go back to their input positions. `order` is the user's preference.
+    // The same with the user's market order preference.
+    template <class T>
+    static QList<T> sortedMarketArray(const QList<T> &list,
+                                      const std::function<bool(const T &, const QString &)> &filter,
+                                      const QList<T> &fixedPositionElements = {}) {
+        return sortedMarketArray(list, userMarketQuoteOrder(), filter, fixedPositionElements);
+    }
+    static QStringList userMarketQuoteOrder();
     template <class T>
     static QList<T> sortedMarketArray(const QList<T> &list, const QStringList &order,
                                       const std::function<bool(const T &, const QString &)> &filter,
