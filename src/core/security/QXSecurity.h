@@ -189,6 +189,11 @@ public:
     void updateTimeStamp(double timestamp);
     void updateIndependentTimeStamp(double timestamp);
     void updateETFData(const std::optional<QVariantMap> &data);
+    const std::shared_ptr<QXThumbnailTrendModel> &thumbnailTrendModel() const {
+        return m_thumbnailTrendModel;
+    }
+    // A trend line replaces the held one and tells the monitors.
+    void updateThumbnailTrend(std::shared_ptr<QXThumbnailTrendModel> trend);
     void updateLatestPrice(const QXOptionalDecimal &latestPrice, const QXOptionalDecimal &preClose);
     void updateName(const QString &name);
     void updateNameCN(const QString &nameCN);
@@ -350,6 +355,7 @@ private:
     std::shared_ptr<QXStockFundamentalModel> m_fundamentalModel;
     std::optional<QVariantMap> m_etfData;
     std::shared_ptr<QXDelayStockModel> m_delayStockModel;
+    std::shared_ptr<QXThumbnailTrendModel> m_thumbnailTrendModel;
     mutable std::shared_ptr<QXIndependentSecurity> m_independentSecurity;
     mutable std::shared_ptr<QXSecurity> m_stkSecurity;
     mutable std::unique_ptr<QXSecurityAdaptor> m_adaptor;

@@ -88,32 +88,30 @@ private:
     X(Change)                                                                                                \
     X(ChangeRate)                                                                                            \
     X(ChangeRate5Min)                                                                                        \
-    X(High) X(Low) X(BidPrice) X(AskPrice) X(Volume) X(AskSize) X(BidSize) X(OddLotBidPrice) X(              \
-        OddLotAskPrice) X(OddLotAskSize) X(OddLotBidSize) X(MarkPrice) X(PreMarkPrice) X(MarkChange)         \
-        X(MarkChangeRate) X(MidPrice) X(PreMidPrice) X(MidChange) X(MidChangeRate) X(Newvol) X(Bidvol) X(    \
-            Askvol) X(Position) X(PreSettlement) X(DayAddPosition) X(LimitUp) X(LimitDown)                   \
-            X(LastTradingDate) X(FirstNoticeDate) X(TurnoverRate) X(Week52High) X(Week52Low) X(Amplitude) X( \
+    X(High)                                                                                                  \
+    X(Low) X(BidPrice) X(AskPrice) X(Volume) X(AskSize) X(BidSize) X(OddLotBidPrice) X(OddLotAskPrice) X(    \
+        OddLotAskSize) X(OddLotBidSize) X(MarkPrice) X(PreMarkPrice) X(MarkChange) X(MarkChangeRate)         \
+        X(MidPrice) X(PreMidPrice) X(MidChange) X(MidChangeRate) X(Newvol) X(Bidvol) X(Askvol) X(            \
+            Position) X(PreSettlement) X(DayAddPosition) X(LimitUp) X(LimitDown) X(LastTradingDate)          \
+            X(FirstNoticeDate) X(TurnoverRate) X(Week52High) X(Week52Low) X(Amplitude) X(                    \
                 HourTradePrePrice) X(HourTradeAftPrice) X(HourTradeNewPrePrice) X(HourTradeNewAftPrice)      \
                 X(HourTradeNewPreChangeRate) X(HourTradeNewAftChangeRate) X(Committee) X(VolumeRatio) X(     \
                     Amount) X(MarketValue) X(FloatMarketValue) X(Shares) X(FloatShares) X(PbRate)            \
                     X(DividePrice) X(DivideRate) X(Roe) X(Roa) X(EpsTTM) X(EpsLYR) X(PeRateTTM) X(PeRateLYR) \
-                        X(TradeService) X(ExchangeMarketSize) X(EarningDate) X(AdditionalLastPrice)          \
-                            X(NumericAdditionalLastPrice) X(AdditionalPreClose) X(AdditionalChange)          \
-                                X(AdditionalChangeRate) X(OvernightLastPrice) X(NumericOvernightLastPrice)   \
-                                    X(OvernightPreClose) X(OvernightChange) X(OvernightChangeRate)           \
-                                        X(FiveDayClose) X(TwentyDayClose) X(PrevYearClose) X(Change5Day)     \
-                                            X(Change20Day) X(ChangeYTD) X(ChangeRate5Day) X(ChangeRate20Day) \
-                                                X(ChangeRateWTD) X(ChangeRateMTD) X(ChangeRateQTD)           \
-                                                    X(ChangeRateYTD) X(MonthHigh) X(MonthLow)                \
-                                                        X(ImpliedVolPercentile) X(ImpliedVol) X(IPOPrice) X( \
-                                                            GreyLastPrice) X(GreyChange) X(GreyChangeRate)   \
-                                                            X(Ytm) X(AskYield) X(BidYield) X(CouponDate)     \
-                                                                X(CouponRate) X(MaturityDate) X(IssuePrice)  \
-                                                                    X(MinPurchaseAmount) X(RemainYears)      \
-                                                                        X(AccruedInterest) X(MacDuration)    \
-                                                                            X(ModDuration) X(Convexity)      \
-                                                                                X(ParValue) X(IssueSize)     \
-                                                                                    X(IssueDate)
+                        X(TradeService) X(ExchangeMarketSize) X(EarningDate) X(AdditionalLastPrice) X(       \
+                            NumericAdditionalLastPrice) X(AdditionalPreClose) X(AdditionalChange)            \
+                            X(AdditionalChangeRate) X(OvernightLastPrice) X(NumericOvernightLastPrice) X(    \
+                                OvernightPreClose) X(OvernightChange) X(OvernightChangeRate) X(FiveDayClose) \
+                                X(TwentyDayClose) X(PrevYearClose) X(Change5Day) X(Change20Day) X(ChangeYTD) \
+                                    X(ChangeRate5Day) X(ChangeRate20Day) X(ChangeRateWTD) X(ChangeRateMTD)   \
+                                        X(ChangeRateQTD) X(ChangeRateYTD) X(MonthHigh) X(MonthLow)           \
+                                            X(ImpliedVolPercentile) X(ImpliedVol) X(IPOPrice)                \
+                                                X(GreyLastPrice) X(GreyChange) X(GreyChangeRate) X(Ytm)      \
+                                                    X(AskYield) X(BidYield) X(CouponDate) X(CouponRate)      \
+                                                        X(MaturityDate) X(IssuePrice) X(MinPurchaseAmount)   \
+                                                            X(RemainYears) X(AccruedInterest) X(MacDuration) \
+                                                                X(ModDuration) X(Convexity) X(ParValue)      \
+                                                                    X(IssueSize) X(IssueDate)
 
 // The display columns, one cache slot each (the slot "cacheLastPrice" is column LastPrice).
 enum class QXSecurityColumn : quint16 {

@@ -6,6 +6,7 @@
 QX_MODEL_MAP_FIELDS_IMPL(QXMarketFullPriceItemModel, QXBaseModel, QX_PRICE_ITEM_FIELDS)
 QX_MODEL_MAP_FIELDS_IMPL(QXStockFundamentalModel, QXBaseModel, QX_FUNDAMENTAL_FIELDS)
 QX_MODEL_MAP_FIELDS_IMPL(QXDelayStockModel, QXBaseModel, QX_DELAY_STOCK_FIELDS)
+QX_MODEL_MAP_FIELDS_IMPL(QXThumbnailTrendModel, QXBaseModel, QX_THUMBNAIL_TREND_FIELDS)
 
 bool QXMarketFullPriceItemModel::assignPropertiesFromProtoQuotes(const QXProtoQuote &q) {
     QX_PROTO_DECIMAL(q, latestprice, setQuotesLastPrice);

@@ -92,6 +92,16 @@ public:
     void mapFields(JSONObject::Mapper &mapper) override;
 };
 
+// The small trend line of a list row: the day's prices in time order.
+class QXThumbnailTrendModel : public QXBaseModel {
+public:
+#define QX_THUMBNAIL_TREND_FIELDS(X)                                                                         \
+    X(QList<qx::Decimal>, prices, setPrices)                                                                 \
+    X(QXOptionalDecimal, preClose, setPreClose) X(double, timestamp, setTimestamp)
+    QX_THUMBNAIL_TREND_FIELDS(QX_MODEL_PROPERTY)
+    void mapFields(JSONObject::Mapper &mapper) override;
+};
+
 // The futures package of a futures security: its contract and the code of the contract a main
 // (continuous) contract refers to.
 class QXFUTPackage {

@@ -149,6 +149,13 @@ void QXSecurity::updateETFData(const std::optional<QVariantMap> &data) {
     informMonitorPropertyChanged();
 }
 
+void QXSecurity::updateThumbnailTrend(std::shared_ptr<QXThumbnailTrendModel> trend) {
+    if (!trend) return;
+    m_thumbnailTrendModel = std::move(trend);
+    changed(QStringLiteral("thumbnailTrendModel"));
+    informMonitorThumbnailTrendChanged();
+}
+
 void QXSecurity::updateLatestPrice(const QXOptionalDecimal &latestPrice, const QXOptionalDecimal &preClose) {
     if (const std::shared_ptr<QXBaseStock> model = stockModel()) {
         if (latestPrice) model->setLatestPrice(latestPrice);

@@ -23,7 +23,8 @@ QXSecurityPtr record(const char *market, const char *symbol, const char *secType
 }
 
 struct Counter : QXSecurityMonitorProtocol {
-    int property = 0, futSession = 0, independent = 0;
+    int property = 0, futSession = 0, independent = 0, trend = 0;
+    void thumbnailTrendUpdatedOfSecurity(QXSecurity &) override { ++trend; }
     QXSecurity *last = nullptr;
     std::function<void()> onProperty;
     void propertyUpdatedOfSecurity(QXSecurity &s) override {
@@ -247,6 +248,10 @@ TEST(QXSecurityMonitorTest, MonitorsAreWeakAndNotifiedFromASnapshot) {
     s->setDelay(0);
     EXPECT_EQ(third->property, 0);
     s->setDelay(15);
+    EXPECT_EQ(third->property, 1);
+    s->updateThumbnailTrend(nullptr);
+    s->updateThumbnailTrend(std::make_shared<QXThumbnailTrendModel>());
+    EXPECT_EQ(third->trend, 1); // only the trend monitor method, only for a trend
     EXPECT_EQ(third->property, 1);
 
     // Independent updates reach the main record's monitors with the main record.
