@@ -10,6 +10,7 @@
 #include "net/http/QXNetworkTransport.h"
 #include "platform/json.h"
 #include "platform/settings.h"
+#include "http_test_support.h"
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
 
@@ -45,48 +46,18 @@ public:
     QString baseURLString() const override { return QXAPIManager::shared().tesseractBase(); }
 };
 
-struct Outcome {
-    int calls = 0;
-    qx::Value result;
-    std::optional<qx::Error> error;
-};
+using Outcome = qx::test::EngineOutcome;
 
-class HttpEngineTest : public SandboxTest {
+class HttpEngineTest : public qx::test::SandboxHostsTest {
 protected:
-    void SetUp() override {
-        SandboxTest::SetUp();
-        ASSERT_TRUE(qx::Settings::shared().loadOverlay(sandbox().info().settingsFile));
-        QXFileManager::setCacheRoot(m_dir.path());
-        QXDomains::setShared(QXDomains::create());
-        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
-    }
-    void TearDown() override {
-        QXDomains::setShared(nullptr);
-        QXFileManager::setCacheRoot(QString());
-        SandboxTest::TearDown();
-    }
-
-    std::shared_ptr<Outcome> run(const std::shared_ptr<QXBaseRequestEngine> &engine) {
-        auto outcome = std::make_shared<Outcome>();
-        engine->execute([outcome](const qx::Value &result, const std::optional<qx::Error> &error) {
-            ++outcome->calls;
-            outcome->result = result;
-            outcome->error = error;
-        });
-        EXPECT_TRUE(qx::test::waitUntil([&] { return outcome->calls > 0; }, std::chrono::seconds(15)));
-        return outcome;
-    }
-
     QString base() const { return sandbox().info().baseUrl; }
-
-    QTemporaryDir m_dir;
 };
 
 TEST_F(HttpEngineTest, LiveHostTableIsFetchedCachedAndAnnounced) {
     EXPECT_TRUE(QXDomains::shared()->activeDomainGroup());
     EXPECT_EQ(QXAPIManager::shared().stockBase(), base() + QStringLiteral("/hqlist"));
     EXPECT_EQ(QXAPIManager::shared().ominibusTradeBase(), base() + QStringLiteral("/trade"));
-    EXPECT_TRUE(QFile::exists(m_dir.filePath(QStringLiteral("common_v2"))) ||
+    EXPECT_TRUE(QFile::exists(m_cacheDir.filePath(QStringLiteral("common_v2"))) ||
                 !QXDomains::shared()->currentLocation(false));
     bool ready = false;
     QXAPIManager::shared().hostReadySignal().subscribe([&](const qx::Value &v) { ready = v.toBool(); });

@@ -10,6 +10,7 @@
 #include "net/services/QXServiceProviders.h"
 #include "net/services/QXStockEngine.h"
 #include "platform/settings.h"
+#include "http_test_support.h"
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
 
@@ -47,23 +48,15 @@ private:
     std::shared_ptr<QXHTTPUserInfo> m_user = std::make_shared<SignedInUser>();
 };
 
-struct Outcome {
-    int calls = 0;
-    qx::Value result;
-    std::optional<qx::Error> error;
-};
+using Outcome = qx::test::EngineOutcome;
 
 // Saturday 2026-01-03 15:00 UTC: every market but crypto is closed.
 const qint64 kWeekend = 1767452400000;
 
-class ServicesTest : public SandboxTest {
+class ServicesTest : public qx::test::SandboxHostsTest {
 protected:
     void SetUp() override {
-        SandboxTest::SetUp();
-        ASSERT_TRUE(qx::Settings::shared().loadOverlay(sandbox().info().settingsFile));
-        QXFileManager::setCacheRoot(m_dir.path());
-        QXDomains::setShared(QXDomains::create());
-        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
+        SandboxHostsTest::SetUp();
         QXHTTPProviders::setApplication(std::make_shared<SignedInApplication>());
         QXServiceProviders::currentAccountID().set([] { return QStringLiteral("U1000001"); });
         QXStockAPI::periodStringFromPeriod().set([](qint64 p) { return p == 1 ? QStringLiteral("day") : QString(); });
@@ -74,20 +67,7 @@ protected:
         QXStockAPI::periodStringFromPeriod().reset();
         QXServiceProviders::currentAccountID().reset();
         QXHTTPProviders::setApplication(nullptr);
-        QXDomains::setShared(nullptr);
-        QXFileManager::setCacheRoot(QString());
-        SandboxTest::TearDown();
-    }
-
-    std::shared_ptr<Outcome> run(const std::shared_ptr<QXBaseRequestEngine> &engine) {
-        auto outcome = std::make_shared<Outcome>();
-        engine->execute([outcome](const qx::Value &result, const std::optional<qx::Error> &error) {
-            ++outcome->calls;
-            outcome->result = result;
-            outcome->error = error;
-        });
-        EXPECT_TRUE(qx::test::waitUntil([&] { return outcome->calls > 0; }, std::chrono::seconds(15)));
-        return outcome;
+        SandboxHostsTest::TearDown();
     }
 
     static qx::ValueMap order(const char *symbol, const char *action, const char *type, qint64 quantity,
@@ -101,7 +81,6 @@ protected:
         return o;
     }
 
-    QTemporaryDir m_dir;
 };
 
 TEST_F(ServicesTest, QuotesOfTheSeededMarket) {

@@ -1,0 +1,53 @@
+// A sandbox suite whose hosts come from the sandbox: the settings overlay is loaded, host
+// selection fetches the live table (cache in a temporary folder), and engines run to their
+// one completion.
+#pragma once
+
+#include "core/persistence/QXFileManager.h"
+#include "net/http/QXBaseRequestEngine.h"
+#include "net/http/QXDomains.h"
+#include "platform/settings.h"
+#include "support/sandbox_fixture.h"
+#include "support/wait.h"
+
+#include <QTemporaryDir>
+
+namespace qx::test {
+
+struct EngineOutcome {
+    int calls = 0;
+    qx::Value result;
+    std::optional<qx::Error> error;
+};
+
+class SandboxHostsTest : public SandboxTest {
+protected:
+    void SetUp() override {
+        SandboxTest::SetUp();
+        ASSERT_TRUE(qx::Settings::shared().loadOverlay(sandbox().info().settingsFile));
+        QXFileManager::setCacheRoot(m_cacheDir.path());
+        QXDomains::setShared(QXDomains::create());
+        ASSERT_TRUE(waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
+    }
+    void TearDown() override {
+        QXDomains::setShared(nullptr);
+        QXFileManager::setCacheRoot(QString());
+        SandboxTest::TearDown();
+    }
+
+    // Executes the engine and waits for its completion.
+    std::shared_ptr<EngineOutcome> run(const std::shared_ptr<QXBaseRequestEngine> &engine) {
+        auto outcome = std::make_shared<EngineOutcome>();
+        engine->execute([outcome](const qx::Value &result, const std::optional<qx::Error> &error) {
+            ++outcome->calls;
+            outcome->result = result;
+            outcome->error = error;
+        });
+        EXPECT_TRUE(waitUntil([&] { return outcome->calls > 0; }, std::chrono::seconds(15)));
+        return outcome;
+    }
+
+    QTemporaryDir m_cacheDir;
+};
+
+} // namespace qx::test
