@@ -1,6 +1,8 @@
 #include "push.h"
 
 #include "common.pb.h"
+#include "market/exchange.h"
+#include "unified_asset_snapshot.pb.h"
 #include "hk_quote_depth.pb.h"
 #include "quote.pb.h"
 #include "quote_common.pb.h"
@@ -104,12 +106,17 @@ public:
         if (first == std::string::npos) return;
         const std::string client = text.substr(0, first);
         const std::string rest = text.substr(first + 1);
-        if (rest.size() > 2 && rest[0] >= '0' && rest[0] <= '2' && rest[1] == ' ' && rest.compare(2, 6, "quote/") == 0) {
+        if (rest.size() > 2 && rest[0] >= '0' && rest[0] <= '2' && rest[1] == ' ' && followed(rest.substr(2))) {
             ++m_byClient[client][rest.substr(2)];
-        } else if (rest.compare(0, 6, "quote/") == 0) {
+        } else if (followed(rest)) {
             auto it = m_byClient.find(client);
             if (it != m_byClient.end()) it->second.erase(rest);
         }
+    }
+
+    // Quote topics and the portfolio snapshot topics.
+    static bool followed(const std::string &topic) {
+        return topic.rfind("quote/", 0) == 0 || topic.rfind("api/portfolios/push/", 0) == 0;
     }
 
     std::set<std::string> topics() const {
@@ -253,7 +260,82 @@ public:
         m_client = std::move(client);
         m_worker = std::thread([this] { runLater(); });
         m_quotes = std::thread([this] { runQuotes(); });
+        m_exchangeListener = market::Exchange::shared().subscribe(
+            [this](const market::TradingEvent &event) { onTradingEvent(event); });
         return true;
+    }
+
+    // Account pushes: the order, position or asset summary as JSON on the account topics, and
+    // on every asset change the account's snapshot on each portfolio topic subscribed for it.
+    void onTradingEvent(const market::TradingEvent &event) {
+        switch (event.kind) {
+        case market::TradingEvent::Kind::order:
+            publishPlain("orderstatus/" + event.accountId, event.payload.dump(), 1);
+            return;
+        case market::TradingEvent::Kind::position:
+            publishPlain("position/" + event.accountId, event.payload.dump(), 1);
+            return;
+        case market::TradingEvent::Kind::asset:
+            publishPlain("asset", event.payload.dump(), 1);
+            break;
+        }
+        std::set<std::string> portfolios;
+        {
+            std::lock_guard lock(m_mutex);
+            for (const std::string &topic : m_subscriptions.topics())
+                if (topic.rfind("api/portfolios/push/", 0) == 0 && portfolioAccount(topic) == digitsOf(event.accountId))
+                    portfolios.insert(topic);
+        }
+        if (portfolios.empty()) return;
+        const std::string snapshot = snapshotOf(event.accountId, event.payload);
+        for (const std::string &topic : portfolios) publishPlain(topic, snapshot, 1);
+    }
+
+    // The terminal knows accounts by number: "U1000001" is account 1000001.
+    static std::string digitsOf(const std::string &accountId) {
+        std::string digits;
+        for (char c : accountId)
+            if (c >= '0' && c <= '9') digits += c;
+        return digits.substr(0, 18);
+    }
+
+    // The "accountId" parameter of a portfolio topic.
+    static std::string portfolioAccount(const std::string &topic) {
+        const std::size_t at = topic.find("accountId=");
+        if (at == std::string::npos) return {};
+        const std::size_t start = at + 10;
+        return topic.substr(start, topic.find('&', start) - start);
+    }
+
+    static double number(const json &object, const char *key) {
+        const auto it = object.find(key);
+        return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
+    }
+
+    static std::string snapshotOf(const std::string &accountId, const json &assets) {
+        com::quarnhold::alpha::asset::UnifiedAssetSnapshot snapshot;
+        auto *account = snapshot.add_assetandpositionsnapshot();
+        const std::string digits = digitsOf(accountId);
+        account->set_accountid(digits.empty() ? 0 : std::stoll(digits));
+        account->set_segtype(assets.value("segType", std::string("SEC")));
+        account->set_timestamp(nowMs());
+        auto *asset = account->mutable_assetsnapshot();
+        asset->set_currency(assets.value("currency", std::string()));
+        asset->set_accounttype(assets.value("accountType", std::string()));
+        asset->set_cashbalance(number(assets, "cashBalance"));
+        asset->set_netliquidation(number(assets, "netLiquidation"));
+        asset->set_buyingpower(number(assets, "buyingPower"));
+        asset->set_grosspositionvalue(number(assets, "grossPositionValue"));
+        asset->set_unrealizedpnl(number(assets, "unrealizedPnl"));
+        const json positions = market::Exchange::shared().positions(accountId, nowMs());
+        const json &items = positions.is_array() ? positions : positions.value("items", json::array());
+        for (const json &p : items) {
+            if (!p.is_object()) continue;
+            auto *position = account->add_positionsnapshot();
+            position->set_symbol(p.value("symbol", std::string()));
+        }
+        snapshot.mutable_totalassetsummarysnapshot()->set_currency(assets.value("currency", std::string()));
+        return snapshot.SerializeAsString();
     }
 
     // Publishes `count` quote pushes round-robin over `topics` as fast as the client takes
@@ -318,6 +400,8 @@ public:
             client = std::move(m_client);
             m_stopping = true;
         }
+        if (m_exchangeListener) market::Exchange::shared().unsubscribe(m_exchangeListener);
+        m_exchangeListener = 0;
         m_wake.notify_all();
         if (m_worker.joinable()) m_worker.join();
         if (m_quotes.joinable()) m_quotes.join();
@@ -528,6 +612,7 @@ private:
                 lock.unlock();
                 std::int64_t sent = 0;
                 for (const std::string &topic : topics) {
+                    if (topic.rfind("quote/", 0) != 0) continue;
                     if (const auto payload = feed.next(topic)) {
                         publishPlain(topic, *payload);
                         ++sent;
@@ -540,7 +625,7 @@ private:
         }
     }
 
-    void publishPlain(const std::string &topic, const std::string &payload) {
+    void publishPlain(const std::string &topic, const std::string &payload, int qos = 0) {
         std::shared_ptr<mqtt::async_client> client;
         {
             std::lock_guard lock(m_mutex);
@@ -548,7 +633,7 @@ private:
         }
         if (!client) return;
         try {
-            client->publish(mqtt::make_message(topic, payload, 0, false));
+            client->publish(mqtt::make_message(topic, payload, qos, false));
         } catch (const std::exception &) {
         }
     }
@@ -558,6 +643,7 @@ private:
     std::shared_ptr<mqtt::async_client> m_client;
     std::thread m_worker;
     std::thread m_quotes;
+    int m_exchangeListener = 0;
     std::string m_brokerLog;
     SubscriptionLog m_subscriptions;
     double m_ratePerSecond = 5;

@@ -15,6 +15,10 @@
 //                                topics as fast as possible, each stamped with its send time
 //                                in microseconds (benchmarks)
 //
+// Account pushes: every change the matching engine makes goes out as JSON on
+// "orderstatus/<account>", "position/<account>" or "asset", and an asset change also as the
+// account's protobuf snapshot on each subscribed portfolio topic naming that account.
+//
 // Quote pushes: for every quote topic some client has subscribed (the broker logs each
 // SUBSCRIBE and UNSUBSCRIBE), protobuf messages of the topic's kind (quote, tick, depth,
 // simple quote) with a deterministic random walk of the price, at the configured rate.

@@ -6,10 +6,12 @@
 #include "net/push/QXMQTTPublisher.h"
 #include "platform/settings.h"
 #include "quote.pb.h"
+#include "unified_asset_snapshot.pb.h"
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -44,6 +46,12 @@ protected:
         SandboxTest::TearDown();
     }
 
+    // One manager for the suite, as the program has one for its life.
+    static std::shared_ptr<MQTTManager> manager() {
+        static std::shared_ptr<MQTTManager> shared = MQTTManager::create({});
+        return shared;
+    }
+
     void control(const nlohmann::json &body) {
         httplib::Client c("127.0.0.1", sandbox().info().httpPort);
         const auto res = c.Post("/_sandbox/push/quotes", body.dump(), "application/json");
@@ -52,10 +60,11 @@ protected:
 };
 
 TEST_F(PushManagerTest, SubscribedQuotesArriveAsCategoryNotifications) {
-    const auto manager = MQTTManager::create({});
+    const auto manager = PushManagerTest::manager();
     QList<QVariantMap> batches;
-    manager->observe(QXMQTTTopicCategory::quoteDetail,
-                     [&](const qx::Notification &n) { batches.append(n.object.toMap()); });
+    const auto token = manager->observe(QXMQTTTopicCategory::quoteDetail,
+                                        [&](const qx::Notification &n) { batches.append(n.object.toMap()); });
+    const auto removeObserver = qScopeGuard([&] { manager->notificationCenter().removeObserver(token); });
 
     manager->connectWithUuid("U1", "access-token");
     ASSERT_TRUE(qx::test::waitUntil(
@@ -96,6 +105,61 @@ TEST_F(PushManagerTest, SubscribedQuotesArriveAsCategoryNotifications) {
             return res && nlohmann::json::parse(res->body)["topics"].empty();
         },
         10s));
+}
+
+TEST_F(PushManagerTest, AFilledOrderIsPushedToTheAccountTopics) {
+    const auto manager = PushManagerTest::manager();
+    QMap<QXMQTTTopicCategory, QList<qx::Value>> received;
+    QList<qx::NotificationCenter::Token> tokens;
+    for (const auto category : {QXMQTTTopicCategory::orderStatus, QXMQTTTopicCategory::position, QXMQTTTopicCategory::asset,
+                                QXMQTTTopicCategory::portfolioUnifyPush})
+        tokens.append(manager->observe(
+            category, [&received, category](const qx::Notification &n) { received[category].append(n.object); }));
+    const auto removeObservers = qScopeGuard([&] {
+        for (const auto token : tokens) manager->notificationCenter().removeObserver(token);
+    });
+    manager->connectWithUuid("U1", "access-token");
+    ASSERT_TRUE(qx::test::waitUntil([&] { return manager->defaultMQ()->isCurrentClientConnected(); }, 15s));
+    manager->defaultMQ()->subscribeWithCreator(QXMQTTTopics::orderStatus());
+    manager->defaultMQ()->subscribeWithCreator(QXMQTTTopics::positionAll());
+    manager->defaultMQ()->subscribeWithCreator(QXMQTTTopics::asset());
+    manager->checkPortfolioUnifyPushSubscriptionOf({1000001});
+    // The portfolio subscription goes last; once the sandbox follows it, the others are in place.
+    const std::string portfolio = manager->portfolioUnifyPushTopics().value(1000001).toStdString();
+    ASSERT_TRUE(qx::test::waitUntil(
+        [&] {
+            httplib::Client c("127.0.0.1", sandbox().info().httpPort);
+            const auto res = c.Get("/_sandbox/push/quotes");
+            if (!res) return false;
+            const auto state = nlohmann::json::parse(res->body);
+            for (const auto &t : state["topics"])
+                if (t == portfolio) return true;
+            return false;
+        },
+        10s));
+
+    httplib::Client trade("127.0.0.1", sandbox().info().httpPort);
+    const auto placed = trade.Post("/trade/orders?account_id=U1000001&symbol=BTC&action=BUY&order_type=MKT&total_quantity=1",
+                                   httplib::Headers{{"Authorization", "Bearer token"}, {"TradeToken", "trade"}}, "", "text/plain");
+    ASSERT_TRUE(placed);
+    ASSERT_EQ(nlohmann::json::parse(placed->body)["status"], "ok") << placed->body;
+
+    ASSERT_TRUE(qx::test::waitUntil(
+        [&] {
+            return !received[QXMQTTTopicCategory::orderStatus].isEmpty() && !received[QXMQTTTopicCategory::position].isEmpty() &&
+                   !received[QXMQTTTopicCategory::asset].isEmpty() && !received[QXMQTTTopicCategory::portfolioUnifyPush].isEmpty();
+        },
+        10s));
+    // Order statuses and positions come as lists of the pushed objects, the asset as the last one.
+    const QVariantList orders = received[QXMQTTTopicCategory::orderStatus].last().toList();
+    ASSERT_FALSE(orders.isEmpty());
+    EXPECT_EQ(orders.last().toMap().value("symbol").toString(), "BTC");
+    EXPECT_EQ(received[QXMQTTTopicCategory::position].last().toList().last().toMap().value("symbol").toString(), "BTC");
+    EXPECT_TRUE(received[QXMQTTTopicCategory::asset].last().toMap().contains("netLiquidation"));
+    const auto *snapshot = QXMQTTProtoAs<com::quarnhold::alpha::asset::UnifiedAssetSnapshot>(
+        received[QXMQTTTopicCategory::portfolioUnifyPush].last().toList().last());
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->assetandpositionsnapshot(0).accountid(), 1000001);
 }
 
 } // namespace push_manager_test
