@@ -11,6 +11,7 @@
 #include "data/loop/QXServerTimeEngineSource.h"
 #include "data/loop/QXTimeManager.h"
 #include "net/http/QXDomains.h"
+#include "net/http/QXHTTPProviders.h"
 #include "net/http/QXRequestParam.h"
 #include "platform/power_events_system.h"
 #include "platform/settings.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStyleFactory>
 
@@ -77,6 +79,11 @@ int main(int argc, char *argv[]) {
     options.hostTablePath = parser.value(hostsOption);
     if (options.hostTablePath.isEmpty())
         options.hostTablePath = qx::Settings::shared().string(QStringLiteral("network.hostTableFile"));
+    // The public request parameters carry the main screen's size (read once, at the first request).
+    QXHTTPProviders::mainScreenSize().set([] {
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        return screen ? screen->geometry().size() : QSize();
+    });
     // Host selection starts from the built-in table and fetches the live one in the background.
     QXDomains::Options domainOptions;
     domainOptions.builtInTablePath = options.hostTablePath;
@@ -90,6 +97,8 @@ int main(int argc, char *argv[]) {
     QXTimeManager::shared().initlization();
     // Models stamp themselves and judge their age by the server time.
     QXServerTimestampHook().set([] { return QXTimeManager::shared().timestamp(); });
+    // Signed requests carry the server-corrected time.
+    QXHTTPProviders::serverTimestamp().set([] { return QXTimeManager::shared().timestamp(); });
     QXApplication::sharedApplication();
 
     QXBootWindow window(options);
