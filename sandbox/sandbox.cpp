@@ -97,7 +97,7 @@ json configItems(const Context &ctx) {
     for (const std::string &name : businessNames()) {
         json hosts = json::array({ctx.serviceUrl(name)});
         // One service starts on a dead host (it answers 404), so clients must fail over.
-        if (name == "tesseract") hosts = json::array({ctx.baseUrl() + "/dead/" + name, ctx.serviceUrl(name)});
+        if (name == "gcs-chat") hosts = json::array({ctx.baseUrl() + "/dead/" + name, ctx.serviceUrl(name)});
         json entry = {{"businessName", name}, {"dimension", "location"},
                       {"domainConfigs", {{"COMMON", hosts}}}};
         if (name == "oauth-global") entry["domainConfigs"]["GLOBAL"] = hosts;

@@ -39,11 +39,11 @@ public:
     bool isNeedSignaure() const override { return true; }
 };
 
-class TesseractEngine : public QXBaseRequestEngine {
+class ChatEngine : public QXBaseRequestEngine {
 public:
-    QString className() const override { return QStringLiteral("TesseractEngine"); }
-    QString businessName() const override { return QStringLiteral("tesseract"); }
-    QString baseURLString() const override { return QXAPIManager::shared().tesseractBase(); }
+    QString className() const override { return QStringLiteral("ChatEngine"); }
+    QString businessName() const override { return QStringLiteral("gcs-chat"); }
+    QString baseURLString() const override { return QXAPIManager::shared().gcsChatBase(); }
 };
 
 using Outcome = qx::test::EngineOutcome;
@@ -170,12 +170,12 @@ TEST_F(HttpEngineTest, SignedRequestsPassTheGatewayOnce) {
 }
 
 TEST_F(HttpEngineTest, ServiceFailsOverFromTheDeadHost) {
-    EXPECT_EQ(QXAPIManager::shared().tesseractBase(), base() + QStringLiteral("/dead/tesseract"));
-    auto first = run(TesseractEngine::GET<TesseractEngine>(QStringLiteral("/_envelope")));
+    EXPECT_EQ(QXAPIManager::shared().gcsChatBase(), base() + QStringLiteral("/dead/gcs-chat"));
+    auto first = run(ChatEngine::GET<ChatEngine>(QStringLiteral("/_envelope")));
     ASSERT_TRUE(first->error);
     EXPECT_EQ(QXErrorConstructor::statusCodeNum(*first->error), 404);
-    EXPECT_EQ(QXAPIManager::shared().tesseractBase(), base() + QStringLiteral("/tesseract"));
-    auto second = run(TesseractEngine::GET<TesseractEngine>(QStringLiteral("/_envelope")));
+    EXPECT_EQ(QXAPIManager::shared().gcsChatBase(), base() + QStringLiteral("/gcs-chat"));
+    auto second = run(ChatEngine::GET<ChatEngine>(QStringLiteral("/_envelope")));
     EXPECT_FALSE(second->error);
 }
 
