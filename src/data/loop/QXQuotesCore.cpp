@@ -1,12 +1,12 @@
 #include "data/loop/QXQuotesCore.h"
 
 #include "data/loop/QXApplication.h"
+#include "data/loop/QXQuotesWork.h"
 #include "data/loop/QXSecurityQuotePushApplier.h"
 #include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTTopicCategory.h"
 
 #include <typeinfo>
-
 
 namespace {
 
@@ -92,7 +92,8 @@ std::shared_ptr<QXSecurity> QXQuotesCore::securityWithIdentifier(const QString &
     return m_securityCache.value(identifier);
 }
 
-QList<std::shared_ptr<QXSecurity>> QXQuotesCore::securitiesWithStocks(const QList<std::shared_ptr<QXStockModel>> &stocks) {
+QList<std::shared_ptr<QXSecurity>>
+QXQuotesCore::securitiesWithStocks(const QList<std::shared_ptr<QXStockModel>> &stocks) {
     QList<std::shared_ptr<QXSecurity>> securities;
     for (const auto &stock : stocks)
         if (auto security = securityWithStock(stock)) securities.append(std::move(security));
@@ -121,10 +122,25 @@ std::shared_ptr<QXCoreWork> QXQuotesCore::work(QXQuotesWorkKind kind) {
         std::lock_guard registryLock(registry().mutex);
         factory = registry().factories.value(int(kind));
     }
-    if (!factory) return nullptr;
-    auto made = factory(std::static_pointer_cast<QXQuotesCore>(shared_from_this()));
+    const auto self = std::static_pointer_cast<QXQuotesCore>(shared_from_this());
+    std::shared_ptr<QXCoreWork> made;
+    if (factory)
+        made = factory(self);
+    else if (kind == QXQuotesWorkKind::quotesWork)
+        made = QXCoreWork::workWithCore<QXQuotesWork>(self);
+    else
+        return nullptr;
     if (made) m_works.insert(int(kind), made);
     return made;
+}
+
+std::shared_ptr<QXQuotesWork> QXQuotesCore::quotesWork() {
+    return workAs<QXQuotesWork>(QXQuotesWorkKind::quotesWork);
+}
+
+void QXQuotesCore::get(const std::shared_ptr<QXQuoteDetailRequest> &request) {
+    if (!request) return;
+    if (const auto work = quotesWork()) work->get(request);
 }
 
 std::shared_ptr<QXCoreWork> QXQuotesCore::existingWork(QXQuotesWorkKind kind) const {
@@ -136,6 +152,10 @@ std::shared_ptr<QXCoreWork> QXQuotesCore::existingWork(QXQuotesWorkKind kind) co
 
 void QXQuotesCore::remove(const std::shared_ptr<QXCoreRequestModel> &request, const QVariantMap &userInfo) {
     if (!request) return;
+    if (std::dynamic_pointer_cast<QXQuoteDetailRequest>(request)) {
+        if (const auto work = quotesWork()) work->remove(request, userInfo);
+        return;
+    }
     QList<RemovalRoute> routes;
     {
         std::lock_guard lock(registry().mutex);
@@ -177,7 +197,8 @@ void QXQuotesCore::coreInitialize() {
 
 void QXQuotesCore::relayToCharts(const QXQuotePushMap &quotes) {
     for (const auto kind : {QXQuotesWorkKind::trendChartWork, QXQuotesWorkKind::kchartWork}) {
-        if (auto *relay = dynamic_cast<QXQuotesChartRelay *>(work(kind).get())) relay->quotesDetailUpdate(quotes);
+        if (auto *relay = dynamic_cast<QXQuotesChartRelay *>(work(kind).get()))
+            relay->quotesDetailUpdate(quotes);
     }
 }
 

@@ -84,12 +84,15 @@ public:
     virtual void updateTimeStamp(QXSecurity &security, double timestamp) = 0;
 };
 
+class QXQuotesWork;
+class QXQuoteDetailRequest;
+
 class QXQuotesCore : public QXBaseCore, public QXUserCoreInnerDelegate {
 public:
     using WorkFactory = std::function<std::shared_ptr<QXCoreWork>(const std::shared_ptr<QXQuotesCore> &core)>;
     // Answers whether it took the request (the route matched).
-    using RemovalRoute = std::function<bool(QXQuotesCore &core, const std::shared_ptr<QXCoreRequestModel> &request,
-                                            const QVariantMap &userInfo)>;
+    using RemovalRoute = std::function<bool(
+        QXQuotesCore &core, const std::shared_ptr<QXCoreRequestModel> &request, const QVariantMap &userInfo)>;
 
     ~QXQuotesCore() override;
 
@@ -101,7 +104,8 @@ public:
     static void addRemovalRoute(RemovalRoute route);
     // A route for one request class (and its subclasses) to a handler.
     template <class Request>
-    static void addRemovalRoute(std::function<void(QXQuotesCore &, const std::shared_ptr<Request> &, const QVariantMap &)> handler) {
+    static void addRemovalRoute(
+        std::function<void(QXQuotesCore &, const std::shared_ptr<Request> &, const QVariantMap &)> handler) {
         addRemovalRoute([handler](QXQuotesCore &core, const std::shared_ptr<QXCoreRequestModel> &request,
                                   const QVariantMap &userInfo) {
             const auto typed = std::dynamic_pointer_cast<Request>(request);
@@ -120,7 +124,8 @@ public:
     // unique symbol.
     std::shared_ptr<QXSecurity> securityWithStock(const std::shared_ptr<QXStockModel> &stock);
     std::shared_ptr<QXSecurity> securityWithIdentifier(const QString &identifier);
-    QList<std::shared_ptr<QXSecurity>> securitiesWithStocks(const QList<std::shared_ptr<QXStockModel>> &stocks);
+    QList<std::shared_ptr<QXSecurity>>
+    securitiesWithStocks(const QList<std::shared_ptr<QXStockModel>> &stocks);
     QList<std::shared_ptr<QXSecurity>> securitiesWithIdentifiers(const QStringList &identifiers);
     std::shared_ptr<QXSecurity> securityWithStockParams(const std::optional<QVariantMap> &params);
 
@@ -133,6 +138,14 @@ public:
     }
     // The work if it was made already.
     std::shared_ptr<QXCoreWork> existingWork(QXQuotesWorkKind kind) const;
+    // The quote work (built in: made here unless a factory is registered for it).
+    std::shared_ptr<QXQuotesWork> quotesWork();
+
+    // --- Quote requests ---
+
+    // Registers a view's quote request with the quote work: fetched at once, then polled, its
+    // securities' push topics subscribed; remove() withdraws it.
+    void get(const std::shared_ptr<QXQuoteDetailRequest> &request);
 
     // --- Withdrawal ---
 

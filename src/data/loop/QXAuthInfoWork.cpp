@@ -1,0 +1,86 @@
+#include "data/loop/QXAuthInfoWork.h"
+
+#include "platform/notification_center.h"
+
+QString QXAuthInfoWork::userID() const {
+    std::lock_guard lock(m_mutex);
+    return m_identity.userID;
+}
+
+QString QXAuthInfoWork::uuid() const {
+    std::lock_guard lock(m_mutex);
+    return m_identity.uuid;
+}
+
+QString QXAuthInfoWork::access_token() const {
+    std::lock_guard lock(m_mutex);
+    return m_identity.accessToken;
+}
+
+bool QXAuthInfoWork::needSetLoginPassword() const {
+    std::lock_guard lock(m_mutex);
+    return m_needSetLoginPassword;
+}
+
+bool QXAuthInfoWork::isInstitutionLogin() const {
+    return false;
+}
+
+quint64 QXAuthInfoWork::currentAccountAbility() const {
+    return 0;
+}
+
+bool QXAuthInfoWork::isHKRealTimeQuote() const {
+    std::lock_guard lock(m_mutex);
+    return m_permissions.isHKRealTimeQuote;
+}
+
+quint64 QXAuthInfoWork::currentTradeAccountAQuoteLevel() const {
+    std::lock_guard lock(m_mutex);
+    return m_permissions.aQuoteLevel;
+}
+
+quint64 QXAuthInfoWork::currentTradeAccountAUQuoteLevel() const {
+    std::lock_guard lock(m_mutex);
+    return m_permissions.auQuoteLevel;
+}
+
+bool QXAuthInfoWork::isHkOptionQuoteDelay() const {
+    std::lock_guard lock(m_mutex);
+    return m_permissions.isHkOptionQuoteDelay;
+}
+
+void QXAuthInfoWork::setIdentity(const Identity &identity) {
+    std::lock_guard lock(m_mutex);
+    m_identity = identity;
+}
+
+void QXAuthInfoWork::setNeedSetLoginPassword(bool need) {
+    std::lock_guard lock(m_mutex);
+    m_needSetLoginPassword = need;
+}
+
+QXUserQuotePermissions QXAuthInfoWork::quotePermissions() const {
+    std::lock_guard lock(m_mutex);
+    return m_permissions;
+}
+
+void QXAuthInfoWork::updateQuotePermission(const QXUserQuotePermissions &permissions) {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_permissions == permissions) return;
+        m_permissions = permissions;
+    }
+    // Outside the lock: observers read the record again.
+    qx::NotificationCenter::defaultCenter().post(kQXUserQuotesLevelChangedNotification);
+}
+
+quint64 QXAuthInfoWork::auQuoteLevelOfPermissions(const QStringList &permissions) {
+    if (permissions.contains(QStringLiteral("auStockQuoteLv1Limited")) ||
+        permissions.contains(QStringLiteral("auStockQuoteLv2Limited")))
+        return 2;
+    if (permissions.contains(QStringLiteral("auStockQuoteLv1")) ||
+        permissions.contains(QStringLiteral("auStockQuoteLv2")))
+        return 1;
+    return 0;
+}

@@ -1,0 +1,295 @@
+#include "data/loop/QXQuoteFetchers.h"
+
+#include "core/models/QXBaseStock.h"
+#include "core/models/QXBondStockModel.h"
+#include "core/models/QXHKStockModel.h"
+#include "core/models/QXMLegOptionModel.h"
+#include "core/models/QXMarketStockModels.h"
+#include "core/models/QXStockBriefModel.h"
+#include "core/models/QXUSOptionModel.h"
+#include "core/models/QXUSStockModel.h"
+#include "core/security/QXSecurity.h"
+#include "core/security/QXSecurityRecords.h"
+#include "core/utilities/JSONObjectMappable.h"
+#include "data/loop/QXApplication.h"
+#include "data/loop/QXGroupEnumerator.h"
+#include "data/loop/QXQuotesCore.h"
+#include "net/services/QXStockEngine.h"
+
+namespace {
+
+class QXQuoteEngineFetchService final : public QXQuoteFetchService {
+public:
+    void fetchGlobalStockDetail(const QStringList &symbols, bool lite, Completion completion) override {
+        QXStockEngine::fetchGlobalStockDetailWithSymbolsWithLite(symbols, lite)
+            ->execute(std::move(completion));
+    }
+    void fetchGlobalFundamental(const QStringList &symbols, bool lite, bool hkDelay,
+                                Completion completion) override {
+        QXStockEngine::fetchGlobalStockFundamentalWithSymbolsWithLiteHkDelay(symbols, lite, hkDelay)
+            ->execute(std::move(completion));
+    }
+    void fetchStockBriefs(const QStringList &symbols, bool lite, Completion completion) override {
+        QXStockEngine::fetchStockBriefAllWithSymbols(symbols, lite)->execute(std::move(completion));
+    }
+    void fetchCorporateActions(const QStringList &symbols, Completion completion) override {
+        qx::ValueList codes;
+        for (const QString &symbol : symbols)
+            codes.append(symbol);
+        QXStockEngine::fetchCorporateActionsWithCodes(codes)->execute(std::move(completion));
+    }
+    void fetchUnitShareDetail(const QStringList &symbols, QXMarketType market,
+                              Completion completion) override {
+        QXStockEngine::fetchUnitShareStockDetailWithSymbols(symbols, market)->execute(std::move(completion));
+    }
+};
+
+std::mutex g_serviceMutex;
+std::shared_ptr<QXQuoteFetchService> g_service;
+
+QVariantList listOf(const qx::Value &answer) {
+    return answer.typeId() == QMetaType::QVariantList ? answer.toList() : QVariantList();
+}
+
+// A completion that applies the answer through `apply` while the work lives.
+template <class W>
+QXQuoteFetchService::Completion applying(W *work, void (W::*apply)(const qx::Value &,
+                                                                   const std::optional<qx::Error> &)) {
+    const std::weak_ptr<W> weak = std::static_pointer_cast<W>(work->shared_from_this());
+    return [weak, apply](const qx::Value &answer, const std::optional<qx::Error> &error) {
+        if (const auto self = weak.lock()) (self.get()->*apply)(answer, error);
+    };
+}
+
+} // namespace
+
+QXQuoteFetchService &QXQuoteFetchService::shared() {
+    std::lock_guard lock(g_serviceMutex);
+    if (!g_service) g_service = std::make_shared<QXQuoteEngineFetchService>();
+    return *g_service;
+}
+
+void QXQuoteFetchService::setShared(std::shared_ptr<QXQuoteFetchService> service) {
+    std::lock_guard lock(g_serviceMutex);
+    g_service = std::move(service);
+}
+
+std::shared_ptr<QXStockModel> QXQuoteModelOfRecord(const QXSecurity &security, const QVariantMap &keyValues) {
+    // The record's own quote class (as the record makes it), mapped from the dictionary.
+    switch (security.qx_secType()) {
+    case QXSecTypeOPT:
+    case QXSecTypeFOPT:
+        return JSONObject::modelFromJSON<QXUSOptionModel>(keyValues);
+    case QXSecTypeMLEG:
+        return JSONObject::modelFromJSON<QXMLegOptionModel>(keyValues);
+    case QXSecTypeCC:
+        return JSONObject::modelFromJSON<QXCCStockModel>(keyValues);
+    case QXSecTypeFOREX:
+        return JSONObject::modelFromJSON<QXForexStockModel>(keyValues);
+    case QXSecTypeBOND:
+        return JSONObject::modelFromJSON<QXBondStockModel>(keyValues);
+    case QXSecTypeBONDYIELD:
+        return JSONObject::modelFromJSON<QXBondYieldStockModel>(keyValues);
+    default:
+        break;
+    }
+    switch (security.qx_market()) {
+    case QXMarketTypeUS:
+        return JSONObject::modelFromJSON<QXUSStockModel>(keyValues);
+    case QXMarketTypeSH:
+    case QXMarketTypeSZ:
+    case QXMarketTypeCN:
+        return JSONObject::modelFromJSON<QXAStockModel>(keyValues);
+    case QXMarketTypeHK:
+        return JSONObject::modelFromJSON<QXHKStockModel>(keyValues);
+    case QXMarketTypeUK:
+        return JSONObject::modelFromJSON<QXUKStockModel>(keyValues);
+    case QXMarketTypeSI:
+        return JSONObject::modelFromJSON<QXSIStockModel>(keyValues);
+    case QXMarketTypeAU:
+        return JSONObject::modelFromJSON<QXAUStockModel>(keyValues);
+    case QXMarketTypeNZ:
+        return JSONObject::modelFromJSON<QXNZStockModel>(keyValues);
+    default:
+        return nullptr;
+    }
+}
+
+// --- Shared ---
+
+std::shared_ptr<QXQuotesCore> QXQuoteFetchWork::quotesCore() const {
+    return std::dynamic_pointer_cast<QXQuotesCore>(core());
+}
+
+void QXQuoteFetchWork::forEachGroup(const QStringList &symbols,
+                                    const std::function<void(const QStringList &)> &send) {
+    if (symbols.isEmpty()) return;
+    QXQuotesBatchEnumerater<QString> batches(symbols);
+    while (const auto group = batches.nextGroup()) {
+        if (!group->isEmpty()) send(*group);
+    }
+}
+
+void QXQuoteFetchWork::forEachRecord(
+    const qx::Value &answer, const std::optional<qx::Error> &error,
+    const std::function<void(QXSecurity &, const QVariantMap &, double)> &apply) {
+    const auto quotes = quotesCore();
+    if (error || !quotes) return;
+    const double now = serverTime();
+    for (const QVariant &entry : listOf(answer)) {
+        const QVariantMap keyValues = entry.toMap();
+        if (const auto security =
+                quotes->securityWithIdentifier(keyValues.value(QStringLiteral("symbol")).toString()))
+            apply(*security, keyValues, now);
+    }
+}
+
+double QXQuoteFetchWork::serverTime() {
+    return QXServerTimestampHook()();
+}
+
+// --- Details ---
+
+void QXQuoteDetailWork::fetchGlobalStockWithSymbols(const QStringList &symbols, bool isLoop) {
+    forEachGroup(symbols, [&](const QStringList &group) {
+        QStringList distinct = group;
+        distinct.removeDuplicates();
+        QXQuoteFetchService::shared().fetchGlobalStockDetail(
+            distinct, isLoop, applying(this, &QXQuoteDetailWork::applyDetails));
+    });
+}
+
+void QXQuoteDetailWork::fetchBOUNDSDetailsWithSymbols(const QStringList &symbols, bool) {
+    // Bonds come from the global detail service too; it answers bond details in full.
+    forEachGroup(symbols, [&](const QStringList &group) {
+        QXQuoteFetchService::shared().fetchGlobalStockDetail(
+            group, false, applying(this, &QXQuoteDetailWork::applyDetails));
+    });
+}
+
+void QXQuoteDetailWork::applyDetails(const qx::Value &answer, const std::optional<qx::Error> &error) {
+    forEachRecord(answer, error, [&](QXSecurity &security, const QVariantMap &keyValues, double now) {
+        const auto model = QXQuoteModelOfRecord(security, keyValues);
+        if (!model) return;
+        security.setStockModel(model);
+        security.updateTimeStamp(now);
+    });
+}
+
+void QXQuoteDetailWork::fetchGlobalFundamentalWithSymbols(const QStringList &symbols, bool isLoop) {
+    forEachGroup(symbols, [&](const QStringList &group) {
+        QXQuoteFetchService::shared().fetchGlobalFundamental(
+            group, isLoop, false, applying(this, &QXQuoteDetailWork::cacheFundamentals));
+    });
+}
+
+void QXQuoteDetailWork::fetchSTKFundamentalWithSymbols(const QStringList &symbols, bool isLoop) {
+    // Stock fundamentals of users without Hong Kong real-time quotes are the delayed ones.
+    forEachGroup(symbols, [&](const QStringList &group) {
+        bool hkDelay = false;
+        if (const auto quotes = quotesCore()) {
+            if (const auto application = quotes->application(); application && application->userCore())
+                hkDelay = !application->userCore()->userInfo()->isHKRealTimeQuote();
+        }
+        QXQuoteFetchService::shared().fetchGlobalFundamental(
+            group, isLoop, hkDelay, applying(this, &QXQuoteDetailWork::cacheFundamentals));
+    });
+}
+
+void QXQuoteDetailWork::cacheFundamentals(const qx::Value &answer, const std::optional<qx::Error> &error) {
+    forEachRecord(answer, error, [&](QXSecurity &security, const QVariantMap &keyValues, double now) {
+        security.updateFundamental(JSONObject::modelFromJSON<QXStockFundamentalModel>(keyValues));
+        security.updateTimeStamp(now);
+    });
+}
+
+void QXQuoteDetailWork::fetchUnitShareStockDetailWithSymbols(const QStringList &symbols, QXMarketType market,
+                                                             bool) {
+    forEachGroup(symbols, [&](const QStringList &group) {
+        QXQuoteFetchService::shared().fetchUnitShareDetail(
+            group, market, applying(this, &QXQuoteDetailWork::applyUnitShareDetails));
+    });
+}
+
+void QXQuoteDetailWork::applyUnitShareDetails(const qx::Value &answer,
+                                              const std::optional<qx::Error> &error) {
+    forEachRecord(answer, error, [&](QXSecurity &security, const QVariantMap &keyValues, double now) {
+        // The unit-share quote goes beside the board-lot quote, never over it.
+        const auto independent = security.independentSecurity();
+        if (!independent) return;
+        if (const auto model = QXQuoteModelOfRecord(*independent, keyValues))
+            independent->setStockModel(model);
+        security.updateIndependentTimeStamp(now);
+    });
+}
+
+// --- Briefs and corporate actions ---
+
+void QXQuotesBriefWork::fetchBriefsWithSymbols(const QStringList &symbols, bool isLoop) {
+    forEachGroup(symbols, [&](const QStringList &group) {
+        QXQuoteFetchService::shared().fetchStockBriefs(group, isLoop,
+                                                       applying(this, &QXQuotesBriefWork::applyBriefs));
+    });
+}
+
+void QXQuotesBriefWork::applyBriefs(const qx::Value &answer, const std::optional<qx::Error> &error) {
+    const auto quotes = quotesCore();
+    if (error || !quotes) return;
+    for (const QVariant &entry : listOf(answer)) {
+        const auto brief = JSONObject::modelFromJSON<QXStockBriefModel>(entry.toMap());
+        if (!brief) continue;
+        const auto security = quotes->securityWithStock(brief);
+        if (!security) continue;
+        security->setDelay(brief->delay());
+        brief->manualCompile();
+        security->updateStockBrief(*brief);
+    }
+}
+
+void QXQuotesBriefWork::fetchCorporatesWithSymbols(const QStringList &symbols, bool) {
+    forEachGroup(symbols, [&](const QStringList &group) {
+        QXQuoteFetchService::shared().fetchCorporateActions(
+            group, [weak = std::weak_ptr<QXQuotesBriefWork>(
+                        std::static_pointer_cast<QXQuotesBriefWork>(shared_from_this())),
+                    group](const qx::Value &answer, const std::optional<qx::Error> &error) {
+                if (const auto self = weak.lock()) self->applyCorporates(group, answer, error);
+            });
+    });
+}
+
+void QXQuotesBriefWork::applyCorporates(const QStringList &group, const qx::Value &answer,
+                                        const std::optional<qx::Error> &error) {
+    const auto quotes = quotesCore();
+    if (error || !quotes) return;
+    QHash<QString, QVariantList> bySymbol;
+    for (const QVariant &entryValue : listOf(answer)) {
+        const QVariantMap entry = entryValue.toMap();
+        if (entry.contains(QStringLiteral("corporates"))) {
+            // Calendar form: a date with the actions of several symbols.
+            for (const QVariant &actionValue : entry.value(QStringLiteral("corporates")).toList()) {
+                QVariantMap action = actionValue.toMap();
+                action.insert(QStringLiteral("displayDate"), entry.value(QStringLiteral("date")));
+                bySymbol[action.value(QStringLiteral("symbol")).toString()].append(action);
+            }
+        } else {
+            // Per-symbol form.
+            bySymbol[entry.value(QStringLiteral("symbol")).toString()] +=
+                entry.value(QStringLiteral("actions")).toList();
+        }
+    }
+    const double now = serverTime();
+    for (const QString &symbol : group) {
+        const auto security = quotes->securityWithIdentifier(symbol);
+        if (!security) continue;
+        {
+            std::lock_guard lock(m_mutex);
+            m_corporates.insert(symbol, bySymbol.value(symbol));
+        }
+        security->updateTimeStamp(now);
+    }
+}
+
+QVariantList QXQuotesBriefWork::corporatesOfSymbol(const QString &symbol) const {
+    std::lock_guard lock(m_mutex);
+    return m_corporates.value(symbol);
+}

@@ -1,0 +1,107 @@
+// The fetchers of the quote work: they ask the quote service for lists of symbols, cut into
+// groups of at most 500 per request, and write each answer into the shared security records of
+// the quotes core, whose monitors are then told. Answers are applied to the records that exist
+// when they arrive; a failed request changes nothing and the next loop pass asks again.
+//
+// The service calls go through QXQuoteFetchService (the quote engine by default; tests install
+// fakes). Completions arrive on the main thread, so records are written there.
+#pragma once
+
+#include "core/utilities/QXMarketType.h"
+#include "data/loop/QXBaseCore.h"
+#include "platform/value.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QXQuotesCore;
+class QXSecurity;
+
+class QXQuoteFetchService {
+public:
+    using Completion = std::function<void(const qx::Value &answer, const std::optional<qx::Error> &error)>;
+    virtual ~QXQuoteFetchService() = default;
+
+    // "/stock_info/detail/global": a list of detail dictionaries.
+    virtual void fetchGlobalStockDetail(const QStringList &symbols, bool lite, Completion completion) = 0;
+    // "/stock_info/fundamental/all": a list of fundamental dictionaries.
+    virtual void fetchGlobalFundamental(const QStringList &symbols, bool lite, bool hkDelay,
+                                        Completion completion) = 0;
+    // "/stock_info/brief/all": a list of brief dictionaries.
+    virtual void fetchStockBriefs(const QStringList &symbols, bool lite, Completion completion) = 0;
+    // "/fundamental/corporate_actions/calendar".
+    virtual void fetchCorporateActions(const QStringList &symbols, Completion completion) = 0;
+    // Singapore unit-share details.
+    virtual void fetchUnitShareDetail(const QStringList &symbols, QXMarketType market,
+                                      Completion completion) = 0;
+
+    // The quote engine unless a test installed another (nullptr restores it).
+    static QXQuoteFetchService &shared();
+    static void setShared(std::shared_ptr<QXQuoteFetchService> service);
+};
+
+// Shared by the three fetchers: the quotes core they write into.
+class QXQuoteFetchWork : public QXCoreWork {
+public:
+    std::shared_ptr<QXQuotesCore> quotesCore() const;
+    static constexpr qsizetype kGroupSize = 500;
+
+protected:
+    // Calls `send` once per group of at most kGroupSize symbols, in order.
+    static void forEachGroup(const QStringList &symbols,
+                             const std::function<void(const QStringList &)> &send);
+    // Each answer entry whose "symbol" names a record (none on an error), with the server time.
+    void forEachRecord(const qx::Value &answer, const std::optional<qx::Error> &error,
+                       const std::function<void(QXSecurity &, const QVariantMap &, double now)> &apply);
+    // The server time of the time manager, in milliseconds.
+    static double serverTime();
+};
+
+// Detail quotes of stocks, bonds and unit shares, and fundamentals.
+class QXQuoteDetailWork : public QXQuoteFetchWork {
+public:
+    void fetchGlobalStockWithSymbols(const QStringList &symbols, bool isLoop);
+    void fetchBOUNDSDetailsWithSymbols(const QStringList &symbols, bool isLoop);
+    void fetchGlobalFundamentalWithSymbols(const QStringList &symbols, bool isLoop);
+    void fetchSTKFundamentalWithSymbols(const QStringList &symbols, bool isLoop);
+    void fetchUnitShareStockDetailWithSymbols(const QStringList &symbols, QXMarketType market, bool isLoop);
+
+    // Fundamental answers: each record found by symbol takes its fundamentals and is stamped.
+    void cacheFundamentals(const qx::Value &answer, const std::optional<qx::Error> &error);
+    // Detail answers: each record found by symbol takes the model and is stamped; symbols the
+    // answer lacks keep their data.
+    void applyDetails(const qx::Value &answer, const std::optional<qx::Error> &error);
+
+private:
+    void applyUnitShareDetails(const qx::Value &answer, const std::optional<qx::Error> &error);
+};
+
+// Stock briefs and corporate-action calendars.
+class QXQuotesBriefWork : public QXQuoteFetchWork {
+public:
+    void fetchBriefsWithSymbols(const QStringList &symbols, bool isLoop);
+    void fetchCorporatesWithSymbols(const QStringList &symbols, bool isLoop);
+
+    void applyBriefs(const qx::Value &answer, const std::optional<qx::Error> &error);
+    // Each requested symbol takes the answer's actions (none clears earlier ones).
+    void applyCorporates(const QStringList &group, const qx::Value &answer,
+                         const std::optional<qx::Error> &error);
+
+    // The corporate actions last fetched for a symbol (the record has no field of its own yet).
+    QVariantList corporatesOfSymbol(const QString &symbol) const;
+
+private:
+    mutable std::mutex m_mutex;
+    QHash<QString, QVariantList> m_corporates;
+};
+
+// A quote model of the record's own class made from a detail dictionary; nothing for a record
+// without a quote class.
+std::shared_ptr<class QXStockModel> QXQuoteModelOfRecord(const QXSecurity &security,
+                                                         const QVariantMap &keyValues);

@@ -1,0 +1,457 @@
+// The quote work on fakes: a scripted quote service, fake push clients and a manual clock.
+#include "data/loop/QXApplication.h"
+#include "data/loop/QXQuotesWork.h"
+#include "data/loop/QXUserCore.h"
+
+#include "net/push/MQTTManager.h"
+#include "net/push/mqtt_client.h"
+#include "platform/dispatch.h"
+#include "support/wait.h"
+
+#include <gtest/gtest.h>
+
+namespace qx_quotes_work_test {
+
+using namespace std::chrono_literals;
+
+void drainMain() {
+    bool done = false;
+    qx::dispatch::postToMain([&] { done = true; });
+    ASSERT_TRUE(qx::test::waitUntil([&] { return done; }));
+}
+
+class QuietReachability : public QXReachabilitySource {
+public:
+    void start(std::function<void(qint64)> changed) override { changed(2); }
+    qint64 currentStatus() const override { return 2; }
+};
+
+class SilentMqttClient final : public qx::mqtt::Client {
+public:
+    using Client::Client;
+    qx::mqtt::State state() const override { return qx::mqtt::State::disconnected; }
+    void connect() override {}
+    void disconnect() override {}
+    void subscribe(const QList<qx::mqtt::TopicFilter> &) override {}
+    void unsubscribe(const QStringList &) override {}
+    int publish(const QString &, const QByteArray &, int, bool,
+                const qx::mqtt::PublishProperties &) override {
+        return 1;
+    }
+};
+
+// Records every call; answers each symbol with a detail, brief or fundamental dictionary.
+class FakeService : public QXQuoteFetchService {
+public:
+    struct Call {
+        QString kind;
+        QStringList symbols;
+        bool lite = false;
+    };
+    QList<Call> calls;
+    bool fail = false;
+    double price = 10;
+
+    QList<Call> callsOf(const QString &kind) const {
+        QList<Call> found;
+        for (const auto &call : calls)
+            if (call.kind == kind) found.append(call);
+        return found;
+    }
+    QStringList symbolsOf(const QString &kind) const {
+        QStringList symbols;
+        for (const auto &call : callsOf(kind))
+            symbols += call.symbols;
+        return symbols;
+    }
+    void answer(const QString &kind, const QStringList &symbols, bool lite, const Completion &completion,
+                const std::function<QVariantMap(const QString &)> &item) {
+        calls.append({kind, symbols, lite});
+        if (fail) return completion({}, qx::Error());
+        QVariantList items;
+        for (const QString &symbol : symbols)
+            items.append(item(symbol));
+        completion(items, std::nullopt);
+    }
+    static QString marketOf(const QString &symbol) {
+        if (symbol.startsWith(QLatin1Char('0'))) return QStringLiteral("HK");
+        if (symbol == QLatin1String("600519")) return QStringLiteral("SH");
+        if (symbol == QLatin1String("D05")) return QStringLiteral("SI");
+        if (symbol == QLatin1String("BHP")) return QStringLiteral("AU");
+        return QStringLiteral("US");
+    }
+    QVariantMap quote(const QString &symbol) const {
+        return {{"symbol", symbol},
+                {"market", marketOf(symbol)},
+                {"secType", "STK"},
+                {"latestPrice", price},
+                {"nameCN", symbol + "-cn"}};
+    }
+    void fetchGlobalStockDetail(const QStringList &symbols, bool lite, Completion completion) override {
+        answer("detail", symbols, lite, completion, [this](const QString &s) { return quote(s); });
+    }
+    void fetchGlobalFundamental(const QStringList &symbols, bool lite, bool, Completion completion) override {
+        answer("fundamental", symbols, lite, completion, [this](const QString &s) { return quote(s); });
+    }
+    void fetchStockBriefs(const QStringList &symbols, bool lite, Completion completion) override {
+        answer("brief", symbols, lite, completion, [this](const QString &s) { return quote(s); });
+    }
+    void fetchCorporateActions(const QStringList &symbols, Completion completion) override {
+        answer("corporates", symbols, false, completion, [](const QString &s) {
+            return QVariantMap{{"symbol", s}, {"actions", QVariantList{QVariantMap{{"type", "dividend"}}}}};
+        });
+    }
+    void fetchUnitShareDetail(const QStringList &symbols, QXMarketType, Completion completion) override {
+        answer("unitShare", symbols, false, completion, [this](const QString &s) { return quote(s); });
+    }
+};
+
+class QuotesWorkTest : public ::testing::Test {
+protected:
+    qx::ManualClock clock;
+    qx::ScopedClock scoped{clock};
+    QXLoop loop{qx::mainExecutor(), clock};
+    qx::PowerEvents power;
+    std::shared_ptr<QXApplication> application;
+    std::shared_ptr<QXUserCore> user;
+    std::shared_ptr<FakeService> service = std::make_shared<FakeService>();
+    std::shared_ptr<MQTTManager> push;
+
+    void SetUp() override {
+        QXLoop::setShared(&loop);
+        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
+        QXApplication::setSharedApplication(application);
+        QXQuoteFetchService::setShared(service);
+        MQTTManager::Options options;
+        options.makeClient = [](const QString &id) { return std::make_unique<SilentMqttClient>(id); };
+        options.brokerAddress = [](MQTTManager::Broker) { return QStringLiteral("push.test:8883"); };
+        push = MQTTManager::create(options);
+        QXQuotesWork::setPushManager(push);
+        user = application->activateUserCoreWithUUID("U1");
+        user->userInfo()->updateQuotePermission({true, 1, 1, false});
+        drainMain();
+    }
+    void TearDown() override {
+        application->signOutUserCore("U1");
+        user.reset();
+        QXQuotesWork::setPushManager(nullptr);
+        QXQuoteFetchService::setShared(nullptr);
+        QXUserCore::setWatchListSource(nullptr);
+        QXApplication::setSharedApplication(nullptr);
+        application.reset();
+        QXLoop::setShared(nullptr);
+    }
+
+    std::shared_ptr<QXSecurity> stock(const QString &symbol, const QString &market = QString()) {
+        return user->quotesCore()->securityWithStock(QXStockModel::stockWithSTKSymbol(
+            symbol, market.isEmpty() ? FakeService::marketOf(symbol) : market));
+    }
+    QXQuoteRequestPtr request(const QStringList &symbols, quint64 behavior) {
+        QList<std::shared_ptr<QXSecurity>> securities;
+        for (const QString &symbol : symbols)
+            securities.append(stock(symbol));
+        return std::make_shared<QXQuoteDetailRequest>(securities, behavior);
+    }
+    std::shared_ptr<QXQuotesWork> work() { return user->quotesCore()->quotesWork(); }
+    // Lets the immediate-fetch window close.
+    void settle() {
+        clock.advance(60ms);
+        drainMain();
+    }
+    // Whole seconds, one at a time, running every due loop tick.
+    void pass(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            clock.advance(1s);
+            drainMain();
+        }
+    }
+};
+
+TEST_F(QuotesWorkTest, RegistrationsInOneWindowAreFetchedOncePerDistinctRequestThenPolled) {
+    work();
+    service->calls.clear();
+    const auto list = request({"AAPL", "TSLA"}, QXQuoteDetailBehaviorList);
+    const auto same = request({"AAPL", "TSLA"}, QXQuoteDetailBehaviorList);
+    const auto full = request({"MSFT"}, QXQuoteDetailBehaviorFull);
+    user->quotesCore()->get(list);
+    user->quotesCore()->get(list);
+    user->quotesCore()->get(same);
+    user->quotesCore()->get(full);
+    EXPECT_TRUE(service->calls.isEmpty()) << "fetched before the window closed";
+    settle();
+    // One immediate detail per distinct request key, not lite.
+    EXPECT_EQ(service->callsOf("detail").size(), 2);
+    EXPECT_EQ(service->symbolsOf("detail").size(), 3);
+    for (const auto &call : service->callsOf("detail"))
+        EXPECT_FALSE(call.lite);
+    EXPECT_EQ(service->symbolsOf("brief"), QStringList({"AAPL", "TSLA"}));
+    // The full view gets fundamentals.
+    EXPECT_TRUE(service->symbolsOf("fundamental").contains("MSFT"));
+
+    // The records hold the answers and are stamped.
+    EXPECT_TRUE(stock("AAPL")->isDetailReady());
+    EXPECT_GT(stock("AAPL")->timestamp(), 0);
+
+    // Loops: the list polls briefs, the full view details, both lite.
+    service->calls.clear();
+    pass(5);
+    EXPECT_EQ(service->symbolsOf("detail"), QStringList({"MSFT"}));
+    EXPECT_EQ(service->symbolsOf("brief"), QStringList({"AAPL", "TSLA"}));
+    for (const auto &call : service->calls) {
+        if (call.kind != "corporates") {
+            EXPECT_TRUE(call.lite) << call.kind.toStdString();
+        }
+    }
+}
+
+TEST_F(QuotesWorkTest, LongListsAreCutIntoGroupsOf500WithEachSymbolOnce) {
+    QStringList symbols;
+    for (int i = 0; i < 1001; ++i)
+        symbols.append(QStringLiteral("S%1").arg(i));
+    const auto big = request(symbols + QStringList{"S1", "S2"}, QXQuoteDetailBehaviorFull);
+    user->quotesCore()->get(big);
+    settle();
+    QList<qsizetype> sizes;
+    for (const auto &call : service->callsOf("detail"))
+        sizes.append(call.symbols.size());
+    EXPECT_EQ(sizes, (QList<qsizetype>{500, 500, 1}));
+    service->calls.clear();
+    pass(5);
+    sizes.clear();
+    for (const auto &call : service->callsOf("detail"))
+        sizes.append(call.symbols.size());
+    EXPECT_EQ(sizes, (QList<qsizetype>{500, 500, 1}));
+}
+
+TEST_F(QuotesWorkTest, LoopPassesFollowQuotePermissionsAndPanelStatus) {
+    // Full views of every kind of market (detail loop); list rows (brief loop).
+    const QStringList symbols{"AAPL", "VIX", "00700", "600519", "D05", "BHP"};
+    const auto full = request(symbols, QXQuoteDetailBehaviorFull);
+    const auto list = request(symbols, QXQuoteDetailBehaviorList);
+    user->quotesCore()->get(full);
+    user->quotesCore()->get(list);
+    settle();
+
+    struct Case {
+        const char *name;
+        QXUserQuotePermissions permissions;
+        bool usCanLoop;
+        QStringList detail;
+        QStringList brief;
+    };
+    const QList<Case> cases{
+        {"real-time everywhere", {true, 1, 1, false}, true, symbols, symbols},
+        {"delayed Hong Kong",
+         {false, 1, 1, false},
+         true,
+         {"AAPL", "VIX", "600519", "D05", "BHP"},
+         {"AAPL", "VIX", "600519", "D05", "BHP"}},
+        {"no A-share level, no Australian level",
+         {true, 2, 0, false},
+         true,
+         {"AAPL", "VIX", "00700", "D05"},
+         {"AAPL", "VIX", "00700", "D05"}},
+        {"US market closed: VIX still polled, briefs unaffected",
+         {true, 1, 1, false},
+         false,
+         {"VIX", "00700", "600519", "D05", "BHP"},
+         symbols},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        user->userInfo()->updateQuotePermission(c.permissions);
+        user->panelStatusWork()->setStatusOfMarket("US", {c.usCanLoop, 2});
+        drainMain();
+        service->calls.clear();
+        work()->quotesLoopAction();
+        work()->quoteBriefAction();
+        QStringList detail = service->symbolsOf("detail"), brief = service->symbolsOf("brief");
+        detail.sort();
+        brief.sort();
+        QStringList expectedDetail = c.detail, expectedBrief = c.brief;
+        expectedDetail.sort();
+        expectedBrief.sort();
+        EXPECT_EQ(detail, expectedDetail);
+        EXPECT_EQ(brief, expectedBrief);
+    }
+}
+
+TEST_F(QuotesWorkTest, PermissionChangeFetchesAtOnceWithoutPermissionTests) {
+    const auto full = request({"00700"}, QXQuoteDetailBehaviorFull);
+    user->quotesCore()->get(full);
+    settle();
+    service->calls.clear();
+    user->userInfo()->updateQuotePermission({false, 1, 1, false});
+    drainMain();
+    // The change is fetched at once (not a loop pass: delayed users still get the record once).
+    EXPECT_EQ(service->symbolsOf("detail"), QStringList({"00700"}));
+    service->calls.clear();
+    pass(5);
+    EXPECT_TRUE(service->symbolsOf("detail").isEmpty());
+}
+
+TEST_F(QuotesWorkTest, DelayedUsersGetBriefsOfTheirHongKongWatchlistGroup) {
+    QXUserCore::setWatchListSource([](QXUserCore &, const QString &group) {
+        return group == "-2" ? QStringList{"00005", "00700"} : QStringList();
+    });
+    user->userInfo()->updateQuotePermission({false, 1, 1, false});
+    const auto list = request({"AAPL", "00700", "09988"}, QXQuoteDetailBehaviorList);
+    user->quotesCore()->get(list);
+    settle();
+    EXPECT_EQ(service->symbolsOf("brief"), QStringList({"AAPL", "00005", "00700", "09988"}));
+}
+
+TEST_F(QuotesWorkTest, WithdrawnAndReleasedRequestsLeaveTheNextBatch) {
+    auto kept = request({"AAPL"}, QXQuoteDetailBehaviorFull);
+    auto withdrawn = request({"MSFT"}, QXQuoteDetailBehaviorFull);
+    auto released = request({"TSLA"}, QXQuoteDetailBehaviorFull);
+    for (const auto &r : {kept, withdrawn, released})
+        user->quotesCore()->get(r);
+    // Withdrawn before its immediate fetch: still fetched that once.
+    user->quotesCore()->remove(withdrawn);
+    settle();
+    EXPECT_TRUE(service->symbolsOf("detail").contains("MSFT"));
+    released.reset();
+    service->calls.clear();
+    pass(5);
+    EXPECT_EQ(service->symbolsOf("detail"), QStringList({"AAPL"}));
+}
+
+TEST_F(QuotesWorkTest, PushTopicsFollowTheRegisteredRequests) {
+    const auto full = request({"AAPL"}, QXQuoteDetailBehaviorFull);
+    const auto list = request({"AAPL", "00700"}, QXQuoteDetailBehaviorList);
+    const auto oddLot = request({"D05"}, QXQuoteDetailBehaviorIndependent);
+    const auto crypto = std::make_shared<QXQuoteDetailRequest>(
+        QList<std::shared_ptr<QXSecurity>>{user->quotesCore()->securityWithStock(
+            QXStockModel::stockWithKeyValues({{"symbol", "BTC.USD"}, {"market", "VA"}, {"secType", "CC"}}))},
+        QXQuoteDetailBehaviorList);
+    for (const auto &r : {full, list, oddLot, crypto})
+        user->quotesCore()->get(r);
+    const auto w = work();
+    ASSERT_TRUE(w->otherDetailArr());
+    ASSERT_TRUE(w->otherSimpleArr());
+    EXPECT_EQ(w->otherDetailArr()->size(), 1);
+    EXPECT_TRUE(w->otherDetailArr()->first().contains("AAPL"));
+    EXPECT_EQ(w->otherSimpleArr()->size(), 2); // AAPL and 00700; the odd-lot request subscribes nothing
+    EXPECT_FALSE(w->otherSimpleArr()->join(",").contains("D05"));
+    ASSERT_TRUE(w->digiSimpleArr());
+    EXPECT_EQ(w->digiSimpleArr()->size(), 1);
+    EXPECT_FALSE(w->digiDetailArr());
+    EXPECT_FALSE(w->greyDetailArr());
+
+    for (const auto &r : {full, list, oddLot, crypto})
+        user->quotesCore()->remove(r);
+    EXPECT_FALSE(w->otherDetailArr());
+    EXPECT_FALSE(w->otherSimpleArr());
+    EXPECT_FALSE(w->digiSimpleArr());
+}
+
+// --- Symbol sets ---
+
+TEST(RequestSymbolEnumerate, ViewsAndUnions) {
+    QXRequestSymbolEnumerate sets;
+    EXPECT_TRUE(sets.usStockSymbols().isEmpty());
+    sets.bondStockSymbolsSet.insert("B1");
+    sets.bondYieldStockSymbolsSet.insert("Y1");
+    EXPECT_EQ(sets.stockSymbols(), QStringList({"B1", "Y1"}));
+    EXPECT_TRUE(sets.stockExceptBondsSymbols().isEmpty());
+    EXPECT_EQ(sets.paramSetByMarket("SI", "OPT"), &sets.siStockSymbolsSet);
+    EXPECT_EQ(sets.paramSetByMarket("hk", "opt"), &sets.hkOptParamsSet);
+    EXPECT_EQ(sets.paramSetByMarket("SZ", "STK"), &sets.aStockSymbolsSet);
+    EXPECT_EQ(sets.paramSetByMarket("XX", "STK"), nullptr);
+    // Equal parameter dictionaries are one member.
+    sets.optParamsSet.insert(QVariantMap{{"symbol", "AAPL"}, {"strike", 1}});
+    sets.optParamsSet.insert(QVariantMap{{"strike", 1}, {"symbol", "AAPL"}});
+    EXPECT_EQ(sets.optParams().size(), 1);
+}
+
+TEST(RequestSymbolEnumerate, BriefSymbolsOfDelayedUsersMergeTheHongKongWatchlist) {
+    QXRequestSymbolEnumerate sets;
+    sets.usStockSymbolsSet.insert("AAPL");
+    sets.hkStockSymbolsSet.insert("00700");
+    sets.hkStockSymbolsSet.insert("09988");
+    EXPECT_EQ(sets.briefStockSymbols(true, {"00005"}), sets.briefStocksWithOptions());
+    EXPECT_EQ(sets.briefStockSymbols(false, {}), sets.briefStocksWithOptions());
+    EXPECT_EQ(sets.briefStockSymbols(false, {"00700", "00005"}),
+              (QVariantList{"AAPL", "00700", "00005", "09988"}));
+}
+
+// --- Fetchers ---
+
+TEST_F(QuotesWorkTest, FailedAnswersKeepTheRecordsAndCorporateActionsAreReplaced) {
+    const auto full = request({"AAPL"}, QXQuoteDetailBehaviorFull);
+    user->quotesCore()->get(full);
+    settle();
+    const double stamped = stock("AAPL")->timestamp();
+    EXPECT_EQ(work()->briefWork()->corporatesOfSymbol("AAPL").size(), 1);
+    service->fail = true;
+    clock.advance(1s);
+    work()->fetchDetailWithRequests(std::nullopt, false);
+    EXPECT_EQ(stock("AAPL")->timestamp(), stamped);
+    service->fail = false;
+    // An answer without the symbol clears its actions.
+    work()->briefWork()->applyCorporates({"AAPL"}, QVariantList{}, std::nullopt);
+    EXPECT_TRUE(work()->briefWork()->corporatesOfSymbol("AAPL").isEmpty());
+}
+
+// --- User core ---
+
+class LoginScreen : public QXLoginResponse {
+public:
+    QList<std::optional<QXLoginFailureContext>> answers;
+    std::optional<qx::Signal<bool>> password;
+    int passwordPages = 0;
+    void loginCompleteWithContext(const std::optional<QXLoginFailureContext> &context) override {
+        answers.append(context);
+    }
+    std::optional<qx::Signal<bool>> passwordSettingSignal() override { return password; }
+    void enterSetPasswordPage() override { ++passwordPages; }
+};
+
+TEST_F(QuotesWorkTest, SignInCompletesOrFailsOnThePasswordStep) {
+    QXUserCoreSteps::setStep(QXUserCoreSteps::activeUserID, [](QXUserCore &) {});
+    QXUserCoreSteps::setStep(QXUserCoreSteps::resetHosts, [](QXUserCore &) {});
+    user->userInfo()->setIdentity({"U1", "U1", "access", "refresh"});
+
+    auto screen = std::make_shared<LoginScreen>();
+    screen->password = qx::Signal<bool>::create([](const qx::Observer<bool> &o) { o.sendNext(true); });
+    user->readyForLoginWithCompleteTarget(screen);
+    ASSERT_EQ(screen->answers.size(), 1);
+    EXPECT_FALSE(screen->answers.first()) << "a user without the password duty is signed in";
+    EXPECT_EQ(screen->passwordPages, 0);
+    EXPECT_TRUE(user->panelStatusWork()->isMonitoring());
+    EXPECT_EQ(user->subscribedReadinessTopics().isEmpty(), false);
+    EXPECT_TRUE(user->skippedSteps().contains(QXUserCoreSteps::tradeAccountManager));
+
+    user->userInfo()->setNeedSetLoginPassword(true);
+    auto refused = std::make_shared<LoginScreen>();
+    refused->password = qx::Signal<bool>::create([](const qx::Observer<bool> &o) { o.sendNext(false); });
+    user->readyForLoginWithCompleteTarget(refused);
+    EXPECT_EQ(refused->passwordPages, 1);
+    ASSERT_EQ(refused->answers.size(), 1);
+    ASSERT_TRUE(refused->answers.first());
+    EXPECT_EQ(refused->answers.first()->customCode, 100003);
+    EXPECT_EQ(refused->answers.first()->code, -1);
+    QXUserCoreSteps::resetSteps();
+}
+
+TEST_F(QuotesWorkTest, QuoteLevelsGateMarketPolling) {
+    int hk = 0, cn = 0;
+    loop.loopWithWork([&] { ++hk; }, "__HKmarket_ticks", 1);
+    loop.loopWithWork([&] { ++cn; }, "__SHmarket_ticks", 1);
+    user->userInfo()->updateQuotePermission({false, 2, 0, false});
+    user->updateLoopStatus();
+    user->updateLoopStatus(); // repeated: still one suspension of this owner
+    pass(2);
+    EXPECT_EQ(hk, 1);
+    EXPECT_EQ(cn, 1);
+    user->userInfo()->updateQuotePermission({true, 1, 0, false});
+    user->updateLoopStatus();
+    pass(2);
+    EXPECT_EQ(hk, 3);
+    EXPECT_EQ(cn, 3);
+    loop.removeLoopWorkWithIdentifier("__HKmarket_ticks");
+    loop.removeLoopWorkWithIdentifier("__SHmarket_ticks");
+}
+
+} // namespace qx_quotes_work_test
