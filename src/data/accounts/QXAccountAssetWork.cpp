@@ -1,0 +1,129 @@
+#include "data/accounts/QXAccountAssetWork.h"
+
+#include "asset_and_position_snapshot.pb.h"
+#include "core/utilities/QXCodePredicates.h"
+#include "data/accounts/QXAccountRequests.h"
+#include "data/accounts/QXAccountServices.h"
+#include "platform/log.h"
+#include "total_asset_summary_snapshot.pb.h"
+
+namespace {
+
+qx::Error assetError(const QString &message) {
+    return qx::Error{QStringLiteral("QXAccountAssetWork"), -1, message, {}};
+}
+
+std::shared_ptr<QXBSSubAccountAsset> subAsset(const qx::Value &value) {
+    if (value.typeId() != QMetaType::QVariantMap) return nullptr;
+    return std::make_shared<QXBSSubAccountAsset>(value.toMap());
+}
+
+} // namespace
+
+void QXAccountAssetWork::fetchAssetWithAccountType(const QString &accountType, const QString &accountID,
+                                                   bool institutionGroup, const QString &currency,
+                                                   bool isContra, qint64 institutionWrapType, bool isLoop,
+                                                   bool revocable) {
+    m_hadRequested = true;
+    Call call{accountType, accountID, currency,  institutionGroup,
+              isContra,    isLoop,    revocable, institutionWrapType};
+    if (m_pending) {
+        // Inside the window: the last arguments, the flags of the whole burst.
+        call.isLoop = call.isLoop && m_pending->isLoop;
+        call.revocable = call.revocable && m_pending->revocable;
+        m_pending = call;
+        return;
+    }
+    m_pending = call;
+    std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
+    m_throttle = QXAccountHooks::runAfter()(200, [weakSelf] {
+        auto self = std::static_pointer_cast<QXAccountAssetWork>(weakSelf.lock());
+        if (!self || !self->m_pending) return;
+        const Call call = *self->m_pending;
+        self->m_pending.reset();
+        self->runFetch(call);
+    });
+}
+
+void QXAccountAssetWork::runFetch(const Call &call) {
+    const bool broker = QXCodePredicates::isIBAccountType(call.accountType);
+    if (!broker && call.revocable && QXAccountHooks::pushConnected()() &&
+        QXAccountHooks::serverTime()() - m_lastPushTime < 5000) {
+        qx::log::debug(">>> Unify Assets Push: skip http request");
+        if (!call.isLoop) report(std::nullopt);
+        return;
+    }
+    if (broker) {
+        // Broker-routed accounts are served by their own asset service, which is not built here.
+        report(assetError(QStringLiteral("assets of broker-routed accounts are not available")));
+        return;
+    }
+    fetchOminibusAsset(call);
+}
+
+void QXAccountAssetWork::fetchOminibusAsset(const Call &call) {
+    m_isRequesting = true;
+    std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
+    QXAccountServices::shared()->fetchProtfolioAssets(
+        call.accountID, call.currency,
+        [weakSelf](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            auto self = std::static_pointer_cast<QXAccountAssetWork>(weakSelf.lock());
+            if (!self) return;
+            self->m_isRequesting = false;
+            if (error) return self->report(error);
+            if (answer.typeId() != QMetaType::QVariantMap)
+                return self->report(assetError(QStringLiteral("the asset answer is not a dictionary")));
+            QVariantMap map = answer.toMap();
+            const qx::Value total = map.value(QStringLiteral("totalAssetSummary"));
+            auto asset = std::make_shared<QXBSAccountAsset>(map);
+            asset->sec = subAsset(map.value(QStringLiteral("sec")));
+            asset->fut = subAsset(map.value(QStringLiteral("fut")));
+            asset->digi = subAsset(map.value(QStringLiteral("digi")));
+            asset->fund = subAsset(map.value(QStringLiteral("fund")));
+            self->m_bsAsset = asset;
+            self->m_hasAnswered = true;
+            if (total.typeId() == QMetaType::QVariantMap) {
+                self->m_aggregated = std::make_shared<QXAggregateAsset>(total.toMap());
+                self->m_currency = self->m_aggregated->currency();
+            }
+            self->report(std::nullopt);
+        });
+}
+
+void QXAccountAssetWork::updateAssetsWithSnapshots(
+    const QXAssetSnapshots &snapshots,
+    const std::shared_ptr<const com::quarnhold::alpha::asset::TotalAssetSummarySnapshot> &total) {
+    if (snapshots.isEmpty()) return;
+    const double now = QXAccountHooks::serverTime()();
+    const double cutoff = now - 2000;
+    // Segments not in this push, or stale in it, keep their last record.
+    auto merged =
+        m_bsAsset ? std::make_shared<QXBSAccountAsset>(*m_bsAsset) : std::make_shared<QXBSAccountAsset>();
+    bool placed = false;
+    for (auto it = snapshots.constBegin(); it != snapshots.constEnd(); ++it) {
+        if (!QXAccountSupportedSegments().contains(it.key()) || !it.value()) continue;
+        const auto &snapshot = *it.value();
+        if (double(snapshot.timestamp()) < cutoff) continue;
+        if (!snapshot.has_assetsnapshot()) {
+            qx::log::error("资产长链接数据转换异常，缺少长链接数据assetSnapshot");
+            continue;
+        }
+        merged->setOfSegment(
+            QXAccountSegmentFromName(it.key()),
+            std::make_shared<QXBSSubAccountAsset>(QXAssetValues::valuesOfMessage(snapshot.assetsnapshot())));
+        placed = true;
+    }
+    if (!placed) return;
+    m_bsAsset = merged;
+    m_lastPushTime = now;
+    if (total) {
+        m_aggregated = std::make_shared<QXAggregateAsset>(QXAssetValues::valuesOfMessage(*total));
+        m_currency = m_aggregated->currency();
+    }
+    report(std::nullopt);
+}
+
+void QXAccountAssetWork::report(const std::optional<qx::Error> &error) {
+    if (auto parent = std::dynamic_pointer_cast<QXAccountAssetWorkDelegate>(parentWork()))
+        parent->assetWorkRequestError(*this, error);
+}

@@ -1,0 +1,74 @@
+// The assets of one account: fetched through a 0.2 s throttle, merged from pushed snapshots
+// segment by segment, and reported to the parent account work after every fetch, with the
+// error when it failed (the cached records stay).
+//
+// Calls within 0.2 s become one fetch with the last call's account arguments; the loop and
+// revocable flags of the burst are combined, so a forced reload is never swallowed by a loop
+// tick that follows it.
+#pragma once
+
+#include "data/accounts/QXAccountAssets.h"
+#include "data/loop/QXBaseCore.h"
+#include "platform/error.h"
+#include "platform/executor.h"
+
+#include <QMap>
+
+#include <memory>
+#include <optional>
+
+namespace com::quarnhold::alpha::asset {
+class AssetAndPositionSnapshot;
+class TotalAssetSummarySnapshot;
+} // namespace com::quarnhold::alpha::asset
+class QXAccountAssetWork;
+
+class QXAccountAssetWorkDelegate {
+public:
+    virtual ~QXAccountAssetWorkDelegate() = default;
+    virtual void assetWorkRequestError(QXAccountAssetWork &work, const std::optional<qx::Error> &error) = 0;
+};
+
+using QXAssetSnapshots =
+    QMap<QString, std::shared_ptr<const com::quarnhold::alpha::asset::AssetAndPositionSnapshot>>;
+
+class QXAccountAssetWork : public QXCoreWork {
+public:
+    void fetchAssetWithAccountType(const QString &accountType, const QString &accountID,
+                                   bool institutionGroup, const QString &currency, bool isContra,
+                                   qint64 institutionWrapType, bool isLoop, bool revocable);
+    void updateAssetsWithSnapshots(
+        const QXAssetSnapshots &snapshots,
+        const std::shared_ptr<const com::quarnhold::alpha::asset::TotalAssetSummarySnapshot> &total);
+
+    bool hadRequested() const { return m_hadRequested; }
+    bool isRequesting() const { return m_isRequesting; }
+    // A fetch has answered successfully at least once.
+    bool hasAnswered() const { return m_hasAnswered; }
+    double lastPushTime() const { return m_lastPushTime; }
+    const std::shared_ptr<QXBSAccountAsset> &bsAsset() const { return m_bsAsset; }
+    const std::shared_ptr<QXAggregateAsset> &aggregated() const { return m_aggregated; }
+    const QString &currency() const { return m_currency; }
+
+    // Reports to the parent work (the asset request step of the account work).
+    void report(const std::optional<qx::Error> &error);
+
+private:
+    struct Call {
+        QString accountType, accountID, currency;
+        bool institutionGroup = false, isContra = false, isLoop = true, revocable = true;
+        qint64 wrapType = 0;
+    };
+    void runFetch(const Call &call);
+    void fetchOminibusAsset(const Call &call);
+
+    bool m_hadRequested = false;
+    bool m_isRequesting = false;
+    bool m_hasAnswered = false;
+    double m_lastPushTime = 0;
+    std::shared_ptr<QXBSAccountAsset> m_bsAsset;
+    std::shared_ptr<QXAggregateAsset> m_aggregated;
+    QString m_currency;
+    std::optional<Call> m_pending;
+    qx::CancelToken m_throttle;
+};

@@ -1,0 +1,55 @@
+// The asset records of an omnibus account as the asset work keeps them: one record per
+// segment, the account record holding them, and the aggregated summary over all segments.
+// Each keeps the server's fields by name; readers take numbers as decimals.
+#pragma once
+
+#include "platform/decimal.h"
+#include "platform/value.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <memory>
+#include <optional>
+
+namespace google::protobuf {
+class Message;
+}
+
+class QXAssetValues {
+public:
+    QXAssetValues() = default;
+    explicit QXAssetValues(QVariantMap values)
+        : m_values(std::move(values)) {}
+    // The scalar fields of a pushed message by their names.
+    static QVariantMap valuesOfMessage(const google::protobuf::Message &message);
+
+    const QVariantMap &keyValues() const { return m_values; }
+    qx::Value value(const QString &key) const { return m_values.value(key); }
+    std::optional<qx::Decimal> decimal(const QString &key) const;
+    QString currency() const { return m_values.value(QStringLiteral("currency")).toString(); }
+    std::optional<qx::Decimal> netLiquidation() const { return decimal(QStringLiteral("netLiquidation")); }
+    std::optional<qx::Decimal> cashBalance() const { return decimal(QStringLiteral("cashBalance")); }
+
+private:
+    QVariantMap m_values;
+};
+
+class QXBSSubAccountAsset : public QXAssetValues {
+public:
+    using QXAssetValues::QXAssetValues;
+};
+
+class QXBSAccountAsset : public QXAssetValues {
+public:
+    using QXAssetValues::QXAssetValues;
+    std::shared_ptr<QXBSSubAccountAsset> sec, fut, digi, fund;
+    // The record of a segment (1, 2, 4, 8); none for any other value.
+    std::shared_ptr<QXBSSubAccountAsset> ofSegment(quint64 segment) const;
+    void setOfSegment(quint64 segment, std::shared_ptr<QXBSSubAccountAsset> asset);
+};
+
+class QXAggregateAsset : public QXAssetValues {
+public:
+    using QXAssetValues::QXAssetValues;
+};

@@ -1,0 +1,207 @@
+// Requests that views file with the account core: positions, orders of each list, assets,
+// repay conditions and trading contracts of one account, with the segment helpers they use.
+//
+// A request keeps its target weakly; the target answers through the response interface of its
+// data kind, which the request remembers typed so the account works can call it.
+#pragma once
+
+#include "core/models/QXStockModel.h" // QXAccountSegment
+#include "net/http/QXCoreRequestModel.h"
+#include "platform/error.h"
+#include "platform/value.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QXSecurity;
+class QXOrderModel;
+class QXPortfolioPositionModel;
+class QXAccountContext;
+
+// "SEC" 1, "FUT" 2, "DIGI" 4, "FUND" 8 (any case); anything else 0.
+quint64 QXAccountSegmentFromName(const QString &name);
+// The name of a single segment; none for any other value.
+std::optional<QString> QXAccountSegmentName(quint64 segment);
+// FUT and FOPT give FUT, CC gives DIGI, FUND gives FUND, everything else SEC.
+quint64 QXAccountSegmentOfSecType(qint64 qxSecType);
+// The sub-type name of a security: futures types "FUT", funds "FUND", crypto "DIGI", else "SEC".
+QString QXAccountSubTypeOfSecurity(const QXSecurity &security);
+// The four names in their usual order.
+const QStringList &QXAccountSupportedSegments();
+
+using QXOrderList = QList<std::shared_ptr<QXOrderModel>>;
+using QXPositionList = QList<std::shared_ptr<QXPortfolioPositionModel>>;
+using QXSecurityList = QList<std::shared_ptr<QXSecurity>>;
+
+class QXBaseAccountRequest : public QXCoreRequestModel {
+public:
+    using QXCoreRequestModel::QXCoreRequestModel;
+    const QString &contextID() const { return m_contextID; }
+    void setContextID(const QString &id) { m_contextID = id; }
+
+private:
+    QString m_contextID;
+};
+
+// ---- response interfaces --------------------------------------------------------------------
+
+class QXPositionRequest;
+class QXPendingOrderRequest;
+class QXCancelledOrderRequest;
+class QXCompletedOrderRequest;
+
+class QXPositionResponseDelegate {
+public:
+    virtual ~QXPositionResponseDelegate() = default;
+    virtual void positionOfContext(const std::shared_ptr<QXAccountContext> &context,
+                                   const QXPositionList &positions, const std::optional<qx::Error> &error,
+                                   const std::shared_ptr<QXPositionRequest> &request, bool listChanged) = 0;
+};
+
+class QXPendingOrderResponseDelegate {
+public:
+    virtual ~QXPendingOrderResponseDelegate() = default;
+    virtual void pendingOrderOfContext(const std::shared_ptr<QXAccountContext> &context,
+                                       const QXOrderList &orders, const std::optional<qx::Error> &error,
+                                       const std::shared_ptr<QXPendingOrderRequest> &request,
+                                       bool listChanged) = 0;
+};
+
+class QXCancelledOrdersResponseDelegate {
+public:
+    virtual ~QXCancelledOrdersResponseDelegate() = default;
+    virtual void cancelledOrdersOfContext(const std::shared_ptr<QXAccountContext> &context,
+                                          const QXOrderList &orders, const std::optional<qx::Error> &error,
+                                          const std::shared_ptr<QXCancelledOrderRequest> &request,
+                                          bool listChanged) = 0;
+};
+
+class QXCompletedOrdersResponseDelegate {
+public:
+    virtual ~QXCompletedOrdersResponseDelegate() = default;
+    virtual void completedOrdersOfContext(const std::shared_ptr<QXAccountContext> &context,
+                                          const QXOrderList &orders, const std::optional<qx::Error> &error,
+                                          const std::shared_ptr<QXCompletedOrderRequest> &request,
+                                          bool listChanged) = 0;
+};
+
+class QXAssetsResponse {
+public:
+    virtual ~QXAssetsResponse() = default;
+    virtual void assetsDidUpdatedOf(const std::shared_ptr<QXAccountContext> &context,
+                                    const std::optional<qx::Error> &error) = 0;
+};
+
+// A request that answers through the response interface R of its kind.
+template <class R> class QXTypedAccountRequest : public QXBaseAccountRequest {
+public:
+    QXTypedAccountRequest() = default;
+    explicit QXTypedAccountRequest(const std::shared_ptr<R> &target)
+        : QXBaseAccountRequest(std::weak_ptr<void>(target))
+        , m_responder(target) {}
+    std::shared_ptr<R> responder() const { return m_responder.lock(); }
+
+private:
+    std::weak_ptr<R> m_responder;
+};
+
+// ---- positions -------------------------------------------------------------------------------
+
+class QXPositionRequest : public QXTypedAccountRequest<QXPositionResponseDelegate> {
+public:
+    // Without a target: logs an error line (a request should name a segment or securities).
+    QXPositionRequest();
+    explicit QXPositionRequest(const std::shared_ptr<QXPositionResponseDelegate> &target);
+    QXPositionRequest(const std::shared_ptr<QXPositionResponseDelegate> &target,
+                      const QXSecurityList &securities);
+    // The segment's name as sub type (none for a value that is not a single segment).
+    QXPositionRequest(const std::shared_ptr<QXPositionResponseDelegate> &target, quint64 segment);
+    QXPositionRequest(const std::shared_ptr<QXPositionResponseDelegate> &target,
+                      const QString &segmentRawValue);
+
+    const std::optional<QString> &subType() const { return m_subType; }
+    void setSubType(std::optional<QString> subType) { m_subType = std::move(subType); }
+    const std::optional<QXSecurityList> &securities() const { return m_securities; }
+    void setSecurities(std::optional<QXSecurityList> securities) { m_securities = std::move(securities); }
+    quint64 positionMode() const { return m_positionMode; }
+    void setPositionMode(quint64 mode) { m_positionMode = mode; }
+
+    // Whether a change of the named segment concerns this request.
+    bool containsSegment(const std::optional<QString> &name) const;
+    QString description() const;
+
+private:
+    std::optional<QString> m_subType;
+    std::optional<QXSecurityList> m_securities;
+    quint64 m_positionMode = 0;
+};
+
+// ---- orders ----------------------------------------------------------------------------------
+
+template <class R> class QXOrderRequestOf : public QXTypedAccountRequest<R> {
+public:
+    using QXTypedAccountRequest<R>::QXTypedAccountRequest;
+    const std::optional<QString> &subType() const { return m_subType; }
+    void setSubType(std::optional<QString> subType) { m_subType = std::move(subType); }
+    const std::optional<QXSecurityList> &securities() const { return m_securities; }
+    void setSecurities(std::optional<QXSecurityList> securities) { m_securities = std::move(securities); }
+
+private:
+    std::optional<QString> m_subType;
+    std::optional<QXSecurityList> m_securities;
+};
+
+class QXPendingOrderRequest : public QXOrderRequestOf<QXPendingOrderResponseDelegate> {
+public:
+    using QXOrderRequestOf::QXOrderRequestOf;
+};
+
+class QXCancelledOrderRequest : public QXOrderRequestOf<QXCancelledOrdersResponseDelegate> {
+public:
+    using QXOrderRequestOf::QXOrderRequestOf;
+};
+
+// A closed range of milliseconds since 1970; dynamic ranges follow "now" (the loop's days).
+struct QXDateRange {
+    qint64 startMs = 0;
+    qint64 endMs = 0;
+    bool dynamic = false;
+    bool isDynamicRange() const { return dynamic; }
+    bool isIntersectionWith(const QXDateRange &other) const {
+        return startMs <= other.endMs && other.startMs <= endMs;
+    }
+    bool contains(qint64 ms) const { return ms >= startMs && ms <= endMs; }
+};
+
+class QXCompletedOrderRequest : public QXOrderRequestOf<QXCompletedOrdersResponseDelegate> {
+public:
+    using QXOrderRequestOf::QXOrderRequestOf;
+    const QXDateRange &dateRange() const { return m_dateRange; }
+    void setDateRange(const QXDateRange &range) { m_dateRange = range; }
+    quint64 queryType() const { return m_queryType; }
+    void setQueryType(quint64 type) { m_queryType = type; }
+
+private:
+    QXDateRange m_dateRange;
+    quint64 m_queryType = 0;
+};
+
+// ---- assets ----------------------------------------------------------------------------------
+
+class QXAssetsRequest : public QXTypedAccountRequest<QXAssetsResponse> {
+public:
+    using QXTypedAccountRequest::QXTypedAccountRequest;
+};
+
+// Repay conditions of a margin account: carried in the context's list and handed to the asset
+// work, which answers through the asset report.
+class QXAccountAssetRepayRequest : public QXTypedAccountRequest<QXAssetsResponse> {
+public:
+    using QXTypedAccountRequest::QXTypedAccountRequest;
+    QString currency;
+    QString segment;
+};

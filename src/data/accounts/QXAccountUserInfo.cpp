@@ -1,0 +1,57 @@
+#include "data/accounts/QXAccountUserInfo.h"
+
+#include "core/utilities/QXCodePredicates.h"
+
+#include <mutex>
+
+namespace {
+std::mutex g_userMutex;
+std::shared_ptr<QXAccountUserInfo> g_user;
+
+std::optional<qint64> idOf(const QVariant &value) {
+    bool ok = false;
+    const qint64 id = value.toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+} // namespace
+
+std::shared_ptr<QXAccountUserInfo> QXAccountUserInfo::current() {
+    std::lock_guard lock(g_userMutex);
+    return g_user;
+}
+
+void QXAccountUserInfo::setCurrent(std::shared_ptr<QXAccountUserInfo> info) {
+    std::lock_guard lock(g_userMutex);
+    g_user = std::move(info);
+}
+
+bool QXAccountUserRecord::currentSelectAccountDeposit() const {
+    return QXCodePredicates::isVirtualAccountType(tradeAccount) || deposit;
+}
+
+bool QXAccountUserRecord::isDepositeOfAccount(const QString &accountType, const QString &id,
+                                              const std::optional<qint64> &customer) const {
+    return accountType == tradeAccount && id == accountId && (!customer || customer == customerId) && deposit;
+}
+
+void QXAccountUserRecord::updateUserAccountStatusInfo(
+    const qx::Value &status, std::function<void(const std::optional<qx::Error> &)> done) {
+    QVariantMap map = status.toMap();
+    if (map.value(QStringLiteral("currentAccount")).typeId() == QMetaType::QVariantMap)
+        map = map.value(QStringLiteral("currentAccount")).toMap();
+    const QString type = map.value(QStringLiteral("accountType")).toString();
+    if (type.trimmed().isEmpty()) {
+        if (done)
+            done(qx::Error{QStringLiteral("QXAccountUserInfo"),
+                           -1,
+                           QStringLiteral("account status without a current account"),
+                           {}});
+        return;
+    }
+    tradeAccount = type;
+    accountId = map.value(QStringLiteral("accountId")).toString();
+    customerId = idOf(map.value(QStringLiteral("customerId")));
+    if (map.contains(QStringLiteral("status")))
+        deposit = map.value(QStringLiteral("status")).toString() == QLatin1String("FUNDED");
+    if (done) done(std::nullopt);
+}

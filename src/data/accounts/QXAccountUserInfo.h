@@ -1,0 +1,72 @@
+// What the account data works read of the signed-in user: the current trade account, its
+// opening and funding state, its segments, the institution login, and the account status
+// update a switch ends with.
+//
+// The sign-in core owns the real record; it registers it here at sign-in. Until one is
+// registered nobody is signed in: no account, nothing opened, nothing polled.
+#pragma once
+
+#include "platform/error.h"
+#include "platform/value.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QXAccountUserInfo {
+public:
+    virtual ~QXAccountUserInfo() = default;
+
+    virtual bool isInstitutionLogin() const = 0;
+    // 0: no trading account is opened.
+    virtual qint64 accountOpenType() const = 0;
+    // The selected account is virtual or funded.
+    virtual bool currentSelectAccountDeposit() const = 0;
+    virtual QString userCurrentTradeAccount() const = 0;
+    virtual QString accountID() const = 0;
+    virtual std::optional<qint64> userCurrentTradeAccountCustomId() const = 0;
+    virtual bool isContraNatureAccount() const = 0;
+    // Segment numbers (1, 2, 4, 8) the user's account has.
+    virtual QList<qint64> segmentTypes() const = 0;
+    // Whether the user's account of that type and ids is funded (false for an unknown one).
+    virtual bool isDepositeOfAccount(const QString &accountType, const QString &accountID,
+                                     const std::optional<qint64> &customerID) const = 0;
+    // Applies an account status answer; `done` runs once with the error, or none when the new
+    // current account is in place.
+    virtual void updateUserAccountStatusInfo(const qx::Value &status,
+                                             std::function<void(const std::optional<qx::Error> &)> done) = 0;
+
+    // The registered record (none before sign-in).
+    static std::shared_ptr<QXAccountUserInfo> current();
+    static void setCurrent(std::shared_ptr<QXAccountUserInfo> info);
+};
+
+// A plain record of the same values; the status update reads "accountType", "accountId" and
+// "customerId" of the answer's current account ("currentAccount", or the answer itself).
+class QXAccountUserRecord : public QXAccountUserInfo {
+public:
+    bool institutionLogin = false;
+    qint64 openType = 0;
+    bool deposit = false;
+    QString tradeAccount;
+    QString accountId;
+    std::optional<qint64> customerId;
+    bool contraNature = false;
+    QList<qint64> segments{1, 2, 4, 8};
+
+    bool isInstitutionLogin() const override { return institutionLogin; }
+    qint64 accountOpenType() const override { return openType; }
+    bool currentSelectAccountDeposit() const override;
+    QString userCurrentTradeAccount() const override { return tradeAccount; }
+    QString accountID() const override { return accountId; }
+    std::optional<qint64> userCurrentTradeAccountCustomId() const override { return customerId; }
+    bool isContraNatureAccount() const override { return contraNature; }
+    QList<qint64> segmentTypes() const override { return segments; }
+    bool isDepositeOfAccount(const QString &accountType, const QString &accountID,
+                             const std::optional<qint64> &customerID) const override;
+    void updateUserAccountStatusInfo(const qx::Value &status,
+                                     std::function<void(const std::optional<qx::Error> &)> done) override;
+};

@@ -1,0 +1,357 @@
+#include "data/accounts/QXAccountWork.h"
+
+#include "core/security/QXSecurity.h"
+#include "core/utilities/QXCodePredicates.h"
+#include "core/utilities/QXSecType.h"
+#include "data/accounts/QXAccountCore.h"
+#include "data/accounts/QXAccountServices.h"
+#include "data/accounts/QXAccountUserInfo.h"
+#include "data/loop/QXApplication.h"
+#include "platform/dispatch.h"
+#include "platform/log.h"
+
+std::shared_ptr<QXAccountWork>
+QXAccountWork::workWithCore(const std::shared_ptr<QXAccountCore> &core,
+                            const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo) {
+    auto work = QXCoreWork::workWithCore<QXAccountWork>(core);
+    work->m_basicInfo = basicInfo;
+    std::weak_ptr<QXAccountWork> weak = work;
+    qx::dispatch::postToMain([weak] {
+        if (auto self = weak.lock()) self->fetchAssetsWithLoopState(false, true);
+    });
+    return work;
+}
+
+std::shared_ptr<QXAccountCore> QXAccountWork::accountCore() const {
+    return std::static_pointer_cast<QXAccountCore>(core());
+}
+
+bool QXAccountWork::isAvailableRequest() const {
+    const auto user = QXAccountUserInfo::current();
+    if (!user) return false;
+    if (user->isInstitutionLogin()) return true;
+    if (user->accountOpenType() == 0) return false;
+    return user->currentSelectAccountDeposit();
+}
+
+bool QXAccountWork::isAvailableLoopOrder() const {
+    return isAvailableRequest();
+}
+
+bool QXAccountWork::accountRelatedRequestsAllowed() const {
+    const auto core = accountCore();
+    const auto app = core ? core->application() : nullptr;
+    return app && app->needAccountRelatedRequest();
+}
+
+std::shared_ptr<QXBasePositionWork> QXAccountWork::positionWork() {
+    if (!m_positionWork)
+        m_positionWork =
+            QXBaseAccountSubWork::workWithCore<QXOmniPositionWork>(core(), shared_from_this(), m_basicInfo);
+    return m_positionWork;
+}
+
+std::shared_ptr<QXBaseOrderWork> QXAccountWork::pendingOrdersWork() {
+    if (!m_pendingOrdersWork)
+        m_pendingOrdersWork = QXBaseAccountSubWork::workWithCore<QXOmniPendingOrderWork>(
+            core(), shared_from_this(), m_basicInfo);
+    return m_pendingOrdersWork;
+}
+
+std::shared_ptr<QXBaseOrderWork> QXAccountWork::cancelledOrdersWork() {
+    if (!m_cancelledOrdersWork)
+        m_cancelledOrdersWork = QXBaseAccountSubWork::workWithCore<QXBSCancelledOrdersWork>(
+            core(), shared_from_this(), m_basicInfo);
+    return m_cancelledOrdersWork;
+}
+
+std::shared_ptr<QXBaseOrderWork> QXAccountWork::completedOrdersWork() {
+    if (!m_completedOrdersWork)
+        m_completedOrdersWork = QXBaseAccountSubWork::workWithCore<QXBSCompletedOrdersWork>(
+            core(), shared_from_this(), m_basicInfo);
+    return m_completedOrdersWork;
+}
+
+std::shared_ptr<QXAccountAssetWork> QXAccountWork::assetWork() {
+    if (!m_assetWork) m_assetWork = QXCoreWork::workWithCore<QXAccountAssetWork>(core(), shared_from_this());
+    return m_assetWork;
+}
+
+std::vector<std::shared_ptr<QXAccountContext>> QXAccountWork::accountContexts() const {
+    std::vector<std::shared_ptr<QXAccountContext>> mine;
+    if (const auto core = accountCore())
+        for (const auto &c : core->allContexts())
+            if (c->specifyAccountIdentifier() == workID()) mine.push_back(c);
+    return mine;
+}
+
+std::shared_ptr<QXAccountContext> QXAccountWork::context() const {
+    const auto mine = accountContexts();
+    return mine.empty() ? nullptr : mine.front();
+}
+
+void QXAccountWork::reloadWithContext(const std::shared_ptr<QXAccountContext> &context) {
+    reloadAssetsOfContext(context);
+    reloadPositionsOfContext(context);
+    reloadPendingOrdersOfContext(context);
+    reloadCancelledOrdersOfContext(context);
+    reloadCompletedOrdersOfContext(context);
+}
+
+// ---- orders --------------------------------------------------------------------------------
+
+template <class R>
+QXOrderList QXAccountWork::ordersOfRequest(const QXBaseOrderWork &work, const R &request) const {
+    if (request.securities() && !request.securities()->isEmpty())
+        return work.ordersOfSecurities(*request.securities());
+    return work.ordersOfSegment(QXAccountSegmentFromName(request.subType().value_or(QString())));
+}
+
+namespace {
+
+template <class R, class Call>
+void answerOnMain(const std::shared_ptr<QXAccountContext> &context, const std::shared_ptr<R> &request,
+                  Call call) {
+    qx::dispatch::runOnMain([context, request, call] {
+        if (auto responder = request->responder()) call(*responder, context, request);
+    });
+}
+
+template <class R>
+void answerOrders(const std::shared_ptr<QXAccountContext> &context, const std::shared_ptr<R> &request,
+                  const QXOrderList &orders, const std::optional<qx::Error> &error, bool changed);
+
+template <>
+void answerOrders(const std::shared_ptr<QXAccountContext> &context,
+                  const std::shared_ptr<QXPendingOrderRequest> &request, const QXOrderList &orders,
+                  const std::optional<qx::Error> &error, bool changed) {
+    answerOnMain(context, request, [=](QXPendingOrderResponseDelegate &r, auto &c, auto &q) {
+        r.pendingOrderOfContext(c, orders, error, q, changed);
+    });
+}
+
+template <>
+void answerOrders(const std::shared_ptr<QXAccountContext> &context,
+                  const std::shared_ptr<QXCancelledOrderRequest> &request, const QXOrderList &orders,
+                  const std::optional<qx::Error> &error, bool changed) {
+    answerOnMain(context, request, [=](QXCancelledOrdersResponseDelegate &r, auto &c, auto &q) {
+        r.cancelledOrdersOfContext(c, orders, error, q, changed);
+    });
+}
+
+template <>
+void answerOrders(const std::shared_ptr<QXAccountContext> &context,
+                  const std::shared_ptr<QXCompletedOrderRequest> &request, const QXOrderList &orders,
+                  const std::optional<qx::Error> &error, bool changed) {
+    answerOnMain(context, request, [=](QXCompletedOrdersResponseDelegate &r, auto &c, auto &q) {
+        r.completedOrdersOfContext(c, orders, error, q, changed);
+    });
+}
+
+} // namespace
+
+void QXAccountWork::fetchPendingOrdersWithRequest(const std::shared_ptr<QXPendingOrderRequest> &request,
+                                                  const std::shared_ptr<QXAccountContext> &context) {
+    if (!accountRelatedRequestsAllowed()) return answerOrders(context, request, {}, std::nullopt, true);
+    answerOrders(context, request, ordersOfRequest(*pendingOrdersWork(), *request), std::nullopt, true);
+    pendingOrdersWork()->sendRequest();
+}
+
+void QXAccountWork::fetchPendingOrdersOfContexts(const std::vector<std::shared_ptr<QXAccountContext>> &) {
+    pendingOrdersWork()->sendRequest();
+}
+
+void QXAccountWork::reloadPendingOrdersOfContext(const std::shared_ptr<QXAccountContext> &context) {
+    callbackOrders(QXBaseOrderWork::Kind::pending, std::nullopt, true, context);
+    fetchPendingOrdersOfContexts({context});
+}
+
+void QXAccountWork::fetchCancelledOrdersWithRequest(const std::shared_ptr<QXCancelledOrderRequest> &request,
+                                                    const std::shared_ptr<QXAccountContext> &context) {
+    if (!accountRelatedRequestsAllowed()) return answerOrders(context, request, {}, std::nullopt, true);
+    answerOrders(context, request, ordersOfRequest(*cancelledOrdersWork(), *request), std::nullopt, true);
+    cancelledOrdersWork()->sendRequest();
+}
+
+void QXAccountWork::fetchCancelledOrdersOfContexts(
+    const std::vector<std::shared_ptr<QXAccountContext>> &contexts) {
+    for (const auto &c : contexts)
+        if (c && c->cancelledOrderRequests.count() > 0) return cancelledOrdersWork()->sendRequest();
+}
+
+void QXAccountWork::reloadCancelledOrdersOfContext(const std::shared_ptr<QXAccountContext> &context) {
+    callbackOrders(QXBaseOrderWork::Kind::cancelled, std::nullopt, true, context);
+    fetchCancelledOrdersOfContexts({context});
+}
+
+void QXAccountWork::fetchCompletedOrdersWithRequest(const std::shared_ptr<QXCompletedOrderRequest> &request,
+                                                    const std::shared_ptr<QXAccountContext> &context) {
+    if (!accountRelatedRequestsAllowed()) return answerOrders(context, request, {}, std::nullopt, true);
+    const QXOrderList cached = ordersOfRequest(*completedOrdersWork(), *request);
+    answerOrders(context, request, cached, std::nullopt, true);
+    if (cached.isEmpty() || isNeedRequestAnytime()) completedOrdersWork()->sendRequest();
+}
+
+void QXAccountWork::sendCompletedOrdersLoopRequest() {
+    completedOrdersWork()->sendRequest();
+}
+
+void QXAccountWork::reloadCompletedOrdersOfContext(const std::shared_ptr<QXAccountContext> &context) {
+    for (const auto &request : context->completedOrderRequests.allObjects())
+        fetchCompletedOrdersWithRequest(request, context);
+}
+
+void QXAccountWork::orderWorkResponse(QXBaseOrderWork &work, const std::optional<qx::Error> &error,
+                                      bool listChanged) {
+    callbackOrders(work.kind(), error, listChanged);
+}
+
+void QXAccountWork::callbackOrders(QXBaseOrderWork::Kind kind, const std::optional<qx::Error> &error,
+                                   bool listChanged, const std::shared_ptr<QXAccountContext> &only) {
+    for (const auto &context : accountContexts()) {
+        if (only && context != only) continue;
+        switch (kind) {
+        case QXBaseOrderWork::Kind::pending:
+            for (const auto &r : context->pendingOrderRequests.allObjects())
+                answerOrders(context, r, ordersOfRequest(*pendingOrdersWork(), *r), error, listChanged);
+            break;
+        case QXBaseOrderWork::Kind::cancelled:
+            for (const auto &r : context->cancelledOrderRequests.allObjects())
+                answerOrders(context, r, ordersOfRequest(*cancelledOrdersWork(), *r), error, listChanged);
+            break;
+        case QXBaseOrderWork::Kind::completed:
+            for (const auto &r : context->completedOrderRequests.allObjects())
+                answerOrders(context, r, ordersOfRequest(*completedOrdersWork(), *r), error, listChanged);
+            break;
+        }
+    }
+}
+
+// ---- positions -----------------------------------------------------------------------------
+
+QXPositionList QXAccountWork::positionsOfRequest(const QXPositionRequest &request) {
+    if (request.securities())
+        return positionWork()->positionsOfSecurities(*request.securities(), request.positionMode());
+    return positionWork()->positionsOfSubType(QXAccountSegmentFromName(request.subType().value_or(QString())),
+                                              request.positionMode());
+}
+
+QSet<QString> QXAccountWork::subTypesOfAccountRelatedRequest(const QXPositionRequest &request) const {
+    QSet<QString> names;
+    if (request.securities() && !request.securities()->isEmpty()) {
+        for (const auto &security : *request.securities()) {
+            if (security) names.insert(QXAccountSubTypeOfSecurity(*security));
+            if (names.size() == 4) break;
+        }
+        return names;
+    }
+    if (!request.subType()) return names;
+    if (*request.subType() == QLatin1String("ALL")) {
+        const auto user = QXAccountUserInfo::current();
+        for (qint64 segment : user ? user->segmentTypes() : QList<qint64>())
+            if (auto name = QXAccountSegmentName(quint64(segment))) names.insert(*name);
+    } else {
+        names.insert(*request.subType());
+    }
+    return names;
+}
+
+QSet<QString> QXAccountWork::subTypesOfPositionRequestContexts(
+    const std::vector<std::shared_ptr<QXAccountContext>> &contexts) const {
+    QSet<QString> names;
+    for (const auto &context : contexts)
+        for (const auto &request : context->positionRequests.allObjects()) {
+            names.unite(subTypesOfAccountRelatedRequest(*request));
+            if (names.size() == 4) return names;
+        }
+    return names;
+}
+
+void QXAccountWork::fetchPositionsWithRequest(const std::shared_ptr<QXPositionRequest> &request,
+                                              const std::shared_ptr<QXAccountContext> &context) {
+    if (!accountRelatedRequestsAllowed()) {
+        answerOnMain(context, request, [](QXPositionResponseDelegate &r, auto &c, auto &q) {
+            r.positionOfContext(c, {}, std::nullopt, q, true);
+        });
+        return;
+    }
+    const QXPositionList cached = positionsOfRequest(*request);
+    answerOnMain(context, request, [cached](QXPositionResponseDelegate &r, auto &c, auto &q) {
+        r.positionOfContext(c, cached, std::nullopt, q, true);
+    });
+    const QSet<QString> subTypes = subTypesOfAccountRelatedRequest(*request);
+    if (!subTypes.isEmpty()) positionWork()->requestWithSubTypes(subTypes, true);
+}
+
+void QXAccountWork::fetchPositionsOfContexts(const std::vector<std::shared_ptr<QXAccountContext>> &contexts,
+                                             bool revocable) {
+    const bool any = std::any_of(contexts.begin(), contexts.end(),
+                                 [](const auto &c) { return c && c->positionRequests.count() > 0; });
+    if (!any) return;
+    positionWork()->requestWithSubTypes(subTypesOfPositionRequestContexts(contexts), revocable);
+}
+
+void QXAccountWork::fetchPositionsOfContext(const std::shared_ptr<QXAccountContext> &, const QString &segment,
+                                            bool revocable) {
+    if (!segment.isEmpty()) positionWork()->requestWithSubTypes({segment}, revocable);
+}
+
+void QXAccountWork::reloadPositionsOfContext(const std::shared_ptr<QXAccountContext> &context) {
+    callbackPositionsWithContext(context, std::nullopt, QStringLiteral("ALL"), true);
+    fetchPositionsOfContexts({context}, false);
+}
+
+void QXAccountWork::positionWorkResponse(QXBasePositionWork &, const std::optional<qx::Error> &error,
+                                         const QString &segment, bool listChanged) {
+    for (const auto &context : accountContexts())
+        callbackPositionsWithContext(context, error, segment, listChanged);
+}
+
+void QXAccountWork::callbackPositionsWithContext(const std::shared_ptr<QXAccountContext> &context,
+                                                 const std::optional<qx::Error> &error,
+                                                 const QString &segment, bool listChanged) {
+    if (!context || context->specifyAccountIdentifier() != workID()) return;
+    for (const auto &request : context->positionRequests.allObjects()) {
+        if (!request->containsSegment(segment)) continue;
+        const QXPositionList positions = positionsOfRequest(*request);
+        answerOnMain(context, request, [=](QXPositionResponseDelegate &r, auto &c, auto &q) {
+            r.positionOfContext(c, positions, error, q, listChanged);
+        });
+    }
+}
+
+// ---- assets --------------------------------------------------------------------------------
+
+void QXAccountWork::fetchAssetsWithLoopState(bool loop, bool revocable) {
+    const auto ctx = context();
+    const auto work = assetWork();
+    bool fetchLoop = loop;
+    if (!isDeposite()) {
+        // Unfunded accounts are not polled; once a fetch has answered they are served from
+        // the cache (a skipped or failed first fetch is tried again, never reported as done).
+        if (loop) return;
+        if (work->hasAnswered()) return assetWorkRequestError(*work, std::nullopt);
+        fetchLoop = false;
+    }
+    work->fetchAssetWithAccountType(accountType(), accountID(), isInstitutionGroup(),
+                                    QXAccountHooks::displayCurrency()(), ctx && ctx->isContraAccount(),
+                                    ctx ? ctx->institutionWrapType() : 0, fetchLoop, revocable);
+}
+
+void QXAccountWork::reloadAssetsOfContext(const std::shared_ptr<QXAccountContext> &) {
+    fetchAssetsWithLoopState(false, true);
+}
+
+void QXAccountWork::assetWorkRequestError(QXAccountAssetWork &, const std::optional<qx::Error> &error) {
+    const auto core = accountCore();
+    if (!core) return;
+    for (const auto &context : core->allContexts()) {
+        if (context->specifyAccountIdentifier() != workID()) {
+            qx::log::error("【AssetsLoop】:资产回复失败,当前用户：%1, 轮询用户：%2",
+                           context->specifyAccountIdentifier(), workID());
+            continue;
+        }
+        for (const auto &request : context->assetsRequests.allObjects())
+            if (auto responder = request->responder()) responder->assetsDidUpdatedOf(context, error);
+    }
+}

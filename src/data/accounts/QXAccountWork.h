@@ -1,0 +1,121 @@
+// The work of one trading account inside the account core: it owns the sub-works that fetch
+// and cache the account's positions, assets and order lists, decides whether requests may be
+// sent, and fans every sub-work's result out to the requests filed in the contexts of its
+// account (and only those). Order and position answers always reach their targets on the
+// main thread.
+#pragma once
+
+#include "data/accounts/QXAccountAssetWork.h"
+#include "data/accounts/QXAccountContext.h"
+#include "data/accounts/QXAccountCoreWorkBasicInfo.h"
+#include "data/accounts/QXOrderWorks.h"
+#include "data/accounts/QXPositionWork.h"
+
+#include <vector>
+
+class QXAccountCore;
+
+class QXAccountWork : public QXCoreWork,
+                      public QXPositionWorkResponse,
+                      public QXOrderWorkResponse,
+                      public QXAccountAssetWorkDelegate {
+public:
+    static std::shared_ptr<QXAccountWork>
+    workWithCore(const std::shared_ptr<QXAccountCore> &core,
+                 const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo);
+
+    const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo() const { return m_basicInfo; }
+    QString accountType() const { return m_basicInfo->accountType; }
+    QString accountID() const { return m_basicInfo->accountID; }
+    QString workID() const { return m_basicInfo->workID; }
+    bool isInstitutionGroup() const { return m_basicInfo->isInstitutionGroup; }
+    bool isDeposite() const { return m_basicInfo->isDeposite(); }
+    std::shared_ptr<QXAccountCore> accountCore() const;
+
+    // Availability rules (the signed-in user's state).
+    bool isAvailableRequest() const;
+    bool isAvailableLoopOrder() const;
+    bool isNeedRequestAnytime() const { return false; }
+
+    std::shared_ptr<QXBasePositionWork> positionWork();
+    std::shared_ptr<QXBaseOrderWork> pendingOrdersWork();
+    std::shared_ptr<QXBaseOrderWork> cancelledOrdersWork();
+    std::shared_ptr<QXBaseOrderWork> completedOrdersWork();
+    std::shared_ptr<QXAccountAssetWork> assetWork();
+
+    // The contexts of the core that name this account.
+    std::vector<std::shared_ptr<QXAccountContext>> accountContexts() const;
+    // The first of them, or none.
+    std::shared_ptr<QXAccountContext> context() const;
+
+    void reloadWithContext(const std::shared_ptr<QXAccountContext> &context);
+    void timestampUpdated(double) {}
+
+    // ---- orders ----
+    void fetchPendingOrdersWithRequest(const std::shared_ptr<QXPendingOrderRequest> &request,
+                                       const std::shared_ptr<QXAccountContext> &context);
+    void fetchPendingOrdersOfContexts(const std::vector<std::shared_ptr<QXAccountContext>> &contexts);
+    void reloadPendingOrdersOfContext(const std::shared_ptr<QXAccountContext> &context);
+    void fetchCancelledOrdersWithRequest(const std::shared_ptr<QXCancelledOrderRequest> &request,
+                                         const std::shared_ptr<QXAccountContext> &context);
+    void fetchCancelledOrdersOfContexts(const std::vector<std::shared_ptr<QXAccountContext>> &contexts);
+    void reloadCancelledOrdersOfContext(const std::shared_ptr<QXAccountContext> &context);
+    void fetchCompletedOrdersWithRequest(const std::shared_ptr<QXCompletedOrderRequest> &request,
+                                         const std::shared_ptr<QXAccountContext> &context);
+    void sendCompletedOrdersLoopRequest();
+    void reloadCompletedOrdersOfContext(const std::shared_ptr<QXAccountContext> &context);
+    template <class R> QXOrderList ordersOfRequest(const QXBaseOrderWork &work, const R &request) const;
+
+    // ---- positions ----
+    void fetchPositionsWithRequest(const std::shared_ptr<QXPositionRequest> &request,
+                                   const std::shared_ptr<QXAccountContext> &context);
+    void fetchPositionsOfContexts(const std::vector<std::shared_ptr<QXAccountContext>> &contexts,
+                                  bool revocable);
+    void fetchPositionsOfContext(const std::shared_ptr<QXAccountContext> &context, const QString &segment,
+                                 bool revocable);
+    void reloadPositionsOfContext(const std::shared_ptr<QXAccountContext> &context);
+    QXPositionList positionsOfRequest(const QXPositionRequest &request);
+    QSet<QString> subTypesOfAccountRelatedRequest(const QXPositionRequest &request) const;
+    QSet<QString>
+    subTypesOfPositionRequestContexts(const std::vector<std::shared_ptr<QXAccountContext>> &contexts) const;
+    void resetPortfolioUnifyPushTime() { positionWork()->resetPortfolioUnifyPushTime(); }
+    void updatePositionsWithSnapshots(const QXPositionSnapshots &snapshots) {
+        positionWork()->updatePositionsWithSnapshots(snapshots);
+    }
+
+    // ---- assets ----
+    void fetchAssetsWithLoopState(bool loop, bool revocable);
+    void reloadAssetsOfContext(const std::shared_ptr<QXAccountContext> &context);
+    void updateWithMQTTAssets(const qx::Value &) { fetchAssetsWithLoopState(true, true); }
+    void updateAssetsWithSnapshots(
+        const QXAssetSnapshots &snapshots,
+        const std::shared_ptr<const com::quarnhold::alpha::asset::TotalAssetSummarySnapshot> &total) {
+        assetWork()->updateAssetsWithSnapshots(snapshots, total);
+    }
+    std::shared_ptr<QXBSAccountAsset> bsAsset() { return assetWork()->bsAsset(); }
+    std::shared_ptr<QXBSSubAccountAsset> accountAssetOfSegment(quint64 segment) {
+        const auto asset = bsAsset();
+        return asset ? asset->ofSegment(segment) : nullptr;
+    }
+    std::shared_ptr<QXAggregateAsset> aggregated() { return assetWork()->aggregated(); }
+
+    // ---- sub-work reports ----
+    void positionWorkResponse(QXBasePositionWork &work, const std::optional<qx::Error> &error,
+                              const QString &segmentRawValue, bool listChanged) override;
+    void orderWorkResponse(QXBaseOrderWork &work, const std::optional<qx::Error> &error,
+                           bool listChanged) override;
+    void assetWorkRequestError(QXAccountAssetWork &work, const std::optional<qx::Error> &error) override;
+
+private:
+    void callbackPositionsWithContext(const std::shared_ptr<QXAccountContext> &context,
+                                      const std::optional<qx::Error> &error, const QString &segment,
+                                      bool listChanged);
+    void callbackOrders(QXBaseOrderWork::Kind kind, const std::optional<qx::Error> &error, bool listChanged,
+                        const std::shared_ptr<QXAccountContext> &only = nullptr);
+    bool accountRelatedRequestsAllowed() const;
+
+    std::shared_ptr<QXAccountCoreWorkBasicInfo> m_basicInfo;
+    std::shared_ptr<QXBasePositionWork> m_positionWork;
+    std::shared_ptr<QXBaseOrderWork> m_pendingOrdersWork, m_cancelledOrdersWork, m_completedOrdersWork;
+    std::shared_ptr<QXAccountAssetWork> m_assetWork;
+};

@@ -1,0 +1,304 @@
+#include "data/accounts/QXPositionWork.h"
+
+#include "asset_and_position_snapshot.pb.h"
+#include "core/security/QXSecurity.h"
+#include "core/trading/QXPortfolioPositionModel.h"
+#include "core/utilities/QXCodePredicates.h"
+#include "core/utilities/QXSecType.h"
+#include "data/accounts/QXAccountServices.h"
+#include "platform/log.h"
+
+namespace {
+
+QString segmentNameOf(quint64 segment) {
+    return QXAccountSegmentName(segment).value_or(QStringLiteral("SEC"));
+}
+
+// A missing or unknown name is SEC.
+quint64 typeOfAccountSubType(const QString &name) {
+    const quint64 segment = QXAccountSegmentFromName(name);
+    return segment ? segment : quint64(QXAccountSegmentSEC);
+}
+
+QHash<QString, std::shared_ptr<QXPortfolioPositionModel>>
+convertToMapOfPositions(const QXPositionList &positions) {
+    QHash<QString, std::shared_ptr<QXPortfolioPositionModel>> map;
+    for (const auto &p : positions)
+        if (p && !p->uniqueSymbol().isEmpty()) map.insert(p->uniqueSymbol(), p);
+    return map;
+}
+
+// Copies the fields `fresh` has into `cached`, leaving the others as they are.
+void assignProperties(QXPortfolioPositionModel &cached, const QXPortfolioPositionModel &fresh) {
+    const std::optional<QVariantMap> json = fresh.toJSON();
+    if (!json) return;
+    JSONObject::Mapper mapper(*json);
+    cached.mapFields(mapper);
+    cached.didMapFields(mapper);
+}
+
+} // namespace
+
+QXBasePositionWork::Segment &QXBasePositionWork::segment(quint64 segment) {
+    switch (segment) {
+    case QXAccountSegmentFUT:
+        return m_fut;
+    case QXAccountSegmentFUND:
+        return m_fund;
+    case QXAccountSegmentDIGI:
+        return m_digi;
+    default:
+        return m_sec;
+    }
+}
+
+const QXBasePositionWork::Segment &QXBasePositionWork::segment(quint64 s) const {
+    return const_cast<QXBasePositionWork *>(this)->segment(s);
+}
+
+bool QXBasePositionWork::accountSupportMlegPosition(quint64 positionMode, quint64 seg) const {
+    if (isInstitutionGroup()) return false;
+    return positionMode == combination && !QXCodePredicates::isIBAccountType(accountType()) &&
+           seg == QXAccountSegmentSEC;
+}
+
+QXPositionList QXBasePositionWork::positionsOfSubType(quint64 seg, quint64 positionMode) const {
+    switch (seg) {
+    case QXAccountSegmentFUT:
+    case QXAccountSegmentDIGI:
+    case QXAccountSegmentFUND:
+        return segment(seg).positions;
+    default:
+        return accountSupportMlegPosition(positionMode, QXAccountSegmentSEC) ? m_sec.complexPositions
+                                                                             : m_sec.positions;
+    }
+}
+
+QXPositionList QXBasePositionWork::allSegmentPositionsOfMode(quint64 positionMode) const {
+    QXPositionList all = positionsOfSubType(QXAccountSegmentSEC, positionMode);
+    all += m_fut.positions;
+    all += m_fund.positions;
+    all += m_digi.positions;
+    return all;
+}
+
+QXPositionList QXBasePositionWork::positionsOfSecurities(const QXSecurityList &securities) const {
+    return positionsOfSecurities(securities, single, true);
+}
+
+QXPositionList QXBasePositionWork::positionsOfSecurities(const QXSecurityList &securities,
+                                                         quint64 positionMode, bool ignoreMode) const {
+    QXPositionList found;
+    for (const auto &security : securities) {
+        if (!security) continue;
+        const QString id = security->identifier();
+        std::shared_ptr<QXPortfolioPositionModel> p;
+        if (QXCodePredicates::isFUTSecType(security->secType()) || security->qx_secType() == QXSecTypeFOPT)
+            p = m_fut.map.value(id);
+        else if (security->qx_secType() == QXSecTypeFUND ||
+                 QXCodePredicates::isFUNDSecType(security->secType()))
+            p = m_fund.map.value(id);
+        else if (QXCodePredicates::isCCSecType(security->secType()))
+            p = m_digi.map.value(id);
+        else if (QXCodePredicates::isIBAccountType(accountType()))
+            p = m_sec.map.value(id);
+        else if (!ignoreMode)
+            p = positionMode == single ? m_sec.map.value(id)
+                                       : m_sec.complexMap.value(id, m_sec.map.value(id));
+        else
+            p = QXCodePredicates::isMLEGSecType(security->secType()) ? m_sec.complexMap.value(id)
+                                                                     : m_sec.map.value(id);
+        if (p) found.append(p);
+    }
+    return found;
+}
+
+std::shared_ptr<QXPositionSegmentSummary> QXBasePositionWork::segmentSummaryOfSegment(quint64 seg) const {
+    return segment(seg).summary;
+}
+
+QStringList QXBasePositionWork::symbolsOfAccountSubType(quint64 mask) const {
+    QStringList symbols;
+    const auto usSymbols = [&](const QXPositionList &list) {
+        for (const auto &p : list)
+            if (p && QXCodePredicates::isUSMarketType(p->market())) symbols.append(p->uniqueSymbol());
+    };
+    if (mask & QXAccountSegmentSEC) usSymbols(m_sec.positions);
+    if (mask & QXAccountSegmentFUT)
+        for (const auto &p : m_fut.positions)
+            if (p) symbols.append(p->uniqueSymbol());
+    if (mask & QXAccountSegmentDIGI) usSymbols(m_digi.positions);
+    return symbols;
+}
+
+QXPositionList QXBasePositionWork::mappingCachedPositions(const QXPositionList &cached,
+                                                          const QXPositionList &fresh,
+                                                          const QString &segmentName, bool &changed,
+                                                          const QString &tracingFrom) {
+    if (fresh.isEmpty()) {
+        changed = !cached.isEmpty();
+        if (changed)
+            qx::log::info("Tracking From: %1, 账户类型为 %2 的持仓数据被清空了", tracingFrom, segmentName);
+        return {};
+    }
+    if (cached.isEmpty()) {
+        changed = true;
+        qx::log::info("Tracking From: %1, 账户类型为 %2 的持仓数据被更新了", tracingFrom, segmentName);
+        return fresh;
+    }
+    QXPositionList merged = fresh;
+    changed = cached.size() != fresh.size();
+    QHash<QString, int> index;
+    for (int j = 0; j < cached.size(); ++j)
+        if (cached[j]) index.insert(cached[j]->uniqueKey(), j);
+    for (int i = 0; i < merged.size(); ++i) {
+        const auto n = merged[i];
+        if (!n) continue;
+        const auto it = index.constFind(n->uniqueKey());
+        if (it == index.constEnd()) {
+            changed = true;
+            continue;
+        }
+        const int j = it.value();
+        const auto c = cached[j];
+        if (c->position().has_value() != n->position().has_value()) changed = true;
+        assignProperties(*c, *n);
+        if (c->comboTypes() != n->comboTypes()) {
+            c->setComboTypes(n->comboTypes());
+            changed = true;
+        }
+        c->setYesterdayPnl(n->yesterdayPnl());
+        c->updateTimestamp();
+        merged[i] = c;
+        if (j != i) changed = true;
+    }
+    return merged;
+}
+
+void QXBasePositionWork::report(const std::optional<qx::Error> &error, const QString &name, bool changed) {
+    if (auto parent = std::dynamic_pointer_cast<QXPositionWorkResponse>(parentWork()))
+        parent->positionWorkResponse(*this, error, name, changed);
+}
+
+// ---- omnibus ---------------------------------------------------------------------------------
+
+void QXOmniPositionWork::requestWithSubTypes(const QSet<QString> &subTypes, bool revocable) {
+    if (revocable && QXAccountHooks::pushConnected()() &&
+        QXAccountHooks::serverTime()() - m_lastPushTime < 6000) {
+        qx::log::debug(">>> Unify Position Push: skip http request");
+        return;
+    }
+    for (const QString &name : subTypes) {
+        const quint64 seg = typeOfAccountSubType(name);
+        Segment &state = segment(seg);
+        if (state.requesting) continue;
+        state.requesting = true;
+        const quint64 generation = state.pushGeneration;
+        const QString segName = segmentNameOf(seg);
+        std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
+        QXAccountServices::shared()->fetchAllModePositions(
+            segName, accountIDString(), isInstitutionGroup(),
+            [weakSelf, segName, generation, seg](const qx::Value &answer,
+                                                 const std::optional<qx::Error> &error) {
+                auto self = std::static_pointer_cast<QXOmniPositionWork>(weakSelf.lock());
+                if (!self) return;
+                Segment &state = self->segment(seg);
+                if (state.pushGeneration != generation) {
+                    // A snapshot arrived after this fetch started: it is newer than this answer.
+                    state.requesting = false;
+                    return;
+                }
+                std::shared_ptr<QXPortfolioPositionGroupModel> group;
+                if (!error) group = JSONObject::modelFromJSON<QXPortfolioPositionGroupModel>(answer.toMap());
+                if (!error && !group) group = std::make_shared<QXPortfolioPositionGroupModel>();
+                self->fillupPositionGroups(group, error, segName, QStringLiteral("http"));
+            });
+    }
+}
+
+void QXOmniPositionWork::fillupPositionGroups(const std::shared_ptr<QXPortfolioPositionGroupModel> &group,
+                                              const std::optional<qx::Error> &error, const QString &subtype,
+                                              const QString &tracingFrom) {
+    if (error || !group) {
+        callbackPositions(
+            {}, {},
+            error ? error
+                  : qx::Error{QStringLiteral("QXPositionWork"), -1, QStringLiteral("no positions"), {}},
+            false, subtype);
+        return;
+    }
+    const quint64 seg = typeOfAccountSubType(subtype);
+    Segment &state = segment(seg);
+    state.summary = group->segmentSummary;
+    if (seg == QXAccountSegmentSEC) {
+        for (const auto &p : group->positions)
+            if (p) p->setAccountType(accountType());
+        for (const auto &p : group->complexPositions)
+            if (p) p->setAccountType(accountType());
+    }
+    bool changed = false;
+    const QXPositionList merged =
+        mappingCachedPositions(state.positions, group->positions, subtype, changed, tracingFrom);
+    QXPositionList complexMerged;
+    if (seg == QXAccountSegmentSEC) {
+        bool complexChanged = false;
+        complexMerged = mappingCachedPositions(state.complexPositions, group->complexPositions, subtype,
+                                               complexChanged, tracingFrom);
+        changed = changed || complexChanged;
+    }
+    callbackPositions(merged, complexMerged, std::nullopt, changed, subtype);
+}
+
+void QXOmniPositionWork::callbackPositions(const QXPositionList &positions,
+                                           const QXPositionList &complexPositions,
+                                           const std::optional<qx::Error> &error, bool listChanged,
+                                           const QString &subType) {
+    const quint64 seg = typeOfAccountSubType(subType);
+    Segment &state = segment(seg);
+    if (!error) {
+        state.positions = positions;
+        if (seg == QXAccountSegmentSEC) state.complexPositions = complexPositions;
+        if (listChanged) {
+            state.map = convertToMapOfPositions(state.positions);
+            state.complexMap = convertToMapOfPositions(state.complexPositions);
+        }
+    }
+    state.requesting = false;
+    report(error, segmentNameOf(seg), listChanged);
+}
+
+void QXOmniPositionWork::updatePositionsWithSnapshots(const QXPositionSnapshots &snapshots) {
+    if (snapshots.isEmpty()) return;
+    const double now = QXAccountHooks::serverTime()();
+    const double cutoff = now - 2000;
+    QSet<QString> refetch;
+    for (auto it = snapshots.constBegin(); it != snapshots.constEnd(); ++it) {
+        if (!QXAccountSupportedSegments().contains(it.key()) || !it.value()) continue;
+        const auto &snapshot = *it.value();
+        if (double(snapshot.timestamp()) < cutoff) {
+            refetch.insert(it.key());
+            continue;
+        }
+        auto group = std::make_shared<QXPortfolioPositionGroupModel>(snapshot);
+        // A snapshot that carried positions but converted to none would empty the list: keep
+        // the cache and ask the service instead.
+        if (snapshot.positionsnapshot_size() > 0 && group->positions.isEmpty()) {
+            qx::log::error("持仓数据转换异常：positionSnapshotArray");
+            refetch.insert(it.key());
+            continue;
+        }
+        if (snapshot.complexpositionsnapshot_size() > 0 && group->complexPositions.isEmpty()) {
+            qx::log::error("持仓数据转换异常：complexPositionSnapshotArray");
+            refetch.insert(it.key());
+            continue;
+        }
+        Segment &state = segment(typeOfAccountSubType(it.key()));
+        ++state.pushGeneration;
+        const bool requesting = state.requesting;
+        fillupPositionGroups(group, std::nullopt, it.key(), QStringLiteral("MQTT"));
+        // A fetch still in flight stays marked until its (now outdated) answer arrives.
+        state.requesting = requesting;
+    }
+    m_lastPushTime = now;
+    if (!refetch.isEmpty()) requestWithSubTypes(refetch, false);
+}
