@@ -84,3 +84,13 @@ quint64 QXAuthInfoWork::auQuoteLevelOfPermissions(const QStringList &permissions
         return 1;
     return 0;
 }
+
+QXUserQuotePermissions QXAuthInfoWork::quotePermissionsOfNames(const QStringList &permissions) {
+    QXUserQuotePermissions result;
+    result.isHKRealTimeQuote = permissions.contains(QStringLiteral("hkStockQuoteLv1")) ||
+                               permissions.contains(QStringLiteral("hkStockQuoteLv2"));
+    result.aQuoteLevel = permissions.contains(QStringLiteral("aStockQuoteLv1")) ? 1 : 0;
+    result.auQuoteLevel = auQuoteLevelOfPermissions(permissions);
+    result.isHkOptionQuoteDelay = permissions.contains(QStringLiteral("hkOptionQuoteDelay"));
+    return result;
+}

@@ -72,6 +72,9 @@ public:
     // The Australian level from the permission names of the quote service: 2 for a limited
     // level, 1 for a full one, else 0.
     static quint64 auQuoteLevelOfPermissions(const QStringList &permissions);
+    // The permissions a sign-in answer names ("hkStockQuoteLv1"/"hkStockQuoteLv2" real-time Hong
+    // Kong, "aStockQuoteLv1" A-share level 1, the Australian names above, "hkOptionQuoteDelay").
+    static QXUserQuotePermissions quotePermissionsOfNames(const QStringList &permissions);
 
 private:
     mutable std::mutex m_mutex;

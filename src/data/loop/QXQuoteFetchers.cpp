@@ -69,6 +69,10 @@ QXQuoteFetchService &QXQuoteFetchService::shared() {
     return *g_service;
 }
 
+std::shared_ptr<QXQuoteFetchService> QXQuoteFetchService::makeEngineService() {
+    return std::make_shared<QXQuoteEngineFetchService>();
+}
+
 void QXQuoteFetchService::setShared(std::shared_ptr<QXQuoteFetchService> service) {
     std::lock_guard lock(g_serviceMutex);
     g_service = std::move(service);

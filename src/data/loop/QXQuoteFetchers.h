@@ -44,6 +44,8 @@ public:
     // The quote engine unless a test installed another (nullptr restores it).
     static QXQuoteFetchService &shared();
     static void setShared(std::shared_ptr<QXQuoteFetchService> service);
+    // A new service over the quote engine (what shared() answers by default).
+    static std::shared_ptr<QXQuoteFetchService> makeEngineService();
 };
 
 // Shared by the three fetchers: the quotes core they write into.

@@ -1,0 +1,309 @@
+// The quote work against the sandbox: a user signed in at the sandbox registers quote requests
+// for securities of three markets; every detail tick of the loop (on a manual clock) writes the
+// sandbox's answers into the shared records, in groups of at most 500 symbols; a change of the
+// user's quote permissions moves Hong Kong between the real-time and delayed routes; a released
+// request leaves the next batch.
+#include "core/models/QXBaseStock.h"
+#include "core/persistence/QXFileManager.h"
+#include "data/loop/QXApplication.h"
+#include "data/loop/QXQuotesWork.h"
+#include "data/loop/QXUserCore.h"
+#include "net/http/QXDomains.h"
+#include "net/http/QXHTTPProviders.h"
+#include "net/push/MQTTManager.h"
+#include "net/push/mqtt_client.h"
+#include "platform/dispatch.h"
+#include "platform/settings.h"
+#include "support/sandbox_fixture.h"
+#include "support/wait.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Signs the user in at the sandbox and fills the user core's record; false when refused.
+bool signInAtSandbox(int httpPort, const std::string &account, QXAuthInfoWork &record) {
+    httplib::Client client("127.0.0.1", httpPort);
+    const nlohmann::json body{{"account", account}, {"password", "sandbox-password"}};
+    const auto answer = client.Post("/_sandbox/signin", body.dump(), "application/json");
+    if (!answer || answer->status != 200) return false;
+    const auto json = nlohmann::json::parse(answer->body, nullptr, false);
+    if (json.is_discarded() || !json.value("is_succ", false)) return false;
+    const auto &data = json["data"];
+    record.setIdentity({QString::fromStdString(data["userId"].get<std::string>()),
+                        QString::fromStdString(data["uuid"].get<std::string>()),
+                        QString::fromStdString(data["access_token"].get<std::string>()),
+                        QString::fromStdString(data["refresh_token"].get<std::string>())});
+    QStringList names;
+    for (const auto &name : data["quotePermissions"])
+        names.append(QString::fromStdString(name.get<std::string>()));
+    record.updateQuotePermission(QXAuthInfoWork::quotePermissionsOfNames(names));
+    return true;
+}
+
+// The HTTP layer's view of the signed-in user, read from the user core's record.
+class RecordUser final : public QXHTTPUserInfo {
+public:
+    explicit RecordUser(std::shared_ptr<QXAuthInfoWork> record)
+        : m_record(std::move(record)) {}
+    QString uuid() const override { return m_record->uuid(); }
+    QString access_token() const override { return m_record->access_token(); }
+    QString tradeToken() const override { return {}; }
+    QString permVersion() const override { return QStringLiteral("1"); }
+    std::shared_ptr<const QXI18nModel> i18nConfigModel() const override { return nullptr; }
+    QString currentAccountEntityId() const override { return {}; }
+    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override {
+        return std::nullopt;
+    }
+    void handleUnauthorized() override {}
+
+private:
+    std::shared_ptr<QXAuthInfoWork> m_record;
+};
+
+class RecordApplication final : public QXHTTPApplication {
+public:
+    explicit RecordApplication(std::shared_ptr<QXAuthInfoWork> record)
+        : m_user(std::make_shared<RecordUser>(record))
+        , m_record(std::move(record)) {}
+    bool isAccessTokenReady() const override { return !m_record->access_token().isEmpty(); }
+    QString userID() const override { return m_record->userID(); }
+    std::shared_ptr<const QXI18nModel> defaultDeviceModel() const override { return nullptr; }
+    bool hasUserCore() const override { return true; }
+    std::shared_ptr<QXHTTPUserInfo> userInfo() const override { return m_user; }
+
+private:
+    std::shared_ptr<QXHTTPUserInfo> m_user;
+    std::shared_ptr<QXAuthInfoWork> m_record;
+};
+
+class QuietReachability : public QXReachabilitySource {
+public:
+    void start(std::function<void(qint64)> changed) override { changed(2); }
+    qint64 currentStatus() const override { return 2; }
+};
+
+class SilentMqttClient final : public qx::mqtt::Client {
+public:
+    using Client::Client;
+    qx::mqtt::State state() const override { return qx::mqtt::State::disconnected; }
+    void connect() override {}
+    void disconnect() override {}
+    void subscribe(const QList<qx::mqtt::TopicFilter> &) override {}
+    void unsubscribe(const QStringList &) override {}
+    int publish(const QString &, const QByteArray &, int, bool,
+                const qx::mqtt::PublishProperties &) override {
+        return 1;
+    }
+};
+
+// The quote engine, with every group it is asked for recorded (main thread only).
+class RecordingService final : public QXQuoteFetchService {
+public:
+    QList<QStringList> detailGroups;
+    int detailAnswers = 0;
+    void fetchGlobalStockDetail(const QStringList &symbols, bool lite, Completion completion) override {
+        detailGroups.append(symbols);
+        m_engine->fetchGlobalStockDetail(
+            symbols, lite, [this, completion](const qx::Value &a, const std::optional<qx::Error> &e) {
+                ++detailAnswers;
+                completion(a, e);
+            });
+    }
+    void fetchGlobalFundamental(const QStringList &s, bool lite, bool hkDelay, Completion c) override {
+        m_engine->fetchGlobalFundamental(s, lite, hkDelay, std::move(c));
+    }
+    void fetchStockBriefs(const QStringList &s, bool lite, Completion c) override {
+        m_engine->fetchStockBriefs(s, lite, std::move(c));
+    }
+    void fetchCorporateActions(const QStringList &s, Completion c) override {
+        m_engine->fetchCorporateActions(s, std::move(c));
+    }
+    void fetchUnitShareDetail(const QStringList &s, QXMarketType m, Completion c) override {
+        m_engine->fetchUnitShareDetail(s, m, std::move(c));
+    }
+    QStringList detailSymbols() const {
+        QStringList all;
+        for (const auto &group : detailGroups)
+            all += group;
+        return all;
+    }
+
+private:
+    std::shared_ptr<QXQuoteFetchService> m_engine = QXQuoteFetchService::makeEngineService();
+};
+
+struct UpdateCounter : QXSecurityMonitorProtocol {
+    int updates = 0;
+    void propertyUpdatedOfSecurity(QXSecurity &) override { ++updates; }
+};
+
+class QuoteWorksTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{false, 42});
+        QString error;
+        if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
+    }
+    static void TearDownTestSuite() { s_sandbox.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_sandbox && s_sandbox->isRunning());
+        ASSERT_TRUE(qx::Settings::shared().loadOverlay(s_sandbox->info().settingsFile));
+        QXFileManager::setCacheRoot(m_dir.path());
+        QXDomains::setShared(QXDomains::create());
+        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
+
+        QXLoop::setShared(&loop);
+        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
+        QXApplication::setSharedApplication(application);
+        MQTTManager::Options options;
+        options.makeClient = [](const QString &id) { return std::make_unique<SilentMqttClient>(id); };
+        options.brokerAddress = [](MQTTManager::Broker) { return QStringLiteral("push.test:8883"); };
+        push = MQTTManager::create(options);
+        QXQuotesWork::setPushManager(push);
+        QXQuoteFetchService::setShared(service);
+
+        user = application->activateUserCoreWithUUID("10001");
+        ASSERT_TRUE(signInAtSandbox(s_sandbox->info().httpPort, "realtime", *user->userInfo()));
+        QXHTTPProviders::setApplication(std::make_shared<RecordApplication>(user->userInfo()));
+    }
+    void TearDown() override {
+        application->signOutUserCore("10001");
+        user.reset();
+        QXHTTPProviders::setApplication(nullptr);
+        QXQuoteFetchService::setShared(nullptr);
+        QXQuotesWork::setPushManager(nullptr);
+        QXApplication::setSharedApplication(nullptr);
+        application.reset();
+        QXLoop::setShared(nullptr);
+        QXDomains::setShared(nullptr);
+        QXFileManager::setCacheRoot(QString());
+        qx::Settings::shared().reset();
+    }
+
+    std::shared_ptr<QXSecurity> security(const QString &symbol, const QString &market) {
+        return user->quotesCore()->securityWithStock(QXStockModel::stockWithSTKSymbol(symbol, market));
+    }
+    // One detail tick: the loop's interval passes on its clock, and every answer comes back.
+    void detailTick() {
+        const int asked = service->detailGroups.size();
+        clock.advance(std::chrono::seconds(qint64(application->frequencies()->marketQuote())));
+        ASSERT_TRUE(qx::test::waitUntil([&] { return service->detailGroups.size() > asked; }));
+        ASSERT_TRUE(
+            qx::test::waitUntil([&] { return service->detailAnswers == service->detailGroups.size(); }));
+    }
+
+    static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
+    QTemporaryDir m_dir;
+    qx::ManualClock clock;
+    QXLoop loop{qx::mainExecutor(), clock};
+    qx::PowerEvents power;
+    std::shared_ptr<QXApplication> application;
+    std::shared_ptr<MQTTManager> push;
+    std::shared_ptr<RecordingService> service = std::make_shared<RecordingService>();
+    std::shared_ptr<QXUserCore> user;
+};
+
+std::unique_ptr<qx::test::SandboxProcess> QuoteWorksTest::s_sandbox;
+
+TEST_F(QuoteWorksTest, SignInRefusesAWrongPassword) {
+    httplib::Client client("127.0.0.1", s_sandbox->info().httpPort);
+    const auto answer =
+        client.Post("/_sandbox/signin", R"({"account":"realtime","password":"guess"})", "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 401);
+}
+
+TEST_F(QuoteWorksTest, RecordsStayCurrentByPollingInBoundedBatches) {
+    const QList<std::shared_ptr<QXSecurity>> shown{security("AAPL", "US"), security("00700", "HK"),
+                                                   security("D05", "SI")};
+    QList<std::shared_ptr<QXSecurity>> all = shown;
+    // Many more rows than one request may carry.
+    for (int i = 0; i < 510; ++i)
+        all.append(security(QStringLiteral("ZZ%1").arg(i, 3, 10, QLatin1Char('0')), "US"));
+    std::vector<std::shared_ptr<UpdateCounter>> counters;
+    for (const auto &s : shown) {
+        counters.push_back(std::make_shared<UpdateCounter>());
+        s->addUpdateMonitor(counters.back());
+    }
+    auto view = std::make_shared<QXQuoteDetailRequest>(all, QXQuoteDetailBehaviorFull);
+    user->quotesCore()->get(view);
+
+    // At once: every shown record holds the sandbox's detail.
+    ASSERT_TRUE(qx::test::waitUntil([&] {
+        return std::all_of(shown.begin(), shown.end(), [](const auto &s) { return s->isDetailReady(); });
+    }));
+    for (const auto &s : shown)
+        EXPECT_TRUE(s->stockModel()->latestPrice().has_value()) << s->symbol().toStdString();
+
+    for (int tick = 0; tick < 3; ++tick) {
+        SCOPED_TRACE(tick);
+        std::vector<int> before;
+        for (const auto &c : counters)
+            before.push_back(c->updates);
+        service->detailGroups.clear();
+        service->detailAnswers = 0;
+        detailTick();
+        ASSERT_TRUE(qx::test::waitUntil([&] {
+            for (std::size_t i = 0; i < counters.size(); ++i)
+                if (counters[i]->updates <= before[i]) return false;
+            return true;
+        })) << "a shown record was not updated by the tick";
+        QList<qsizetype> sizes;
+        for (const auto &group : service->detailGroups)
+            sizes.append(group.size());
+        EXPECT_EQ(sizes, (QList<qsizetype>{500, 13}));
+    }
+
+    // Released by its view: gone from the next batch.
+    view.reset();
+    service->detailGroups.clear();
+    service->detailAnswers = 0;
+    clock.advance(std::chrono::seconds(qint64(application->frequencies()->marketQuote())));
+    for (int i = 0; i < 3; ++i) {
+        bool drained = false;
+        qx::dispatch::postToMain([&] { drained = true; });
+        ASSERT_TRUE(qx::test::waitUntil([&] { return drained; }));
+    }
+    EXPECT_TRUE(service->detailGroups.isEmpty());
+}
+
+TEST_F(QuoteWorksTest, PermissionChangesSwitchHongKongBetweenRealTimeAndDelayedRoutes) {
+    const auto hk = security("00700", "HK");
+    const auto us = security("AAPL", "US");
+    auto view = std::make_shared<QXQuoteDetailRequest>(QList<std::shared_ptr<QXSecurity>>{us, hk},
+                                                       QXQuoteDetailBehaviorFull);
+    user->quotesCore()->get(view);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return hk->isDetailReady() && us->isDetailReady(); }));
+
+    detailTick();
+    EXPECT_TRUE(service->detailSymbols().contains("00700"));
+
+    // Signed in again as the delayed user: the change is fetched once at once, then Hong Kong
+    // leaves the real-time polling while the US stays.
+    ASSERT_TRUE(signInAtSandbox(s_sandbox->info().httpPort, "delayed", *user->userInfo()));
+    EXPECT_FALSE(user->userInfo()->isHKRealTimeQuote());
+    ASSERT_TRUE(qx::test::waitUntil([&] { return service->detailAnswers == service->detailGroups.size(); }));
+    service->detailGroups.clear();
+    service->detailAnswers = 0;
+    detailTick();
+    EXPECT_FALSE(service->detailSymbols().contains("00700"));
+    EXPECT_TRUE(service->detailSymbols().contains("AAPL"));
+
+    ASSERT_TRUE(signInAtSandbox(s_sandbox->info().httpPort, "realtime", *user->userInfo()));
+    ASSERT_TRUE(qx::test::waitUntil([&] { return service->detailAnswers == service->detailGroups.size(); }));
+    service->detailGroups.clear();
+    service->detailAnswers = 0;
+    detailTick();
+    EXPECT_TRUE(service->detailSymbols().contains("00700"));
+}
+
+} // namespace
