@@ -178,8 +178,23 @@ void installTrade(Context &ctx) {
           }));
     s.Get(kTrade + "/portfolio/positions/allmode", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
               if (!accountKnown(req, res)) return;
-              tradeOk(res, {{"items", Exchange::shared().positions(req.get_param_value("account_id"),
-                                                                   market::requestNow(req))}});
+              const json items = Exchange::shared().positions(req.get_param_value("account_id"), market::requestNow(req));
+              // The position group of the asked segment as well: its positions with their unique
+              // symbols and the summary's base currency.
+              const std::string segment = req.has_param("seg_type") ? req.get_param_value("seg_type") : "SEC";
+              json positions = json::array();
+              for (json item : items) {
+                  const std::string type = item.value("secType", "");
+                  const std::string of = type == "FUT" || type == "FOP" ? "FUT" : type == "CC" ? "DIGI" : type == "FUND" ? "FUND" : "SEC";
+                  if (of != segment) continue;
+                  item["uniqueSymbol"] = item.value("symbol", "");
+                  positions.push_back(item);
+              }
+              const std::string base = req.has_param("base_currency") ? req.get_param_value("base_currency") : "USD";
+              tradeOk(res, {{"items", items},
+                            {"positions", positions},
+                            {"complexPositions", json::array()},
+                            {"segmentSummary", {{"baseCurrency", base}}}});
           }));
     s.Get(kTrade + "/portfolio/assets", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
               if (!accountKnown(req, res)) return;
@@ -188,7 +203,15 @@ void installTrade(Context &ctx) {
                   currency != "SGD" && currency != "AUD")
                   return tradeRefused(res, {market::kInvalidParameter, "unsupported base_currency " + currency});
               Exchange::shared().evaluate(market::requestNow(req));
-              tradeOk(res, Exchange::shared().assets(req.get_param_value("account_id"), currency, market::requestNow(req)));
+              json assets = Exchange::shared().assets(req.get_param_value("account_id"), currency, market::requestNow(req));
+              // The per-segment form as well: the securities segment and the summary over all.
+              if (assets.is_object()) {
+                  assets["sec"] = assets;
+                  assets["totalAssetSummary"] = {{"currency", assets.value("currency", "USD")},
+                                                 {"netLiquidation", assets.value("netLiquidation", 0.0)},
+                                                 {"cashBalance", assets.value("cashBalance", 0.0)}};
+              }
+              tradeOk(res, assets);
           }));
     s.Get(kTrade + "/contracts", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
               const market::Security *sec = market::Universe::shared().find(req.get_param_value("symbol"));
