@@ -3,6 +3,7 @@
 #include "core/models/QXBaseModel.h"
 #include "core/persistence/QXPreference.h"
 #include "net/http/QXAPIManager.h"
+#include "net/http/QXRequestHeader.h"
 #include "net/push/MQTTManager.h"
 #include "net/services/QXOminibusTradeEngine.h"
 #include "platform/dispatch.h"
@@ -21,6 +22,7 @@ public:
     QString businessName() const override { return QStringLiteral("tesseract"); }
     QString baseURLString() const override { return QXAPIManager::shared().tesseractBase(); }
     bool shouldDependenOnAccessToken() const override { return true; }
+    std::optional<QXHTTPHeaderMap> defaultHeader() const override { return QXRequestHeader::authorizationHeader(); }
 };
 
 void run(const std::shared_ptr<QXBaseRequestEngine> &engine, QXAccountServices::Completion completion) {
