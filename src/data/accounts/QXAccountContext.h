@@ -7,6 +7,7 @@
 // may read them while a view adds a request.
 #pragma once
 
+#include "core/trading/QXTradeContract.h"
 #include "data/accounts/QXAccountRequests.h"
 #include "platform/error.h"
 
@@ -121,6 +122,7 @@ public:
     QXRequestList<QXPendingOrderRequest> pendingOrderRequests{true};
     QXRequestList<QXCancelledOrderRequest> cancelledOrderRequests{true};
     QXRequestList<QXCompletedOrderRequest> completedOrderRequests{true};
+    QXRequestList<QXContractRequest> contractRequests{true};
     QXRequestList<QXAccountStateDelegate> stateMonitors{true};
 
     // Asks the owning core to forget this context.

@@ -449,6 +449,21 @@ void QXAccountCore::fetchCompletedOrdersWithRequest(const std::shared_ptr<QXComp
     accountWorkForContext(context)->fetchCompletedOrdersWithRequest(request, context);
 }
 
+void QXAccountCore::fetchContractWithRequest(const std::shared_ptr<QXContractRequest> &request,
+                                             std::shared_ptr<QXAccountContext> context) {
+    if (!request) return;
+    context = orDefault(context);
+    fileRequest(context->contractRequests, request, *context);
+    accountWorkForContext(context)->fetchContractWithRequest(request, context);
+}
+
+std::shared_ptr<QXOminibusContractModel>
+QXAccountCore::contractOfSecurity(const std::shared_ptr<QXSecurity> &security,
+                                  std::shared_ptr<QXAccountContext> context) {
+    if (!security) return nullptr;
+    return accountWorkForContext(orDefault(context))->contractOfSecurity(security);
+}
+
 void QXAccountCore::fetchAssetsWithRequest(const std::shared_ptr<QXAssetsRequest> &request,
                                            std::shared_ptr<QXAccountContext> context) {
     if (!request) return;

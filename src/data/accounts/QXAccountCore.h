@@ -101,6 +101,11 @@ public:
                                          std::shared_ptr<QXAccountContext> context = nullptr);
     void fetchAssetsWithRequest(const std::shared_ptr<QXAssetsRequest> &request,
                                 std::shared_ptr<QXAccountContext> context = nullptr);
+    void fetchContractWithRequest(const std::shared_ptr<QXContractRequest> &request,
+                                  std::shared_ptr<QXAccountContext> context = nullptr);
+    std::shared_ptr<QXOminibusContractModel>
+    contractOfSecurity(const std::shared_ptr<QXSecurity> &security,
+                       std::shared_ptr<QXAccountContext> context = nullptr);
     void reloadPositionsOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
     void reloadAccountAssetsOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
 

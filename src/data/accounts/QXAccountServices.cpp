@@ -22,7 +22,9 @@ public:
     QString businessName() const override { return QStringLiteral("tesseract"); }
     QString baseURLString() const override { return QXAPIManager::shared().tesseractBase(); }
     bool shouldDependenOnAccessToken() const override { return true; }
-    std::optional<QXHTTPHeaderMap> defaultHeader() const override { return QXRequestHeader::authorizationHeader(); }
+    std::optional<QXHTTPHeaderMap> defaultHeader() const override {
+        return QXRequestHeader::authorizationHeader();
+    }
 };
 
 void run(const std::shared_ptr<QXBaseRequestEngine> &engine, QXAccountServices::Completion completion) {
@@ -71,6 +73,13 @@ void QXAccountEngineServices::fetchProtfolioAssets(const QString &accountId, con
                                                    Completion completion) {
     send(QXOminibusTradeEngine::fetchProtfolioAssetsWithAccountId(accountId, currency),
          QStringLiteral("assets"), std::move(completion));
+}
+
+void QXAccountEngineServices::fetchContractInfoWithSecurities(
+    const QList<std::shared_ptr<QXSecurity>> &securities, const QString &accountId, bool isInstitutionGroup,
+    Completion completion) {
+    send(QXOminibusTradeEngine::fetchContractInfoWithSecurities(securities, accountId, isInstitutionGroup),
+         QStringLiteral("contracts"), std::move(completion));
 }
 
 void QXAccountEngineServices::switchTradeAccount(const QString &accountType, const QString &accountId,

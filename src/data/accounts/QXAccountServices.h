@@ -12,9 +12,11 @@
 #include "platform/executor.h"
 #include "platform/value.h"
 
+#include <QList>
 #include <QString>
 
 class QXBaseRequestEngine;
+class QXSecurity;
 
 #include <functional>
 #include <memory>
@@ -37,6 +39,10 @@ public:
     virtual void switchTradeAccount(const QString &accountType, const QString &accountId,
                                     const std::optional<qint64> &customerId, Completion completion) = 0;
     virtual void fetchUserAccountStatusInfo(Completion completion) = 0;
+    // The trading contracts of a batch: {"responses": [contract, ...]}.
+    virtual void fetchContractInfoWithSecurities(const QList<std::shared_ptr<QXSecurity>> &securities,
+                                                 const QString &accountId, bool isInstitutionGroup,
+                                                 Completion completion) = 0;
 
     // The services in use: the engines unless a test installed its own.
     static std::shared_ptr<QXAccountServices> shared();
@@ -53,10 +59,13 @@ public:
     void switchTradeAccount(const QString &accountType, const QString &accountId,
                             const std::optional<qint64> &customerId, Completion completion) override;
     void fetchUserAccountStatusInfo(Completion completion) override;
+    void fetchContractInfoWithSecurities(const QList<std::shared_ptr<QXSecurity>> &securities,
+                                         const QString &accountId, bool isInstitutionGroup,
+                                         Completion completion) override;
 
 protected:
     // Last look at an engine before it is sent; `call` names it ("orders", "positions",
-    // "assets", "switch", "status").
+    // "assets", "contracts", "switch", "status").
     virtual void prepare(QXBaseRequestEngine &, const QString &call) { Q_UNUSED(call); }
 
 private:

@@ -1,6 +1,7 @@
 #include "data/accounts/QXAccountWork.h"
 
 #include "core/security/QXSecurity.h"
+#include "core/trading/QXTradeContract.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXSecType.h"
 #include "data/accounts/QXAccountCore.h"
@@ -77,6 +78,13 @@ std::shared_ptr<QXAccountAssetWork> QXAccountWork::assetWork() {
     return m_assetWork;
 }
 
+std::shared_ptr<QXTradingContractWork> QXAccountWork::contractWork() {
+    if (!m_contractWork)
+        m_contractWork = QXBaseAccountSubWork::workWithCore<QXTradingContractWork>(core(), shared_from_this(),
+                                                                                   m_basicInfo);
+    return m_contractWork;
+}
+
 std::vector<std::shared_ptr<QXAccountContext>> QXAccountWork::accountContexts() const {
     std::vector<std::shared_ptr<QXAccountContext>> mine;
     if (const auto core = accountCore())
@@ -96,6 +104,7 @@ void QXAccountWork::reloadWithContext(const std::shared_ptr<QXAccountContext> &c
     reloadPendingOrdersOfContext(context);
     reloadCancelledOrdersOfContext(context);
     reloadCompletedOrdersOfContext(context);
+    reloadTradingContractOfContext(context);
 }
 
 // ---- orders --------------------------------------------------------------------------------
@@ -354,4 +363,37 @@ void QXAccountWork::assetWorkRequestError(QXAccountAssetWork &, const std::optio
         for (const auto &request : context->assetsRequests.allObjects())
             if (auto responder = request->responder()) responder->assetsDidUpdatedOf(context, error);
     }
+}
+
+// ---- trading contracts ---------------------------------------------------------------------
+
+std::shared_ptr<QXOminibusContractModel>
+QXAccountWork::contractOfSecurity(const std::shared_ptr<QXSecurity> &security) {
+    if (!security || QXCodePredicates::isIBAccountType(accountType())) return nullptr;
+    return contractWork()->contractOfSecurity(security);
+}
+
+void QXAccountWork::fetchContractWithRequest(const std::shared_ptr<QXContractRequest> &request,
+                                             const std::shared_ptr<QXAccountContext> &) {
+    if (!request || !request->security()) return;
+    const auto cached = contractOfSecurity(request->security()); // starts a fetch when missing or expired
+    if (cached && !cached->isExpired()) request->respond(cached, std::nullopt, false);
+}
+
+void QXAccountWork::reloadTradingContractOfContext(const std::shared_ptr<QXAccountContext> &context) {
+    for (const auto &request : context->contractRequests.allObjects()) {
+        if (!request->security()) continue;
+        if (const auto cached = contractOfSecurity(request->security()))
+            request->respond(cached, std::nullopt, true);
+    }
+}
+
+void QXAccountWork::contractWorkResponse(QXTradingContractWork &,
+                                         const std::shared_ptr<QXOminibusContractModel> &contract,
+                                         const std::optional<qx::Error> &error,
+                                         const std::shared_ptr<QXSecurity> &security, bool isChanged) {
+    for (const auto &context : accountContexts())
+        for (const auto &request : context->contractRequests.allObjects())
+            if (request->security() && request->security()->identifier() == security->identifier())
+                request->respond(contract, error, isChanged);
 }

@@ -10,6 +10,7 @@
 #include "data/accounts/QXAccountCoreWorkBasicInfo.h"
 #include "data/accounts/QXOrderWorks.h"
 #include "data/accounts/QXPositionWork.h"
+#include "data/accounts/QXTradingContractWork.h"
 
 #include <vector>
 
@@ -18,7 +19,8 @@ class QXAccountCore;
 class QXAccountWork : public QXCoreWork,
                       public QXPositionWorkResponse,
                       public QXOrderWorkResponse,
-                      public QXAccountAssetWorkDelegate {
+                      public QXAccountAssetWorkDelegate,
+                      public QXContractWorkResponse {
 public:
     static std::shared_ptr<QXAccountWork>
     workWithCore(const std::shared_ptr<QXAccountCore> &core,
@@ -42,6 +44,7 @@ public:
     std::shared_ptr<QXBaseOrderWork> cancelledOrdersWork();
     std::shared_ptr<QXBaseOrderWork> completedOrdersWork();
     std::shared_ptr<QXAccountAssetWork> assetWork();
+    std::shared_ptr<QXTradingContractWork> contractWork();
 
     // The contexts of the core that name this account.
     std::vector<std::shared_ptr<QXAccountContext>> accountContexts() const;
@@ -99,12 +102,23 @@ public:
     }
     std::shared_ptr<QXAggregateAsset> aggregated() { return assetWork()->aggregated(); }
 
+    // ---- trading contracts ----
+    void fetchContractWithRequest(const std::shared_ptr<QXContractRequest> &request,
+                                  const std::shared_ptr<QXAccountContext> &context);
+    void reloadTradingContractOfContext(const std::shared_ptr<QXAccountContext> &context);
+    // Broker-routed accounts have no omnibus contracts: none.
+    std::shared_ptr<QXOminibusContractModel> contractOfSecurity(const std::shared_ptr<QXSecurity> &security);
+
     // ---- sub-work reports ----
     void positionWorkResponse(QXBasePositionWork &work, const std::optional<qx::Error> &error,
                               const QString &segmentRawValue, bool listChanged) override;
     void orderWorkResponse(QXBaseOrderWork &work, const std::optional<qx::Error> &error,
                            bool listChanged) override;
     void assetWorkRequestError(QXAccountAssetWork &work, const std::optional<qx::Error> &error) override;
+    void contractWorkResponse(QXTradingContractWork &work,
+                              const std::shared_ptr<QXOminibusContractModel> &contract,
+                              const std::optional<qx::Error> &error,
+                              const std::shared_ptr<QXSecurity> &security, bool isChanged) override;
 
 private:
     void callbackPositionsWithContext(const std::shared_ptr<QXAccountContext> &context,
@@ -118,4 +132,5 @@ private:
     std::shared_ptr<QXBasePositionWork> m_positionWork;
     std::shared_ptr<QXBaseOrderWork> m_pendingOrdersWork, m_cancelledOrdersWork, m_completedOrdersWork;
     std::shared_ptr<QXAccountAssetWork> m_assetWork;
+    std::shared_ptr<QXTradingContractWork> m_contractWork;
 };

@@ -3,6 +3,7 @@
 // user core owns the account core under test.
 #pragma once
 
+#include "core/security/QXSecurity.h"
 #include "data/accounts/QXAccountCore.h"
 #include "data/accounts/QXAccountServices.h"
 #include "data/accounts/QXAccountUserInfo.h"
@@ -22,6 +23,7 @@ struct Call {
     QString accountId;
     QString arg; // order status, segment or currency
     QXAccountServices::Completion completion;
+    QStringList identifiers; // of a contract batch
 };
 
 class FakeServices : public QXAccountServices {
@@ -29,20 +31,28 @@ public:
     std::deque<Call> calls;
 
     void fetchUserOrders(const QString &accountId, qint64 status, Completion c) override {
-        calls.push_back({QStringLiteral("orders"), accountId, QString::number(status), std::move(c)});
+        calls.push_back({QStringLiteral("orders"), accountId, QString::number(status), std::move(c), {}});
     }
     void fetchAllModePositions(const QString &seg, const QString &accountId, bool, Completion c) override {
-        calls.push_back({QStringLiteral("positions"), accountId, seg, std::move(c)});
+        calls.push_back({QStringLiteral("positions"), accountId, seg, std::move(c), {}});
     }
     void fetchProtfolioAssets(const QString &accountId, const QString &currency, Completion c) override {
-        calls.push_back({QStringLiteral("assets"), accountId, currency, std::move(c)});
+        calls.push_back({QStringLiteral("assets"), accountId, currency, std::move(c), {}});
     }
     void switchTradeAccount(const QString &type, const QString &accountId, const std::optional<qint64> &,
                             Completion c) override {
-        calls.push_back({QStringLiteral("switch"), accountId, type, std::move(c)});
+        calls.push_back({QStringLiteral("switch"), accountId, type, std::move(c), {}});
     }
     void fetchUserAccountStatusInfo(Completion c) override {
-        calls.push_back({QStringLiteral("status"), {}, {}, std::move(c)});
+        calls.push_back({QStringLiteral("status"), {}, {}, std::move(c), {}});
+    }
+    void fetchContractInfoWithSecurities(const QList<std::shared_ptr<QXSecurity>> &securities,
+                                         const QString &accountId, bool, Completion c) override {
+        QStringList ids;
+        for (const auto &s : securities)
+            ids.append(s->identifier());
+        calls.push_back(
+            {QStringLiteral("contracts"), accountId, QString::number(securities.size()), std::move(c), ids});
     }
 
     int count(const QString &kind, const QString &arg = {}) const {
@@ -123,6 +133,10 @@ inline qx::Value positionJson(qint64 contractId, const QString &symbol, qint64 q
     return QVariantMap{{"contractId", contractId}, {"symbol", symbol},   {"uniqueSymbol", symbol},
                        {"market", "US"},           {"secType", "STK"},   {"position", quantity},
                        {"averageCost", "10"},      {"latestPrice", "11"}};
+}
+
+inline qx::Error kServerErrorOf() {
+    return qx::Error{QStringLiteral("test"), 503, QStringLiteral("unavailable"), {}};
 }
 
 class AccountCoreTest : public ::testing::Test {

@@ -1,0 +1,113 @@
+#include "data/accounts/QXTradingContractWork.h"
+
+#include "core/security/QXSecurity.h"
+#include "core/security/QXSecurityRecords.h"
+#include "core/trading/QXFuturesContractModel.h"
+#include "core/trading/QXTradeContract.h"
+#include "core/utilities/QXCodePredicates.h"
+#include "data/accounts/QXAccountServices.h"
+
+qx::Error QXTradingContractWork::missingContractError() {
+    return qx::Error{QStringLiteral("com.iquarn.customizedErrorDomain"), -1, QString(), {}};
+}
+
+std::shared_ptr<QXOminibusContractModel>
+QXTradingContractWork::contractOfSecurity(const std::shared_ptr<QXSecurity> &security, bool shouldRequest) {
+    return contractOfSecurity(security, shouldRequest, 0);
+}
+
+std::shared_ptr<QXOminibusContractModel>
+QXTradingContractWork::contractOfSecurity(const std::shared_ptr<QXSecurity> &security, bool shouldRequest,
+                                          int referenceDepth) {
+    if (!security) return nullptr;
+    if (QXCodePredicates::isFUTSecType(security->secType())) {
+        const auto &model = security->future().contractModel();
+        if (model && model->isMain()) {
+            // Only one step along the reference: a main contract naming itself or another main
+            // contract answers none instead of recursing.
+            const QString code = security->future().referContractCode();
+            if (referenceDepth > 0 || code.isEmpty()) return nullptr;
+            auto referred = QXSecurity::securityWithStock(
+                std::make_shared<QXStockModel>(security->market(), code, security->secType()));
+            return contractOfSecurity(referred, shouldRequest, referenceDepth + 1);
+        }
+    }
+    const QString id = security->identifier();
+    const auto cached = m_omniContracts.value(id);
+    if (shouldRequest && (!cached || cached->isExpired())) fetchBSContractsWithSecurities({security});
+    return cached;
+}
+
+void QXTradingContractWork::fetchBSContractsWithSecurities(const QXSecurityList &securities) {
+    for (const auto &security : securities) {
+        if (!security) continue;
+        const QString id = security->identifier();
+        if (m_requestingSymbols.contains(id)) continue;
+        m_requestingSymbols.insert(id);
+        m_queued.insert(id, security);
+        m_queueOrder.append(id);
+    }
+    if (m_queued.isEmpty() || (m_flush.isValid() && !m_flush.isCancelled())) return;
+    std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
+    m_flush = QXAccountHooks::runAfter()(kCoalesceMs, [weakSelf] {
+        if (auto self = std::static_pointer_cast<QXTradingContractWork>(weakSelf.lock())) self->flush();
+    });
+}
+
+void QXTradingContractWork::flush() {
+    m_flush = qx::CancelToken();
+    QXSecurityList batch;
+    for (const QString &id : std::exchange(m_queueOrder, {})) {
+        batch.append(m_queued.value(id));
+        if (batch.size() == kBatchSize) fetchBatch(std::exchange(batch, {}));
+    }
+    m_queued.clear();
+    if (!batch.isEmpty()) fetchBatch(batch);
+}
+
+void QXTradingContractWork::fetchBatch(const QXSecurityList &batch) {
+    std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
+    QXAccountServices::shared()->fetchContractInfoWithSecurities(
+        batch, accountIDString(), isInstitutionGroup(),
+        [weakSelf, batch](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            if (auto self = std::static_pointer_cast<QXTradingContractWork>(weakSelf.lock()))
+                self->dispatch(answer, error, batch);
+        });
+}
+
+void QXTradingContractWork::dispatch(const qx::Value &answer, const std::optional<qx::Error> &error,
+                                     const QXSecurityList &batch) {
+    QHash<QString, std::shared_ptr<QXOminibusContractModel>> byIdentifier;
+    if (!error)
+        if (const auto group = JSONObject::modelFromJSON<QXOminibusContractGroup>(answer.toMap()))
+            for (const auto &contract : group->responses)
+                if (contract && !contract->uniqueSymbol().isEmpty())
+                    byIdentifier.insert(contract->uniqueSymbol(), contract);
+    for (const auto &security : batch) {
+        if (error) {
+            callbackWithSecurity(security, nullptr, error);
+            continue;
+        }
+        const auto contract = byIdentifier.value(security->identifier());
+        callbackWithSecurity(security, contract,
+                             contract ? std::nullopt : std::optional<qx::Error>(missingContractError()));
+    }
+}
+
+void QXTradingContractWork::callbackWithSecurity(const std::shared_ptr<QXSecurity> &security,
+                                                 const std::shared_ptr<QXOminibusContractModel> &contract,
+                                                 const std::optional<qx::Error> &error) {
+    const QString id = security->identifier();
+    m_requestingSymbols.remove(id);
+    std::shared_ptr<QXOminibusContractModel> passed = contract;
+    bool changed = false;
+    if (error || !contract) {
+        passed = m_omniContracts.value(id);
+    } else {
+        const auto held = m_omniContracts.value(id);
+        changed = !held || held->toJSON() != contract->toJSON();
+        m_omniContracts.insert(id, contract);
+    }
+    if (auto parent = std::dynamic_pointer_cast<QXContractWorkResponse>(parentWork()))
+        parent->contractWorkResponse(*this, passed, error, security, changed);
+}

@@ -1,0 +1,58 @@
+// The trading contracts of one omnibus account per security: fetched in batches of at most
+// 20 securities after 50 ms of coalescing, one fetch in flight per security, cached and still
+// served when older than ten minutes (the next asking caller fetches again).
+//
+// A main continuous futures contract answers with the contract of the contract it refers to;
+// that reference is followed once, so a contract that refers to itself or to another main
+// contract cannot recurse without end.
+#pragma once
+
+#include "data/accounts/QXAccountCoreWorkBasicInfo.h"
+#include "data/accounts/QXAccountRequests.h"
+#include "platform/executor.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+
+class QXOminibusContractModel;
+class QXTradingContractWork;
+
+class QXContractWorkResponse {
+public:
+    virtual ~QXContractWorkResponse() = default;
+    virtual void contractWorkResponse(QXTradingContractWork &work,
+                                      const std::shared_ptr<QXOminibusContractModel> &contract,
+                                      const std::optional<qx::Error> &error,
+                                      const std::shared_ptr<QXSecurity> &security, bool isChanged) = 0;
+};
+
+class QXTradingContractWork : public QXBaseAccountSubWork {
+public:
+    static constexpr int kBatchSize = 20;
+    static constexpr qint64 kCoalesceMs = 50;
+    // The error of a security that a batch answer holds no contract for.
+    static qx::Error missingContractError();
+
+    std::shared_ptr<QXOminibusContractModel> contractOfSecurity(const std::shared_ptr<QXSecurity> &security,
+                                                                bool shouldRequest = true);
+    void fetchBSContractsWithSecurities(const QXSecurityList &securities);
+    bool isRequesting(const QString &identifier) const { return m_requestingSymbols.contains(identifier); }
+
+private:
+    std::shared_ptr<QXOminibusContractModel> contractOfSecurity(const std::shared_ptr<QXSecurity> &security,
+                                                                bool shouldRequest, int referenceDepth);
+    void flush();
+    void fetchBatch(const QXSecurityList &batch);
+    void dispatch(const qx::Value &answer, const std::optional<qx::Error> &error,
+                  const QXSecurityList &batch);
+    void callbackWithSecurity(const std::shared_ptr<QXSecurity> &security,
+                              const std::shared_ptr<QXOminibusContractModel> &contract,
+                              const std::optional<qx::Error> &error);
+
+    QHash<QString, std::shared_ptr<QXOminibusContractModel>> m_omniContracts;
+    QSet<QString> m_requestingSymbols;
+    QMap<QString, std::shared_ptr<QXSecurity>> m_queued;
+    QStringList m_queueOrder;
+    qx::CancelToken m_flush;
+};
