@@ -11,7 +11,7 @@
 #include "net/http/QXDomains.h"
 #include "net/http/QXHTTPProviders.h"
 #include "net/push/MQTTManager.h"
-#include "net/push/mqtt_client.h"
+#include "net/push/QXMQTTTopic.h"
 #include "platform/dispatch.h"
 #include "platform/settings.h"
 #include "support/sandbox_fixture.h"
@@ -20,6 +20,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -90,20 +91,6 @@ public:
     qint64 currentStatus() const override { return 2; }
 };
 
-class SilentMqttClient final : public qx::mqtt::Client {
-public:
-    using Client::Client;
-    qx::mqtt::State state() const override { return qx::mqtt::State::disconnected; }
-    void connect() override {}
-    void disconnect() override {}
-    void subscribe(const QList<qx::mqtt::TopicFilter> &) override {}
-    void unsubscribe(const QStringList &) override {}
-    int publish(const QString &, const QByteArray &, int, bool,
-                const qx::mqtt::PublishProperties &) override {
-        return 1;
-    }
-};
-
 // The quote engine, with every group it is asked for recorded (main thread only).
 class RecordingService final : public QXQuoteFetchService {
 public:
@@ -148,7 +135,7 @@ struct UpdateCounter : QXSecurityMonitorProtocol {
 class QuoteWorksTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{false, 42});
+        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{true, 42});
         QString error;
         if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
     }
@@ -164,11 +151,9 @@ protected:
         QXLoop::setShared(&loop);
         application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
         QXApplication::setSharedApplication(application);
-        MQTTManager::Options options;
-        options.makeClient = [](const QString &id) { return std::make_unique<SilentMqttClient>(id); };
-        options.brokerAddress = [](MQTTManager::Broker) { return QStringLiteral("push.test:8883"); };
-        push = MQTTManager::create(options);
-        QXQuotesWork::setPushManager(push);
+        ASSERT_FALSE(qx::Settings::shared().string("push.brokerAddress.push").isEmpty());
+        push = suiteManager();
+        QXQuotesCore::setPushManager(push);
         QXQuoteFetchService::setShared(service);
 
         user = application->activateUserCoreWithUUID("10001");
@@ -180,7 +165,7 @@ protected:
         user.reset();
         QXHTTPProviders::setApplication(nullptr);
         QXQuoteFetchService::setShared(nullptr);
-        QXQuotesWork::setPushManager(nullptr);
+        QXQuotesCore::setPushManager(nullptr);
         QXApplication::setSharedApplication(nullptr);
         application.reset();
         QXLoop::setShared(nullptr);
@@ -199,6 +184,13 @@ protected:
         ASSERT_TRUE(qx::test::waitUntil([&] { return service->detailGroups.size() > asked; }));
         ASSERT_TRUE(
             qx::test::waitUntil([&] { return service->detailAnswers == service->detailGroups.size(); }));
+    }
+
+    // One push manager for the suite, as the program has one for its life; it connects only
+    // where a test signs the user in.
+    static std::shared_ptr<MQTTManager> suiteManager() {
+        static std::shared_ptr<MQTTManager> shared = MQTTManager::create({});
+        return shared;
     }
 
     static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
@@ -304,6 +296,88 @@ TEST_F(QuoteWorksTest, PermissionChangesSwitchHongKongBetweenRealTimeAndDelayedR
     service->detailAnswers = 0;
     detailTick();
     EXPECT_TRUE(service->detailSymbols().contains("00700"));
+}
+
+class SignInScreen : public QXLoginResponse {
+public:
+    QList<std::optional<QXLoginFailureContext>> answers;
+    void loginCompleteWithContext(const std::optional<QXLoginFailureContext> &context) override {
+        answers.append(context);
+    }
+};
+
+nlohmann::json pushState(int httpPort) {
+    httplib::Client c("127.0.0.1", httpPort);
+    const auto res = c.Get("/_sandbox/push/quotes");
+    return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
+}
+
+bool pushRate(int httpPort, double perSecond) {
+    httplib::Client c("127.0.0.1", httpPort);
+    const auto res = c.Post("/_sandbox/push/quotes", nlohmann::json{{"ratePerSecond", perSecond}}.dump(),
+                            "application/json");
+    return res && res->status == 200;
+}
+
+// Sign-in connects the push manager; the shown securities' topics are subscribed, pushed quotes
+// update the records between polls, and a withdrawn request's topics are released.
+TEST_F(QuoteWorksTest, SignedInUserGetsPushedQuotesOfTheShownSecurities) {
+    const int port = s_sandbox->info().httpPort;
+    ASSERT_TRUE(pushRate(port, 20));
+    const auto restoreRate = qScopeGuard([&] { pushRate(port, 5); });
+    QXUserCoreSteps::setStep(QXUserCoreSteps::activeUserID, [](QXUserCore &) {});
+    const auto restoreSteps = qScopeGuard([] { QXUserCoreSteps::resetSteps(); });
+
+    auto screen = std::make_shared<SignInScreen>();
+    user->readyForLoginWithCompleteTarget(screen);
+    ASSERT_EQ(screen->answers.size(), 1);
+    EXPECT_FALSE(screen->answers.first());
+    ASSERT_TRUE(qx::test::waitUntil([&] { return push->defaultMQ()->isCurrentClientConnected(); }, 15s));
+
+    const auto aapl = security("AAPL", "US");
+    const auto tencent = security("00700", "HK");
+    auto full = std::make_shared<QXQuoteDetailRequest>(QList<std::shared_ptr<QXSecurity>>{aapl},
+                                                       QXQuoteDetailBehaviorFull);
+    auto row = std::make_shared<QXQuoteDetailRequest>(QList<std::shared_ptr<QXSecurity>>{tencent},
+                                                      QXQuoteDetailBehaviorList);
+    user->quotesCore()->get(full);
+    user->quotesCore()->get(row);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return aapl->isDetailReady() && tencent->isDetailReady(); }));
+    ASSERT_TRUE(qx::test::waitUntil([&] { return service->detailAnswers == service->detailGroups.size(); }));
+
+    // The publisher follows the subscriptions: a detail topic for the full view, a simple one for
+    // the row.
+    const QString detailTopic = QXMQTTTopic::quoteDetailTopicWithSymbol("AAPL", push->getAppLanguage());
+    const QString simpleTopic = QXMQTTTopic::simpleQuoteTopicWithSymbol("00700", push->getAppLanguage());
+    ASSERT_TRUE(qx::test::waitUntil(
+        [&] {
+            const auto topics = pushState(port).value("topics", nlohmann::json::array()).dump();
+            return topics.find(detailTopic.toStdString()) != std::string::npos &&
+                   topics.find(simpleTopic.toStdString()) != std::string::npos;
+        },
+        10s));
+
+    // No loop tick runs (its clock stands still): the records move by pushes alone.
+    auto counter = std::make_shared<UpdateCounter>();
+    aapl->addUpdateMonitor(counter);
+    auto rowCounter = std::make_shared<UpdateCounter>();
+    tencent->addUpdateMonitor(rowCounter);
+    const int polls = service->detailGroups.size();
+    ASSERT_TRUE(qx::test::waitUntil([&] { return counter->updates >= 2 && rowCounter->updates >= 2; }, 10s));
+    EXPECT_EQ(service->detailGroups.size(), polls);
+
+    // Withdrawn: its topics are released at once.
+    user->quotesCore()->remove(full);
+    user->quotesCore()->remove(row);
+    EXPECT_FALSE(user->quotesCore()->quotesWork()->otherDetailArr());
+    EXPECT_FALSE(user->quotesCore()->quotesWork()->otherSimpleArr());
+    ASSERT_TRUE(qx::test::waitUntil(
+        [&] {
+            const auto topics = pushState(port).value("topics", nlohmann::json::array()).dump();
+            return topics.find(detailTopic.toStdString()) == std::string::npos &&
+                   topics.find(simpleTopic.toStdString()) == std::string::npos;
+        },
+        10s));
 }
 
 } // namespace

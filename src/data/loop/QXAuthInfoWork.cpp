@@ -1,5 +1,6 @@
 #include "data/loop/QXAuthInfoWork.h"
 
+#include "data/loop/QXUserCore.h"
 #include "platform/notification_center.h"
 
 QString QXAuthInfoWork::userID() const {
@@ -71,7 +72,8 @@ void QXAuthInfoWork::updateQuotePermission(const QXUserQuotePermissions &permiss
         if (m_permissions == permissions) return;
         m_permissions = permissions;
     }
-    // Outside the lock: observers read the record again.
+    // Outside the lock: observers read the record again. The user's market gating follows at once.
+    if (const auto user = std::dynamic_pointer_cast<QXUserCore>(core())) user->updateLoopStatus();
     qx::NotificationCenter::defaultCenter().post(kQXUserQuotesLevelChangedNotification);
 }
 

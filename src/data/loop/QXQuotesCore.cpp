@@ -15,6 +15,7 @@ struct Registry {
     QHash<int, QXQuotesCore::WorkFactory> factories;
     QList<QXQuotesCore::RemovalRoute> routes;
     std::shared_ptr<QXQuotePushApplier> applier;
+    std::shared_ptr<MQTTManager> pushManager;
 };
 
 Registry &registry() {
@@ -25,8 +26,24 @@ Registry &registry() {
 } // namespace
 
 QXQuotesCore::~QXQuotesCore() {
+    if (!m_pushManager) return;
     for (const auto token : std::as_const(m_pushTokens))
-        MQTTManager::shared().notificationCenter().removeObserver(token);
+        m_pushManager->notificationCenter().removeObserver(token);
+}
+
+void QXQuotesCore::setPushManager(std::shared_ptr<MQTTManager> manager) {
+    std::lock_guard lock(registry().mutex);
+    registry().pushManager = std::move(manager);
+}
+
+std::shared_ptr<MQTTManager> QXQuotesCore::installedPushManager() {
+    std::lock_guard lock(registry().mutex);
+    return registry().pushManager;
+}
+
+MQTTManager &QXQuotesCore::pushManager() {
+    const auto installed = installedPushManager();
+    return installed ? *installed : MQTTManager::shared();
 }
 
 // --- Registration ---
@@ -179,9 +196,11 @@ void QXQuotesCore::applicationNetworkStatusChanged(QXApplication &application, q
 
 void QXQuotesCore::coreInitialize() {
     std::weak_ptr<QXBaseCore> weak = weak_from_this();
+    m_pushManagerHold = installedPushManager();
+    m_pushManager = m_pushManagerHold ? m_pushManagerHold.get() : &MQTTManager::shared();
     const auto observe = [&](QXMQTTTopicCategory category,
                              void (QXQuotesCore::*handler)(const std::optional<QXQuotePushMap> &)) {
-        m_pushTokens.append(MQTTManager::shared().observe(
+        m_pushTokens.append(m_pushManager->observe(
             category,
             [weak, handler](const qx::Notification &notification) {
                 const auto self = std::static_pointer_cast<QXQuotesCore>(weak.lock());

@@ -86,6 +86,7 @@ public:
 
 class QXQuotesWork;
 class QXQuoteDetailRequest;
+class MQTTManager;
 
 class QXQuotesCore : public QXBaseCore, public QXUserCoreInnerDelegate {
 public:
@@ -116,6 +117,12 @@ public:
     }
     static void clearRemovalRoutes();
     static void setQuotePushApplier(std::shared_ptr<QXQuotePushApplier> applier);
+    // The push manager whose categories the cores observe and whose connections take the quote
+    // topics: the shared one unless a test installs another (nullptr restores it). A core keeps
+    // the manager it was made with.
+    static void setPushManager(std::shared_ptr<MQTTManager> manager);
+    static std::shared_ptr<MQTTManager> installedPushManager();
+    static MQTTManager &pushManager();
     static std::shared_ptr<QXQuotePushApplier> quotePushApplier();
 
     // --- Security registry ---
@@ -183,4 +190,6 @@ private:
     mutable std::recursive_mutex m_worksMutex;
     QHash<int, std::shared_ptr<QXCoreWork>> m_works;
     QList<qx::NotificationCenter::Token> m_pushTokens;
+    std::shared_ptr<MQTTManager> m_pushManagerHold; // an installed manager, kept while observed
+    MQTTManager *m_pushManager = nullptr;
 };

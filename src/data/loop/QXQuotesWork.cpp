@@ -8,9 +8,6 @@
 
 namespace {
 
-std::mutex g_pushMutex;
-std::shared_ptr<MQTTManager> g_pushManager;
-
 using Codes = QXCodePredicates;
 
 bool isOption(const QXSecurity &security) {
@@ -30,16 +27,6 @@ bool isHK(const QXSecurity &security) {
 QXQuotesWork::~QXQuotesWork() {
     for (const auto token : m_tokens)
         qx::NotificationCenter::defaultCenter().removeObserver(token);
-}
-
-void QXQuotesWork::setPushManager(std::shared_ptr<MQTTManager> manager) {
-    std::lock_guard lock(g_pushMutex);
-    g_pushManager = std::move(manager);
-}
-
-MQTTManager &QXQuotesWork::pushManager() {
-    std::lock_guard lock(g_pushMutex);
-    return g_pushManager ? *g_pushManager : MQTTManager::shared();
 }
 
 std::shared_ptr<QXUserCore> QXQuotesWork::userCore() const {
@@ -551,7 +538,7 @@ void QXQuotesWork::resubscribeWithIsDIGIAccount(bool isDigi) {
             (behavior == QXQuoteDetailBehaviorFull ? detail : simple).insert(mqttSymbol);
         }
     }
-    MQTTManager &manager = pushManager();
+    MQTTManager &manager = QXQuotesCore::pushManager();
     const QXMQTTLanguage language = manager.getAppLanguage();
     const auto connector = isDigi ? manager.cryptoMQ() : manager.defaultMQ();
     if (!connector) return;
@@ -579,7 +566,7 @@ void QXQuotesWork::resubscribeGreyMarketTopics() {
             if (security && security->isHKGreyInTradingExtended()) grey.insert(security->mqttSymbol());
         }
     }
-    MQTTManager &manager = pushManager();
+    MQTTManager &manager = QXQuotesCore::pushManager();
     const auto connector = manager.defaultMQ();
     if (!connector) return;
     const QStringList topics =

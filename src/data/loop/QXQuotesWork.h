@@ -55,11 +55,6 @@ public:
 
     ~QXQuotesWork() override;
 
-    // The push manager whose connections take the quote topics (the shared one unless a test
-    // installs another; nullptr restores it).
-    static void setPushManager(std::shared_ptr<MQTTManager> manager);
-    static MQTTManager &pushManager();
-
     void workInitialize() override;
     void workTeardown() override;
 

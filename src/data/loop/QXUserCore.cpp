@@ -141,7 +141,7 @@ void QXUserCore::readyForLoginWithCompleteTarget(const std::shared_ptr<QXLoginRe
     runStep(QXUserCoreSteps::activeUserID);
 
     // The push connection and the user's topic sets.
-    MQTTManager &manager = QXQuotesWork::pushManager();
+    MQTTManager &manager = QXQuotesCore::pushManager();
     const QString uuid = userInfo()->uuid();
     manager.connectWithUuid(uuid, userInfo()->access_token());
     if (const auto connector = manager.defaultMQ()) {

@@ -126,7 +126,7 @@ protected:
         options.makeClient = [](const QString &id) { return std::make_unique<SilentMqttClient>(id); };
         options.brokerAddress = [](MQTTManager::Broker) { return QStringLiteral("push.test:8883"); };
         push = MQTTManager::create(options);
-        QXQuotesWork::setPushManager(push);
+        QXQuotesCore::setPushManager(push);
         user = application->activateUserCoreWithUUID("U1");
         user->userInfo()->updateQuotePermission({true, 1, 1, false});
         drainMain();
@@ -134,7 +134,7 @@ protected:
     void TearDown() override {
         application->signOutUserCore("U1");
         user.reset();
-        QXQuotesWork::setPushManager(nullptr);
+        QXQuotesCore::setPushManager(nullptr);
         QXQuoteFetchService::setShared(nullptr);
         QXUserCore::setWatchListSource(nullptr);
         QXApplication::setSharedApplication(nullptr);
