@@ -337,8 +337,9 @@ void QXAccountCore::receiveOrderStatusAction(const qx::Notification &notificatio
     if (auto work = activeWork()) work->fetchPendingOrdersOfContexts({defaultContext()});
 }
 
-void QXAccountCore::receiveSimpleQuoteAction(const qx::Notification &) {
-    // Prices of held orders and positions are refreshed by the quote works of the views.
+void QXAccountCore::receiveSimpleQuoteAction(const qx::Notification &notification) {
+    if (notification.object.typeId() != QMetaType::QVariantMap) return;
+    if (auto work = activeWork()) work->updateOrderAndPostionWithMqttQuotes(notification.object);
 }
 
 void QXAccountCore::receiveAssetChangedAction(const qx::Notification &notification) {

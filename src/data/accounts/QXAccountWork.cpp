@@ -1,6 +1,9 @@
 #include "data/accounts/QXAccountWork.h"
 
+#include "core/models/QXProtoDecimal.h"
 #include "core/security/QXSecurity.h"
+#include "core/trading/QXOrderModel.h"
+#include "core/trading/QXPortfolioPositionModel.h"
 #include "core/trading/QXTradeContract.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXSecType.h"
@@ -8,8 +11,10 @@
 #include "data/accounts/QXAccountServices.h"
 #include "data/accounts/QXAccountUserInfo.h"
 #include "data/loop/QXApplication.h"
+#include "net/push/QXMQTTPublisher.h"
 #include "platform/dispatch.h"
 #include "platform/log.h"
+#include "quote.pb.h"
 
 std::shared_ptr<QXAccountWork>
 QXAccountWork::workWithCore(const std::shared_ptr<QXAccountCore> &core,
@@ -396,4 +401,48 @@ void QXAccountWork::contractWorkResponse(QXTradingContractWork &,
         for (const auto &request : context->contractRequests.allObjects())
             if (request->security() && request->security()->identifier() == security->identifier())
                 request->respond(contract, error, isChanged);
+}
+
+// ---- pushed quotes -------------------------------------------------------------------------
+
+QHash<QString, qx::Decimal> QXAccountWork::latestPricesOfQuotes(const qx::Value &quotes) {
+    QHash<QString, qx::Decimal> prices;
+    if (quotes.typeId() != QMetaType::QVariantMap) return prices;
+    const QVariantMap map = quotes.toMap();
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        const auto quote = std::dynamic_pointer_cast<const com::quarnhold::quote::Quote>(
+            it.value().value<QXMQTTProtoMessage>());
+        if (quote && quote->has_latestprice())
+            prices.insert(it.key(), qx_proto::decimal(quote->latestprice()));
+    }
+    return prices;
+}
+
+void QXAccountWork::updateOrderAndPostionWithMqttQuotes(const qx::Value &quotes) {
+    const QHash<QString, qx::Decimal> prices = latestPricesOfQuotes(quotes);
+    if (prices.isEmpty()) return;
+    bool ordersChanged = false;
+    for (const auto &order : pendingOrdersWork()->ordersOfSegment(QXAccountSegmentSEC)) {
+        if (!QXCodePredicates::isUSMarketType(order->market())) continue;
+        const auto price = prices.constFind(order->uniqueSymbol());
+        if (price != prices.constEnd()) ordersChanged |= order->updateLatestPriceWithSimpleMqtt(*price);
+    }
+    if (ordersChanged) callbackOrders(QXBaseOrderWork::Kind::pending, std::nullopt, false);
+
+    const auto update = [&](const QXPositionList &positions) {
+        bool changed = false;
+        for (const auto &position : positions) {
+            const bool futures = QXCodePredicates::isFUTSecType(position->secType());
+            if (!futures && !QXCodePredicates::isUSMarketType(position->market())) continue;
+            const auto price = prices.constFind(position->uniqueSymbol());
+            if (price != prices.constEnd()) changed |= position->updateBriefPrice(*price);
+        }
+        return changed;
+    };
+    const auto work = positionWork();
+    if (update(work->positionsOfSubType(QXAccountSegmentSEC, QXBasePositionWork::single)) |
+        update(work->positionsOfSubType(QXAccountSegmentSEC, QXBasePositionWork::combination)))
+        positionWorkResponse(*work, std::nullopt, QStringLiteral("SEC"), false);
+    if (update(work->positionsOfSubType(QXAccountSegmentFUT, QXBasePositionWork::single)))
+        positionWorkResponse(*work, std::nullopt, QStringLiteral("FUT"), false);
 }

@@ -69,6 +69,13 @@ public:
     void reloadCompletedOrdersOfContext(const std::shared_ptr<QXAccountContext> &context);
     template <class R> QXOrderList ordersOfRequest(const QXBaseOrderWork &work, const R &request) const;
 
+    // Pushed simple quotes (push symbol -> quote message): latest prices of the US pending
+    // orders and of the US and futures positions; changed ones reach the requests with
+    // list-changed NO.
+    void updateOrderAndPostionWithMqttQuotes(const qx::Value &quotes);
+    // The latest price of each quote that carries one.
+    static QHash<QString, qx::Decimal> latestPricesOfQuotes(const qx::Value &quotes);
+
     // ---- positions ----
     void fetchPositionsWithRequest(const std::shared_ptr<QXPositionRequest> &request,
                                    const std::shared_ptr<QXAccountContext> &context);

@@ -6,6 +6,7 @@
 #include "asset_and_position_snapshot.pb.h"
 #include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTPublisher.h"
+#include "quote.pb.h"
 #include "unified_asset_snapshot.pb.h"
 
 #include "core/trading/QXOrderModel.h"
@@ -507,6 +508,37 @@ TEST_F(AccountPushTest, OrderStatusReloadsTheOrdersSegmentOnceAndThePendingOrder
         while (services->answer("orders", QVariantList())) {
         }
     }
+}
+
+TEST_F(AccountPushTest, SimpleQuotesUpdateHeldOrdersAndPositionsInPlace) {
+    auto target = std::make_shared<Recorder>();
+    auto positions = std::make_shared<QXPositionRequest>(target, QStringLiteral("SEC"));
+    auto pending = std::make_shared<QXPendingOrderRequest>(target);
+    core->fetchPositionWithRequest(positions);
+    core->fetchPendingOrdersWithRequest(pending);
+    ASSERT_TRUE(
+        services->answer("positions", QVariantMap{{"positions", QVariantList{positionJson(1, "AAPL", 10)}}}));
+    ASSERT_TRUE(services->answer("orders", QVariantList{orderJson("11", "AAPL")}));
+    const auto heldPosition = target->positions.at(0);
+    const auto heldOrder = target->orders.at(0);
+    const int positionCalls = target->positionCalls, orderCalls = target->orderCalls;
+
+    auto quote = std::make_shared<com::quarnhold::quote::Quote>();
+    quote->mutable_latestprice()->set_longval(12345);
+    quote->mutable_latestprice()->set_offset(2);
+    manager->postNotificationOf(QXMQTTTopicCategory::simpleQuote,
+                                QVariantMap{{"AAPL", QVariant::fromValue(QXMQTTProtoMessage(quote))}});
+    EXPECT_EQ(heldOrder->latestPrice(), qx::Decimal::fromString("123.45"));
+    EXPECT_EQ(heldPosition->latestPrice(), qx::Decimal::fromString("123.45"));
+    EXPECT_EQ(target->orderCalls, orderCalls + 1);
+    EXPECT_EQ(target->positionCalls, positionCalls + 1);
+    EXPECT_FALSE(target->listChanged);
+    EXPECT_EQ(target->positions.at(0), heldPosition);
+
+    // The same price again changes nothing and tells nobody.
+    manager->postNotificationOf(QXMQTTTopicCategory::simpleQuote,
+                                QVariantMap{{"AAPL", QVariant::fromValue(QXMQTTProtoMessage(quote))}});
+    EXPECT_EQ(target->orderCalls, orderCalls + 1);
 }
 
 TEST_F(AccountPushTest, PortfolioPushesApplyTheNewestSnapshotPerAccountAndSegment) {
