@@ -6,6 +6,7 @@
 #include "net/http/QXRequestParam.h"
 #include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTTopics.h"
+#include "platform/dispatch.h"
 #include "platform/user_defaults.h"
 
 #include <QHash>
@@ -193,7 +194,8 @@ void QXUserCore::handleLoginPasswordSetupWithTarget(const std::shared_ptr<QXLogi
         loadCompletionWithTarget(target);
         return;
     }
-    target->enterSetPasswordPage();
+    // The sign-in screen is a view: it is called on the main thread.
+    qx::dispatch::runOnMain([target] { target->enterSetPasswordPage(); });
     const std::weak_ptr<QXLoginResponse> weakTarget = target;
     const std::weak_ptr<QXUserCore> weakCore = std::static_pointer_cast<QXUserCore>(shared_from_this());
     auto subscription = signal->subscribe([weakTarget, weakCore](const bool &isSet) {
@@ -209,7 +211,7 @@ void QXUserCore::handleLoginPasswordSetupWithTarget(const std::shared_ptr<QXLogi
         failure.customCode = 100003;
         failure.message = localizedString(
             QStringLiteral("desktop_mac_common_com.iquarn.localized.serviceErrorNameKey"), "");
-        target->loginCompleteWithContext(failure);
+        qx::dispatch::runOnMain([target, failure] { target->loginCompleteWithContext(failure); });
     });
     std::lock_guard lock(m_mutex);
     m_passwordSubscription = subscription;
@@ -218,7 +220,7 @@ void QXUserCore::handleLoginPasswordSetupWithTarget(const std::shared_ptr<QXLogi
 void QXUserCore::loadCompletionWithTarget(const std::shared_ptr<QXLoginResponse> &target) {
     runStep(QXUserCoreSteps::trackingLogin);
     runStep(QXUserCoreSteps::cloudConfig);
-    if (target) target->loginCompleteWithContext(std::nullopt);
+    if (target) qx::dispatch::runOnMain([target] { target->loginCompleteWithContext(std::nullopt); });
     panelStatusWork()->startPanelStatusMonitor();
     runStep(QXUserCoreSteps::quoteLevelLoop);
     runStep(QXUserCoreSteps::exchangeRates);
