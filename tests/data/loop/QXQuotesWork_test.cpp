@@ -204,6 +204,54 @@ TEST_F(QuotesWorkTest, RegistrationsInOneWindowAreFetchedOncePerDistinctRequestT
     }
 }
 
+TEST_F(QuotesWorkTest, BehaviourCodesChooseTheirFetches) {
+    struct Case {
+        const char *name;
+        quint64 behavior;
+        bool temporary;
+        QStringList immediate; // kinds fetched at registration
+        QStringList looped;    // kinds fetched on the quote loops (detail, brief, unit share)
+    };
+    const QList<Case> cases{
+        {"list row", QXQuoteDetailBehaviorList, false, {"detail", "brief", "corporates"}, {"brief"}},
+        {"compact panel", QXQuoteDetailBehaviorCompact, false, {"detail", "corporates"}, {"brief"}},
+        {"full view", QXQuoteDetailBehaviorFull, false, {"detail", "corporates", "fundamental"}, {"detail"}},
+        {"temporary full view", QXQuoteDetailBehaviorFull, true, {"detail", "corporates", "fundamental"}, {}},
+        {"thumbnail", QXQuoteDetailBehaviorThumbnail, false, {}, {}},
+        {"odd lot", QXQuoteDetailBehaviorIndependent, false, {"unitShare"}, {"unitShare"}},
+    };
+    const auto kinds = [&] {
+        QStringList found;
+        for (const auto &call : service->calls)
+            if (!found.contains(call.kind)) found.append(call.kind);
+        found.sort();
+        return found;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = request({"D05"}, c.behavior);
+        r->setTemporary(c.temporary);
+        service->calls.clear();
+        user->quotesCore()->get(r);
+        settle();
+        QStringList expected = c.immediate;
+        expected.sort();
+        EXPECT_EQ(kinds(), expected);
+        service->calls.clear();
+        work()->quotesLoopAction();
+        work()->quoteBriefAction();
+        work()->independentQuotesLoopAction();
+        expected = c.looped;
+        expected.sort();
+        EXPECT_EQ(kinds(), expected);
+        // Corporate actions follow every request in their loop, temporary or not.
+        service->calls.clear();
+        work()->corporatesLoopAction();
+        EXPECT_TRUE(service->symbolsOf("corporates").contains("D05"));
+        user->quotesCore()->remove(r);
+    }
+}
+
 TEST_F(QuotesWorkTest, LongListsAreCutIntoGroupsOf500WithEachSymbolOnce) {
     QStringList symbols;
     for (int i = 0; i < 1001; ++i)
