@@ -26,8 +26,63 @@ std::string upper(std::string s) {
     return s;
 }
 
+// Status texts of the omnibus service: "New" (working, partly filled or not: the filled
+// quantity tells), "Filled", "Canceled", "Rejected" (refused or run out of funds) and
+// "Expired"; only a "New" order can still fill, be modified or be cancelled.
 bool isActive(const std::string &status) {
-    return status == "Submitted" || status == "PartiallyFilled";
+    return status == "New";
+}
+
+// The number of decimals of a quantity (at most 8): 12.5 has 1.
+int decimalsOf(double quantity) {
+    for (int scale = 0; scale < 8; ++scale) {
+        const double scaled = quantity * std::pow(10.0, scale);
+        if (std::abs(scaled - std::round(scaled)) < 1e-6) return scale;
+    }
+    return 8;
+}
+
+// A quantity as the service sends it: an integer mantissa with its decimal count.
+std::int64_t mantissaOf(double quantity, int scale) {
+    return static_cast<std::int64_t>(std::llround(quantity * std::pow(10.0, scale)));
+}
+
+enum class QuantityField { absent, valid, invalid };
+
+// "total_quantity" (or "quantity") with the optional "quantity_scale": the quantity is then the
+// integer mantissa divided by 10 to the power of the scale (125 with scale 1 is 12.5); without
+// a scale the number is taken as it is.
+QuantityField readQuantity(const std::map<std::string, std::string> &fields, double &out) {
+    const bool given = !text(fields, "total_quantity").empty() || !text(fields, "quantity").empty();
+    const bool scaled = !text(fields, "quantity_scale").empty();
+    if (!given) return scaled ? QuantityField::invalid : QuantityField::absent;
+    double quantity = 0;
+    if (!readNumber(fields, "total_quantity", quantity) && !readNumber(fields, "quantity", quantity))
+        return QuantityField::invalid;
+    if (scaled) {
+        double scale = 0;
+        if (!readNumber(fields, "quantity_scale", scale) || scale < 0 || scale > 8 || scale != std::floor(scale) ||
+            quantity != std::floor(quantity))
+            return QuantityField::invalid;
+        quantity /= std::pow(10.0, scale);
+    }
+    out = quantity;
+    return QuantityField::valid;
+}
+
+// Whole lots; fractions of a coin, and fractional shares in US market and limit orders.
+bool quantityFits(const Security &security, const std::string &orderType, double quantity, TradeError &error) {
+    if (quantity != std::floor(quantity)) {
+        if (security.secType == "CC" || (security.market == "US" && (orderType == "MKT" || orderType == "LMT")))
+            return true;
+        error = {kLotSize, "fractional quantities are taken only for crypto and for US market and limit orders"};
+        return false;
+    }
+    if (static_cast<std::int64_t>(quantity) % security.lotSize != 0) {
+        error = {kLotSize, "quantity must be a multiple of the lot size " + std::to_string(security.lotSize)};
+        return false;
+    }
+    return true;
 }
 
 double round2(double v) {
@@ -139,22 +194,23 @@ bool Exchange::parseOrder(const std::map<std::string, std::string> &fields, Orde
         error = {kInvalidParameter, "unsupported order type " + order.orderType};
         return false;
     }
-    if (!readNumber(fields, "total_quantity", order.quantity) && !readNumber(fields, "quantity", order.quantity)) {
-        error = {kInvalidParameter, "quantity is missing or not a number"};
+    if (readQuantity(fields, order.quantity) != QuantityField::valid) {
+        error = {kInvalidParameter, "quantity (with quantity_scale) is missing or not a number"};
         return false;
     }
-    if (order.quantity <= 0 || order.quantity != std::floor(order.quantity)) {
-        error = {kInvalidParameter, "quantity must be a positive whole number"};
+    if (order.quantity <= 0) {
+        error = {kInvalidParameter, "quantity must be positive"};
         return false;
     }
-    // Odd-lot orders (HK and SI) are smaller than one lot; all others are whole lots.
+    // Odd-lot orders (HK and SI) are smaller than one lot; all others are whole lots, or
+    // fractions of a coin, or fractional shares in US market and limit orders.
     if (upper(text(fields, "attrs")) == "ODD_LOT") {
-        if ((security->market != "HK" && security->market != "SI") || order.quantity >= security->lotSize) {
+        if ((security->market != "HK" && security->market != "SI") || order.quantity >= security->lotSize ||
+            order.quantity != std::floor(order.quantity)) {
             error = {kLotSize, "an odd-lot order is smaller than one lot of " + std::to_string(security->lotSize)};
             return false;
         }
-    } else if (static_cast<std::int64_t>(order.quantity) % security->lotSize != 0) {
-        error = {kLotSize, "quantity must be a multiple of the lot size " + std::to_string(security->lotSize)};
+    } else if (!quantityFits(*security, order.orderType, order.quantity, error)) {
         return false;
     }
     const bool needsLimit = order.orderType == "LMT" || order.orderType == "STP_LMT";
@@ -258,9 +314,10 @@ void Exchange::applyFillLocked(Order &order, const Security &security, double qu
     }
     order.averagePrice = (order.averagePrice * order.filled + price * quantity) / (order.filled + quantity);
     order.filled += quantity;
+    if (order.quantity - order.filled < 1e-9) order.filled = order.quantity; // fractions summed in binary
     order.commission = round2(order.commission + commission);
     order.fills.push_back({std::to_string(m_nextFill++), quantity, price, nowMs});
-    order.status = order.filled >= order.quantity ? "Filled" : "PartiallyFilled";
+    order.status = order.filled >= order.quantity ? "Filled" : "New";
     order.updatedAt = nowMs;
     recordLocked(TradingEvent::Kind::position, account.id, positionJson(account, p, nowMs), events);
     recordLocked(TradingEvent::Kind::asset, account.id, assetsJson(account, account.baseCurrency, nowMs), events);
@@ -291,7 +348,7 @@ void Exchange::matchLocked(Order &order, std::int64_t nowMs, Events &events) {
         order.updatedAt = nowMs;
         if (!checkFunds(account, order, *security, level.price, error)) {
             if (order.filled == before) {
-                order.status = "Inactive";
+                order.status = "Rejected";
                 order.remark = error.message;
             }
             break;
@@ -307,7 +364,7 @@ void Exchange::matchLocked(Order &order, std::int64_t nowMs, Events &events) {
         if (checkFunds(account, order, *security, lastLevel, error))
             applyFillLocked(order, *security, order.quantity - order.filled, lastLevel, nowMs, events);
     }
-    if (order.filled != before || order.status == "Inactive")
+    if (order.filled != before || order.status == "Rejected")
         recordLocked(TradingEvent::Kind::order, order.accountId, orderJson(order), events);
 }
 
@@ -342,7 +399,7 @@ bool Exchange::place(const std::map<std::string, std::string> &fields, std::int6
                 order.updatedAt = nowMs;
                 if (checkFunds(m_accounts[order.accountId], order, security, price, error)) {
                     order.id = std::to_string(20000000 + m_nextOrder++);
-                    order.status = "Submitted";
+                    order.status = "New";
                     order.createdAt = nowMs;
                     Order &stored = m_orders[order.id] = order;
                     recordLocked(TradingEvent::Kind::order, stored.accountId, orderJson(stored), events);
@@ -372,16 +429,15 @@ bool Exchange::modify(const std::string &orderId, const std::map<std::string, st
         } else {
             Order changed = it->second;
             double number = 0;
-            if (readNumber(fields, "total_quantity", number) || readNumber(fields, "quantity", number)) changed.quantity = number;
+            const QuantityField quantity = readQuantity(fields, changed.quantity);
             if (readNumber(fields, "limit_price", number)) changed.limitPrice = number;
             if (readNumber(fields, "stop_price", number)) changed.stopPrice = number;
             const Security &security = *Universe::shared().find(changed.symbol);
-            if (changed.quantity <= changed.filled || changed.quantity != std::floor(changed.quantity) ||
+            if (quantity == QuantityField::invalid || changed.quantity <= changed.filled ||
                 ((changed.orderType == "LMT" || changed.orderType == "STP_LMT") && changed.limitPrice <= 0)) {
                 error = {kInvalidParameter, "the new quantity or price is not valid"};
-            } else if (static_cast<std::int64_t>(changed.quantity) % security.lotSize != 0) {
-                error = {kLotSize, "quantity must be a multiple of the lot size " + std::to_string(security.lotSize)};
-            } else {
+            } else if (quantity != QuantityField::valid ||
+                       quantityFits(security, changed.orderType, changed.quantity, error)) {
                 changed.updatedAt = nowMs;
                 const double price = changed.limitPrice > 0 ? changed.limitPrice : Universe::shared().lastPrice(security, nowMs);
                 if (checkFunds(m_accounts[changed.accountId], changed, security, price, error)) {
@@ -411,7 +467,7 @@ bool Exchange::cancel(const std::string &orderId, const std::string &accountId, 
         } else if (!isActive(it->second.status)) {
             error = {kOrderNotActive, "order " + orderId + " is " + it->second.status + " and cannot be cancelled"};
         } else {
-            it->second.status = "Cancelled";
+            it->second.status = "Canceled";
             it->second.updatedAt = nowMs;
             recordLocked(TradingEvent::Kind::order, it->second.accountId, orderJson(it->second), events);
             out = orderJson(it->second);
@@ -452,11 +508,14 @@ bool Exchange::hasAccount(const std::string &accountId) const {
     return m_accounts.count(accountId) != 0;
 }
 
+// Quantities go out as integer mantissas with their decimal counts ("totalQuantity" 15 with
+// "totalQuantityScale" 1 is 1.5 shares); times are milliseconds since 1970.
 json Exchange::orderJson(const Order &order) const {
     const Security *s = Universe::shared().find(order.symbol);
+    const int scale = std::max(decimalsOf(order.quantity), decimalsOf(order.filled));
     json j = {{"id", std::stoll(order.id)},
               {"orderId", std::stoll(order.id)},
-              {"account", order.accountId},
+              {"accountId", order.accountId},
               {"symbol", order.symbol},
               {"market", s ? s->market : ""},
               {"secType", s ? s->secType : ""},
@@ -466,15 +525,17 @@ json Exchange::orderJson(const Order &order) const {
               {"action", order.action},
               {"orderType", order.orderType},
               {"timeInForce", order.timeInForce},
-              {"totalQuantity", order.quantity},
-              {"filledQuantity", order.filled},
+              {"totalQuantity", mantissaOf(order.quantity, scale)},
+              {"totalQuantityScale", scale},
+              {"filledQuantity", mantissaOf(order.filled, scale)},
+              {"filledQuantityScale", scale},
               {"avgFillPrice", round2(order.averagePrice * 1e4) / 1e4},
               {"commission", order.commission},
               {"status", order.status},
-              {"remark", order.remark},
+              {"orderRemark", order.remark},
               {"canCancel", isActive(order.status)},
               {"canModify", isActive(order.status)},
-              {"openTime", order.createdAt},
+              {"orderPlaceTime", order.createdAt},
               {"latestOrderStatusUpdateTime", order.updatedAt}};
     if (order.limitPrice > 0) j["limitPrice"] = order.limitPrice;
     if (order.stopPrice > 0) j["stopPrice"] = order.stopPrice;
@@ -489,7 +550,8 @@ json Exchange::orders(const std::string &accountId, const std::string &status) c
         if (!accountId.empty() && o.accountId != accountId) continue;
         if (status == "ACTIVE" && !isActive(o.status)) continue;
         if (status == "FILLED" && o.status != "Filled") continue;
-        if (status == "INACTIVE" && o.status != "Cancelled" && o.status != "Inactive") continue;
+        if (status == "INACTIVE" && o.status != "Canceled" && o.status != "Rejected" && o.status != "Expired")
+            continue;
         list.push_back(orderJson(o));
     }
     return list;
@@ -522,6 +584,7 @@ json Exchange::positionJson(const Account &account, const Position &p, std::int6
     const double multiplier = s ? s->multiplier : 1;
     const double cost = p.averageCost * p.quantity * multiplier;
     const double value = last * p.quantity * multiplier;
+    const int positionScale = decimalsOf(p.quantity);
     return {{"accountId", account.id},
             {"symbol", p.symbol},
             {"market", s ? s->market : ""},
@@ -529,12 +592,13 @@ json Exchange::positionJson(const Account &account, const Position &p, std::int6
             {"currency", s ? Universe::shared().marketOf(*s).currency : ""},
             {"nameCN", s ? s->nameCN : ""},
             {"nameEN", s ? s->nameEN : ""},
-            {"position", p.quantity},
+            {"position", mantissaOf(p.quantity, positionScale)},
+            {"positionScale", positionScale},
             {"averageCost", std::round(p.averageCost * 1e4) / 1e4},
             {"latestPrice", last},
             {"marketValue", round2(value)},
-            {"unrealizedPnl", round2(value - cost)},
-            {"unrealizedPnlPercent", cost != 0 ? std::round((value - cost) / std::abs(cost) * 1e4) / 1e4 : 0},
+            {"unrealPnl", round2(value - cost)},
+            {"unrealPnlPercent", cost != 0 ? std::round((value - cost) / std::abs(cost) * 1e4) / 1e4 : 0},
             {"realizedPnl", round2(p.realizedPnl)},
             {"multiplier", multiplier}};
 }

@@ -79,7 +79,9 @@ public:
 
     // The order fields of the omnibus order form: "account_id", "symbol", "action" ("BUY" or
     // "SELL"), "order_type" ("MKT", "LMT", "STP", "STP_LMT"), "total_quantity" (or
-    // "quantity"), "limit_price", "stop_price", "time_in_force". The answer is the order.
+    // "quantity"; an integer mantissa when "quantity_scale" gives its decimal count, 15 with
+    // scale 1 being 1.5 shares; fractions only for crypto and US market and limit orders),
+    // "limit_price", "stop_price", "time_in_force". The answer is the order.
     bool place(const std::map<std::string, std::string> &fields, std::int64_t nowMs, json &order, TradeError &error);
     bool modify(const std::string &orderId, const std::map<std::string, std::string> &fields, std::int64_t nowMs,
                 json &order, TradeError &error);
@@ -89,7 +91,7 @@ public:
     bool preview(const std::map<std::string, std::string> &fields, std::int64_t nowMs, json &result, TradeError &error);
 
     bool hasAccount(const std::string &accountId) const;
-    // status: "" (all), "ACTIVE", "INACTIVE" (cancelled or refused), "FILLED".
+    // status: "" (all), "ACTIVE" ("New"), "INACTIVE" (canceled, rejected or expired), "FILLED".
     json orders(const std::string &accountId, const std::string &status) const;
     bool order(const std::string &orderId, json &out) const;
     json fills(const std::string &orderId) const;
@@ -135,7 +137,8 @@ private:
         double stopPrice = 0;
         double averagePrice = 0;
         double commission = 0;
-        std::string status; // "Submitted", "PartiallyFilled", "Filled", "Cancelled", "Inactive"
+        // "New" (working, partly filled or not), "Filled", "Canceled", "Rejected", "Expired"
+        std::string status;
         std::string remark;
         bool triggered = false;
         std::int64_t createdAt = 0;

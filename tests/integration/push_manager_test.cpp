@@ -154,6 +154,9 @@ TEST_F(PushManagerTest, AFilledOrderIsPushedToTheAccountTopics) {
     const QVariantList orders = received[QXMQTTTopicCategory::orderStatus].last().toList();
     ASSERT_FALSE(orders.isEmpty());
     EXPECT_EQ(orders.last().toMap().value("symbol").toString(), "BTC");
+    EXPECT_EQ(orders.last().toMap().value("status").toString(), "Filled");
+    EXPECT_EQ(orders.last().toMap().value("accountId").toString(), "U1000001");
+    EXPECT_TRUE(received[QXMQTTTopicCategory::position].last().toList().last().toMap().contains("unrealPnl"));
     EXPECT_EQ(received[QXMQTTTopicCategory::position].last().toList().last().toMap().value("symbol").toString(), "BTC");
     EXPECT_TRUE(received[QXMQTTTopicCategory::asset].last().toMap().contains("netLiquidation"));
     const auto *snapshot = QXMQTTProtoAs<com::quarnhold::alpha::asset::UnifiedAssetSnapshot>(

@@ -124,7 +124,7 @@ TEST_F(ServicesTest, PlaceModifyCancelAndList) {
     auto resting = run(QXOminibusTradeEngine::placeOrderWithParams(order("ETH", "BUY", "LMT", 2, 100)));
     ASSERT_FALSE(resting->error) << resting->error->message.toStdString();
     const qx::ValueMap placed = resting->result.toMap();
-    EXPECT_EQ(placed.value(QStringLiteral("status")).toString(), QStringLiteral("Submitted"));
+    EXPECT_EQ(placed.value(QStringLiteral("status")).toString(), QStringLiteral("New"));
     const QString id = placed.value(QStringLiteral("id")).toString();
 
     qx::ValueMap change{{QStringLiteral("id"), id}, {QStringLiteral("account_id"), QStringLiteral("U1000001")},
@@ -140,7 +140,7 @@ TEST_F(ServicesTest, PlaceModifyCancelAndList) {
 
     auto cancelled = run(QXOminibusTradeEngine::tradeCancelOrderWithId(id, QStringLiteral("U1000001")));
     ASSERT_FALSE(cancelled->error);
-    EXPECT_EQ(cancelled->result.toMap().value(QStringLiteral("status")).toString(), QStringLiteral("Cancelled"));
+    EXPECT_EQ(cancelled->result.toMap().value(QStringLiteral("status")).toString(), QStringLiteral("Canceled"));
     auto inactive = run(QXOminibusTradeEngine::fetchUserOrdersWithAccountID(QStringLiteral("U1000001"), 2));
     EXPECT_EQ(inactive->result.toList().size(), 1);
 
@@ -168,6 +168,13 @@ TEST_F(ServicesTest, RefusalsCarryTheServiceCodes) {
     weekend.insert(QStringLiteral("_sandbox_now"), kWeekend);
     qx::ValueMap malformed = order("BTC", "BUY", "LMT", 1);
     malformed.insert(QStringLiteral("total_quantity"), QStringLiteral("abc"));
+    // A scaled quantity is an integer mantissa with a decimal count of 0 to 8.
+    const auto scaled = [](const qx::Value &quantity, const qx::Value &scale) {
+        qx::ValueMap o = order("BTC", "BUY", "LMT", 1, 100);
+        o.insert(QStringLiteral("total_quantity"), quantity);
+        o.insert(QStringLiteral("quantity_scale"), scale);
+        return o;
+    };
     qx::ValueMap stranger = order("BTC", "BUY", "MKT", 1);
     stranger.insert(QStringLiteral("account_id"), QStringLiteral("U404"));
     struct Case {
@@ -178,6 +185,9 @@ TEST_F(ServicesTest, RefusalsCarryTheServiceCodes) {
     const std::vector<Case> cases = {
         {"unknown symbol", QXOminibusTradeEngine::placeOrderWithParams(order("NOPE", "BUY", "MKT", 1)), 4002},
         {"malformed quantity", QXOminibusTradeEngine::placeOrderWithParams(malformed), 4001},
+        {"scaled fraction", QXOminibusTradeEngine::placeOrderWithParams(scaled(QStringLiteral("1.5"), 1)), 4001},
+        {"negative scale", QXOminibusTradeEngine::placeOrderWithParams(scaled(15, -1)), 4001},
+        {"fractional scale", QXOminibusTradeEngine::placeOrderWithParams(scaled(15, QStringLiteral("0.5"))), 4001},
         {"insufficient funds", QXOminibusTradeEngine::placeOrderWithParams(order("BTC", "BUY", "MKT", 100)), 4003},
         {"closed market", QXOminibusTradeEngine::placeOrderWithParams(weekend), 4004},
         {"unknown account", QXOminibusTradeEngine::placeOrderWithParams(stranger), 4005},
@@ -254,7 +264,7 @@ TEST_F(ServicesTest, OddLotsHistoriesAndTradeMarkings) {
     ASSERT_FALSE(history->error);
     const qx::ValueList steps = history->result.toList();
     ASSERT_EQ(steps.size(), 2);
-    EXPECT_EQ(steps.last().toMap().value(QStringLiteral("status")).toString(), QStringLiteral("Cancelled"));
+    EXPECT_EQ(steps.last().toMap().value(QStringLiteral("status")).toString(), QStringLiteral("Canceled"));
     // A whole lot is no odd lot.
     auto whole = run(QXOminibusTradeEngine::placeOrderOddLotWithParams(order("00700", "BUY", "LMT", 100, 1)));
     ASSERT_TRUE(whole->error);
@@ -282,7 +292,7 @@ TEST_F(ServicesTest, TradingChangesAreRecordedForPushes) {
         if (e["kind"] == "order") statuses.push_back(e["payload"]["status"].get<std::string>());
         EXPECT_EQ(e["accountId"], "U1000001");
     }
-    EXPECT_EQ(statuses, (std::vector<std::string>{"Submitted", "Filled"}));
+    EXPECT_EQ(statuses, (std::vector<std::string>{"New", "Filled"}));
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "position"), kinds.end());
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "asset"), kinds.end());
     for (std::size_t i = 1; i < events.size(); ++i)

@@ -79,6 +79,10 @@ TEST_F(TradingOrdersTest, PlaceModifyAndCancelALimitOrder) {
     EXPECT_EQ(placed->limitPrice(), qx::Decimal::fromString("1.25"));
     EXPECT_EQ(placed->totalQuantityDecimal(), qx::Decimal(10));
     EXPECT_TRUE(placed->canCancel());
+    // The service's status text, account and placing time (milliseconds) reach the model.
+    EXPECT_EQ(placed->orderStatus(), QXOrderStatusNew);
+    EXPECT_EQ(placed->accountId(), std::optional<QString>("U1000001"));
+    EXPECT_NEAR(placed->orderPlaceTime(), static_cast<double>(QDateTime::currentMSecsSinceEpoch()), 60000.0);
 
     placed->setIsModify(true);
     placed->setAccountId(QStringLiteral("U1000001"));
@@ -96,6 +100,7 @@ TEST_F(TradingOrdersTest, PlaceModifyAndCancelALimitOrder) {
                                 placed->adaptor().cancelOrderParams(), &refusal);
     ASSERT_TRUE(cancelled) << refusal;
     EXPECT_FALSE(cancelled->canCancel());
+    EXPECT_EQ(cancelled->orderStatus(), QXOrderStatusCanceled);
 }
 
 TEST_F(TradingOrdersTest, TheServiceRefusesWhatTheAdaptorWouldNotSend) {
@@ -114,6 +119,41 @@ TEST_F(TradingOrdersTest, TheServiceRefusesWhatTheAdaptorWouldNotSend) {
     EXPECT_NE(refusal.find("limit_price"), std::string::npos) << refusal;
 }
 
+TEST_F(TradingOrdersTest, FractionalQuantitiesTravelWithTheirScale) {
+    // 1.5 shares go out as quantity 15 with scale 1 and come back as the same decimal; where
+    // fractions are not traded the service refuses them rather than reading a whole number.
+    struct Case {
+        const char *symbol, *market, *orderType;
+        bool taken;
+    };
+    for (const Case &c : {Case{"AAPL", "US", "LMT", true}, Case{"00700", "HK", "LMT", false},
+                          Case{"AAPL", "US", "STP_LMT", false}}) {
+        SCOPED_TRACE(std::string(c.symbol) + " " + c.orderType);
+        const auto order = QXOrderModel::orderWithKeyValues(QVariantMap{{"accountType", "bs_cash"},
+                                                                        {"symbol", c.symbol},
+                                                                        {"market", c.market},
+                                                                        {"secType", "STK"},
+                                                                        {"action", "BUY"},
+                                                                        {"orderType", c.orderType},
+                                                                        {"limitPrice", "1.25"},
+                                                                        {"stopPrice", "1.2"},
+                                                                        {"totalQuantity", 15},
+                                                                        {"totalQuantityScale", 1},
+                                                                        {"timeInForce", "DAY"}});
+        ASSERT_EQ(order->totalQuantityDecimal(), qx::Decimal::fromString("1.5"));
+        std::string refusal;
+        const auto placed = post("/trade/orders", order->adaptor().placeOrderParams(), &refusal);
+        if (!c.taken) {
+            EXPECT_FALSE(placed);
+            EXPECT_NE(refusal.find("4008"), std::string::npos) << refusal;
+            continue;
+        }
+        ASSERT_TRUE(placed) << refusal;
+        EXPECT_EQ(placed->totalQuantityDecimal(), qx::Decimal::fromString("1.5"));
+        EXPECT_EQ(placed->filledQuantityDecimal(), qx::Decimal(0));
+    }
+}
+
 TEST_F(TradingOrdersTest, PositionProfitAgreesWithTheService) {
     // Friday 8 March 2024, 10:00 in New York: the US market is open.
     const QString now =
@@ -124,11 +164,15 @@ TEST_F(TradingOrdersTest, PositionProfitAgreesWithTheService) {
                                                                     {"secType", "STK"},
                                                                     {"action", "BUY"},
                                                                     {"orderType", "MKT"},
-                                                                    {"totalQuantity", 10}});
+                                                                    {"totalQuantity", 105},
+                                                                    {"totalQuantityScale", 1}});
     QVariantMap params = order->adaptor().placeOrderParams();
     params.insert("_sandbox_now", now);
     std::string refusal;
-    ASSERT_TRUE(post("/trade/orders", params, &refusal)) << refusal;
+    const auto filled = post("/trade/orders", params, &refusal);
+    ASSERT_TRUE(filled) << refusal;
+    EXPECT_EQ(filled->orderStatus(), QXOrderStatusFilled);
+    EXPECT_EQ(filled->filledQuantityDecimal(), qx::Decimal::fromString("10.5"));
 
     const httplib::Headers headers{{"Authorization", "Bearer sandbox-access"}};
     auto res = client().Get(
@@ -144,7 +188,7 @@ TEST_F(TradingOrdersTest, PositionProfitAgreesWithTheService) {
     const auto position = QXPortfolioPositionModel::positionWithKeyValues(served);
     ASSERT_TRUE(position);
     ASSERT_TRUE(position->positionDecimal());
-    EXPECT_GE(*position->positionDecimal(), qx::Decimal(10)); // the opening holding and the fill
+    EXPECT_EQ(*position->positionDecimal(), qx::Decimal::fromString("110.5")); // the opening 100 and the fill
     position->updateProperties();
     const auto rounded = [](const std::optional<qx::Decimal> &v) {
         return v ? v->rounded(2) : qx::Decimal::nan();
@@ -154,6 +198,6 @@ TEST_F(TradingOrdersTest, PositionProfitAgreesWithTheService) {
     };
     EXPECT_EQ(rounded(position->marketValue()), servedNumber("marketValue"));
     // The service rounds the average cost to four places before its own sum; allow a cent.
-    EXPECT_LE((rounded(position->unrealPnl()) - servedNumber("unrealizedPnl")).abs(),
+    EXPECT_LE((rounded(position->unrealPnl()) - servedNumber("unrealPnl")).abs(),
               qx::Decimal::fromString("0.01"));
 }
