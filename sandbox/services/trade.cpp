@@ -403,12 +403,17 @@ void installTrade(Context &ctx) {
                if (body.is_discarded() || !body.is_object() || !body.value("contracts", json()).is_array())
                    return tradeRefused(res, {market::kInvalidParameter, "the body needs a \"contracts\" list"});
                json items = json::array();
+               json responses = json::array(); // the same contracts as the contract group names them
                for (const json &c : body["contracts"]) {
                    const market::Security *sec = market::Universe::shared().find(c.is_object() ? c.value("symbol", "") : "");
-                   if (sec) items.push_back({{"symbol", sec->symbol}, {"market", sec->market}, {"secType", sec->secType},
-                                             {"lotSize", sec->lotSize}, {"minTick", sec->tick}, {"multiplier", sec->multiplier}});
+                   if (!sec) continue;
+                   json contract = {{"symbol", sec->symbol}, {"market", sec->market}, {"secType", sec->secType},
+                                    {"lotSize", sec->lotSize}, {"minTick", sec->tick}, {"multiplier", sec->multiplier}};
+                   items.push_back(contract);
+                   contract["uniqueSymbol"] = sec->symbol;
+                   responses.push_back(contract);
                }
-               tradeOk(res, {{"items", items}});
+               tradeOk(res, {{"items", items}, {"responses", responses}});
            }));
     s.Get(kTrade + "/trade_markings/([a-z_]+)", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
               const std::string account = req.get_param_value("account_id");
