@@ -3,8 +3,10 @@
 // them; an account switch moves the default context; a failing fetch keeps what was cached
 // and reports the error.
 #include "core/persistence/QXFileManager.h"
+#include "core/security/QXSecurity.h"
 #include "core/trading/QXOrderModel.h"
 #include "core/trading/QXPortfolioPositionModel.h"
+#include "core/trading/QXTradeContract.h"
 #include "data/accounts/QXAccountCore.h"
 #include "data/accounts/QXAccountServices.h"
 #include "data/accounts/QXAccountUserInfo.h"
@@ -279,7 +281,8 @@ TEST_F(AccountsCoreTest, SwitchingTheAccountServesTheNewAccountsData) {
     // The sandbox lists a dead host first for the account gateway: the first call moves the
     // client to the live one.
     bool primed = false;
-    m_services->fetchUserAccountStatusInfo([&](const qx::Value &, const std::optional<qx::Error> &) { primed = true; });
+    m_services->fetchUserAccountStatusInfo(
+        [&](const qx::Value &, const std::optional<qx::Error> &) { primed = true; });
     ASSERT_TRUE(qx::test::waitUntil([&] { return primed; }, 15s));
 
     std::optional<std::optional<qx::Error>> result;
@@ -333,4 +336,36 @@ TEST_F(AccountsCoreTest, AFailingFetchKeepsTheCachedDataAndReportsTheError) {
     ASSERT_TRUE(
         pollUntil([&] { return !m_views->positionError && !m_views->orderError && !m_views->assetError; }));
     QXAccountHooks::serverTime().reset();
+}
+
+namespace {
+
+struct ContractViews : QXContractResponseDelegate {
+    QMap<QString, std::pair<std::shared_ptr<QXTradeContractDelegate>, std::optional<qx::Error>>> answers;
+    void contractOfContext(const QString &, const std::shared_ptr<QXTradeContractDelegate> &contract,
+                           const std::optional<qx::Error> &error, const QXContractRequest &request,
+                           bool) override {
+        answers.insert(request.security()->symbol(), {contract, error});
+    }
+};
+
+} // namespace
+
+TEST_F(AccountsCoreTest, TradingContractsOfSeveralSecuritiesArriveTogether) {
+    auto views = std::make_shared<ContractViews>();
+    std::vector<std::shared_ptr<QXContractRequest>> requests;
+    for (const char *symbol : {"AAPL", "TSLA", "NOPE"}) {
+        auto request = std::make_shared<QXContractRequest>(views);
+        request->setSecurity(QXSecurity::securityWithStock(std::make_shared<QXStockModel>(
+            QStringLiteral("US"), QString::fromLatin1(symbol), QStringLiteral("STK"))));
+        requests.push_back(request);
+        m_core->fetchContractWithRequest(request);
+    }
+    ASSERT_TRUE(qx::test::waitUntil([&] { return views->answers.size() == 3; }, 15s));
+    EXPECT_TRUE(views->answers.value(QStringLiteral("AAPL")).first);
+    EXPECT_FALSE(views->answers.value(QStringLiteral("AAPL")).second);
+    EXPECT_TRUE(views->answers.value(QStringLiteral("TSLA")).first);
+    ASSERT_TRUE(views->answers.value(QStringLiteral("NOPE")).second); // the service knows no contract of it
+    EXPECT_EQ(views->answers.value(QStringLiteral("NOPE")).second->code, -1);
+    EXPECT_TRUE(m_core->contractOfSecurity(requests[0]->security()));
 }
