@@ -89,7 +89,9 @@ TEST_F(HttpEngineTest, AnswersAndFailuresOfEachKind) {
             continue;
         }
         EXPECT_EQ(outcome->error->code, *c.errorCode);
-        if (c.status != 200 && c.status) EXPECT_EQ(QXErrorConstructor::statusCodeNum(*outcome->error), c.status);
+        if (c.status != 200 && c.status) {
+            EXPECT_EQ(QXErrorConstructor::statusCodeNum(*outcome->error), c.status);
+        }
     }
     // Service failures carry the service's record.
     auto failed = run(QuoteEngine::GET<QuoteEngine>(QStringLiteral("/_envelope"))

@@ -53,8 +53,9 @@ TEST_F(SandboxHttpTest, TenantConfigPointsEveryServiceAtTheSandbox) {
         // "gcs-chat" starts on a dead host for the failover tests; its live host comes last.
         const bool deadFirst = entry["businessName"] == "gcs-chat";
         ASSERT_EQ(hosts.size(), deadFirst ? 2u : 1u) << entry.dump();
-        if (deadFirst)
+        if (deadFirst) {
             EXPECT_EQ(hosts[0].get<std::string>(), sandbox().info().baseUrl.toStdString() + "/dead/gcs-chat");
+        }
         EXPECT_EQ(hosts.back().get<std::string>(),
                   sandbox().info().baseUrl.toStdString() + "/" + entry["businessName"].get<std::string>());
     }

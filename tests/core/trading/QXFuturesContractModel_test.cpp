@@ -81,10 +81,11 @@ TEST_F(QXFuturesContractTest, DisplayedPricesReadBack) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.input.toString().toStdString());
         const std::optional<qx::Decimal> price = QXFuturesPriceUtil::realPriceFromDisplayPrice(c.input);
-        if (c.price)
+        if (c.price) {
             EXPECT_EQ(price, dec(*c.price));
-        else
+        } else {
             EXPECT_FALSE(price);
+        }
     }
     // Every tenth of a 32nd survives the round trip.
     for (int tenths = 0; tenths < 320; ++tenths) {
@@ -157,11 +158,14 @@ TEST_F(QXFuturesContractTest, TicksTradingTimesAndAnswers) {
         std::optional<qx::Decimal> tick;
         const std::optional<qx::Decimal> to =
             banded->operateForPrice(dec(s.from), s.factor, &tick, s.negative);
-        if (s.to)
+        if (s.to) {
             EXPECT_EQ(to, dec(*s.to));
-        else
+        } else {
             EXPECT_FALSE(to);
-        if (s.tick) EXPECT_EQ(tick, dec(*s.tick));
+        }
+        if (s.tick) {
+            EXPECT_EQ(tick, dec(*s.tick));
+        }
     }
 
     const auto times = JSONObject::modelFromJSON<QXFuturesContractTradingTimeModel>(QXTradingJSON(R"({

@@ -55,7 +55,9 @@ TEST(QXAPISignatureTest, SignsFixedVectors) {
     for (const Vector &v : vectors) {
         EXPECT_EQ(QXAPISignature::stringToSign(v.request, kHeaders), v.lines + QLatin1Char('\n') + headerLines)
             << v.name;
-        if (!v.signature.isEmpty()) EXPECT_EQ(QXAPISignature::signatureOfRequest(v.request, kHeaders, kSecret), v.signature) << v.name;
+        if (!v.signature.isEmpty()) {
+            EXPECT_EQ(QXAPISignature::signatureOfRequest(v.request, kHeaders, kSecret), v.signature) << v.name;
+        }
     }
     // The multipart string is the empty-body string of another path.
     EXPECT_EQ(QXAPISignature::signatureOfRequest(multipart, kHeaders, kSecret)->size(), 44);

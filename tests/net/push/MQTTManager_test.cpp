@@ -73,7 +73,9 @@ TEST_F(ManagerTest, ConnectsTheThreeClientsWithTheUsersCredentials) {
         EXPECT_TRUE(c.tlsEnabled());
         EXPECT_EQ(c.keepAlive(), std::chrono::seconds(2));
         QStringList names;
-        for (const auto &p : c.connectProperties()->userProperties) names.append(p.name);
+        const std::optional<qx::mqtt::ConnectProperties> properties = c.connectProperties();
+        ASSERT_TRUE(properties);
+        for (const auto &p : properties->userProperties) names.append(p.name);
         EXPECT_TRUE(names.contains("timestamp") && names.contains("baggage")) << qPrintable(names.join(","));
     }
     EXPECT_EQ(fake(QXMQTTClientIDs::cryptoConnector()).host(), "crypto.test");
