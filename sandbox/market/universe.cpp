@@ -144,6 +144,9 @@ Universe::Universe() {
     add({"FUT", "USD", -360, Market::Dst::us, {{0, 960}, {1020, 1440}}, false, ""});
     add({"VA", "USD", 0, Market::Dst::none, {{0, 1440}}, true, ""});
 
+    // The table names only the fields that differ from a security's defaults.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
     m_securities = {
         {"AAPL", "US", "STK", "苹果", "Apple Inc.", 190, 0.01, 1},
         {"TSLA", "US", "STK", "特斯拉", "Tesla, Inc.", 240, 0.01, 1, 1, false, 0.035},
@@ -174,6 +177,7 @@ Universe::Universe() {
         {"BTC", "VA", "CC", "比特币", "Bitcoin", 65000, 0.01, 1, 1, false, 0.03},
         {"ETH", "VA", "CC", "以太坊", "Ethereum", 3200, 0.01, 1, 1, false, 0.035},
     };
+#pragma GCC diagnostic pop
 }
 
 const Security *Universe::find(const std::string &symbol) const {
