@@ -370,7 +370,12 @@ void QXAccountCore::receivedPortfolioUnifyPush(const qx::Notification &notificat
     const auto active =
         m_defaultContext ? m_accountWorks.value(m_defaultContext->specifyAccountIdentifier()) : nullptr;
     for (auto it = grouped.constBegin(); it != grouped.constEnd(); ++it) {
-        auto work = active && active->accountID() == it.key() ? active : accountWorkForAccountID(it.key());
+        // Snapshots are subscribed for plain omnibus accounts only: a group work with the same
+        // number is never the one meant.
+        auto work =
+            active && active->accountID() == it.key() && !active->isInstitutionGroup() ? active : nullptr;
+        for (auto w = m_accountWorks.constBegin(); !work && w != m_accountWorks.constEnd(); ++w)
+            if (w.value()->accountID() == it.key() && !w.value()->isInstitutionGroup()) work = w.value();
         if (!work) continue;
         work->updatePositionsWithSnapshots(it.value());
         if (total)

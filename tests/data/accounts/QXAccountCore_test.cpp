@@ -572,16 +572,33 @@ TEST_F(AccountPushTest, PortfolioPushesApplyTheNewestSnapshotPerAccountAndSegmen
     ASSERT_EQ(target->positions.size(), 1);
     EXPECT_EQ(target->positions[0]->symbol(), QStringLiteral("NEW"));
     EXPECT_FALSE(core->accountWorkForAccountID(QStringLiteral("3000"))); // no work is made for a push
+
+    // An institution group of the same number made first is not the account the push means.
+    auto group = core->generateContext();
+    group->setupAccountType(QStringLiteral("bs"), QStringLiteral("3000"), 100, true);
+    auto plain = core->generateContext();
+    plain->setupAccountType(QStringLiteral("bs"), QStringLiteral("3000"), 100, false);
+    auto groupRequest = std::make_shared<QXPositionRequest>(target, QStringLiteral("SEC"));
+    auto plainRequest = std::make_shared<QXPositionRequest>(target, QStringLiteral("SEC"));
+    core->fetchPositionWithRequest(groupRequest, group);
+    core->fetchPositionWithRequest(plainRequest, plain);
+    while (services->answer("positions", QVariantMap())) {
+    }
+    manager->postNotificationOf(QXMQTTTopicCategory::portfolioUnifyPush,
+                                QVariantList{message(3000, "SEC", now, "OTHER")});
+    EXPECT_TRUE(core->positionsOfMode(1, QXAccountSegmentSEC, group).isEmpty());
+    ASSERT_EQ(core->positionsOfMode(1, QXAccountSegmentSEC, plain).size(), 1);
+    EXPECT_EQ(core->positionsOfMode(1, QXAccountSegmentSEC, plain)[0]->symbol(), QStringLiteral("OTHER"));
     EXPECT_EQ(core->aggregatedAssetOfContext(), nullptr); // no asset snapshot in these messages
 
     // The subscription check collapses a burst into one call a second after the last.
-    EXPECT_EQ(core->collectOmnibusAccountIds(), QList<qint64>{2000});
+    EXPECT_EQ(core->collectOmnibusAccountIds(), (QList<qint64>{2000, 3000})); // never the group
     core->checkPortfolioUnifyPushSubscribers(false);
     core->checkPortfolioUnifyPushSubscribers(false);
     EXPECT_EQ(delays.pending(), 1u);
     core->checkPortfolioUnifyPushSubscribers(true);
     EXPECT_EQ(delays.pending(), 0u);
-    EXPECT_EQ(manager->portfolioUnifyPushTopics().keys(), QList<qint64>{2000});
+    EXPECT_EQ(manager->portfolioUnifyPushTopics().keys(), (QList<qint64>{2000, 3000}));
 }
 
 } // namespace qx_accounts_test
