@@ -1,0 +1,265 @@
+// The account core fed by the push manager against the sandbox: with the core's polling held
+// still, an order placed through the trade engine and then filled reaches the core's pending
+// order list through the order-status push, and the cash the fill spent through the asset push.
+#include "core/persistence/QXFileManager.h"
+#include "core/trading/QXOrderModel.h"
+#include "core/trading/QXPortfolioPositionModel.h"
+#include "data/accounts/QXAccountCore.h"
+#include "data/accounts/QXAccountServices.h"
+#include "data/accounts/QXAccountUserInfo.h"
+#include "data/loop/QXApplication.h"
+#include "net/http/QXDomains.h"
+#include "net/http/QXHTTPProviders.h"
+#include "net/push/MQTTManager.h"
+#include "net/push/QXMQTTTopics.h"
+#include "net/services/QXOminibusTradeEngine.h"
+#include "net/services/QXServiceProviders.h"
+#include "platform/settings.h"
+#include "support/sandbox_fixture.h"
+#include "support/wait.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <QTemporaryDir>
+
+namespace push_account_e2e_test {
+
+using namespace std::chrono_literals;
+
+class SignedInUser final : public QXHTTPUserInfo {
+public:
+    QString uuid() const override { return QStringLiteral("10001"); }
+    QString access_token() const override { return QStringLiteral("sandbox-access"); }
+    QString tradeToken() const override { return QStringLiteral("sandbox-trade"); }
+    QString permVersion() const override { return QStringLiteral("1"); }
+    std::shared_ptr<const QXI18nModel> i18nConfigModel() const override { return nullptr; }
+    QString currentAccountEntityId() const override { return {}; }
+    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override {
+        return std::nullopt;
+    }
+    void handleUnauthorized() override {}
+};
+
+class SignedInApplication final : public QXHTTPApplication {
+public:
+    bool isAccessTokenReady() const override { return true; }
+    QString userID() const override { return QStringLiteral("10001"); }
+    std::shared_ptr<const QXI18nModel> defaultDeviceModel() const override { return nullptr; }
+    bool hasUserCore() const override { return true; }
+    std::shared_ptr<QXHTTPUserInfo> userInfo() const override { return m_user; }
+
+private:
+    std::shared_ptr<QXHTTPUserInfo> m_user = std::make_shared<SignedInUser>();
+};
+
+class NoReachability : public QXReachabilitySource {
+public:
+    void start(std::function<void(qint64)> changed) override { changed(2); }
+    qint64 currentStatus() const override { return 2; }
+};
+
+// The engines, counting the calls the core sends ("orders", "positions", ...).
+class CountingServices : public QXAccountEngineServices {
+public:
+    QMap<QString, int> calls;
+
+protected:
+    void prepare(QXBaseRequestEngine &, const QString &call) override { ++calls[call]; }
+};
+
+struct Views : QXPositionResponseDelegate, QXPendingOrderResponseDelegate {
+    QXPositionList positions;
+    QXOrderList pending;
+
+    void positionOfContext(const std::shared_ptr<QXAccountContext> &, const QXPositionList &p,
+                           const std::optional<qx::Error> &, const std::shared_ptr<QXPositionRequest> &,
+                           bool) override {
+        positions = p;
+    }
+    void pendingOrderOfContext(const std::shared_ptr<QXAccountContext> &, const QXOrderList &o,
+                               const std::optional<qx::Error> &,
+                               const std::shared_ptr<QXPendingOrderRequest> &, bool) override {
+        pending = o;
+    }
+
+    static bool has(const QXOrderList &orders, const QString &id) {
+        for (const auto &o : orders)
+            if (o->orderId() == id) return true;
+        return false;
+    }
+};
+
+class PushAccountTest : public qx::test::SandboxTest {
+protected:
+    // One manager for the suite, as the program has one for its life.
+    static std::shared_ptr<MQTTManager> manager() {
+        static std::shared_ptr<MQTTManager> shared = MQTTManager::create({});
+        return shared;
+    }
+
+    void SetUp() override {
+        SandboxTest::SetUp();
+        // The overlay names the sandbox's hosts and its broker's addresses and certificates.
+        ASSERT_TRUE(qx::Settings::shared().loadOverlay(sandbox().info().settingsFile));
+        ASSERT_FALSE(qx::Settings::shared().string("push.brokerAddress.push").isEmpty());
+        QXFileManager::setCacheRoot(m_dir.path());
+        QXDomains::setShared(QXDomains::create());
+        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
+        QXHTTPProviders::setApplication(std::make_shared<SignedInApplication>());
+        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("U1000001"); });
+        httplib::Client client("127.0.0.1", sandbox().info().httpPort);
+        ASSERT_TRUE(client.Post("/_sandbox/trade/reset", "", "application/json"));
+        ASSERT_TRUE(client.Post("/_sandbox/accounts/reset", "", "application/json"));
+
+        m_user->openType = 1;
+        m_user->deposit = true;
+        m_user->tradeAccount = QStringLiteral("bs_cash");
+        m_user->accountId = QStringLiteral("U1000001");
+        m_user->customerId = 100;
+        QXAccountUserInfo::setCurrent(m_user);
+        QXAccountServices::setShared(m_services);
+        QXAccountHooks::pushConnected().set([] { return true; });
+        QXAccountHooks::displayCurrency().set([] { return QStringLiteral("USD"); });
+        QXAccountHooks::serverTime().set([this] { return m_serverTime; });
+        // The core hears the suite's push manager; no tick is registered, so it polls only when
+        // the test calls its tick.
+        MQTTManager *push = manager().get();
+        QXAccountCore::setEnvironment(QXAccountCore::Environment{[push] { return push; }, {}});
+        m_application = QXApplication::create(std::make_unique<NoReachability>());
+        QXApplication::setSharedApplication(m_application);
+        m_application->setNeedAccountRelatedRequest(true);
+        m_core = QXAccountCore::accountCoreOfUserCore(
+            m_application->activateUserCoreWithUUID(QStringLiteral("10001")));
+        ASSERT_TRUE(m_core);
+    }
+
+    void TearDown() override {
+        m_core.reset();
+        QXApplication::setSharedApplication(nullptr);
+        m_application.reset();
+        QXAccountCore::setEnvironment(std::nullopt);
+        QXAccountHooks::serverTime().reset();
+        QXAccountHooks::displayCurrency().reset();
+        QXAccountHooks::pushConnected().reset();
+        QXAccountServices::setShared(nullptr);
+        QXAccountUserInfo::setCurrent(nullptr);
+        QXServiceProviders::currentAccountID().reset();
+        QXHTTPProviders::setApplication(nullptr);
+        QXDomains::setShared(nullptr);
+        QXFileManager::setCacheRoot(QString());
+        for (const char *key : {"push.brokerAddress.gateway", "push.brokerAddress.push",
+                                "push.brokerAddress.cryptoPush", "push.caFile", "push.certificateDirectory"})
+            qx::Settings::shared().set(key, QString());
+        SandboxTest::TearDown();
+    }
+
+    // Signs the sandbox's test user in and connects the push manager with its id and token,
+    // following the account topics; returns once the broker has those subscriptions.
+    void connectPush() {
+        httplib::Client client("127.0.0.1", sandbox().info().httpPort);
+        const auto signin = client.Post(
+            "/_sandbox/signin", R"({"account": "realtime", "password": "sandbox-password"})", "application/json");
+        ASSERT_TRUE(signin && signin->status == 200);
+        const auto data = nlohmann::json::parse(signin->body)["data"];
+        const auto push = manager();
+        push->connectWithUuid(QString::fromStdString(data["uuid"].get<std::string>()),
+                              QString::fromStdString(data["access_token"].get<std::string>()));
+        ASSERT_TRUE(qx::test::waitUntil([&] { return push->defaultMQ()->isCurrentClientConnected(); }, 15s));
+        push->defaultMQ()->subscribeWithCreator(QXMQTTTopics::asset());
+        push->defaultMQ()->subscribeWithCreator(QXMQTTTopics::orderStatus());
+        // The sandbox follows quote topics only: one subscribed after the account topics on the
+        // same connection tells when those are in place.
+        const auto marker = QXMQTTTopics::quoteDetailWithSymbols({QStringLiteral("AAPL")});
+        push->defaultMQ()->subscribeWithCreator(marker);
+        ASSERT_TRUE(qx::test::waitUntil(
+            [&] {
+                const auto res = client.Get("/_sandbox/push/quotes");
+                return res && !nlohmann::json::parse(res->body)["topics"].empty();
+            },
+            10s));
+        push->defaultMQ()->unsubscribeWithCreator(marker);
+    }
+
+    // Runs the core's polling tick once a (pretended) minute until the condition holds.
+    bool pollUntil(const std::function<bool()> &condition) {
+        return qx::test::waitUntil(
+            [&] {
+                if (condition()) return true;
+                m_serverTime += 60'000;
+                m_core->timestampUpdatedAction();
+                return false;
+            },
+            20s);
+    }
+
+    qx::Value run(const std::shared_ptr<QXBaseRequestEngine> &engine) {
+        bool done = false;
+        qx::Value result;
+        engine->execute([&](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            done = true;
+            EXPECT_FALSE(error) << error->message.toStdString();
+            result = answer;
+        });
+        EXPECT_TRUE(qx::test::waitUntil([&] { return done; }, 15s));
+        return result;
+    }
+
+    QString place(const char *type, const qx::Value &limit = {}) {
+        qx::ValueMap o{{QStringLiteral("account_id"), QStringLiteral("U1000001")},
+                       {QStringLiteral("symbol"), QStringLiteral("ETH")},
+                       {QStringLiteral("action"), QStringLiteral("BUY")},
+                       {QStringLiteral("order_type"), QString::fromLatin1(type)},
+                       {QStringLiteral("total_quantity"), 1}};
+        if (limit.isValid()) o.insert(QStringLiteral("limit_price"), limit);
+        return run(QXOminibusTradeEngine::placeOrderWithParams(o)).toMap().value(QStringLiteral("id")).toString();
+    }
+
+    QTemporaryDir m_dir;
+    std::shared_ptr<QXAccountUserRecord> m_user = std::make_shared<QXAccountUserRecord>();
+    std::shared_ptr<CountingServices> m_services = std::make_shared<CountingServices>();
+    std::shared_ptr<QXApplication> m_application;
+    std::shared_ptr<QXAccountCore> m_core;
+    std::shared_ptr<Views> m_views = std::make_shared<Views>();
+    double m_serverTime = 0;
+};
+
+TEST_F(PushAccountTest, AFilledOrderReachesThePendingOrdersAndAssetsThroughThePush) {
+    connectPush();
+    if (HasFatalFailure()) return;
+
+    // The first load polls; crypto trades around the clock, so the orders behave the same
+    // whenever the test runs.
+    auto positions = std::make_shared<QXPositionRequest>(m_views, QStringLiteral("ALL"));
+    auto pending = std::make_shared<QXPendingOrderRequest>(m_views);
+    m_core->fetchPositionWithRequest(positions);
+    m_core->fetchPendingOrdersWithRequest(pending);
+    ASSERT_TRUE(pollUntil([&] { return !m_views->positions.isEmpty() && m_core->assetOfSegment(QXAccountSegmentSEC); }));
+    ASSERT_TRUE(m_core->assetOfSegment(QXAccountSegmentSEC)->cashBalance());
+    const auto cashBefore = *m_core->assetOfSegment(QXAccountSegmentSEC)->cashBalance();
+
+    // From here on the core's tick never runs: whatever changes came through the push (the
+    // order-status push makes the core fetch the pending orders again).
+    const int ordersBefore = m_services->calls.value(QStringLiteral("orders"));
+    const QString resting = place("LMT", 100);
+    ASSERT_FALSE(resting.isEmpty());
+    ASSERT_TRUE(qx::test::waitUntil([&] { return Views::has(m_views->pending, resting); }, 10s));
+    EXPECT_GT(m_services->calls.value(QStringLiteral("orders")), ordersBefore);
+
+    // The resting order made marketable fills at once and leaves the pending list.
+    qx::ValueMap change{{QStringLiteral("id"), resting},
+                        {QStringLiteral("account_id"), QStringLiteral("U1000001")},
+                        {QStringLiteral("limit_price"), 10000}};
+    EXPECT_EQ(run(QXOminibusTradeEngine::tradeOrderModifyWithParams(change)).toMap().value(QStringLiteral("status")).toString(),
+              QStringLiteral("Filled"));
+    ASSERT_TRUE(qx::test::waitUntil([&] { return !Views::has(m_views->pending, resting); }, 10s));
+    // The asset push carries the cash the fill spent.
+    EXPECT_TRUE(qx::test::waitUntil(
+        [&] {
+            const auto sec = m_core->assetOfSegment(QXAccountSegmentSEC);
+            return sec && sec->cashBalance() && *sec->cashBalance() < cashBefore;
+        },
+        10s));
+}
+
+} // namespace push_account_e2e_test
