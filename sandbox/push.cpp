@@ -270,7 +270,7 @@ public:
     void onTradingEvent(const market::TradingEvent &event) {
         switch (event.kind) {
         case market::TradingEvent::Kind::order:
-            publishPlain("orderstatus/" + event.accountId, event.payload.dump(), 1);
+            publishPlain("orderstatus/" + event.accountId, orderStatusEvent(event).dump(), 1);
             return;
         case market::TradingEvent::Kind::position:
             publishPlain("position/" + event.accountId, event.payload.dump(), 1);
@@ -289,6 +289,15 @@ public:
         if (portfolios.empty()) return;
         const std::string snapshot = snapshotOf(event.accountId, event.payload);
         for (const std::string &topic : portfolios) publishPlain(topic, snapshot, 1);
+    }
+
+    // An order-status push names its omnibus account and carries the order as its event; the
+    // event says whether it moved the account's positions (any fill does).
+    static json orderStatusEvent(const market::TradingEvent &event) {
+        json data = event.payload;
+        const json filled = event.payload.value("filledQuantity", json(0));
+        data["isTriggerPositionChanged"] = filled.is_number() && filled.get<double>() > 0;
+        return json{{"omnibus", true}, {"accountId", event.accountId}, {"data", std::move(data)}};
     }
 
     // The terminal knows accounts by number: "U1000001" is account 1000001.

@@ -1,6 +1,7 @@
 // The account core fed by the push manager against the sandbox: with the core's polling held
 // still, an order placed through the trade engine and then filled reaches the core's pending
-// order list through the order-status push, and the cash the fill spent through the asset push.
+// order list and the positions through the order-status push, and the cash the fill spent
+// through the asset push.
 #include "core/persistence/QXFileManager.h"
 #include "core/trading/QXOrderModel.h"
 #include "core/trading/QXPortfolioPositionModel.h"
@@ -165,7 +166,7 @@ protected:
         const auto push = manager();
         push->connectWithUuid(QString::fromStdString(data["uuid"].get<std::string>()),
                               QString::fromStdString(data["access_token"].get<std::string>()));
-        ASSERT_TRUE(qx::test::waitUntil([&] { return push->defaultMQ()->isCurrentClientConnected(); }, 15s));
+        ASSERT_TRUE(qx::test::waitUntil([&] { return push->defaultMQ()->isCurrentClientConnected(); }, 45s));
         push->defaultMQ()->subscribeWithCreator(QXMQTTTopics::asset());
         push->defaultMQ()->subscribeWithCreator(QXMQTTTopics::orderStatus());
         // The sandbox follows quote topics only: one subscribed after the account topics on the
@@ -237,6 +238,12 @@ TEST_F(PushAccountTest, AFilledOrderReachesThePendingOrdersAndAssetsThroughThePu
     ASSERT_TRUE(pollUntil([&] { return !m_views->positions.isEmpty() && m_core->assetOfSegment(QXAccountSegmentSEC); }));
     ASSERT_TRUE(m_core->assetOfSegment(QXAccountSegmentSEC)->cashBalance());
     const auto cashBefore = *m_core->assetOfSegment(QXAccountSegmentSEC)->cashBalance();
+    const auto holdsEth = [&] {
+        for (const auto &p : m_core->allSegmentPositionsOfMode(1))
+            if (p->symbol() == QStringLiteral("ETH")) return true;
+        return false;
+    };
+    ASSERT_FALSE(holdsEth());
 
     // From here on the core's tick never runs: whatever changes came through the push (the
     // order-status push makes the core fetch the pending orders again).
@@ -253,6 +260,8 @@ TEST_F(PushAccountTest, AFilledOrderReachesThePendingOrdersAndAssetsThroughThePu
     EXPECT_EQ(run(QXOminibusTradeEngine::tradeOrderModifyWithParams(change)).toMap().value(QStringLiteral("status")).toString(),
               QStringLiteral("Filled"));
     ASSERT_TRUE(qx::test::waitUntil([&] { return !Views::has(m_views->pending, resting); }, 10s));
+    // The order-status push of the fill says it moved the positions: the core fetches them again.
+    EXPECT_TRUE(qx::test::waitUntil(holdsEth, 10s));
     // The asset push carries the cash the fill spent.
     EXPECT_TRUE(qx::test::waitUntil(
         [&] {

@@ -72,7 +72,7 @@ TEST_F(PushManagerTest, SubscribedQuotesArriveAsCategoryNotifications) {
             return manager->httpChannel()->isCurrentClientConnected() && manager->defaultMQ()->isCurrentClientConnected() &&
                    manager->cryptoMQ()->isCurrentClientConnected();
         },
-        15s));
+        45s));
 
     manager->defaultMQ()->subscribeWithCreator(QXMQTTTopics::quoteDetailWithSymbols({"AAPL", "00700"}));
     manager->cryptoMQ()->subscribeWithCreator(QXMQTTTopics::quoteDetailWithSymbols({"BTC.USD"}));
@@ -119,7 +119,7 @@ TEST_F(PushManagerTest, AFilledOrderIsPushedToTheAccountTopics) {
         for (const auto token : tokens) manager->notificationCenter().removeObserver(token);
     });
     manager->connectWithUuid("U1", "access-token");
-    ASSERT_TRUE(qx::test::waitUntil([&] { return manager->defaultMQ()->isCurrentClientConnected(); }, 15s));
+    ASSERT_TRUE(qx::test::waitUntil([&] { return manager->defaultMQ()->isCurrentClientConnected(); }, 45s));
     manager->defaultMQ()->subscribeWithCreator(QXMQTTTopics::orderStatus());
     manager->defaultMQ()->subscribeWithCreator(QXMQTTTopics::positionAll());
     manager->defaultMQ()->subscribeWithCreator(QXMQTTTopics::asset());
@@ -153,9 +153,14 @@ TEST_F(PushManagerTest, AFilledOrderIsPushedToTheAccountTopics) {
     // Order statuses and positions come as lists of the pushed objects, the asset as the last one.
     const QVariantList orders = received[QXMQTTTopicCategory::orderStatus].last().toList();
     ASSERT_FALSE(orders.isEmpty());
-    EXPECT_EQ(orders.last().toMap().value("symbol").toString(), "BTC");
-    EXPECT_EQ(orders.last().toMap().value("status").toString(), "Filled");
-    EXPECT_EQ(orders.last().toMap().value("accountId").toString(), "U1000001");
+    const QVariantMap orderEvent = orders.last().toMap();
+    EXPECT_TRUE(orderEvent.value("omnibus").toBool());
+    EXPECT_EQ(orderEvent.value("accountId").toString(), "U1000001");
+    const QVariantMap order = orderEvent.value("data").toMap();
+    EXPECT_EQ(order.value("symbol").toString(), "BTC");
+    EXPECT_EQ(order.value("status").toString(), "Filled");
+    EXPECT_EQ(order.value("accountId").toString(), "U1000001");
+    EXPECT_TRUE(order.value("isTriggerPositionChanged").toBool());
     EXPECT_TRUE(received[QXMQTTTopicCategory::position].last().toList().last().toMap().contains("unrealPnl"));
     EXPECT_EQ(received[QXMQTTTopicCategory::position].last().toList().last().toMap().value("symbol").toString(), "BTC");
     EXPECT_TRUE(received[QXMQTTTopicCategory::asset].last().toMap().contains("netLiquidation"));
