@@ -16,6 +16,7 @@
 #include "net/services/QXOminibusTradeEngine.h"
 #include "net/services/QXServiceProviders.h"
 #include "platform/settings.h"
+#include "support/push_manager.h"
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
 
@@ -93,10 +94,9 @@ struct Views : QXPositionResponseDelegate, QXPendingOrderResponseDelegate {
 
 class PushAccountTest : public qx::test::SandboxTest {
 protected:
-    // One manager for the suite, as the program has one for its life.
+    // The process's one push manager, as the program has one for its life.
     static std::shared_ptr<MQTTManager> manager() {
-        static std::shared_ptr<MQTTManager> shared = MQTTManager::create({});
-        return shared;
+        return qx::test::sharedPushManager();
     }
 
     void SetUp() override {

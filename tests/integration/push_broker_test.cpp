@@ -150,6 +150,16 @@ TEST_F(PushBrokerTest, ConnectsSubscribesAndReceives) {
     EXPECT_FALSE(m_collector->received("position/ACC1", "position-late"));
 }
 
+// Signing in connects while an earlier connect may still be under way: the second call closes
+// the first attempt and the connector must come up with the new credentials all the same.
+TEST_F(PushBrokerTest, ConnectingAgainWhileConnectingEndsConnected) {
+    makeConnector(sandbox().info().mqttPort);
+    ASSERT_TRUE(m_connector->connectWith("U1", "first-token", QVariantMap{{"timestamp", 1704164645000.0}}));
+    ASSERT_TRUE(m_connector->connectWith("U1", "second-token", QVariantMap{{"timestamp", 1704164645000.0}}));
+    ASSERT_TRUE(qx::test::waitUntil([&] { return m_connector->isCurrentClientConnected(); }, 15s));
+    EXPECT_EQ(m_connector->mqttClient().password(), "second-token");
+}
+
 TEST_F(PushBrokerTest, ReconnectsAfterBrokerRestartWithEveryTopicSubscribedAgain) {
     makeConnector(sandbox().info().mqttPort);
     m_connector->setMaxSubscribedTopicsPerTime(2); // the resubscription goes out in several packets

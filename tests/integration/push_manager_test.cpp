@@ -7,6 +7,7 @@
 #include "platform/settings.h"
 #include "quote.pb.h"
 #include "unified_asset_snapshot.pb.h"
+#include "support/push_manager.h"
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
 
@@ -46,10 +47,9 @@ protected:
         SandboxTest::TearDown();
     }
 
-    // One manager for the suite, as the program has one for its life.
+    // The process's one push manager, as the program has one for its life.
     static std::shared_ptr<MQTTManager> manager() {
-        static std::shared_ptr<MQTTManager> shared = MQTTManager::create({});
-        return shared;
+        return qx::test::sharedPushManager();
     }
 
     void control(const nlohmann::json &body) {

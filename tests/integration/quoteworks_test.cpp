@@ -14,6 +14,7 @@
 #include "net/push/QXMQTTTopic.h"
 #include "platform/dispatch.h"
 #include "platform/settings.h"
+#include "support/push_manager.h"
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
 
@@ -186,11 +187,10 @@ protected:
             qx::test::waitUntil([&] { return service->detailAnswers == service->detailGroups.size(); }));
     }
 
-    // One push manager for the suite, as the program has one for its life; it connects only
-    // where a test signs the user in.
+    // The process's one push manager, as the program has one for its life; this suite connects
+    // it only where a test signs the user in.
     static std::shared_ptr<MQTTManager> suiteManager() {
-        static std::shared_ptr<MQTTManager> shared = MQTTManager::create({});
-        return shared;
+        return qx::test::sharedPushManager();
     }
 
     static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;

@@ -419,6 +419,10 @@ struct PahoClient::Core : std::enable_shared_from_this<PahoClient::Core> {
         closeTimer.cancel();
         closeToken.reset();
         phase = Phase::idle;
+        // A connection attempt started after the caller's disconnect (both were queued) set the
+        // state to connecting; with nothing wanted any more it must read disconnected again, or
+        // no later connect would be taken.
+        if (!wantConnection) state = State::disconnected;
         if (reportClose) notify([](ClientDelegate &d) { d.mqttDidDisconnect(std::nullopt); });
         if (wantConnection) startAttempt(false);
     }
