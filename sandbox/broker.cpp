@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <netinet/in.h>
 #include <random>
 #include <sys/prctl.h>
@@ -190,27 +191,46 @@ bool Broker::start(const std::string &executable, int port, const std::string &s
     std::lock_guard lock(m_mutex);
     m_executable = executable;
     m_stateDir = stateDir;
-    m_port = port > 0 ? port : freeLoopbackPort();
-    m_tlsPort = tlsPort > 0 ? tlsPort : freeLoopbackPort();
-    for (int tries = 0; m_tlsPort == m_port && tries < 10; ++tries)
-        m_tlsPort = freeLoopbackPort();
-    if (m_port <= 0 || m_tlsPort <= 0 || m_port == m_tlsPort) {
-        error = "no free loopback ports for the broker";
-        return false;
-    }
     if (m_caFile.empty() && !makeCertificates(openssl, error)) return false;
-    m_serverTlsPort = freeLoopbackPort();
-    for (int tries = 0; (m_serverTlsPort == m_port || m_serverTlsPort == m_tlsPort) && tries < 10; ++tries)
+    const bool withPassword = !m_passwordFile.empty() || makePasswordFile(executable);
+    // Ports found free are only free until the broker binds them: another process may take one
+    // first, and the broker then exits at start. New ports are chosen and it is tried again.
+    for (int attempt = 1;; ++attempt) {
+        m_port = port > 0 ? port : freeLoopbackPort();
+        m_tlsPort = tlsPort > 0 ? tlsPort : freeLoopbackPort();
+        for (int tries = 0; m_tlsPort == m_port && tries < 10; ++tries)
+            m_tlsPort = freeLoopbackPort();
+        if (m_port <= 0 || m_tlsPort <= 0 || m_port == m_tlsPort) {
+            error = "no free loopback ports for the broker";
+            return false;
+        }
         m_serverTlsPort = freeLoopbackPort();
-    if (m_serverTlsPort == m_port || m_serverTlsPort == m_tlsPort) m_serverTlsPort = 0;
-    if (m_passwordFile.empty() && makePasswordFile(executable)) {
-        m_authPort = freeLoopbackPort();
-        const auto taken = [this](int p) { return p == m_port || p == m_tlsPort || p == m_serverTlsPort; };
-        for (int tries = 0; taken(m_authPort) && tries < 10; ++tries)
+        for (int tries = 0; (m_serverTlsPort == m_port || m_serverTlsPort == m_tlsPort) && tries < 10; ++tries)
+            m_serverTlsPort = freeLoopbackPort();
+        if (m_serverTlsPort == m_port || m_serverTlsPort == m_tlsPort) m_serverTlsPort = 0;
+        m_authPort = 0;
+        if (withPassword) {
             m_authPort = freeLoopbackPort();
-        if (taken(m_authPort)) m_authPort = 0;
+            const auto taken = [this](int p) { return p == m_port || p == m_tlsPort || p == m_serverTlsPort; };
+            for (int tries = 0; taken(m_authPort) && tries < 10; ++tries)
+                m_authPort = freeLoopbackPort();
+            if (taken(m_authPort)) m_authPort = 0;
+        }
+        std::error_code ec;
+        const auto logged = std::filesystem::file_size(logPath(), ec);
+        if (launch(error)) return true;
+        if (attempt >= 5 || !logSaysAddressInUse(ec ? 0 : logged)) return false;
+        std::cerr << "quarntrade-sandbox: a broker port was taken meanwhile; trying other ports\n";
     }
-    return launch(error);
+}
+
+bool Broker::logSaysAddressInUse(std::uintmax_t from) const {
+    std::ifstream log(logPath());
+    log.seekg(std::streamoff(from));
+    std::string line;
+    while (std::getline(log, line))
+        if (line.find("Address already in use") != std::string::npos) return true;
+    return false;
 }
 
 bool Broker::launch(std::string &error) {

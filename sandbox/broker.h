@@ -5,6 +5,7 @@
 // with the openssl command into `<stateDir>/tls`.
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -44,6 +45,8 @@ private:
     bool makeCertificates(const std::string &openssl, std::string &error);
     bool makePasswordFile(const std::string &executable);
     bool launch(std::string &error);
+    // Whether the broker's log, from byte `from` on, tells of a port already in use.
+    bool logSaysAddressInUse(std::uintmax_t from) const;
 
     std::recursive_mutex m_mutex;
     pid_t m_pid = -1;

@@ -251,7 +251,10 @@ TEST_F(PushAccountTest, AFilledOrderReachesThePendingOrdersAndAssetsThroughThePu
     const QString resting = place("LMT", 100);
     ASSERT_FALSE(resting.isEmpty());
     ASSERT_TRUE(qx::test::waitUntil([&] { return Views::has(m_views->pending, resting); }, 10s));
-    EXPECT_GT(m_services->calls.value(QStringLiteral("orders")), ordersBefore);
+    // A last polled fetch still under way may have brought the order first; the push's fetch
+    // follows all the same.
+    EXPECT_TRUE(qx::test::waitUntil(
+        [&] { return m_services->calls.value(QStringLiteral("orders")) > ordersBefore; }, 10s));
 
     // The resting order made marketable fills at once and leaves the pending list.
     qx::ValueMap change{{QStringLiteral("id"), resting},
