@@ -299,6 +299,7 @@ void installTrade(Context &ctx) {
               for (const market::TradingEvent &e : Exchange::shared().eventsSince(0))
                   if (e.kind == market::TradingEvent::Kind::order && e.payload.value("id", 0LL) == order["id"].get<long long>())
                       history.push_back({{"status", e.payload["status"]}, {"filledQuantity", e.payload["filledQuantity"]},
+                                         {"filledQuantityScale", e.payload.value("filledQuantityScale", 0)},
                                          {"time", e.payload["latestOrderStatusUpdateTime"]}});
               tradeOk(res, history);
           }));

@@ -265,6 +265,8 @@ TEST_F(ServicesTest, OddLotsHistoriesAndTradeMarkings) {
     const qx::ValueList steps = history->result.toList();
     ASSERT_EQ(steps.size(), 2);
     EXPECT_EQ(steps.last().toMap().value(QStringLiteral("status")).toString(), QStringLiteral("Canceled"));
+    // Filled quantities are mantissas: every step names their scale.
+    for (const auto &step : steps) EXPECT_TRUE(step.toMap().contains(QStringLiteral("filledQuantityScale")));
     // A whole lot is no odd lot.
     auto whole = run(QXOminibusTradeEngine::placeOrderOddLotWithParams(order("00700", "BUY", "LMT", 100, 1)));
     ASSERT_TRUE(whole->error);
