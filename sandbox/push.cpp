@@ -292,12 +292,9 @@ public:
     }
 
     // An order-status push names its omnibus account and carries the order as its event; the
-    // event says whether it moved the account's positions (any fill does).
+    // terminal tells from the event's status and filled quantity whether the positions moved.
     static json orderStatusEvent(const market::TradingEvent &event) {
-        json data = event.payload;
-        const json filled = event.payload.value("filledQuantity", json(0));
-        data["isTriggerPositionChanged"] = filled.is_number() && filled.get<double>() > 0;
-        return json{{"omnibus", true}, {"accountId", event.accountId}, {"data", std::move(data)}};
+        return json{{"omnibus", true}, {"accountId", event.accountId}, {"data", event.payload}};
     }
 
     // The terminal knows accounts by number: "U1000001" is account 1000001.

@@ -2,6 +2,7 @@
 // crypto one with the client certificate), subscribed quote topics are pushed by the sandbox's
 // publisher and arrive as one category notification per batch with the decoded messages, and
 // gateway requests are answered over the request channel.
+#include "core/trading/QXOrderModel.h"
 #include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTPublisher.h"
 #include "platform/settings.h"
@@ -160,7 +161,10 @@ TEST_F(PushManagerTest, AFilledOrderIsPushedToTheAccountTopics) {
     EXPECT_EQ(order.value("symbol").toString(), "BTC");
     EXPECT_EQ(order.value("status").toString(), "Filled");
     EXPECT_EQ(order.value("accountId").toString(), "U1000001");
-    EXPECT_TRUE(order.value("isTriggerPositionChanged").toBool());
+    // The event as the account core reads it: a fill that moved the positions.
+    const auto event = QXOrderModel::orderWithKeyValues(order);
+    ASSERT_TRUE(event);
+    EXPECT_TRUE(event->isTriggerPositionChanged());
     EXPECT_TRUE(received[QXMQTTTopicCategory::position].last().toList().last().toMap().contains("unrealPnl"));
     EXPECT_EQ(received[QXMQTTTopicCategory::position].last().toList().last().toMap().value("symbol").toString(), "BTC");
     EXPECT_TRUE(received[QXMQTTTopicCategory::asset].last().toMap().contains("netLiquidation"));

@@ -191,6 +191,17 @@ qx::Decimal QXOrderModel::filledQuantityDecimal() const {
     return QXScaledDecimal(m_filledQuantity, m_filledQuantityScale.value_or(m_totalQuantityScale));
 }
 
+bool QXOrderModel::isTriggerPositionChanged() const {
+    if (m_allocationOrderInfo && m_allocationOrderInfo->masterOrderId) return false;
+    if (m_orderStatus == QXOrderStatusCanceled) return true;
+    if (m_orderStatus != QXOrderStatusNew && m_orderStatus != QXOrderStatusFilled) return false;
+    if (m_replaceStatus == QLatin1String("FAILED") || m_cancelStatus == QLatin1String("FAILED")) return false;
+    if (m_replaceStatus == QLatin1String("REPLACED") && m_messageCode == QLatin1String("order.modify.replaced"))
+        return true;
+    const qx::Decimal filled = filledQuantityDecimal();
+    return !filled.isNaN() && filled > qx::Decimal(0);
+}
+
 void QXOrderModel::updateSplitOrderRelated() {
     m_totalQuantityDecimal = QXScaledDecimal(m_totalQuantity, m_totalQuantityScale);
 }

@@ -175,6 +175,11 @@ public:
     // The filled quantity with its own scale, or the total's when the service sends none.
     qx::Decimal filledQuantityDecimal() const;
     void updateSplitOrderRelated();
+    // Whether this order, as the event of an omnibus account's order-status push, changes the
+    // account's positions: a cancellation does, a working or filled order when something of it
+    // is filled or its modification went through; an allocation's sub-order, a failed change or
+    // cancellation and any other status do not.
+    bool isTriggerPositionChanged() const;
 
     // ---- prices ----
     QX_ORDER_FIELD(QXOptionalDecimal, limitPrice, LimitPrice)

@@ -314,7 +314,7 @@ void QXAccountCore::receiveOrderStatusAction(const qx::Notification &notificatio
             const QString accountId = accountValue.toString();
             if (map.value(QStringLiteral("data")).typeId() != QMetaType::QVariantMap) continue;
             const auto order = QXOrderModel::orderWithKeyValues(map.value(QStringLiteral("data")).toMap());
-            if (!order || handled.contains(accountId)) continue;
+            if (!order || !order->isTriggerPositionChanged() || handled.contains(accountId)) continue;
             bool positionsDone = false;
             for (const auto &context : contexts) {
                 if (context->accountId() != accountId) continue;

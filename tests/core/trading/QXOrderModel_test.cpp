@@ -245,6 +245,34 @@ TEST_F(QXOrderModelTest, MissingBriefPriceStaysAbsent) {
     EXPECT_EQ(order.latestPrice(), qx::Decimal(0)); // a real zero from the push stays zero
 }
 
+TEST_F(QXOrderModelTest, OrderEventsThatChangeThePositions) {
+    struct Case {
+        const char *json;
+        bool changes;
+    };
+    const Case cases[] = {
+        {R"({"status":"Canceled","filledQuantity":0})", true},
+        {R"({"status":"Filled","totalQuantity":5,"filledQuantity":5})", true},
+        {R"({"status":"New","totalQuantity":5,"filledQuantity":2})", true}, // partly filled
+        {R"({"status":"New","totalQuantity":5,"filledQuantity":0})", false},
+        {R"({"status":"Filled","totalQuantity":5})", false}, // nothing filled is said
+        {R"({"orderStatus":6,"totalQuantity":15,"totalQuantityScale":1,"filledQuantity":1,"filledQuantityScale":1})", true},
+        {R"({"status":"Rejected","filledQuantity":5})", false},
+        {R"({"status":"PendingNew","filledQuantity":5})", false},
+        {R"({"status":"Filled","filledQuantity":5,"allocationOrderInfo":{"groupId":3,"masterOrderId":9}})", false},
+        {R"({"status":"Filled","filledQuantity":5,"allocationOrderInfo":{"groupId":3}})", true},
+        {R"({"status":"New","filledQuantity":5,"replaceStatus":"FAILED"})", false},
+        {R"({"status":"New","filledQuantity":5,"cancelStatus":"FAILED"})", false},
+        {R"({"status":"New","filledQuantity":0,"replaceStatus":"REPLACED","messageCode":"order.modify.replaced"})", true},
+        {R"({"status":"New","filledQuantity":0,"replaceStatus":"REPLACED","messageCode":"order.modify.other"})", false},
+    };
+    for (const auto &c : cases) {
+        const auto order = QXOrderModel::orderWithKeyValues(QXTradingJSON(c.json));
+        ASSERT_TRUE(order) << c.json;
+        EXPECT_EQ(order->isTriggerPositionChanged(), c.changes) << c.json;
+    }
+}
+
 TEST_F(QXOrderModelTest, SearchMatchesSymbolsAndNames) {
     const auto order = QXOrderModel::orderWithKeyValues(QXTradingJSON(
         R"({"orderId":"77","symbol":"00700","market":"HK","secType":"STK","nameCN":"Tencent","action":"BUY"})"));

@@ -480,10 +480,11 @@ TEST_F(AccountPushTest, OrderStatusReloadsTheOrdersSegmentOnceAndThePendingOrder
     while (services->answer("orders", QVariantList())) {
     }
 
-    const auto event = [](const char *account, const QString &secType, const qx::Value &omnibus = true) {
-        return QVariantMap{{"omnibus", omnibus},
-                           {"accountId", QString::fromLatin1(account)},
-                           {"data", orderJson("1", "X", "Filled", secType)}};
+    const auto event = [](const char *account, const QString &secType, const qx::Value &omnibus = true,
+                          const QString &status = QStringLiteral("Filled"), qint64 filled = 5) {
+        QVariantMap order = orderJson("1", "X", status, secType).toMap();
+        order.insert(QStringLiteral("filledQuantity"), filled);
+        return QVariantMap{{"omnibus", omnibus}, {"accountId", QString::fromLatin1(account)}, {"data", order}};
     };
     struct Case {
         QVariantList payload;
@@ -493,6 +494,10 @@ TEST_F(AccountPushTest, OrderStatusReloadsTheOrdersSegmentOnceAndThePendingOrder
         {{event("U1", "FUT"), event("U1", "STK")}, "FUT"}, // one reload per account
         {{event("U1", "STK")}, "SEC"},
         {{event("U1", "STK", false)}, ""},
+        {{event("U1", "STK", true, "Canceled", 0)}, "SEC"},
+        // Events that leave the positions as they were: a working order with nothing filled
+        // yet, then a rejection.
+        {{event("U1", "STK", true, "New", 0), event("U1", "FUT", true, "Rejected", 5)}, ""},
         {{event("U2", "STK")}, ""},
         {{QVariantMap{{"omnibus", true}, {"accountId", 7}, {"data", orderJson("1", "X")}}}, ""},
     };
