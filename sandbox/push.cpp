@@ -297,7 +297,7 @@ public:
         return json{{"omnibus", true}, {"accountId", event.accountId}, {"data", event.payload}};
     }
 
-    // The terminal knows accounts by number: "U1000001" is account 1000001.
+    // Portfolio topics and snapshots name the account by number: "1000001" is account 1000001.
     static std::string digitsOf(const std::string &accountId) {
         std::string digits;
         for (char c : accountId)

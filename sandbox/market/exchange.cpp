@@ -108,14 +108,14 @@ void Exchange::reset(std::uint64_t seed) {
     m_events.clear();
     m_nextOrder = 1;
     m_nextFill = 1;
-    Account cash{"U1000001", "CASH", "USD", 1, {{"USD", 100000}, {"HKD", 400000}, {"CNH", 300000}, {"SGD", 60000}, {"AUD", 60000}}, {}};
+    Account cash{"1000001", "CASH", "USD", 1, {{"USD", 100000}, {"HKD", 400000}, {"CNH", 300000}, {"SGD", 60000}, {"AUD", 60000}}, {}};
     cash.positions["AAPL"] = {"AAPL", 100, 150.5, 0};
     cash.positions["00700"] = {"00700", 200, 300, 0};
     cash.positions["600519"] = {"600519", 100, 1500, 0};
-    Account margin{"U1000002", "MARGIN", "USD", 4, {{"USD", 50000}, {"HKD", 100000}}, {}};
+    Account margin{"1000002", "MARGIN", "USD", 4, {{"USD", 50000}, {"HKD", 100000}}, {}};
     margin.positions["TSLA"] = {"TSLA", 50, 210, 0};
     margin.positions["00005"] = {"00005", 800, 55, 0};
-    Account hk{"U1000003", "CASH", "HKD", 1, {{"HKD", 1000000}}, {}};
+    Account hk{"1000003", "CASH", "HKD", 1, {{"HKD", 1000000}}, {}};
     for (Account *a : {&cash, &margin, &hk}) m_accounts[a->id] = *a;
 }
 

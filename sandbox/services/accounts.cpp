@@ -19,11 +19,11 @@ struct SandboxAccount {
 
 // The trading service's accounts under the terminal's account types.
 const SandboxAccount kAccounts[] = {
-    {"U1000001", "bs_cash"}, {"U1000002", "bs_margin"}, {"U1000003", "bs_cash"}};
+    {"1000001", "bs_cash"}, {"1000002", "bs_margin"}, {"1000003", "bs_cash"}};
 constexpr std::int64_t kCustomerId = 100;
 
 std::mutex g_accountMutex;
-std::string g_current = "U1000001";
+std::string g_current = "1000001";
 
 const SandboxAccount *findAccount(const std::string &id) {
     for (const auto &a : kAccounts)

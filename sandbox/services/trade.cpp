@@ -281,7 +281,7 @@ void installTrade(Context &ctx) {
            }));
     s.Get(kTrade + "/multi-accounts/orders/recent", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
               json all = json::array();
-              for (const char *account : {"U1000001", "U1000002", "U1000003"})
+              for (const char *account : {"1000001", "1000002", "1000003"})
                   for (const json &o : Exchange::shared().orders(account, req.get_param_value("order_status_type"))) all.push_back(o);
               tradeOk(res, all);
           }));
@@ -313,7 +313,7 @@ void installTrade(Context &ctx) {
     const auto groupAssets = [](const std::string &currency, std::int64_t now) {
         json members = json::array();
         double net = 0;
-        for (const char *account : {"U1000001", "U1000002"}) {
+        for (const char *account : {"1000001", "1000002"}) {
             json a = Exchange::shared().assets(account, currency.empty() ? "USD" : currency, now);
             net += a["netLiquidation"].get<double>();
             members.push_back(a);
@@ -348,7 +348,7 @@ void installTrade(Context &ctx) {
               if (req.matches[1].str() != "G1") return tradeRefused(res, {market::kUnknownAccount, "unknown group " + req.matches[1].str()});
               json members = json::object();
               json all = json::array();
-              for (const char *account : {"U1000001", "U1000002"}) {
+              for (const char *account : {"1000001", "1000002"}) {
                   for (const json &p : Exchange::shared().positions(account, market::requestNow(req))) {
                       members[p["symbol"].get<std::string>()].push_back(p);
                       all.push_back(p);
@@ -380,7 +380,7 @@ void installTrade(Context &ctx) {
               const std::string currency = req.get_param_value("currency");
               if (currency.empty()) return tradeRefused(res, {market::kInvalidParameter, "currency is required"});
               double amount = 0;
-              for (const json &c : Exchange::shared().assets("U1000001", "", market::requestNow(req))["currencyAssets"])
+              for (const json &c : Exchange::shared().assets("1000001", "", market::requestNow(req))["currencyAssets"])
                   if (c["currency"] == currency) amount = c["cashBalance"].get<double>();
               tradeOk(res, {{"currency", currency}, {"withdrawable", std::max(0.0, amount)}});
           }));

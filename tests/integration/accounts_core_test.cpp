@@ -123,7 +123,7 @@ protected:
         QXDomains::setShared(QXDomains::create());
         ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
         QXHTTPProviders::setApplication(std::make_shared<SignedInApplication>());
-        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("U1000001"); });
+        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("1000001"); });
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
         ASSERT_TRUE(client.Post("/_sandbox/trade/reset", "", "application/json"));
         ASSERT_TRUE(client.Post("/_sandbox/accounts/reset", "", "application/json"));
@@ -131,7 +131,7 @@ protected:
         m_user->openType = 1;
         m_user->deposit = true;
         m_user->tradeAccount = QStringLiteral("bs_cash");
-        m_user->accountId = QStringLiteral("U1000001");
+        m_user->accountId = QStringLiteral("1000001");
         m_user->customerId = 100;
         QXAccountUserInfo::setCurrent(m_user);
         QXAccountServices::setShared(m_services);
@@ -196,7 +196,7 @@ protected:
 
     QString place(const char *symbol, const char *action, const char *type, qint64 quantity,
                   const qx::Value &limit = {}) {
-        qx::ValueMap o{{QStringLiteral("account_id"), QStringLiteral("U1000001")},
+        qx::ValueMap o{{QStringLiteral("account_id"), QStringLiteral("1000001")},
                        {QStringLiteral("symbol"), QString::fromLatin1(symbol)},
                        {QStringLiteral("action"), QString::fromLatin1(action)},
                        {QStringLiteral("order_type"), QString::fromLatin1(type)},
@@ -240,7 +240,7 @@ TEST_F(AccountsCoreTest, FillsTheAccountAndFollowsOrdersPlacedThroughTheTradeEng
     // Crypto trades around the clock, so these orders behave the same whenever the test runs.
     const QString resting = place("ETH", "BUY", "LMT", 2, 100);
     const QString withdrawn = place("ETH", "BUY", "LMT", 1, 90);
-    run(QXOminibusTradeEngine::tradeCancelOrderWithId(withdrawn, QStringLiteral("U1000001")));
+    run(QXOminibusTradeEngine::tradeCancelOrderWithId(withdrawn, QStringLiteral("1000001")));
     const QString earlier = place("BTC", "BUY", "MKT", 1);
     ASSERT_FALSE(resting.isEmpty());
 
@@ -286,16 +286,16 @@ TEST_F(AccountsCoreTest, SwitchingTheAccountServesTheNewAccountsData) {
     ASSERT_TRUE(qx::test::waitUntil([&] { return primed; }, 15s));
 
     std::optional<std::optional<qx::Error>> result;
-    m_core->switchAccountWithAccountType(QStringLiteral("bs_margin"), QStringLiteral("U1000002"), 100,
+    m_core->switchAccountWithAccountType(QStringLiteral("bs_margin"), QStringLiteral("1000002"), 100,
                                          nullptr, [&](const std::optional<qx::Error> &e) { result = e; });
     ASSERT_TRUE(qx::test::waitUntil([&] { return result.has_value(); }, 15s));
     ASSERT_FALSE(*result) << (*result)->message.toStdString();
     EXPECT_EQ(m_core->defaultContext()->specifyAccountIdentifier(),
-              QStringLiteral("bs_margin_0_100_U1000002"));
-    EXPECT_EQ(m_user->accountID(), QStringLiteral("U1000002"));
+              QStringLiteral("bs_margin_0_100_1000002"));
+    EXPECT_EQ(m_user->accountID(), QStringLiteral("1000002"));
     ASSERT_TRUE(pollUntil([&] {
         const auto sec = m_core->assetOfSegment(QXAccountSegmentSEC);
-        return sec && sec->value(QStringLiteral("accountId")).toString() == QLatin1String("U1000002");
+        return sec && sec->value(QStringLiteral("accountId")).toString() == QLatin1String("1000002");
     }));
 
     // A switch the gateway refuses leaves the account as it was.
@@ -305,7 +305,7 @@ TEST_F(AccountsCoreTest, SwitchingTheAccountServesTheNewAccountsData) {
     ASSERT_TRUE(qx::test::waitUntil([&] { return result.has_value(); }, 15s));
     EXPECT_TRUE(*result);
     EXPECT_EQ(m_core->defaultContext()->specifyAccountIdentifier(),
-              QStringLiteral("bs_margin_0_100_U1000002"));
+              QStringLiteral("bs_margin_0_100_1000002"));
     QXAccountHooks::serverTime().reset();
 }
 

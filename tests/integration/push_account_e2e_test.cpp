@@ -108,7 +108,7 @@ protected:
         QXDomains::setShared(QXDomains::create());
         ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
         QXHTTPProviders::setApplication(std::make_shared<SignedInApplication>());
-        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("U1000001"); });
+        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("1000001"); });
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
         ASSERT_TRUE(client.Post("/_sandbox/trade/reset", "", "application/json"));
         ASSERT_TRUE(client.Post("/_sandbox/accounts/reset", "", "application/json"));
@@ -116,7 +116,7 @@ protected:
         m_user->openType = 1;
         m_user->deposit = true;
         m_user->tradeAccount = QStringLiteral("bs_cash");
-        m_user->accountId = QStringLiteral("U1000001");
+        m_user->accountId = QStringLiteral("1000001");
         m_user->customerId = 100;
         QXAccountUserInfo::setCurrent(m_user);
         QXAccountServices::setShared(m_services);
@@ -137,6 +137,10 @@ protected:
 
     void TearDown() override {
         m_core.reset();
+        // The push manager is the process's: what this suite followed is released for the next.
+        manager()->defaultMQ()->unsubscribeWithCreator(QXMQTTTopics::asset());
+        manager()->defaultMQ()->unsubscribeWithCreator(QXMQTTTopics::orderStatus());
+        manager()->checkPortfolioUnifyPushSubscriptionOf({});
         QXApplication::setSharedApplication(nullptr);
         m_application.reset();
         QXAccountCore::setEnvironment(std::nullopt);
@@ -207,7 +211,7 @@ protected:
     }
 
     QString place(const char *type, const qx::Value &limit = {}) {
-        qx::ValueMap o{{QStringLiteral("account_id"), QStringLiteral("U1000001")},
+        qx::ValueMap o{{QStringLiteral("account_id"), QStringLiteral("1000001")},
                        {QStringLiteral("symbol"), QStringLiteral("ETH")},
                        {QStringLiteral("action"), QStringLiteral("BUY")},
                        {QStringLiteral("order_type"), QString::fromLatin1(type)},
@@ -244,6 +248,20 @@ TEST_F(PushAccountTest, AFilledOrderReachesThePendingOrdersAndAssetsThroughThePu
         return false;
     };
     ASSERT_FALSE(holdsEth());
+    // Showing positions of the omnibus account follows its portfolio snapshots as well.
+    ASSERT_TRUE(qx::test::waitUntil([&] { return manager()->portfolioUnifyPushTopics().contains(1000001); }, 10s));
+    const std::string portfolio = manager()->portfolioUnifyPushTopics().value(1000001).toStdString();
+    EXPECT_TRUE(qx::test::waitUntil(
+        [&] {
+            httplib::Client client("127.0.0.1", sandbox().info().httpPort);
+            const auto res = client.Get("/_sandbox/push/quotes");
+            if (!res) return false;
+            const auto state = nlohmann::json::parse(res->body);
+            for (const auto &topic : state["topics"])
+                if (topic == portfolio) return true;
+            return false;
+        },
+        10s));
 
     // From here on the core's tick never runs: whatever changes came through the push (the
     // order-status push makes the core fetch the pending orders again).
@@ -258,7 +276,7 @@ TEST_F(PushAccountTest, AFilledOrderReachesThePendingOrdersAndAssetsThroughThePu
 
     // The resting order made marketable fills at once and leaves the pending list.
     qx::ValueMap change{{QStringLiteral("id"), resting},
-                        {QStringLiteral("account_id"), QStringLiteral("U1000001")},
+                        {QStringLiteral("account_id"), QStringLiteral("1000001")},
                         {QStringLiteral("limit_price"), 10000}};
     EXPECT_EQ(run(QXOminibusTradeEngine::tradeOrderModifyWithParams(change)).toMap().value(QStringLiteral("status")).toString(),
               QStringLiteral("Filled"));

@@ -125,6 +125,13 @@ TEST_F(PushManagerTest, AFilledOrderIsPushedToTheAccountTopics) {
     manager->defaultMQ()->subscribeWithCreator(QXMQTTTopics::positionAll());
     manager->defaultMQ()->subscribeWithCreator(QXMQTTTopics::asset());
     manager->checkPortfolioUnifyPushSubscriptionOf({1000001});
+    // The manager is the process's: what this test follows is released for the suites after it.
+    const auto release = qScopeGuard([&] {
+        manager->defaultMQ()->unsubscribeWithCreator(QXMQTTTopics::orderStatus());
+        manager->defaultMQ()->unsubscribeWithCreator(QXMQTTTopics::positionAll());
+        manager->defaultMQ()->unsubscribeWithCreator(QXMQTTTopics::asset());
+        manager->checkPortfolioUnifyPushSubscriptionOf({});
+    });
     // The portfolio subscription goes last; once the sandbox follows it, the others are in place.
     const std::string portfolio = manager->portfolioUnifyPushTopics().value(1000001).toStdString();
     ASSERT_TRUE(qx::test::waitUntil(
@@ -140,7 +147,7 @@ TEST_F(PushManagerTest, AFilledOrderIsPushedToTheAccountTopics) {
         10s));
 
     httplib::Client trade("127.0.0.1", sandbox().info().httpPort);
-    const auto placed = trade.Post("/trade/orders?account_id=U1000001&symbol=BTC&action=BUY&order_type=MKT&total_quantity=1",
+    const auto placed = trade.Post("/trade/orders?account_id=1000001&symbol=BTC&action=BUY&order_type=MKT&total_quantity=1",
                                    httplib::Headers{{"Authorization", "Bearer token"}, {"TradeToken", "trade"}}, "", "text/plain");
     ASSERT_TRUE(placed);
     ASSERT_EQ(nlohmann::json::parse(placed->body)["status"], "ok") << placed->body;
@@ -156,11 +163,11 @@ TEST_F(PushManagerTest, AFilledOrderIsPushedToTheAccountTopics) {
     ASSERT_FALSE(orders.isEmpty());
     const QVariantMap orderEvent = orders.last().toMap();
     EXPECT_TRUE(orderEvent.value("omnibus").toBool());
-    EXPECT_EQ(orderEvent.value("accountId").toString(), "U1000001");
+    EXPECT_EQ(orderEvent.value("accountId").toString(), "1000001");
     const QVariantMap order = orderEvent.value("data").toMap();
     EXPECT_EQ(order.value("symbol").toString(), "BTC");
     EXPECT_EQ(order.value("status").toString(), "Filled");
-    EXPECT_EQ(order.value("accountId").toString(), "U1000001");
+    EXPECT_EQ(order.value("accountId").toString(), "1000001");
     // The event as the account core reads it: a fill that moved the positions.
     const auto event = QXOrderModel::orderWithKeyValues(order);
     ASSERT_TRUE(event);

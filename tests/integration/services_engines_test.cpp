@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         SandboxHostsTest::SetUp();
         QXHTTPProviders::setApplication(std::make_shared<SignedInApplication>());
-        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("U1000001"); });
+        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("1000001"); });
         QXStockAPI::periodStringFromPeriod().set([](qint64 p) { return p == 1 ? QStringLiteral("day") : QString(); });
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
         ASSERT_TRUE(client.Post("/_sandbox/trade/reset", "", "application/json"));
@@ -72,7 +72,7 @@ protected:
 
     static qx::ValueMap order(const char *symbol, const char *action, const char *type, qint64 quantity,
                               const qx::Value &limit = {}) {
-        qx::ValueMap o{{QStringLiteral("account_id"), QStringLiteral("U1000001")},
+        qx::ValueMap o{{QStringLiteral("account_id"), QStringLiteral("1000001")},
                        {QStringLiteral("symbol"), QString::fromLatin1(symbol)},
                        {QStringLiteral("action"), QString::fromLatin1(action)},
                        {QStringLiteral("order_type"), QString::fromLatin1(type)},
@@ -127,39 +127,39 @@ TEST_F(ServicesTest, PlaceModifyCancelAndList) {
     EXPECT_EQ(placed.value(QStringLiteral("status")).toString(), QStringLiteral("New"));
     const QString id = placed.value(QStringLiteral("id")).toString();
 
-    qx::ValueMap change{{QStringLiteral("id"), id}, {QStringLiteral("account_id"), QStringLiteral("U1000001")},
+    qx::ValueMap change{{QStringLiteral("id"), id}, {QStringLiteral("account_id"), QStringLiteral("1000001")},
                         {QStringLiteral("limit_price"), 101}, {QStringLiteral("total_quantity"), 3}};
     auto modified = run(QXOminibusTradeEngine::tradeOrderModifyWithParams(change));
     ASSERT_FALSE(modified->error);
     EXPECT_EQ(modified->result.toMap().value(QStringLiteral("limitPrice")).toDouble(), 101);
     EXPECT_EQ(modified->result.toMap().value(QStringLiteral("totalQuantity")).toDouble(), 3);
 
-    auto active = run(QXOminibusTradeEngine::fetchUserOrdersWithAccountID(QStringLiteral("U1000001"), 1));
+    auto active = run(QXOminibusTradeEngine::fetchUserOrdersWithAccountID(QStringLiteral("1000001"), 1));
     ASSERT_FALSE(active->error);
     ASSERT_EQ(active->result.toList().size(), 1);
 
-    auto cancelled = run(QXOminibusTradeEngine::tradeCancelOrderWithId(id, QStringLiteral("U1000001")));
+    auto cancelled = run(QXOminibusTradeEngine::tradeCancelOrderWithId(id, QStringLiteral("1000001")));
     ASSERT_FALSE(cancelled->error);
     EXPECT_EQ(cancelled->result.toMap().value(QStringLiteral("status")).toString(), QStringLiteral("Canceled"));
-    auto inactive = run(QXOminibusTradeEngine::fetchUserOrdersWithAccountID(QStringLiteral("U1000001"), 2));
+    auto inactive = run(QXOminibusTradeEngine::fetchUserOrdersWithAccountID(QStringLiteral("1000001"), 2));
     EXPECT_EQ(inactive->result.toList().size(), 1);
 
     // A marketable order fills against the book and shows in positions and assets.
-    auto before = run(QXOminibusTradeEngine::fetchProtfolioAssetsWithAccountId(QStringLiteral("U1000001"), QString()));
+    auto before = run(QXOminibusTradeEngine::fetchProtfolioAssetsWithAccountId(QStringLiteral("1000001"), QString()));
     auto filled = run(QXOminibusTradeEngine::placeOrderWithParams(order("BTC", "BUY", "MKT", 1)));
     ASSERT_FALSE(filled->error);
     EXPECT_EQ(filled->result.toMap().value(QStringLiteral("status")).toString(), QStringLiteral("Filled"));
-    auto positions = run(QXOminibusTradeEngine::fetchProtfolioPositionWithSegType(QString(), QStringLiteral("U1000001")));
+    auto positions = run(QXOminibusTradeEngine::fetchProtfolioPositionWithSegType(QString(), QStringLiteral("1000001")));
     ASSERT_FALSE(positions->error);
     bool holdsBitcoin = false;
     for (const qx::Value &p : positions->result.toList())
         holdsBitcoin |= p.toMap().value(QStringLiteral("symbol")).toString() == QLatin1String("BTC");
     EXPECT_TRUE(holdsBitcoin);
-    auto after = run(QXOminibusTradeEngine::fetchProtfolioAssetsWithAccountId(QStringLiteral("U1000001"), QString()));
+    auto after = run(QXOminibusTradeEngine::fetchProtfolioAssetsWithAccountId(QStringLiteral("1000001"), QString()));
     EXPECT_LT(after->result.toMap().value(QStringLiteral("cashBalance")).toDouble(),
               before->result.toMap().value(QStringLiteral("cashBalance")).toDouble());
     auto fills = run(QXOminibusTradeEngine::fetchOminibusTradeFilledDetailsWithOrderId(
-        filled->result.toMap().value(QStringLiteral("id")).toString(), QStringLiteral("U1000001")));
+        filled->result.toMap().value(QStringLiteral("id")).toString(), QStringLiteral("1000001")));
     EXPECT_FALSE(fills->result.toList().isEmpty());
 }
 
@@ -208,7 +208,7 @@ TEST_F(ServicesTest, RefusalsCarryTheServiceCodes) {
     // A filled order can be neither modified nor cancelled.
     auto filled = run(QXOminibusTradeEngine::placeOrderWithParams(order("BTC", "BUY", "MKT", 1)));
     const QString id = filled->result.toMap().value(QStringLiteral("id")).toString();
-    auto late = run(QXOminibusTradeEngine::tradeCancelOrderWithId(id, QStringLiteral("U1000001")));
+    auto late = run(QXOminibusTradeEngine::tradeCancelOrderWithId(id, QStringLiteral("1000001")));
     ASSERT_TRUE(late->error);
     EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*late->error)->error_code(), 4007);
     // A modification without an id never leaves the terminal.
@@ -259,8 +259,8 @@ TEST_F(ServicesTest, OddLotsHistoriesAndTradeMarkings) {
     auto odd = run(QXOminibusTradeEngine::placeOrderOddLotWithParams(order("00700", "BUY", "LMT", 50, 1)));
     ASSERT_FALSE(odd->error) << odd->error->message.toStdString();
     const QString id = odd->result.toMap().value(QStringLiteral("id")).toString();
-    ASSERT_FALSE(run(QXOminibusTradeEngine::tradeCancelOrderWithId(id, QStringLiteral("U1000001")))->error);
-    auto history = run(QXOminibusTradeEngine::fetchOrderHistoryWithOrderId(id, QStringLiteral("U1000001")));
+    ASSERT_FALSE(run(QXOminibusTradeEngine::tradeCancelOrderWithId(id, QStringLiteral("1000001")))->error);
+    auto history = run(QXOminibusTradeEngine::fetchOrderHistoryWithOrderId(id, QStringLiteral("1000001")));
     ASSERT_FALSE(history->error);
     const qx::ValueList steps = history->result.toList();
     ASSERT_EQ(steps.size(), 2);
@@ -274,7 +274,7 @@ TEST_F(ServicesTest, OddLotsHistoriesAndTradeMarkings) {
 
     ASSERT_FALSE(run(QXOminibusTradeEngine::placeOrderWithParams(order("BTC", "BUY", "MKT", 1)))->error);
     auto bitcoin = std::make_shared<QXSecurity>(QStringLiteral("VA"), QStringLiteral("BTC"), QStringLiteral("CC"));
-    auto markings = run(QXOminibusTradeEngine::fetchTradingMarketWithAccountID(QStringLiteral("U1000001"), bitcoin, 1440, 0,
+    auto markings = run(QXOminibusTradeEngine::fetchTradingMarketWithAccountID(QStringLiteral("1000001"), bitcoin, 1440, 0,
                                                                               QDateTime::currentMSecsSinceEpoch()));
     ASSERT_FALSE(markings->error);
     EXPECT_FALSE(markings->result.toList().isEmpty());
@@ -292,7 +292,7 @@ TEST_F(ServicesTest, TradingChangesAreRecordedForPushes) {
     for (const auto &e : events) {
         kinds.push_back(e["kind"].get<std::string>());
         if (e["kind"] == "order") statuses.push_back(e["payload"]["status"].get<std::string>());
-        EXPECT_EQ(e["accountId"], "U1000001");
+        EXPECT_EQ(e["accountId"], "1000001");
     }
     EXPECT_EQ(statuses, (std::vector<std::string>{"New", "Filled"}));
     EXPECT_NE(std::find(kinds.begin(), kinds.end(), "position"), kinds.end());

@@ -17,7 +17,7 @@ class TradingOrdersTest : public SandboxTest {
 protected:
     void SetUp() override {
         SandboxTest::SetUp();
-        QXTradingHooks::currentAccountId().set([] { return std::optional<QString>("U1000001"); });
+        QXTradingHooks::currentAccountId().set([] { return std::optional<QString>("1000001"); });
         auto reset = client().Post("/_sandbox/trade/reset");
         ASSERT_TRUE(reset);
     }
@@ -81,11 +81,11 @@ TEST_F(TradingOrdersTest, PlaceModifyAndCancelALimitOrder) {
     EXPECT_TRUE(placed->canCancel());
     // The service's status text, account and placing time (milliseconds) reach the model.
     EXPECT_EQ(placed->orderStatus(), QXOrderStatusNew);
-    EXPECT_EQ(placed->accountId(), std::optional<QString>("U1000001"));
+    EXPECT_EQ(placed->accountId(), std::optional<QString>("1000001"));
     EXPECT_NEAR(placed->orderPlaceTime(), static_cast<double>(QDateTime::currentMSecsSinceEpoch()), 60000.0);
 
     placed->setIsModify(true);
-    placed->setAccountId(QStringLiteral("U1000001"));
+    placed->setAccountId(QStringLiteral("1000001"));
     placed->setLimitPrice(qx::Decimal::fromString("1.3"));
     placed->setTotalQuantity(20);
     placed->updateSplitOrderRelated();
@@ -176,7 +176,7 @@ TEST_F(TradingOrdersTest, PositionProfitAgreesWithTheService) {
 
     const httplib::Headers headers{{"Authorization", "Bearer sandbox-access"}};
     auto res = client().Get(
-        "/trade/portfolio/positions?account_id=U1000001&_sandbox_now=" + now.toStdString(), headers);
+        "/trade/portfolio/positions?account_id=1000001&_sandbox_now=" + now.toStdString(), headers);
     ASSERT_TRUE(res);
     const std::optional<qx::Value> body = qx::parseJson(QByteArray::fromStdString(res->body));
     ASSERT_TRUE(body) << res->body;
