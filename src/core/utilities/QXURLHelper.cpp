@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <charconv>
 
 namespace QXURLHelperDetail {
 
@@ -71,19 +72,31 @@ QUrl withFragment(QUrl url, const qx::ValueMap &dictionary) {
 
 QString QXURLHelper::parameterText(const qx::Value &value) {
     if (qx::isNullValue(value)) return QStringLiteral("");
+    if (qx::isDecimalValue(value)) return value.value<qx::Decimal>().toString();
     switch (value.metaType().id()) {
     case QMetaType::QString:
         return value.toString();
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Float: {
+        // Shortest in float precision: 0.1f is "0.1", not the digits of its double widening.
+        char buffer[32];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value.toFloat()).ptr;
+        return QString::fromLatin1(buffer, end - buffer);
+    }
     case QMetaType::QVariantMap:
     case QMetaType::QVariantList:
+    case QMetaType::QStringList:
         return QString::fromUtf8(qx::toJson(value));
     default:
-        if (qx::isDecimalValue(value)) return value.value<qx::Decimal>().toString();
         return value.toString();
     }
 }

@@ -1,6 +1,6 @@
 #include "net/http/QXURLEncoding.h"
 
-#include "platform/json.h"
+#include "core/utilities/QXURLHelper.h"
 
 #include <QUrl>
 
@@ -24,28 +24,7 @@ bool isPathCharacter(char c) {
 } // namespace qx_http_encoding
 
 QString QXURLEncoding::parameterText(const qx::Value &value) {
-    if (qx::isNullValue(value)) return QString(QLatin1String(""));
-    if (qx::isDecimalValue(value)) return value.toString();
-    switch (value.typeId()) {
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return QString::number(value.toLongLong());
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-        return QString::number(value.toULongLong());
-    case QMetaType::Double:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QMetaType::QVariantMap:
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList:
-        return QString::fromUtf8(qx::toJson(value));
-    default:
-        return value.toString();
-    }
+    return QXURLHelper::parameterText(value);
 }
 
 QByteArray QXURLEncoding::encodeQueryComponent(const QString &text) {

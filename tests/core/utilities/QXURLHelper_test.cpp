@@ -20,6 +20,21 @@ TEST(QXURLHelper, QueryStringEncodesNamesAndValues) {
     EXPECT_EQ(QXURLHelper::URLQueryString({}), QString());
 }
 
+TEST(QXURLHelper, ParameterTextOfEachKindOfValue) {
+    const std::pair<qx::Value, QString> cases[] = {
+        {qx::Value(0.1f), "0.1"}, // float precision, not the double widening
+        {qx::Value(0.1), "0.1"},
+        {qx::Value(qint64(1) << 60), "1152921504606846976"},
+        {qx::Value(quint64(18446744073709551615ULL)), "18446744073709551615"},
+        {qx::Value(QStringList{"a", "b"}), R"(["a","b"])"},
+        {qx::Value(QVariantList{1, "x"}), R"([1,"x"])"},
+        {QVariant::fromValue(qx::Decimal::fromString("12.500")), qx::Decimal::fromString("12.500").toString()},
+        {qx::Value(false), "0"},
+        {qx::nullValue(), ""},
+    };
+    for (const auto &[value, text] : cases) EXPECT_EQ(QXURLHelper::parameterText(value), text) << text.toStdString();
+}
+
 TEST(QXURLHelper, ValuesCannotAddParametersOrCutTheUrl) {
     const QUrl page(QStringLiteral("https://h.example/p?a=1#old"));
     const QUrl appended = *QXURLHelper::appendQueryItemsFromDictionary(page, {{"a", "2"}, {"q", kReserved}});
