@@ -17,6 +17,7 @@
 #include "net/services/QXServiceProviders.h"
 #include "platform/settings.h"
 #include "support/push_manager.h"
+#include "support/sandbox_push.h"
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
 
@@ -179,8 +180,8 @@ protected:
         push->defaultMQ()->subscribeWithCreator(marker);
         ASSERT_TRUE(qx::test::waitUntil(
             [&] {
-                const auto res = client.Get("/_sandbox/push/quotes");
-                return res && !nlohmann::json::parse(res->body)["topics"].empty();
+                const auto topics = qx::test::followedPushTopics(sandbox().info().httpPort);
+                return topics && !topics->empty();
             },
             10s));
         push->defaultMQ()->unsubscribeWithCreator(marker);
@@ -251,17 +252,8 @@ TEST_F(PushAccountTest, AFilledOrderReachesThePendingOrdersAndAssetsThroughThePu
     // Showing positions of the omnibus account follows its portfolio snapshots as well.
     ASSERT_TRUE(qx::test::waitUntil([&] { return manager()->portfolioUnifyPushTopics().contains(1000001); }, 10s));
     const std::string portfolio = manager()->portfolioUnifyPushTopics().value(1000001).toStdString();
-    EXPECT_TRUE(qx::test::waitUntil(
-        [&] {
-            httplib::Client client("127.0.0.1", sandbox().info().httpPort);
-            const auto res = client.Get("/_sandbox/push/quotes");
-            if (!res) return false;
-            const auto state = nlohmann::json::parse(res->body);
-            for (const auto &topic : state["topics"])
-                if (topic == portfolio) return true;
-            return false;
-        },
-        10s));
+    EXPECT_TRUE(
+        qx::test::waitUntil([&] { return qx::test::isPushTopicFollowed(sandbox().info().httpPort, portfolio); }, 10s));
 
     // From here on the core's tick never runs: whatever changes came through the push (the
     // order-status push makes the core fetch the pending orders again).

@@ -10,6 +10,7 @@
 #include "unified_asset_snapshot.pb.h"
 #include "support/push_manager.h"
 #include "support/sandbox_fixture.h"
+#include "support/sandbox_push.h"
 #include "support/wait.h"
 
 #include <QFile>
@@ -37,11 +38,11 @@ protected:
         for (auto it = overlay.begin(); it != overlay.end(); ++it)
             if (it.key().startsWith("push.")) qx::Settings::shared().set(it.key(), it.value().toVariant());
         ASSERT_FALSE(qx::Settings::shared().string("push.brokerAddress.push").isEmpty());
-        control({{"ratePerSecond", 20}});
+        ASSERT_TRUE(qx::test::setPushRate(sandbox().info().httpPort, 20));
     }
 
     void TearDown() override {
-        control({{"ratePerSecond", 5}});
+        ASSERT_TRUE(qx::test::setPushRate(sandbox().info().httpPort, 5));
         for (const char *key : {"push.brokerAddress.gateway", "push.brokerAddress.push", "push.brokerAddress.cryptoPush",
                                 "push.caFile", "push.certificateDirectory"})
             qx::Settings::shared().set(key, QString());
@@ -51,12 +52,6 @@ protected:
     // The process's one push manager, as the program has one for its life.
     static std::shared_ptr<MQTTManager> manager() {
         return qx::test::sharedPushManager();
-    }
-
-    void control(const nlohmann::json &body) {
-        httplib::Client c("127.0.0.1", sandbox().info().httpPort);
-        const auto res = c.Post("/_sandbox/push/quotes", body.dump(), "application/json");
-        ASSERT_TRUE(res && res->status == 200);
     }
 };
 
@@ -101,9 +96,8 @@ TEST_F(PushManagerTest, SubscribedQuotesArriveAsCategoryNotifications) {
     manager->cryptoMQ()->unsubscribeWithCreator(QXMQTTTopics::quoteDetailWithSymbols({"BTC.USD"}));
     ASSERT_TRUE(qx::test::waitUntil(
         [&] {
-            httplib::Client c("127.0.0.1", sandbox().info().httpPort);
-            const auto res = c.Get("/_sandbox/push/quotes");
-            return res && nlohmann::json::parse(res->body)["topics"].empty();
+            const auto topics = qx::test::followedPushTopics(sandbox().info().httpPort);
+            return topics && topics->empty();
         },
         10s));
 }
@@ -134,17 +128,8 @@ TEST_F(PushManagerTest, AFilledOrderIsPushedToTheAccountTopics) {
     });
     // The portfolio subscription goes last; once the sandbox follows it, the others are in place.
     const std::string portfolio = manager->portfolioUnifyPushTopics().value(1000001).toStdString();
-    ASSERT_TRUE(qx::test::waitUntil(
-        [&] {
-            httplib::Client c("127.0.0.1", sandbox().info().httpPort);
-            const auto res = c.Get("/_sandbox/push/quotes");
-            if (!res) return false;
-            const auto state = nlohmann::json::parse(res->body);
-            for (const auto &t : state["topics"])
-                if (t == portfolio) return true;
-            return false;
-        },
-        10s));
+    ASSERT_TRUE(
+        qx::test::waitUntil([&] { return qx::test::isPushTopicFollowed(sandbox().info().httpPort, portfolio); }, 10s));
 
     httplib::Client trade("127.0.0.1", sandbox().info().httpPort);
     const auto placed = trade.Post("/trade/orders?account_id=1000001&symbol=BTC&action=BUY&order_type=MKT&total_quantity=1",

@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 #include "support/push_manager.h"
 #include "support/sandbox_fixture.h"
+#include "support/sandbox_push.h"
 #include "support/wait.h"
 
 #include <httplib.h>
@@ -306,25 +307,12 @@ public:
     }
 };
 
-nlohmann::json pushState(int httpPort) {
-    httplib::Client c("127.0.0.1", httpPort);
-    const auto res = c.Get("/_sandbox/push/quotes");
-    return res ? nlohmann::json::parse(res->body, nullptr, false) : nlohmann::json();
-}
-
-bool pushRate(int httpPort, double perSecond) {
-    httplib::Client c("127.0.0.1", httpPort);
-    const auto res = c.Post("/_sandbox/push/quotes", nlohmann::json{{"ratePerSecond", perSecond}}.dump(),
-                            "application/json");
-    return res && res->status == 200;
-}
-
 // Sign-in connects the push manager; the shown securities' topics are subscribed, pushed quotes
 // update the records between polls, and a withdrawn request's topics are released.
 TEST_F(QuoteWorksTest, SignedInUserGetsPushedQuotesOfTheShownSecurities) {
     const int port = s_sandbox->info().httpPort;
-    ASSERT_TRUE(pushRate(port, 20));
-    const auto restoreRate = qScopeGuard([&] { pushRate(port, 5); });
+    ASSERT_TRUE(qx::test::setPushRate(port, 20));
+    const auto restoreRate = qScopeGuard([&] { qx::test::setPushRate(port, 5); });
     QXUserCoreSteps::setStep(QXUserCoreSteps::activeUserID, [](QXUserCore &) {});
     const auto restoreSteps = qScopeGuard([] { QXUserCoreSteps::resetSteps(); });
 
@@ -351,9 +339,8 @@ TEST_F(QuoteWorksTest, SignedInUserGetsPushedQuotesOfTheShownSecurities) {
     const QString simpleTopic = QXMQTTTopic::simpleQuoteTopicWithSymbol("00700", push->getAppLanguage());
     ASSERT_TRUE(qx::test::waitUntil(
         [&] {
-            const auto topics = pushState(port).value("topics", nlohmann::json::array()).dump();
-            return topics.find(detailTopic.toStdString()) != std::string::npos &&
-                   topics.find(simpleTopic.toStdString()) != std::string::npos;
+            const auto topics = qx::test::followedPushTopics(port);
+            return topics && topics->contains(detailTopic.toStdString()) && topics->contains(simpleTopic.toStdString());
         },
         10s));
 
@@ -373,9 +360,9 @@ TEST_F(QuoteWorksTest, SignedInUserGetsPushedQuotesOfTheShownSecurities) {
     EXPECT_FALSE(user->quotesCore()->quotesWork()->otherSimpleArr());
     ASSERT_TRUE(qx::test::waitUntil(
         [&] {
-            const auto topics = pushState(port).value("topics", nlohmann::json::array()).dump();
-            return topics.find(detailTopic.toStdString()) == std::string::npos &&
-                   topics.find(simpleTopic.toStdString()) == std::string::npos;
+            const auto topics = qx::test::followedPushTopics(port);
+            return topics && !topics->contains(detailTopic.toStdString()) &&
+                   !topics->contains(simpleTopic.toStdString());
         },
         10s));
 }
