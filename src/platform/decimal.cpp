@@ -265,10 +265,13 @@ inline int stripZeros64(std::uint64_t &m, int maxSteps) {
     return n;
 }
 
+// Strips at most `maxSteps` trailing zeros; returns how many went. A mantissa that still needs
+// more than 64 bits when the steps run out stays as it is.
 inline int stripZeros128(u128 &m, int maxSteps) {
     if (m == 0) return 0;
     int n = 0;
-    while ((m >> 64) != 0 && n < maxSteps) {
+    while ((m >> 64) != 0) {
+        if (n >= maxSteps) return n;
         std::uint64_t rem = 0;
         const u128 q = divmod128by64(m, 10, rem);
         if (rem != 0) return n;

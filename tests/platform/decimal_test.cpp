@@ -72,6 +72,11 @@ TEST(DecimalTest, MatchesPythonReferenceTable) {
         const QByteArray op = f[0];
         const auto mode = static_cast<RoundingMode>(f[1].toInt());
         const int scale = f[2] == "none" ? Decimal::kNoScale : f[2].toInt();
+        if (op == "parse") { // lenient reading of a raw text: plain rounding, NaN beyond the range
+            EXPECT_EQ(Decimal::fromString(f[3].constData()).toStdString(), f[5].toStdString()) << line.constData();
+            ++count;
+            continue;
+        }
         const auto a = Decimal::parse(f[3].toStdString());
         ASSERT_TRUE(a) << line.constData();
         RecordingBehaviors behaviors(mode, scale);
