@@ -225,6 +225,40 @@ bool Exchange::parseOrder(const std::map<std::string, std::string> &fields, Orde
     }
     order.timeInForce = upper(text(fields, "time_in_force"));
     if (order.timeInForce.empty()) order.timeInForce = "DAY";
+    return readPlacementAttributes(fields, order, error);
+}
+
+// "attrs[i]" numbered from 0 without gaps, each a non-empty text, and an optional non-empty
+// "request_id".
+bool Exchange::readPlacementAttributes(const std::map<std::string, std::string> &fields, Order &order,
+                                       TradeError &error) {
+    std::map<std::size_t, std::string> attrs;
+    for (const auto &[key, value] : fields) {
+        if (key.rfind("attrs[", 0) != 0) continue;
+        const std::string index = key.substr(6, key.size() > 7 ? key.size() - 7 : 0);
+        const bool digits = !index.empty() && index.size() <= 3 && key.back() == ']' &&
+                            index.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || value.empty()) {
+            error = {kInvalidParameter, "an attribute is sent as attrs[<index>]=<text>, not " + key};
+            return false;
+        }
+        attrs[std::stoul(index)] = upper(value);
+    }
+    std::size_t expected = 0;
+    for (const auto &[index, value] : attrs) {
+        if (index != expected++) {
+            error = {kInvalidParameter, "attributes are numbered from attrs[0] without gaps"};
+            return false;
+        }
+        order.attributes.push_back(value);
+    }
+    if (fields.count("request_id")) {
+        order.requestId = text(fields, "request_id");
+        if (order.requestId.empty()) {
+            error = {kInvalidParameter, "request_id is empty"};
+            return false;
+        }
+    }
     return true;
 }
 
@@ -539,6 +573,8 @@ json Exchange::orderJson(const Order &order) const {
               {"latestOrderStatusUpdateTime", order.updatedAt}};
     if (order.limitPrice > 0) j["limitPrice"] = order.limitPrice;
     if (order.stopPrice > 0) j["stopPrice"] = order.stopPrice;
+    j["attrList"] = order.attributes;
+    if (!order.requestId.empty()) j["requestId"] = order.requestId;
     return j;
 }
 

@@ -140,6 +140,8 @@ private:
         // "New" (working, partly filled or not), "Filled", "Canceled", "Rejected", "Expired"
         std::string status;
         std::string remark;
+        std::vector<std::string> attributes; // "attrs[0]", "attrs[1]", ... of the placement ("CDP")
+        std::string requestId;               // the client's "request_id"
         bool triggered = false;
         std::int64_t createdAt = 0;
         std::int64_t updatedAt = 0;
@@ -151,6 +153,8 @@ private:
     static double rateToUSD(const std::string &currency);
     double commissionFor(const Security &security, double notional) const;
     bool parseOrder(const std::map<std::string, std::string> &fields, Order &order, TradeError &error) const;
+    static bool readPlacementAttributes(const std::map<std::string, std::string> &fields, Order &order,
+                                        TradeError &error);
     bool checkFunds(const Account &account, const Order &order, const Security &security, double price,
                     TradeError &error) const;
     double netLiquidationUSD(const Account &account, std::int64_t nowMs) const;

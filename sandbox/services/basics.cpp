@@ -5,8 +5,9 @@ namespace sandbox {
 namespace {
 
 void install(Context &ctx) {
+    // The clock of the futures quote service, in that service's envelope: {"data": {"time": ms}}.
     handleEverywhere(ctx, "GET", "/time", [](const httplib::Request &, httplib::Response &res) {
-        sendJson(res, {{"time", nowMs()}});
+        sendJson(res, {{"data", {{"time", nowMs()}}}});
     });
     // No envelope: the document itself, as the configuration service answers it.
     ctx.server.Get("/tenant/config", [&ctx](const httplib::Request &, httplib::Response &res) {

@@ -11,6 +11,8 @@
 // installs (gatewayAllows()).
 #include "sandbox.h"
 
+#include "platform/utf8.h"
+
 #include <mbedtls/base64.h>
 #include <mbedtls/md.h>
 #include <mbedtls/md5.h>
@@ -39,25 +41,6 @@ bool startsWith(const std::string &text, const std::string &prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-
-bool isUtf8(const std::string &text) {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        const int extra = (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + extra >= n) return false;
-        for (int k = 1; k <= extra; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
-        }
-        i += extra + 1;
-    }
-    return true;
-}
 
 std::string keyOfPair(const std::string &pair) {
     const auto equals = pair.find('=');
@@ -104,7 +87,7 @@ std::string hmacBase64(const std::string &secret, const std::string &text) {
 }
 
 std::string bodyDigest(const httplib::Request &req) {
-    if (req.body.empty() || !isUtf8(req.body)) return {};
+    if (req.body.empty() || !qx::isStrictUtf8(req.body)) return {};
     const std::string type = req.get_header_value("Content-Type");
     if (type.find("application/json") != std::string::npos) return md5Hex(req.body);
     if (type.find("application/x-www-form-urlencoded") != std::string::npos) return sortedPairs(req.body);
@@ -244,13 +227,20 @@ json envelope(const std::string &kind, bool ok, const std::string &error, int &s
             {"data", {{"error_code", 1001}, {"error", error.empty() ? "bad" : error}, {"error_message", "failure"}}}};
 }
 
+// Echoes carry what the client sent; bytes that are not UTF-8 (in a query or a header) are
+// written as replacement characters instead of failing the answer.
+void sendEcho(httplib::Response &res, const json &body) {
+    res.status = 200;
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json;charset=UTF-8");
+}
+
 void installGateway(Context &ctx) {
     // Small answers go out at once: without it, header and body writes wait on delayed ACKs.
     ctx.server.set_tcp_nodelay(true);
     handleEverywhere(ctx, "GET", "/_echo", [](const httplib::Request &req, httplib::Response &res) {
         json query = json::object();
         for (const auto &[k, v] : req.params) query[k] = v;
-        sendJson(res, {{"is_succ", true},
+        sendEcho(res, {{"is_succ", true},
                        {"data",
                         {{"method", req.method},
                          {"target", req.target},
@@ -259,13 +249,25 @@ void installGateway(Context &ctx) {
                          {"userAgent", req.get_header_value("User-Agent")},
                          {"authorization", req.has_header("Authorization")}}}});
     });
+    // The body comes back as text when it is UTF-8; other bytes come back as hexadecimal digits
+    // under "bodyHex" (never a failed answer).
     handleEverywhere(ctx, "POST", "/_echo", [](const httplib::Request &req, httplib::Response &res) {
-        sendJson(res, {{"is_succ", true},
-                       {"data",
-                        {{"method", req.method},
-                         {"target", req.target},
-                         {"body", req.body},
-                         {"contentType", req.get_header_value("Content-Type")}}}});
+        json data = {{"method", req.method},
+                     {"target", req.target},
+                     {"contentType", req.get_header_value("Content-Type")},
+                     {"bodyIsUtf8", qx::isStrictUtf8(req.body)}};
+        if (qx::isStrictUtf8(req.body)) {
+            data["body"] = req.body;
+        } else {
+            static const char *hex = "0123456789abcdef";
+            std::string digits;
+            for (unsigned char byte : req.body) {
+                digits += hex[byte >> 4];
+                digits += hex[byte & 0xF];
+            }
+            data["bodyHex"] = digits;
+        }
+        sendEcho(res, {{"is_succ", true}, {"data", data}});
     });
     // A file whose proposed name tries to leave the download folder.
     handleEverywhere(ctx, "GET", "/_download", [](const httplib::Request &req, httplib::Response &res) {

@@ -2,7 +2,8 @@
 // quantity estimates, positions, assets and contracts, over the sandbox's exchange
 // (market/exchange.h). Answers use the omnibus envelope: {"status": "ok", "data": X}, and
 // refusals {"status": "error", "code": <the service's code>, "msg": <why>} with HTTP 200;
-// a request without an access token is answered 401.
+// a request without a valid access token is answered 401 (status "invalid_token" for an
+// unknown, expired or revoked one).
 //
 // Test helpers: POST "/_sandbox/trade/reset" restores the opening accounts; GET
 // "/_sandbox/trade/events?since=N" lists order, position and asset changes after N.
@@ -10,7 +11,9 @@
 #include "market/request_time.h"
 #include "sandbox.h"
 
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 namespace sandbox {
 namespace {
@@ -30,9 +33,11 @@ void tradeRefused(httplib::Response &res, const TradeError &error) {
 
 // Every request needs an access token; orders that change something need the trade token too.
 bool tradeAuthorized(const httplib::Request &req, httplib::Response &res, bool changesOrders) {
-    const std::string authorization = req.get_header_value("Authorization");
-    if (authorization.rfind("Bearer ", 0) != 0 || authorization.size() <= 7) {
-        sendJson(res, {{"status", "unauthorized"}, {"code", 401}, {"msg", "access token required"}}, 401);
+    // An access token the sign-in issued: missing, unknown, expired and revoked ones are 401.
+    const TokenCheck token = checkAccessToken(req);
+    if (!token.ok()) {
+        const char *status = token.state == TokenCheck::missing ? "unauthorized" : "invalid_token";
+        sendJson(res, {{"status", status}, {"code", 401}, {"msg", token.reason()}}, 401);
         return false;
     }
     if (changesOrders && req.get_header_value("TradeToken").empty()) {
@@ -65,6 +70,166 @@ bool accountKnown(const httplib::Request &req, httplib::Response &res, const std
     return true;
 }
 
+// ---- the batch contract query ----------------------------------------------------------------
+
+bool carriesContractTerms(const std::string &secType) {
+    // Futures options name their contract by the same terms.
+    return secType == "OPT" || secType == "IOPT" || secType == "WAR" || secType == "FOPT";
+}
+
+// A text member, or empty when absent; false when present but not a text.
+bool textMember(const json &entry, const char *key, std::string &out) {
+    out.clear();
+    if (!entry.contains(key)) return true;
+    if (!entry[key].is_string()) return false;
+    out = entry[key].get<std::string>();
+    return true;
+}
+
+struct ContractTerms {
+    std::string expiry, strike, right;
+    bool any() const { return !expiry.empty() || !strike.empty() || !right.empty(); }
+};
+
+// Reads "expiry", "strike" and "right" (texts) and checks that only option-like types carry them.
+bool readTerms(const json &entry, const std::string &secType, ContractTerms &terms, std::string &why) {
+    if (!textMember(entry, "expiry", terms.expiry) || !textMember(entry, "strike", terms.strike) ||
+        !textMember(entry, "right", terms.right)) {
+        why = "expiry, strike and right are texts";
+        return false;
+    }
+    if (terms.any() && !carriesContractTerms(secType)) {
+        why = "expiry, strike and right are sent only for options and warrants, not for " +
+              (secType.empty() ? std::string("an untyped security") : secType);
+        return false;
+    }
+    return true;
+}
+
+std::string upperText(std::string text) {
+    for (char &c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The security of a symbol; for options and warrants, one of that underlying with those terms
+// when the symbol is the underlying's.
+const market::Security *findTradedSecurity(const std::string &symbol, const std::string &secType,
+                                           const ContractTerms &terms) {
+    const market::Security *exact = market::Universe::shared().find(symbol);
+    if (exact && (!terms.any() || exact->secType == secType)) return exact;
+    if (!terms.any()) return nullptr;
+    char *end = nullptr;
+    const double strike = std::strtod(terms.strike.c_str(), &end);
+    for (const market::Security &s : market::Universe::shared().securities()) {
+        if (s.underlying != symbol || s.secType != secType) continue;
+        if (!terms.expiry.empty() && s.expiry != terms.expiry) continue;
+        if (!terms.right.empty() && upperText(s.right) != upperText(terms.right)) continue;
+        if (!terms.strike.empty() && (end == terms.strike.c_str() || std::abs(s.strike - strike) > 1e-9)) continue;
+        return &s;
+    }
+    return nullptr;
+}
+
+json singleContract(const market::Security &sec) {
+    json contract = {{"symbol", sec.symbol},         {"market", sec.market},   {"secType", sec.secType},
+                     {"lotSize", sec.lotSize},       {"minTick", sec.tick},    {"multiplier", sec.multiplier},
+                     {"uniqueSymbol", sec.symbol}};
+    if (!sec.underlying.empty()) {
+        contract["underlyingSymbol"] = sec.underlying;
+        contract["expiry"] = sec.expiry;
+        contract["strike"] = sec.strike;
+        contract["right"] = sec.right;
+    }
+    return contract;
+}
+
+// One entry of the query: false with the reason when it is malformed; a null contract when it
+// names nothing the service knows.
+bool batchContract(const json &entry, json &contract, std::string &why) {
+    contract = nullptr;
+    if (!entry.is_object()) {
+        why = "an entry is an object";
+        return false;
+    }
+    std::string secType, marketCode;
+    if (!textMember(entry, "sec_type", secType) || !textMember(entry, "market", marketCode)) {
+        why = "sec_type and market are texts";
+        return false;
+    }
+    secType = upperText(secType);
+    if (entry.contains("contracts")) {
+        // A combination: its legs and its strategy, nothing else.
+        const json &legs = entry["contracts"];
+        if (!legs.is_array() || legs.empty()) {
+            why = "a combination lists its legs under \"contracts\"";
+            return false;
+        }
+        std::string comboType;
+        if (!textMember(entry, "combo_type", comboType) || comboType.empty()) {
+            why = "a combination names its \"combo_type\"";
+            return false;
+        }
+        json legContracts = json::array();
+        std::string underlying, legText;
+        bool known = true;
+        for (const json &leg : legs) {
+            std::string legSymbol, legType, action;
+            if (!leg.is_object() || !textMember(leg, "symbol", legSymbol) || legSymbol.empty() ||
+                !textMember(leg, "secType", legType) || !textMember(leg, "action", action)) {
+                why = "a leg is an object with a \"symbol\" text";
+                return false;
+            }
+            legType = upperText(legType);
+            if (!action.empty() && action != "BUY" && action != "SELL") {
+                why = "a leg's action is BUY or SELL";
+                return false;
+            }
+            if (leg.contains("ratio") && (!leg["ratio"].is_number() || leg["ratio"].get<double>() <= 0)) {
+                why = "a leg's ratio is a positive number";
+                return false;
+            }
+            ContractTerms terms;
+            if (!readTerms(leg, legType, terms, why)) return false;
+            const market::Security *sec = findTradedSecurity(legSymbol, legType, terms);
+            if (!sec) {
+                known = false;
+                continue;
+            }
+            json legContract = singleContract(*sec);
+            legContract.erase("uniqueSymbol");
+            if (!action.empty()) legContract["action"] = action;
+            if (leg.contains("ratio")) legContract["ratio"] = leg["ratio"];
+            legContracts.push_back(legContract);
+            if (underlying.empty()) underlying = sec->underlying.empty() ? sec->symbol : sec->underlying;
+            // The leg as the terminal names it: "symbol expiry strike RIGHT B|S ratio" for options,
+            // "symbol B|S ratio" for stocks.
+            const std::string side = action == "BUY" ? "B" : "S";
+            const std::string ratio = leg.contains("ratio") ? leg["ratio"].dump() : "";
+            legText += "|" + (terms.any() ? legSymbol + " " + terms.expiry + " " + terms.strike + " " +
+                                                upperText(terms.right) + " " + side + " " + ratio
+                                          : legSymbol + " " + side + " " + ratio);
+        }
+        if (!known) return true;
+        contract = {{"symbol", underlying},   {"market", marketCode}, {"secType", "MLEG"},
+                    {"comboType", comboType}, {"legs", legContracts}, {"lotSize", 1},
+                    {"minTick", 0.01},        {"uniqueSymbol", underlying + legText}};
+        return true;
+    }
+    if (entry.contains("combo_type")) {
+        why = "\"combo_type\" belongs to a combination with its \"contracts\"";
+        return false;
+    }
+    std::string symbol;
+    if (!textMember(entry, "symbol", symbol) || symbol.empty()) {
+        why = "a security names its \"symbol\"";
+        return false;
+    }
+    ContractTerms terms;
+    if (!readTerms(entry, secType, terms, why)) return false;
+    if (const market::Security *sec = findTradedSecurity(symbol, secType, terms)) contract = singleContract(*sec);
+    return true;
+}
+
 void installTrade(Context &ctx) {
     Exchange::shared().reset(ctx.config.seed);
     httplib::Server &s = ctx.server;
@@ -78,11 +243,17 @@ void installTrade(Context &ctx) {
                    tradeRefused(res, error);
            }));
     s.Post(kTrade + "/orders/multi", guarded(true, [](const httplib::Request &req, httplib::Response &res) {
+               // {"orderCreateReqs": [orders], "batchPlaceType": "OCA" | "ATTACHED" | ...}; the older
+               // "orders" list is still read.
                const json body = json::parse(req.body, nullptr, false);
-               if (body.is_discarded() || !body.is_object() || !body.value("orders", json()).is_array())
-                   return tradeRefused(res, {market::kInvalidParameter, "the body needs an \"orders\" list"});
+               const char *listKey = body.is_object() && body.contains("orderCreateReqs") ? "orderCreateReqs" : "orders";
+               if (body.is_discarded() || !body.is_object() || !body.value(listKey, json()).is_array() ||
+                   body[listKey].empty())
+                   return tradeRefused(res, {market::kInvalidParameter, "the body needs an \"orderCreateReqs\" list"});
+               if (body.contains("batchPlaceType") && !body["batchPlaceType"].is_string())
+                   return tradeRefused(res, {market::kInvalidParameter, "batchPlaceType is a text"});
                json results = json::array();
-               for (const json &entry : body["orders"]) {
+               for (const json &entry : body[listKey]) {
                    std::map<std::string, std::string> fields;
                    if (entry.is_object()) {
                        for (const auto &[k, v] : entry.items()) fields[k] = v.is_string() ? v.get<std::string>() : v.dump();
@@ -399,20 +570,27 @@ void installTrade(Context &ctx) {
                   list.push_back({{"currency", c["currency"]}, {"balance", c["cashBalance"]}});
               tradeOk(res, list);
           }));
+    // Entries are single securities ({"sec_type", "market", "symbol"} plus "expiry", "strike" and
+    // "right" for OPT, IOPT and WAR) or combinations ({"sec_type", "market", "contracts": legs,
+    // "combo_type"}). A malformed entry refuses the whole query; an unknown security is left out.
     s.Post(kTrade + R"(/contracts/batch-query(/allocation)?)", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
                const json body = json::parse(req.body, nullptr, false);
                if (body.is_discarded() || !body.is_object() || !body.value("contracts", json()).is_array())
                    return tradeRefused(res, {market::kInvalidParameter, "the body needs a \"contracts\" list"});
                json items = json::array();
                json responses = json::array(); // the same contracts as the contract group names them
-               for (const json &c : body["contracts"]) {
-                   const market::Security *sec = market::Universe::shared().find(c.is_object() ? c.value("symbol", "") : "");
-                   if (!sec) continue;
-                   json contract = {{"symbol", sec->symbol}, {"market", sec->market}, {"secType", sec->secType},
-                                    {"lotSize", sec->lotSize}, {"minTick", sec->tick}, {"multiplier", sec->multiplier}};
-                   items.push_back(contract);
-                   contract["uniqueSymbol"] = sec->symbol;
+               std::size_t index = 0;
+               for (const json &entry : body["contracts"]) {
+                   std::string why;
+                   json contract;
+                   if (!batchContract(entry, contract, why))
+                       return tradeRefused(res, {market::kInvalidParameter,
+                                                 "contracts[" + std::to_string(index) + "]: " + why});
+                   ++index;
+                   if (contract.is_null()) continue;
                    responses.push_back(contract);
+                   contract.erase("uniqueSymbol");
+                   items.push_back(contract);
                }
                tradeOk(res, {{"items", items}, {"responses", responses}});
            }));

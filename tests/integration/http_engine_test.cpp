@@ -171,6 +171,45 @@ TEST_F(HttpEngineTest, SignedRequestsPassTheGatewayOnce) {
     EXPECT_TRUE((*refused)->data.contains("invalid_signature"));
 }
 
+// The terminal signs and the gateway checks the same body bytes: a byte-order mark stays in the
+// digest, and bodies that are not strict UTF-8 (surrogates, overlong forms, cut-short sequences,
+// values above U+10FFFF) have an empty body line on both sides.
+TEST_F(HttpEngineTest, SignedBodiesAgreeWithTheGatewayWhateverTheirBytes) {
+    struct Case {
+        const char *name;
+        QByteArray body;
+        const char *contentType;
+    };
+    const std::vector<Case> cases = {
+        {"json", QByteArray(R"({"n":"中"})"), "application/json;charset=UTF-8"},
+        {"json with byte-order mark", QByteArray("\xEF\xBB\xBF") + R"({"n":"中"})", "application/json;charset=UTF-8"},
+        {"form with byte-order mark", QByteArray("\xEF\xBB\xBF") + "b=1&a=2", "application/x-www-form-urlencoded"},
+        {"encoded surrogate", QByteArray("\xED\xA0\x80"), "application/json;charset=UTF-8"},
+        {"overlong slash", QByteArray("\xC0\xAF"), "application/json;charset=UTF-8"},
+        {"truncated", QByteArray("{\"a\":\"\xE4\xB8"), "application/x-www-form-urlencoded"},
+        {"above U+10FFFF", QByteArray("\xF4\x90\x80\x80"), "application/json;charset=UTF-8"},
+    };
+    QXNetworkTransport transport;
+    for (const Case &c : cases) {
+        auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
+            GeoEngine::POST<GeoEngine>(QStringLiteral("/_echo")), QXAPIManager::shared().ipipBase(),
+            [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
+        ASSERT_TRUE(task) << c.name;
+        QXURLRequest request = task->originalRequest();
+        request.setHTTPBody(c.body);
+        request.setValueForHTTPHeaderField(c.contentType, "Content-Type");
+        const QXHTTPHeaderMap signature = QXAPISignature::headersForRequest(request);
+        for (auto it = signature.constBegin(); it != signature.constEnd(); ++it)
+            request.setValueForHTTPHeaderField(it.value().toUtf8(), it.key().toUtf8());
+        auto result = std::make_shared<std::optional<QXTransferResult>>();
+        transport.start(request, QXTransferKind::data, {}, [result](QXTransferResult r) { *result = std::move(r); });
+        ASSERT_TRUE(qx::test::waitUntil([&] { return result->has_value(); })) << c.name;
+        ASSERT_TRUE((*result)->response) << c.name;
+        EXPECT_EQ((*result)->response->statusCode(), 200) << c.name;
+        EXPECT_TRUE((*result)->data.contains("\"is_succ\":true")) << c.name << ": " << (*result)->data.toStdString();
+    }
+}
+
 TEST_F(HttpEngineTest, ServiceFailsOverFromTheDeadHost) {
     EXPECT_EQ(QXAPIManager::shared().gcsChatBase(), base() + QStringLiteral("/dead/gcs-chat"));
     auto first = run(ChatEngine::GET<ChatEngine>(QStringLiteral("/_envelope")));

@@ -24,16 +24,45 @@ protected:
     }
 };
 
-TEST_F(SandboxHttpTest, TimeAnswersServerMillisecondsAtRootAndUnderAService) {
-    for (const char *path : {"/time", "/hqlist/time"}) {
+TEST_F(SandboxHttpTest, TimeAnswersServerMillisecondsInTheFuturesEnvelopeAtRootAndUnderAService) {
+    for (const char *path : {"/time", "/hqlist/time", "/future-quote/time"}) {
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         auto res = client().Get(path);
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 200) << path;
         const json body = json::parse(res->body);
-        ASSERT_TRUE(body["time"].is_number_integer()) << res->body;
-        EXPECT_GE(body["time"].get<qint64>(), before - 1000);
-        EXPECT_LE(body["time"].get<qint64>(), QDateTime::currentMSecsSinceEpoch() + 1000);
+        EXPECT_FALSE(body.contains("time")) << res->body;
+        ASSERT_TRUE(body["data"]["time"].is_number_integer()) << res->body;
+        EXPECT_GE(body["data"]["time"].get<qint64>(), before - 1000);
+        EXPECT_LE(body["data"]["time"].get<qint64>(), QDateTime::currentMSecsSinceEpoch() + 1000);
+    }
+}
+
+// The echo answers every body: text as text, other bytes as hexadecimal digits, never a 500.
+TEST_F(SandboxHttpTest, EchoAnswersBodiesThatAreNotUtf8) {
+    struct Case {
+        std::string body;
+        bool utf8;
+        std::string hex;
+    };
+    const std::vector<Case> cases = {
+        {"{\"a\":\"\xE4\xB8\xAD\"}", true, ""},
+        {"\xED\xA0\x80", false, "eda080"},
+        {"\xC0\xAF", false, "c0af"},
+        {"\xF4\x90\x80\x80", false, "f4908080"},
+        {"x\xE4\xB8", false, "78e4b8"},
+    };
+    for (const Case &c : cases) {
+        auto res = client().Post("/hqlist/_echo", c.body, "application/json");
+        ASSERT_TRUE(res) << c.hex;
+        ASSERT_EQ(res->status, 200) << c.hex;
+        const json data = json::parse(res->body)["data"];
+        EXPECT_EQ(data["bodyIsUtf8"], c.utf8) << c.hex;
+        if (c.utf8) {
+            EXPECT_EQ(data["body"], c.body);
+        } else {
+            EXPECT_EQ(data["bodyHex"], c.hex);
+        }
     }
 }
 

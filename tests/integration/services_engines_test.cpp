@@ -2,6 +2,8 @@
 // orders placed, modified, cancelled and listed with positions and assets, including each
 // refusal of the trading service.
 #include "core/persistence/QXFileManager.h"
+#include "core/models/QXMLegOptionModel.h"
+#include "core/models/QXStockModel.h"
 #include "core/security/QXSecurity.h"
 #include "net/http/QXDomains.h"
 #include "net/http/QXHTTPProviders.h"
@@ -215,6 +217,73 @@ TEST_F(ServicesTest, RefusalsCarryTheServiceCodes) {
     auto noId = run(QXOminibusTradeEngine::tradeOrderModifyWithParams({{QStringLiteral("limit_price"), 1}}));
     ASSERT_TRUE(noId->error);
     EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*noId->error)->error_code(), -999);
+}
+
+// One batch query answers stocks, options and warrants named by their terms, and combinations named
+// by their legs; a security the service does not know is left out, and a malformed entry refuses
+// the query with the service's error.
+TEST_F(ServicesTest, BatchContractQueryAnswersOptionsAndCombinations) {
+    const auto withTerms = [](const char *market, const char *symbol, const char *secType, const char *strike,
+                              const char *right, const char *expiry) {
+        auto stock = std::make_shared<QXStockModel>(QString::fromLatin1(market), QString::fromLatin1(symbol),
+                                                    QString::fromLatin1(secType));
+        stock->setStrike(QString::fromLatin1(strike));
+        stock->setRight(QString::fromLatin1(right));
+        stock->setExpiry(QString::fromLatin1(expiry));
+        return QXSecurity::securityWithStock(stock);
+    };
+    const auto combo = QXSecurity::securityWithStock(QXStockModel::mlegStockWithCombinedSymbol(
+        "AAPL|AAPL 20260116 200 CALL B 1|AAPL 20260116 180 PUT S 1", "US"));
+    ASSERT_TRUE(combo->mlegOptionModel());
+    combo->mlegOptionModel()->setStrategy(QStringLiteral("RISK_REVERSAL"));
+    const QList<std::shared_ptr<QXSecurity>> securities = {
+        std::make_shared<QXSecurity>(QStringLiteral("US"), QStringLiteral("AAPL"), QStringLiteral("STK")),
+        withTerms("US", "AAPL", "OPT", "200", "CALL", "20260116"),
+        withTerms("HK", "13445", "WAR", "400", "CALL", "20260630"),
+        withTerms("US", "AAPL", "OPT", "999", "CALL", "20260116"), // no such option
+        combo};
+    auto outcome = run(QXOminibusTradeEngine::fetchContractInfoWithSecurities(securities, QStringLiteral("1000001")));
+    ASSERT_FALSE(outcome->error) << outcome->error->message.toStdString();
+    const qx::ValueList responses = outcome->result.toMap().value(QStringLiteral("responses")).toList();
+    QMap<QString, qx::ValueMap> byUnique;
+    for (const qx::Value &r : responses) byUnique.insert(r.toMap().value(QStringLiteral("uniqueSymbol")).toString(), r.toMap());
+    EXPECT_EQ(byUnique.size(), 4) << qx::toJson(outcome->result).toStdString();
+    EXPECT_TRUE(byUnique.contains(QStringLiteral("AAPL")));
+    EXPECT_EQ(byUnique.value(QStringLiteral("AAPL  260116C00200000")).value(QStringLiteral("secType")).toString(),
+              QStringLiteral("OPT"));
+    EXPECT_EQ(byUnique.value(QStringLiteral("13445")).value(QStringLiteral("secType")).toString(), QStringLiteral("WAR"));
+    qx::ValueMap comboContract;
+    for (const qx::ValueMap &r : byUnique)
+        if (r.value(QStringLiteral("secType")).toString() == QStringLiteral("MLEG")) comboContract = r;
+    EXPECT_EQ(comboContract.value(QStringLiteral("comboType")).toString(), QStringLiteral("RISK_REVERSAL"));
+    const qx::ValueList legs = comboContract.value(QStringLiteral("legs")).toList();
+    ASSERT_EQ(legs.size(), 2);
+    EXPECT_EQ(legs.at(1).toMap().value(QStringLiteral("symbol")).toString(), QStringLiteral("AAPL  260116P00180000"));
+    EXPECT_EQ(legs.at(1).toMap().value(QStringLiteral("action")).toString(), QStringLiteral("SELL"));
+
+    const qx::ValueMap leg{{QStringLiteral("symbol"), QStringLiteral("AAPL")}, {QStringLiteral("secType"), QStringLiteral("OPT")},
+                           {QStringLiteral("expiry"), QStringLiteral("20260116")}, {QStringLiteral("strike"), QStringLiteral("200")},
+                           {QStringLiteral("right"), QStringLiteral("CALL")}, {QStringLiteral("action"), QStringLiteral("BUY")}};
+    struct Malformed {
+        const char *name;
+        qx::ValueMap entry;
+        const char *why;
+    };
+    const std::vector<Malformed> malformed = {
+        {"combination without its strategy", {{QStringLiteral("sec_type"), QStringLiteral("MLEG")}, {QStringLiteral("contracts"), qx::ValueList{leg}}}, "combo_type"},
+        {"combination without legs", {{QStringLiteral("sec_type"), QStringLiteral("MLEG")}, {QStringLiteral("contracts"), qx::ValueList{}}, {QStringLiteral("combo_type"), QStringLiteral("VERTICAL")}}, "legs"},
+        {"stock with option terms", {{QStringLiteral("sec_type"), QStringLiteral("STK")}, {QStringLiteral("symbol"), QStringLiteral("AAPL")}, {QStringLiteral("strike"), QStringLiteral("200")}}, "options and warrants"},
+        {"no symbol", {{QStringLiteral("sec_type"), QStringLiteral("STK")}}, "symbol"},
+    };
+    for (const Malformed &m : malformed) {
+        auto engine = QXOminibusTradeEngine::POST<QXOminibusTradeEngine>(QStringLiteral("/contracts/batch-query"));
+        engine->appendParams({{QStringLiteral("contracts"), qx::ValueList{m.entry}}});
+        engine->appendQuery({{QStringLiteral("account_id"), QStringLiteral("1000001")}});
+        auto refused = run(engine);
+        ASSERT_TRUE(refused->error) << m.name;
+        const QString message = QXErrorConstructor::HTTPFailedMessage(*refused->error)->error_message();
+        EXPECT_TRUE(message.contains(QString::fromLatin1(m.why))) << m.name << ": " << message.toStdString();
+    }
 }
 
 TEST_F(ServicesTest, MarketListsNotesAndScreenerStrategies) {

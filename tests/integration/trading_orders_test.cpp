@@ -119,6 +119,49 @@ TEST_F(TradingOrdersTest, TheServiceRefusesWhatTheAdaptorWouldNotSend) {
     EXPECT_NE(refusal.find("limit_price"), std::string::npos) << refusal;
 }
 
+// The placement record's attributes and request id reach the service and come back on the order;
+// attribute keys the service cannot read are refused with the envelope's error.
+TEST_F(TradingOrdersTest, PlacementAttributesAndRequestIdReachTheService) {
+    const auto order = QXOrderModel::orderWithKeyValues(QVariantMap{{"accountType", "bs_cash"},
+                                                                    {"symbol", "D05"},
+                                                                    {"market", "SI"},
+                                                                    {"secType", "STK"},
+                                                                    {"action", "BUY"},
+                                                                    {"orderType", "LMT"},
+                                                                    {"limitPrice", "1"},
+                                                                    {"totalQuantity", 100},
+                                                                    {"timeInForce", "DAY"}});
+    order->adaptor().place().settlementModeType = QXSettlementModeTypeCDP;
+    order->adaptor().place().requestId = QStringLiteral("REQ-7");
+    std::string refusal;
+    const QVariantMap params = order->adaptor().placeOrderParams();
+    const auto placed = post("/trade/orders", params, &refusal);
+    ASSERT_TRUE(placed) << refusal;
+    EXPECT_EQ(placed->attrList(), QStringList{"CDP"});
+    EXPECT_TRUE(placed->adaptor().containsAttr(QStringLiteral("CDP")));
+
+    struct Case {
+        const char *name;
+        QVariantMap extra;
+        const char *why;
+    };
+    const std::vector<Case> malformed = {
+        {"gap in the numbering", {{"attrs[1]", "CDP"}}, "without gaps"},
+        {"index not a number", {{"attrs[x]", "CDP"}}, "attrs[<index>]"},
+        {"empty attribute", {{"attrs[0]", ""}}, "attrs[<index>]"},
+        {"empty request id", {{"request_id", ""}}, "request_id"},
+    };
+    for (const Case &c : malformed) {
+        QVariantMap bad = params;
+        bad.remove("attrs[0]");
+        bad.remove("request_id");
+        bad.insert(c.extra);
+        EXPECT_FALSE(post("/trade/orders", bad, &refusal)) << c.name;
+        EXPECT_NE(refusal.find(c.why), std::string::npos) << c.name << ": " << refusal;
+        EXPECT_NE(refusal.find("\"status\":\"error\""), std::string::npos) << c.name;
+    }
+}
+
 TEST_F(TradingOrdersTest, FractionalQuantitiesTravelWithTheirScale) {
     // 1.5 shares go out as quantity 15 with scale 1 and come back as the same decimal; where
     // fractions are not traded the service refuses them rather than reading a whole number.

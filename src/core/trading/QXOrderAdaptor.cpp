@@ -130,6 +130,7 @@ bool QXOrderAdaptor::isOCAOrder() const {
 }
 
 bool QXOrderAdaptor::isMultiplePlaceOrder() const {
+    if (isBatchOrder()) return true;
     return m_order && !m_order->isIBType() && hasAttachOrders();
 }
 
@@ -172,6 +173,7 @@ QXRefPriceType QXOrderAdaptor::qx_priceType() const {
 }
 
 QXSettlementModeType QXOrderAdaptor::settlementModeType() const {
+    if (m_order && m_order->isOrdered()) return m_place.settlementModeType;
     return containsAttr(QXOrderAttr::cdp) ? QXSettlementModeTypeCDP : QXSettlementModeTypeCash;
 }
 
@@ -853,6 +855,14 @@ QVariantMap QXOrderAdaptor::ominibusTradeParams(bool isPreView) const {
         params.insert(QStringLiteral("quantity"), order.totalQuantity());
         params.insert(QStringLiteral("quantity_scale"), order.totalQuantityScale());
     }
+    // A modified institution-group order carries the group's total, not one account's share.
+    if (order.isModify() && !m_place.isInstiGroupPercentage() && m_place.instTotalQuantity > 0) {
+        const auto institution = QXTradingHooks::institutionContext()();
+        if (institution && institution->isGroup) {
+            params.insert(QStringLiteral("quantity"), m_place.instTotalQuantity);
+            params.insert(QStringLiteral("quantity_scale"), m_place.instTotalQuantityScale);
+        }
+    }
     if (isLimitPriced(type) || (QXOrderTypeIsAlgorithmic(type) && order.limitPrice()))
         putDecimal(params, QStringLiteral("limit_price"), order.limitPrice());
     if (isStopPriced(type)) putDecimal(params, QStringLiteral("stop_price"), order.stopPrice());
@@ -905,10 +915,13 @@ QVariantMap QXOrderAdaptor::ominibusTradeParams(bool isPreView) const {
     }
 
     // The placement's attributes go with a new order and with any preview.
-    if (!order.isModify() || isPreView)
-        for (qsizetype i = 0; i < order.attrList().size(); ++i)
-            params.insert(QStringLiteral("attrs[%1]").arg(i), order.attrList().at(i));
-    putText(params, QStringLiteral("remark"), order.orderRationale());
+    if (!order.isModify() || isPreView) {
+        const QStringList attrs = m_place.placeAttrs();
+        for (qsizetype i = 0; i < attrs.size(); ++i) params.insert(QStringLiteral("attrs[%1]").arg(i), attrs.at(i));
+    }
+    if (m_place.requestId && !m_place.requestId->isEmpty())
+        params.insert(QStringLiteral("request_id"), *m_place.requestId);
+    putText(params, QStringLiteral("remark"), m_place.rationale ? *m_place.rationale : order.orderRationale());
     for (const std::shared_ptr<QXOrderConditionInfo> &condition : order.conditions())
         if (condition) params.insert(condition->placeParamsWithPrice(condition->value()));
     if (m_orderSource != QXOrderSourceUnset) params.insert(QStringLiteral("order_source"), m_orderSource);
@@ -987,6 +1000,7 @@ std::optional<QVariantMap> QXOrderAdaptor::multiPlaceSingleOrderPreviewParams() 
 }
 
 QVariantMap QXOrderAdaptor::multiOrderTradeParams() const {
+    if (m_place.batchOrderModel) return m_place.batchOrderModel->params();
     QVariantMap params;
     if (!m_order) return params;
     const std::optional<QList<std::shared_ptr<QXOrderModel>>> attached = attachOrders();

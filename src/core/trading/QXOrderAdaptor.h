@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/trading/QXOrderTypes.h"
+#include "core/trading/QXPlaceModel.h"
 #include "core/trading/QXTradingHooks.h"
 #include "core/utilities/QXAttributedText.h"
 #include "platform/decimal.h"
@@ -51,7 +52,8 @@ public:
     // As the order lists show it: never for a broker-linked trade account; otherwise an "OCA"
     // order with a group id that is not itself attached.
     bool isOCAOrder() const;
-    // Outside broker-linked accounts, an order placed together with its attached orders.
+    // A batch order; outside broker-linked accounts also an order placed together with its
+    // attached orders.
     bool isMultiplePlaceOrder() const;
     // Options, warrants and callable certificates a day past their expiry (server time).
     bool isExpiried() const;
@@ -73,10 +75,18 @@ public:
     const std::optional<qx::Decimal> &place_trailAmount() const { return m_placeTrailAmount; }
     void setPlace_trailAmount(std::optional<qx::Decimal> amount) { m_placeTrailAmount = amount; }
 
+    // What the ticket decided for the placement (settlement mode, request id, institution-group
+    // totals, batch); the request parameters read it.
+    QXPlaceModel &place() { return m_place; }
+    const QXPlaceModel &place() const { return m_place; }
+    // A batch carrier: its placement belongs to a batch.
+    bool isBatchOrder() const { return m_place.isBatchOrder(); }
+
     quint64 orderSource() const { return m_orderSource; }
     void setOrderSource(quint64 source) { m_orderSource = source; }
     QXRefPriceType qx_priceType() const;
-    // A listed order: depository settlement when it carries "CDP", else cash.
+    // A ticket order: the placement's mode. A listed order: depository settlement when it carries
+    // "CDP", else cash.
     QXSettlementModeType settlementModeType() const;
     QXOrderTimeOfTransaction timeOfTransaction() const;
     // Debit (0), credit (1) or none (2) of a multi-leg option order. A ticket order by its price
@@ -188,7 +198,10 @@ public:
     void clearPlaceOrderParams();
     QVariantMap placePreviewParams() const;
     QVariantMap preTradeOrderParams() const;
-    // The omnibus set; `isPreView` keeps the placement attributes for a modified order too.
+    // The omnibus set: the placement's attributes under "attrs[i]" for a new order (and, with
+    // `isPreView`, for a modified one), its "request_id" and "remark", and for a modified
+    // institution-group order not entered as a percentage the group's total "quantity" and
+    // "quantity_scale".
     QVariantMap ominibusTradeParams(bool isPreView) const;
     QVariantMap ibTradeParams() const;
     QVariantMap oddLotSellParams() const;
@@ -199,7 +212,8 @@ public:
     // One entry of a multi-order request (none for broker-linked orders).
     std::optional<QVariantMap> multiPlaceSingleOrderParams() const;
     std::optional<QVariantMap> multiPlaceSingleOrderPreviewParams() const;
-    // The order with its attached orders in one request.
+    // A batch order: a copy of its batch's request. Otherwise the order with its attached
+    // orders in one request.
     QVariantMap multiOrderTradeParams() const;
 
     // What keeps the order from being placed or modified: no security, no direction, an unknown
@@ -226,6 +240,7 @@ private:
     bool m_useDefaultVoucher = false;
     std::optional<qx::Decimal> m_placeTrailingPercent;
     std::optional<qx::Decimal> m_placeTrailAmount;
+    QXPlaceModel m_place;
 
     mutable std::mutex m_cacheMutex;
     mutable std::optional<QString> m_displayAction;

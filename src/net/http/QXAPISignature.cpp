@@ -3,6 +3,7 @@
 #include "core/utilities/QXXTools.h"
 #include "net/http/QXHTTPProviders.h"
 #include "platform/settings.h"
+#include "platform/utf8.h"
 
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -46,14 +47,18 @@ QString QXAPISignature::queryOfComponents(const QByteArray &encodedQuery) {
 }
 
 QString QXAPISignature::bodyOfRequest(const QXURLRequest &request) {
-    if (request.hasBodyStream() || request.HTTPBody().isEmpty()) return {};
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(request.HTTPBody());
-    if (decoder.hasError() || text.isEmpty()) return {};
+    // The digest covers exactly the bytes sent: a leading byte-order mark stays part of the text.
+    const QByteArray &body = request.HTTPBody();
+    if (request.hasBodyStream() || body.isEmpty()) return {};
+    if (!qx::isStrictUtf8(std::string_view(body.constData(), std::size_t(body.size())))) return {};
     const QString contentType = QString::fromLatin1(request.valueForHTTPHeaderField("Content-Type"));
     if (contentType.contains(QStringLiteral("application/json")))
-        return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
-    if (contentType.contains(QStringLiteral("application/x-www-form-urlencoded"))) return sortedPairsOfString(text);
+        return QString::fromLatin1(QCryptographicHash::hash(body, QCryptographicHash::Md5).toHex());
+    if (contentType.contains(QStringLiteral("application/x-www-form-urlencoded"))) {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return sortedPairsOfString(decoder.decode(body));
+    }
     return {};
 }
 

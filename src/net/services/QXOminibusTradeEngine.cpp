@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace qx_trade_engine {
+namespace {
 
 using Ptr = QXOminibusTradeEngine::Ptr;
 using Maker = QXOminibusTradeEngine::Maker;
@@ -116,9 +116,7 @@ QString joined(const QStringList &ids) {
     return ids.join(QLatin1Char(','));
 }
 
-} // namespace qx_trade_engine
-
-using namespace qx_trade_engine;
+} // namespace
 
 // ---- service -------------------------------------------------------------------------------
 
@@ -352,7 +350,7 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchInquiryWithAccountID(cons
 
 // ---- orders --------------------------------------------------------------------------------
 
-namespace qx_trade_engine {
+namespace {
 
 qx::ValueMap orderListQuery(const QString &accountId, qint64 status, const qx::Value &start, const qx::Value &end) {
     qx::ValueMap query;
@@ -369,7 +367,7 @@ void orderModels(const Ptr &engine) {
     engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::listOrNull(answer); });
 }
 
-} // namespace qx_trade_engine
+} // namespace
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchUserOrdersWithAccountID(const QString &accountId,
                                                                                qint64 orderStatus,
@@ -709,10 +707,12 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchContractInfoWithSecuritie
     Maker maker) {
     const char *selector = "fetchContractInfoWithSecurities:accountID:isInstitutionGroup:";
     if (securities.isEmpty() || accountID.isEmpty()) return invalid(maker, selector);
+    // Each security's own trade form: "symbol" (with the option terms of options and warrants),
+    // or for a combination its legs under "contracts" with "combo_type".
     qx::ValueList contracts;
     for (const auto &security : securities) {
         if (!security) return invalid(maker, selector);
-        contracts.append(securityFields(*security));
+        contracts.append(security->tradeParams());
     }
     Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST,
                           isInstitutionGroup ? QStringLiteral("/contracts/batch-query/allocation")

@@ -119,6 +119,7 @@ TEST_F(QXOrderAdaptorTest, PlaceModifyAndCancelRequests) {
         "timeInForce":"GTD","expireTime":1704240000,"tradingSessionType":"PRE_RTH_POST",
         "attrList":["AUTO_FOREX"],"orderRationale":"hedge",
         "conditions":[{"id":2,"type":"PRICE","operator":"LE","value":"185","contractId":9}]})");
+    limit->adaptor().place().settlementModeType = QXSettlementModeTypeCDP;
     const QVariantMap place = limit->adaptor().placeOrderParams();
     EXPECT_EQ(place.value("account_id"), "50012345");
     EXPECT_EQ(place.value("symbol"), "AAPL");
@@ -133,7 +134,8 @@ TEST_F(QXOrderAdaptorTest, PlaceModifyAndCancelRequests) {
     EXPECT_EQ(place.value("expire_time").toLongLong(), 1704240000);
     EXPECT_EQ(place.value("trading_session_type"), "PRE_RTH_POST");
     EXPECT_EQ(place.value("external_id"), "A-1");
-    EXPECT_EQ(place.value("attrs[0]"), "AUTO_FOREX");
+    EXPECT_EQ(place.value("attrs[0]"), "CDP"); // the placement's attributes, not the listed ones
+    EXPECT_FALSE(place.contains("attrs[1]"));
     EXPECT_EQ(place.value("remark"), "hedge");
     EXPECT_EQ(place.value("conditions[2].operator"), "LE");
     EXPECT_EQ(place.value("conditions[2].value"), "185");
@@ -341,6 +343,75 @@ TEST_F(QXOrderAdaptorTest, TotalsIcebergPricesAndTags) {
               "Expires after 3 triggers");
     EXPECT_EQ(order(R"({"triggerCount":0})")->adaptor().displayTriggerCountHintWithIsPlaceOrder(false), "");
     EXPECT_EQ(order(R"({"status":"Filled"})")->orderStatusString(), "Filled");
+}
+
+// What the placement record adds to the omnibus request: attributes by settlement mode, the client
+// request id, and for a modified institution-group order the group's total quantity.
+TEST_F(QXOrderAdaptorTest, PlacementRecordShapesTheRequest) {
+    const char *json = R"({"orderId":"G-1","accountId":"A1","symbol":"D05","market":"SI","secType":"STK",
+        "action":"BUY","orderType":"LMT","limitPrice":"35","totalQuantity":100,"attrList":["AUTO_FOREX"]})";
+    struct Case {
+        const char *name;
+        bool modify, group, percentage, preview;
+        qint64 settlement;
+        const char *requestId;
+        QStringList attrs;      // expected attrs[0], attrs[1], ...
+        qint64 quantity, scale; // expected
+    };
+    const std::vector<Case> cases = {
+        {"cash new order", false, false, false, false, QXSettlementModeTypeCash, nullptr, {}, 100, 0},
+        {"depository new order", false, false, false, false, QXSettlementModeTypeCDP, "R-9", {"CDP"}, 100, 0},
+        {"depository modification", true, false, false, false, QXSettlementModeTypeCDP, nullptr, {}, 100, 0},
+        {"depository modification preview", true, false, false, true, QXSettlementModeTypeCDP, nullptr, {"CDP"}, 100, 0},
+        {"group modification", true, true, false, false, QXSettlementModeTypeCash, "R-1", {}, 125, 1},
+        {"group modification by percentage", true, true, true, false, QXSettlementModeTypeCash, nullptr, {}, 100, 0},
+        {"group new order", false, true, false, false, QXSettlementModeTypeCash, nullptr, {}, 100, 0},
+        {"modification outside a group", true, false, false, false, QXSettlementModeTypeCash, nullptr, {}, 100, 0},
+    };
+    QXTradingHooks::InstitutionContext context{1, "7", true, true};
+    QXHookOverride institution;
+    for (const Case &c : cases) {
+        institution = c.group ? QXTradingHooks::institutionContext().override([&] { return std::optional(context); })
+                              : QXTradingHooks::institutionContext().override({});
+        const auto o = order(json);
+        o->setIsModify(c.modify);
+        QXPlaceModel &place = o->adaptor().place();
+        place.settlementModeType = QXSettlementModeType(c.settlement);
+        if (c.requestId) place.requestId = QString::fromLatin1(c.requestId);
+        place.setInstTotalQuantity(qx::Decimal::fromString("12.5"));
+        if (c.percentage) place.percentage = qx::Decimal::fromString("0.5");
+        const QVariantMap params = c.preview ? o->adaptor().placePreviewParams() : o->adaptor().placeOrderParams();
+        QStringList attrs;
+        for (int i = 0; params.contains(QStringLiteral("attrs[%1]").arg(i)); ++i)
+            attrs.append(params.value(QStringLiteral("attrs[%1]").arg(i)).toString());
+        EXPECT_EQ(attrs, c.attrs) << c.name;
+        EXPECT_EQ(params.value("request_id").toString(), QString::fromLatin1(c.requestId)) << c.name;
+        EXPECT_EQ(params.contains("request_id"), c.requestId != nullptr) << c.name;
+        EXPECT_EQ(params.value("quantity").toLongLong(), c.quantity) << c.name;
+        EXPECT_EQ(params.value("quantity_scale").toLongLong(), c.scale) << c.name;
+    }
+    institution.release();
+
+    QXPlaceModel split;
+    split.setInstTotalQuantity(qx::Decimal::fromString("7"));
+    EXPECT_EQ(split.instTotalQuantity, 7);
+    EXPECT_EQ(split.instTotalQuantityScale, 0);
+}
+
+// A batch carrier is placed through the multi-order request with its batch's own parameters.
+TEST_F(QXOrderAdaptorTest, BatchOrdersSendTheirBatchsRequest) {
+    struct Batch final : QXPlaceBatchOrder {
+        QVariantMap params() const override {
+            return {{"batchPlaceType", "BATCH"}, {"orderCreateReqs", QVariantList{QVariantMap{{"symbol", "AAPL"}}}}};
+        }
+    };
+    const auto carrier = order(R"({"symbol":"AAPL","market":"US","secType":"STK","action":"BUY",
+        "orderType":"MKT","totalQuantity":1})");
+    EXPECT_FALSE(carrier->adaptor().isMultiplePlaceOrder());
+    carrier->adaptor().place().batchOrderModel = std::make_shared<Batch>();
+    EXPECT_TRUE(carrier->adaptor().isBatchOrder());
+    EXPECT_TRUE(carrier->adaptor().isMultiplePlaceOrder());
+    EXPECT_EQ(carrier->adaptor().multiOrderTradeParams(), Batch().params());
 }
 
 TEST_F(QXOrderAdaptorTest, OperableOrdersUnderInstitutionLogins) {

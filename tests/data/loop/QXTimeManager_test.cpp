@@ -2,6 +2,8 @@
 #include "data/loop/QXTimeManager.h"
 
 #include "core/utilities/QXCalendar.h"
+#include "net/http/QXHTTPProviders.h"
+#include "net/http/QXHTTPSessionsManager.h"
 #include "platform/dispatch.h"
 #include "platform/notification_center.h"
 #include "support/wait.h"
@@ -189,6 +191,65 @@ TEST(QXServerTimeEngineSource, ReadsTheTimeOfTheAnswer) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(QXServerTimeEngineSource::timeFromAnswer(c.answer), c.time);
+}
+
+// The clock belongs to the futures quote service: its bearer header goes with the request, and
+// the time is read from the service's envelope, never from a bare top-level "time".
+TEST(QXServerTimeEngineSource, AsksTheFuturesServiceAndReadsItsEnvelope) {
+    struct User final : QXHTTPUserInfo {
+        QString uuid() const override { return QStringLiteral("42"); }
+        QString access_token() const override { return QStringLiteral("tok"); }
+        QString tradeToken() const override { return {}; }
+        QString permVersion() const override { return {}; }
+        std::shared_ptr<const QXI18nModel> i18nConfigModel() const override { return nullptr; }
+        QString currentAccountEntityId() const override { return {}; }
+        std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override { return std::nullopt; }
+        void handleUnauthorized() override {}
+    };
+    struct App final : QXHTTPApplication {
+        bool isAccessTokenReady() const override { return true; }
+        QString userID() const override { return QStringLiteral("42"); }
+        std::shared_ptr<const QXI18nModel> defaultDeviceModel() const override { return nullptr; }
+        bool hasUserCore() const override { return true; }
+        std::shared_ptr<QXHTTPUserInfo> userInfo() const override { return user; }
+        std::shared_ptr<QXHTTPUserInfo> user = std::make_shared<User>();
+    };
+    QXHTTPProviders::setApplication(std::make_shared<App>());
+    const auto engine = QXServerTimeEngineSource::systemTimeEngine();
+    auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
+        engine, QStringLiteral("https://fut.example/future-quote"),
+        [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
+    QXHTTPProviders::setApplication(nullptr);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->originalRequest().HTTPMethod(), "GET");
+    EXPECT_EQ(task->originalRequest().wirePath(), "/future-quote/time");
+    EXPECT_EQ(task->originalRequest().valueForHTTPHeaderField("Authorization"), "Bearer tok");
+    EXPECT_FALSE(engine->debugLogDescriptionEnable());
+
+    struct Case {
+        const char *name;
+        qx::Value answer;
+        std::optional<quint64> time;
+    };
+    const Case cases[] = {
+        {"envelope", QVariantMap{{"data", QVariantMap{{"time", qint64(1'700'000'000'123)}}}}, 1'700'000'000'123},
+        {"bare time", QVariantMap{{"time", qint64(1'700'000'000'123)}}, std::nullopt},
+        {"no time in data", QVariantMap{{"data", QVariantMap{{"other", 1}}}}, std::nullopt},
+        {"data not a map", QVariantMap{{"data", 5}}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        std::optional<quint64> read;
+        bool called = false;
+        engine->inspectorProxy()->inspectorForURLResponse(
+            nullptr, c.answer, std::nullopt, [&](const qx::Value &payload, const std::optional<qx::Error> &error) {
+                called = true;
+                ASSERT_FALSE(error) << c.name;
+                const qx::Value value = engine->innserSucHandler()(nullptr, payload);
+                if (!qx::isNullValue(value)) read = value.toULongLong();
+            });
+        EXPECT_TRUE(called) << c.name;
+        EXPECT_EQ(read, c.time) << c.name;
+    }
 }
 
 } // namespace qx_time_manager_test

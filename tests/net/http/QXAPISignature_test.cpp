@@ -1,6 +1,9 @@
 // The gateway signature against vectors computed independently (HMAC-SHA256 over the five
 // lines, secret of the test pair).
 #include "net/http/QXAPISignature.h"
+#include "platform/utf8.h"
+
+#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +64,64 @@ TEST(QXAPISignatureTest, SignsFixedVectors) {
     }
     // The multipart string is the empty-body string of another path.
     EXPECT_EQ(QXAPISignature::signatureOfRequest(multipart, kHeaders, kSecret)->size(), 44);
+}
+
+// The body line is computed over exactly the bytes that go out: a byte-order mark is part of them.
+TEST(QXAPISignatureTest, BodyWithByteOrderMarkIsSignedAsSent) {
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QByteArray json = bom + QStringLiteral(R"({"name":"中","n":1})").toUtf8();
+    const QString jsonLines = QXAPISignature::stringToSign(
+        request("http://h/ipip/lookup", "POST", "application/json;charset=UTF-8", json), kHeaders);
+    EXPECT_EQ(jsonLines.section(QLatin1Char('\n'), 3, 3), QStringLiteral("eae02f1e4cb330615fb8ac5c9bcb07ca"));
+    EXPECT_EQ(jsonLines.section(QLatin1Char('\n'), 3, 3),
+              QString::fromLatin1(QCryptographicHash::hash(json, QCryptographicHash::Md5).toHex()));
+
+    // A form body keeps the mark on its first pair (it sorts after plain keys), encoded as sent.
+    const QXURLRequest form =
+        request("http://h/ipip/lookup", "POST", "application/x-www-form-urlencoded", bom + "b=1&a=2");
+    const QString formLine = QXAPISignature::stringToSign(form, kHeaders).section(QLatin1Char('\n'), 3, 3);
+    EXPECT_EQ(formLine.toUtf8(), QByteArray("a=2&") + bom + "b=1");
+}
+
+// Bodies that are not strict UTF-8 leave the body line empty; their valid neighbours do not.
+TEST(QXAPISignatureTest, StrictUtf8DecidesWhetherABodyIsText) {
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        bool utf8;
+    };
+    const std::vector<Case> cases = {
+        {"ascii", "{\"a\":1}", true},
+        {"two bytes", "\xC2\xA9", true},
+        {"three bytes", "\xE4\xB8\xAD", true},
+        {"last before surrogates", "\xED\x9F\xBF", true},
+        {"first surrogate", "\xED\xA0\x80", false},
+        {"last surrogate", "\xED\xBF\xBF", false},
+        {"first after surrogates", "\xEE\x80\x80", true},
+        {"overlong slash", "\xC0\xAF", false},
+        {"overlong C1", "\xC1\xBF", false},
+        {"overlong three bytes", "\xE0\x80\xAF", false},
+        {"smallest three bytes", "\xE0\xA0\x80", true},
+        {"overlong four bytes", "\xF0\x8F\xBF\xBF", false},
+        {"smallest four bytes", "\xF0\x90\x80\x80", true},
+        {"largest code point", "\xF4\x8F\xBF\xBF", true},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+        {"F5 lead", "\xF5\x80\x80\x80", false},
+        {"FF byte", "\xFF", false},
+        {"stray continuation", "\x80", false},
+        {"truncated two", "a\xC2", false},
+        {"truncated three", "\xE4\xB8", false},
+        {"truncated four", "\xF0\x9F\x98", false},
+        {"continuation missing", "\xE4\x41\xAD", false},
+        {"byte-order mark", "\xEF\xBB\xBF{}", true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(qx::isStrictUtf8(std::string_view(c.bytes.constData(), std::size_t(c.bytes.size()))), c.utf8)
+            << c.name;
+        const QString line = QXAPISignature::stringToSign(
+            request("http://h/ipip/lookup", "POST", "application/json", c.bytes), kHeaders).section(QLatin1Char('\n'), 3, 3);
+        EXPECT_EQ(line.isEmpty(), !c.utf8) << c.name;
+    }
 }
 
 TEST(QXAPISignatureTest, SortedPairsAndMissingSecret) {

@@ -1,6 +1,8 @@
 // The quote and omnibus trade engines: builder arguments -> method, path, query and body of
 // the request they would send (built by the session manager, never sent), and the
 // parameter-failure engine for unusable arguments.
+#include "core/models/QXMLegOptionModel.h"
+#include "core/models/QXStockModel.h"
 #include "core/security/QXSecurity.h"
 #include "net/http/QXDomains.h"
 #include "net/http/QXHTTPSessionsManager.h"
@@ -101,6 +103,54 @@ TEST_F(ServiceEnginesTest, OrderPlacementFamily) {
     EXPECT_EQ(multi.path(), QStringLiteral("/base/orders/multi"));
     EXPECT_EQ(multi.query("account_id"), QStringLiteral("U1"));
     EXPECT_EQ(multi.body().value(QStringLiteral("orders")).toList().size(), 1);
+}
+
+// The batch contract query sends each security in its trade form: a symbol (option terms only for
+// OPT, IOPT and WAR), or a combination's legs under "contracts" with its "combo_type".
+TEST_F(ServiceEnginesTest, BatchContractQuerySendsEachSecuritysTradeForm) {
+    const auto withTerms = [](const char *market, const char *symbol, const char *secType) {
+        auto stock = std::make_shared<QXStockModel>(QString::fromLatin1(market), QString::fromLatin1(symbol),
+                                                    QString::fromLatin1(secType));
+        stock->setExpiry(QStringLiteral("20260116"));
+        stock->setStrike(QStringLiteral("200"));
+        stock->setRight(QStringLiteral("CALL"));
+        return QXSecurity::securityWithStock(stock);
+    };
+    const auto combo = QXSecurity::securityWithStock(QXStockModel::mlegStockWithCombinedSymbol(
+        "SPY|SPY 20240119 400 CALL B 1|SPY 20240119 410 CALL S 1", "US"));
+    ASSERT_TRUE(combo->mlegOptionModel());
+    combo->mlegOptionModel()->setStrategy(QStringLiteral("VERTICAL"));
+    const QList<std::shared_ptr<QXSecurity>> securities = {
+        security("US", "AAPL"), withTerms("US", "AAPL", "OPT"), withTerms("HK", "13445", "WAR"),
+        withTerms("HK", "12345", "IOPT"), withTerms("US", "MSFT", "STK"), combo};
+    const Built built = build(QXOminibusTradeEngine::fetchContractInfoWithSecurities(securities, QStringLiteral("U7")));
+    EXPECT_EQ(built.path(), QStringLiteral("/base/contracts/batch-query"));
+    EXPECT_EQ(built.query("account_id"), QStringLiteral("U7"));
+    const qx::ValueList sent = built.body().value(QStringLiteral("contracts")).toList();
+    ASSERT_EQ(sent.size(), securities.size());
+
+    struct Expected {
+        const char *name;
+        bool terms;
+    };
+    const Expected singles[] = {{"stock", false}, {"option", true}, {"warrant", true}, {"callable bull/bear", true},
+                                {"stock that holds terms", false}};
+    for (int i = 0; i < 5; ++i) {
+        const qx::ValueMap entry = sent.at(i).toMap();
+        EXPECT_TRUE(entry.contains(QStringLiteral("symbol"))) << singles[i].name;
+        EXPECT_TRUE(entry.contains(QStringLiteral("sec_type"))) << singles[i].name;
+        EXPECT_FALSE(entry.contains(QStringLiteral("contracts"))) << singles[i].name;
+        for (const char *term : {"expiry", "strike", "right"})
+            EXPECT_EQ(entry.contains(QString::fromLatin1(term)), singles[i].terms) << singles[i].name << " " << term;
+    }
+    const qx::ValueMap legs = sent.at(5).toMap();
+    EXPECT_EQ(legs.value(QStringLiteral("sec_type")).toString(), QStringLiteral("MLEG"));
+    EXPECT_EQ(legs.value(QStringLiteral("combo_type")).toString(), QStringLiteral("VERTICAL"));
+    EXPECT_FALSE(legs.contains(QStringLiteral("symbol")));
+    const qx::ValueList legList = legs.value(QStringLiteral("contracts")).toList();
+    ASSERT_EQ(legList.size(), 2);
+    EXPECT_EQ(legList.at(0).toMap().value(QStringLiteral("strike")).toString(), QStringLiteral("400"));
+    EXPECT_EQ(legList.at(1).toMap().value(QStringLiteral("action")).toString(), QStringLiteral("SELL"));
 }
 
 TEST_F(ServiceEnginesTest, TradeQueries) {
