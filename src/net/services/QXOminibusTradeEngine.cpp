@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace qx_trade_engine {
 
 using Ptr = QXOminibusTradeEngine::Ptr;
 using Maker = QXOminibusTradeEngine::Maker;
@@ -116,7 +116,9 @@ QString joined(const QStringList &ids) {
     return ids.join(QLatin1Char(','));
 }
 
-} // namespace
+} // namespace qx_trade_engine
+
+using namespace qx_trade_engine;
 
 // ---- service -------------------------------------------------------------------------------
 
@@ -350,7 +352,7 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchInquiryWithAccountID(cons
 
 // ---- orders --------------------------------------------------------------------------------
 
-namespace {
+namespace qx_trade_engine {
 
 qx::ValueMap orderListQuery(const QString &accountId, qint64 status, const qx::Value &start, const qx::Value &end) {
     qx::ValueMap query;
@@ -367,7 +369,7 @@ void orderModels(const Ptr &engine) {
     engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::listOrNull(answer); });
 }
 
-} // namespace
+} // namespace qx_trade_engine
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchUserOrdersWithAccountID(const QString &accountId,
                                                                                qint64 orderStatus,
