@@ -25,11 +25,15 @@ void pause(int ms) {
     nanosleep(&ts, nullptr);
 }
 
-// In a forked child: no blocked signals, and the output appended to `logPath`.
-void prepareChild(const std::string &logPath) {
+// In a forked child of `parent`: it ends with the sandbox (even a killed one), has no blocked
+// signals, and appends its output to `logPath`.
+void prepareChild(const std::string &logPath, pid_t parent) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::_exit(127); // the sandbox died before the line above
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::signal(SIGPIPE, SIG_DFL);
     const int log = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (log >= 0) {
         ::dup2(log, STDOUT_FILENO);
@@ -39,13 +43,22 @@ void prepareChild(const std::string &logPath) {
 }
 
 // Runs a command (no shell) with its output appended to `logPath`; true when it exits with 0.
-// `env` entries ("NAME=value") are added to the child's environment only.
+// `env` entries ("NAME=value") are added to the child's environment only; `input` is its
+// standard input (secrets go there or into the environment, never on a command line).
 bool runCommand(const std::vector<std::string> &argv, const std::string &logPath,
-                const std::vector<std::string> &env = {}) {
+                const std::vector<std::string> &env = {}, const std::string &input = {}) {
+    int in[2] = {-1, -1};
+    if (::pipe2(in, O_CLOEXEC) != 0) return false;
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
-    if (pid < 0) return false;
+    if (pid < 0) {
+        ::close(in[0]);
+        ::close(in[1]);
+        return false;
+    }
     if (pid == 0) {
-        prepareChild(logPath);
+        prepareChild(logPath, parent);
+        ::dup2(in[0], STDIN_FILENO);
         for (const std::string &entry : env)
             ::putenv(const_cast<char *>(entry.c_str()));
         std::vector<char *> args;
@@ -55,6 +68,16 @@ bool runCommand(const std::vector<std::string> &argv, const std::string &logPath
         ::execvp(args[0], args.data());
         ::_exit(127);
     }
+    ::close(in[0]);
+    // A write to a child that has already exited must not raise SIGPIPE.
+    ::signal(SIGPIPE, SIG_IGN);
+    for (std::size_t written = 0; written < input.size();) {
+        const ssize_t n = ::write(in[1], input.data() + written, input.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    ::close(in[1]);
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -176,7 +199,9 @@ bool Broker::makePasswordFile(const std::string &executable) {
     std::filesystem::remove(m_passwordFile, ec);
     const std::string log = m_stateDir + "/mosquitto.log";
     for (const std::string &candidate : {tool, std::string("mosquitto_passwd")}) {
-        if (runCommand({candidate, "-c", "-b", m_passwordFile, m_authUser, m_authPassword}, log)) {
+        // The tool asks for the password twice on its standard input.
+        if (runCommand({candidate, "-c", m_passwordFile, m_authUser}, log, {},
+                       m_authPassword + "\n" + m_authPassword + "\n")) {
             std::filesystem::permissions(m_passwordFile, std::filesystem::perms::owner_read |
                                                              std::filesystem::perms::owner_write, ec);
             return true;
@@ -269,15 +294,17 @@ bool Broker::launch(std::string &error) {
         }
     }
     const std::string logPath = m_stateDir + "/mosquitto.log";
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         error = "fork failed";
         return false;
     }
     if (pid == 0) {
-        // The broker must not outlive the sandbox, even when the sandbox is killed.
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        prepareChild(logPath);
+        // The broker must not outlive the sandbox, even when the sandbox is killed. The signal
+        // comes when the forking thread ends: the main thread, or a server worker (restart),
+        // which lives until the server stops.
+        prepareChild(logPath, parent);
         ::execlp(m_executable.c_str(), m_executable.c_str(), "-c", confPath.c_str(),
                  static_cast<char *>(nullptr));
         ::_exit(127);

@@ -25,6 +25,8 @@ public:
     bool restart(std::string &error);
 
     int port() const { return m_port; }
+    // The running broker's process id; -1 when none runs.
+    pid_t pid() const { return m_pid; }
     // Where the broker writes its log (subscriptions included).
     std::string logPath() const { return m_stateDir + "/mosquitto.log"; }
     int tlsPort() const { return m_tlsPort; }

@@ -8,14 +8,18 @@
 #include "push.h"
 #include "sandbox.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -23,16 +27,35 @@ using sandbox::json;
 
 thread_local std::int64_t t_requestStart = 0;
 
+// Written whole under a temporary name, then renamed; readable by the owner only (the state
+// file and the settings overlay carry the broker's and the client certificate's passwords).
 bool writeJsonFile(const std::string &path, const json &doc) {
     const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        out << doc.dump(2) << '\n';
-        if (!out) return false;
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const std::string text = sandbox::dumpJson(doc, 2) + '\n';
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    const bool ok = written == text.size() && ::fchmod(fd, 0600) == 0;
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(tmp.c_str());
+        return false;
     }
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
     return !ec;
+}
+
+// Creates `path` (0600) unless it exists, so a stream appending to it never makes it wider.
+void createPrivateFile(const std::string &path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
 }
 
 int usage(const char *message) {
@@ -88,10 +111,21 @@ int main(int argc, char **argv) {
         }
     }
 
+    // The state directory holds passwords and keys: a folder made here is private (0700); one
+    // that already exists keeps its mode, with a warning when others may look into it.
     std::error_code ec;
+    const bool existed = std::filesystem::exists(config.stateDir, ec);
     std::filesystem::create_directories(config.stateDir, ec);
     if (ec) return usage(("cannot create state directory " + config.stateDir).c_str());
     config.stateDir = std::filesystem::absolute(config.stateDir).string();
+    if (!existed) {
+        ::chmod(config.stateDir.c_str(), 0700);
+    } else if (struct stat st{}; ::stat(config.stateDir.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {
+        std::fprintf(stderr, "quarntrade-sandbox: warning: the state directory %s is open to other users\n",
+                     config.stateDir.c_str());
+    }
+    // Everything the sandbox and its commands write there is the owner's alone.
+    ::umask(077);
 
     // Signals are taken by one waiting thread; every other thread keeps them blocked.
     sigset_t stopSignals;
@@ -103,6 +137,7 @@ int main(int argc, char **argv) {
 
     // One JSON line per request.
     std::mutex logMutex;
+    createPrivateFile(config.stateDir + "/sandbox-requests.log");
     std::ofstream requestLog(config.stateDir + "/sandbox-requests.log", std::ios::app);
     ctx.server.set_pre_routing_handler([](const httplib::Request &req, httplib::Response &res) {
         t_requestStart = sandbox::nowMs();
@@ -119,7 +154,7 @@ int main(int argc, char **argv) {
             line["query"] = query;
         }
         std::lock_guard lock(logMutex);
-        requestLog << line.dump() << '\n';
+        requestLog << sandbox::dumpJson(line) << '\n';
         requestLog.flush();
     });
     // The terminal treats 404 as a dead host, so a path without an endpoint answers 501.
@@ -205,6 +240,7 @@ int main(int argc, char **argv) {
         state["mqttAuthPort"] = broker.authPort();
         state["mqttAuthUser"] = broker.authUser();
         state["mqttAuthPassword"] = broker.authPassword();
+        state["brokerPid"] = broker.pid();
     }
     if (!writeJsonFile(hostsFile, sandbox::hostTable(ctx)) || !writeJsonFile(settingsFile, settings) ||
         !writeJsonFile(config.stateDir + "/sandbox-state.json", state)) {

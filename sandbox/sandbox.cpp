@@ -1,7 +1,11 @@
 #include "sandbox.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <map>
+#include <mutex>
+#include <random>
 #include <regex>
 
 namespace sandbox {
@@ -23,6 +27,11 @@ bool loadConfig(const std::string &path, Config &config, std::string &error) {
         config.seed = doc.value("seed", config.seed);
         config.stateDir = doc.value("stateDir", config.stateDir);
         config.location = doc.value("location", config.location);
+        if (doc.contains("tokens")) {
+            const json &t = doc["tokens"];
+            config.standingAccessToken = t.value("standing", config.standingAccessToken);
+            config.accessTokenLifetimeSeconds = t.value("lifetimeSeconds", config.accessTokenLifetimeSeconds);
+        }
         if (doc.contains("broker")) {
             const json &b = doc["broker"];
             config.broker = b.value("enabled", config.broker);
@@ -84,12 +93,90 @@ void handleEverywhere(Context &ctx, const std::string &method, const std::string
 
 void sendJson(httplib::Response &res, const json &body, int status) {
     res.status = status;
-    res.set_content(body.dump(), "application/json;charset=UTF-8");
+    res.set_content(dumpJson(body), "application/json;charset=UTF-8");
+}
+
+std::string dumpJson(const json &doc, int indent) {
+    return doc.dump(indent, ' ', false, json::error_handler_t::replace);
 }
 
 std::int64_t nowMs() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+namespace {
+
+struct IssuedToken {
+    std::string userId;
+    std::int64_t expiresAtMs = 0; // 0: never
+    bool revoked = false;
+};
+
+std::mutex g_tokenMutex;
+std::map<std::string, IssuedToken> g_tokens;
+
+std::string randomTokenPart() {
+    static std::mutex mutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 16; ++i) out += digits[generator() & 0xf];
+    return out;
+}
+
+} // namespace
+
+std::string TokenCheck::reason() const {
+    switch (state) {
+    case valid: return "valid";
+    case missing: return "access token required";
+    case unknown: return "unknown access token";
+    case expired: return "access token expired";
+    case revoked: return "access token revoked";
+    }
+    return {};
+}
+
+std::string issueAccessToken(const std::string &userId, std::int64_t lifetimeMs) {
+    const std::string token = "sbx-access-" + userId + "-" + randomTokenPart();
+    std::lock_guard lock(g_tokenMutex);
+    g_tokens[token] = IssuedToken{userId, nowMs() + std::max<std::int64_t>(lifetimeMs, 1), false};
+    return token;
+}
+
+void addStandingAccessToken(const std::string &token, const std::string &userId) {
+    if (token.empty()) return;
+    std::lock_guard lock(g_tokenMutex);
+    g_tokens[token] = IssuedToken{userId, 0, false};
+}
+
+TokenCheck checkAccessToken(const httplib::Request &req) {
+    const std::string authorization = req.get_header_value("Authorization");
+    if (authorization.rfind("Bearer ", 0) != 0 || authorization.size() <= 7) return {TokenCheck::missing, {}};
+    std::lock_guard lock(g_tokenMutex);
+    const auto found = g_tokens.find(authorization.substr(7));
+    if (found == g_tokens.end()) return {TokenCheck::unknown, {}};
+    if (found->second.revoked) return {TokenCheck::revoked, {}};
+    if (found->second.expiresAtMs != 0 && nowMs() >= found->second.expiresAtMs) return {TokenCheck::expired, {}};
+    return {TokenCheck::valid, found->second.userId};
+}
+
+bool expireAccessToken(const std::string &token) {
+    std::lock_guard lock(g_tokenMutex);
+    const auto found = g_tokens.find(token);
+    if (found == g_tokens.end()) return false;
+    found->second.expiresAtMs = nowMs();
+    return true;
+}
+
+bool revokeAccessToken(const std::string &token) {
+    std::lock_guard lock(g_tokenMutex);
+    const auto found = g_tokens.find(token);
+    if (found == g_tokens.end()) return false;
+    found->second.revoked = true;
+    return true;
 }
 
 json configItems(const Context &ctx) {

@@ -25,6 +25,11 @@ struct Config {
     std::string opensslExecutable = "openssl"; // makes the broker's test certificates
     std::string stateDir = "."; // logs, generated host table, settings overlay, state file
     std::string location = "common";
+    // An access token valid from the start (user "10001"), for tests that need a signed-in
+    // caller without going through the sign-in; empty: none.
+    std::string standingAccessToken = "sandbox-access";
+    // How long an access token from the sign-in stays valid.
+    std::int64_t accessTokenLifetimeSeconds = 7200;
 };
 
 // Reads a JSON config file over the defaults; false with a reason when it is unusable.
@@ -61,7 +66,31 @@ void handleEverywhere(Context &ctx, const std::string &method, const std::string
                       httplib::Server::Handler handler);
 
 void sendJson(httplib::Response &res, const json &body, int status = 200);
+// The JSON text of `doc`. Texts taken from a request (path, query, headers) may hold bytes
+// that are not UTF-8; they are written as U+FFFD instead of failing the answer.
+std::string dumpJson(const json &doc, int indent = -1);
 std::int64_t nowMs();
+
+// ---- access tokens -------------------------------------------------------------------------
+// The services that need a signed-in caller accept only access tokens the sandbox issued
+// (the sign-in, or the standing token of the config) that have neither expired nor been
+// revoked. Tests expire and revoke tokens through "/_sandbox/tokens/...".
+struct TokenCheck {
+    enum State { valid, missing, unknown, expired, revoked };
+    State state = missing;
+    std::string userId; // the token's user when valid
+    bool ok() const { return state == valid; }
+    // Why the token is refused: "access token required", "unknown access token", ...
+    std::string reason() const;
+};
+std::string issueAccessToken(const std::string &userId, std::int64_t lifetimeMs);
+// A token that never expires by itself (it may still be expired or revoked by a test).
+void addStandingAccessToken(const std::string &token, const std::string &userId);
+// Checks the "Authorization: Bearer <token>" header.
+TokenCheck checkAccessToken(const httplib::Request &req);
+// False for a token the sandbox never issued.
+bool expireAccessToken(const std::string &token);
+bool revokeAccessToken(const std::string &token);
 
 // The configuration document served by "/tenant/config" and the built-in host table the
 // terminal is started with.

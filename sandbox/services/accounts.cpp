@@ -1,7 +1,7 @@
 // The account gateway's switch of the current trade account ("tesseract"): POST
 // "/api/v2/account/switch" (query "account_type", "account_id", "customer_id") makes one of
 // the trading service's accounts the current one; GET "/api/v4/account/status" answers the
-// current account and the user's accounts. Both need an access token.
+// current account and the user's accounts. Both need a valid access token (401 otherwise).
 //
 // Test helper: POST "/_sandbox/accounts/reset" makes the cash account current again.
 #include "market/exchange.h"
@@ -45,9 +45,13 @@ void refused(httplib::Response &res, int code, const std::string &message) {
 }
 
 bool authorized(const httplib::Request &req, httplib::Response &res) {
-    const std::string authorization = req.get_header_value("Authorization");
-    if (authorization.rfind("Bearer ", 0) == 0 && authorization.size() > 7) return true;
-    sendJson(res, {{"is_succ", false}, {"data", {{"error_code", 401}, {"error", "unauthorized"}}}}, 401);
+    const TokenCheck token = checkAccessToken(req);
+    if (token.ok()) return true;
+    const char *error = token.state == TokenCheck::missing ? "unauthorized" : "invalid_token";
+    sendJson(res,
+             {{"is_succ", false},
+              {"data", {{"error_code", 401}, {"error", error}, {"error_message", token.reason()}}}},
+             401);
     return false;
 }
 

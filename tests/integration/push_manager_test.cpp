@@ -133,7 +133,7 @@ TEST_F(PushManagerTest, AFilledOrderIsPushedToTheAccountTopics) {
 
     httplib::Client trade("127.0.0.1", sandbox().info().httpPort);
     const auto placed = trade.Post("/trade/orders?account_id=1000001&symbol=BTC&action=BUY&order_type=MKT&total_quantity=1",
-                                   httplib::Headers{{"Authorization", "Bearer token"}, {"TradeToken", "trade"}}, "", "text/plain");
+                                   httplib::Headers{{"Authorization", "Bearer sandbox-access"}, {"TradeToken", "trade"}}, "", "text/plain");
     ASSERT_TRUE(placed);
     ASSERT_EQ(nlohmann::json::parse(placed->body)["status"], "ok") << placed->body;
 

@@ -6,9 +6,20 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 namespace qx::test {
+
+void endWithParent(QProcess &process) {
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) ::_exit(127); // the parent died before the line above
+    });
+}
 
 SandboxProcess::SandboxProcess() : SandboxProcess(Options{}) {}
 
@@ -34,6 +45,8 @@ bool SandboxProcess::start(QString *error) {
     m_process->setArguments(args);
     m_process->setStandardOutputFile(m_dir.filePath(QStringLiteral("sandbox.out.log")));
     m_process->setStandardErrorFile(m_dir.filePath(QStringLiteral("sandbox.err.log")));
+    // A test process that aborts or is killed takes the sandbox (and so its broker) with it.
+    endWithParent(*m_process);
     m_process->start();
     if (!m_process->waitForStarted(10000)) {
         if (error) *error = QStringLiteral("sandbox did not start: %1").arg(m_process->errorString());
@@ -66,6 +79,8 @@ bool SandboxProcess::start(QString *error) {
     m_info.baseUrl = state.value(QStringLiteral("baseUrl")).toString();
     m_info.hostsFile = state.value(QStringLiteral("hostsFile")).toString();
     m_info.settingsFile = state.value(QStringLiteral("settingsFile")).toString();
+    m_info.pid = state.value(QStringLiteral("pid")).toInteger();
+    m_info.brokerPid = state.value(QStringLiteral("brokerPid")).toInteger();
     return m_info.httpPort > 0;
 }
 

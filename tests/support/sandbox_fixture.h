@@ -11,6 +11,10 @@
 
 namespace qx::test {
 
+// Makes the process `process` starts end (SIGTERM) when the thread that starts it ends, so a
+// test that aborts or is killed leaves no helper process behind. Call before start().
+void endWithParent(QProcess &process);
+
 struct SandboxInfo {
     int httpPort = 0;
     int mqttPort = 0;     // 0 when started without a broker
@@ -26,6 +30,8 @@ struct SandboxInfo {
     QString hostsFile;    // host table pointing every service at the sandbox
     QString settingsFile; // settings overlay for the terminal
     QString stateDir;     // logs and generated files
+    qint64 pid = 0;       // the sandbox's process id
+    qint64 brokerPid = 0; // its broker's, 0 without a broker
 };
 
 class SandboxProcess {
