@@ -3,11 +3,16 @@
 #   qx_add_domain(<target> DIR <folder> DEPS <libs...> [WIDGETS] [EXCLUDE <subfolders...>])
 #       One static library from every .cpp/.h under <folder> (re-globbed when files appear).
 #       A folder with no sources yet gives an interface library, so later domains can link it.
-#   qx_add_test_suite(<name> DIR <folder> LABEL <unit|integration|ui> LIBS <libs...> [UI])
-#       One GoogleTest executable from every .cpp under <folder>, registered with CTest under LABEL.
+#   qx_add_test_suite(<name> DIR <folder> LABEL <unit|integration|ui> LIBS <libs...> [UI] [FLAT])
+#       One GoogleTest executable from every .cpp under <folder> (FLAT: not its subfolders),
+#       registered with CTest under LABEL.
+#   qx_add_test_area(<domain> LABEL <label> LIBS <libs...> [UI])
+#       One such executable per subfolder of tests/<domain>/, and one for the files directly in it.
 
 set(QX_PCH_CORE ${CMAKE_SOURCE_DIR}/cmake/pch/qx_pch_core.h)
 set(QX_PCH_WIDGETS ${CMAKE_SOURCE_DIR}/cmake/pch/qx_pch_widgets.h)
+set(QX_PCH_TEST ${CMAKE_SOURCE_DIR}/cmake/pch/qx_pch_test.h)
+set(QX_PCH_TEST_WIDGETS ${CMAKE_SOURCE_DIR}/cmake/pch/qx_pch_test_widgets.h)
 
 function(qx_collect_sources out dir)
   cmake_parse_arguments(A "" "" "EXCLUDE" ${ARGN})
@@ -37,31 +42,62 @@ function(qx_add_domain target)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} PUBLIC ${A_DEPS})
     qx_use_pch(${target} ${A_WIDGETS})
+    qx_add_header_check(${target} DIR ${A_DIR} EXCLUDE ${A_EXCLUDE})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${target} INTERFACE ${A_DEPS})
   endif()
+  # Code that links the domain (the test mains) can tell: QX_LINKED_QX_CORE and the like.
+  string(TOUPPER ${target} upper)
+  target_compile_definitions(${target} INTERFACE QX_LINKED_${upper})
 endfunction()
 
 function(qx_add_test_suite name)
-  cmake_parse_arguments(A "UI" "DIR;LABEL" "LIBS" ${ARGN})
-  qx_collect_sources(srcs ${A_DIR})
-  list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  cmake_parse_arguments(A "UI;FLAT" "DIR;LABEL" "LIBS" ${ARGN})
+  if(A_FLAT)
+    file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${A_DIR}/*.cpp)
+  else()
+    qx_collect_sources(srcs ${A_DIR})
+    list(FILTER srcs INCLUDE REGEX "\\.cpp$")
+  endif()
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
-  # Test files keep file-local helpers with short names; batching them into one unit would clash.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  # Test files are batched like the libraries: the suite's includes (GoogleTest, Qt, the records
+  # under test) are parsed once per batch instead of once per file. File-local helpers therefore
+  # live in anonymous namespaces with names distinct within the suite.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF UNITY_BUILD_BATCH_SIZE 8)
   if(A_UI)
     target_link_libraries(${name} PRIVATE qx_test_main_ui ${A_LIBS})
-    qx_use_pch(${name} TRUE)
+    target_precompile_headers(${name} PRIVATE ${QX_PCH_TEST_WIDGETS})
   else()
     target_link_libraries(${name} PRIVATE qx_test_main ${A_LIBS})
-    qx_use_pch(${name} FALSE)
+    target_precompile_headers(${name} PRIVATE ${QX_PCH_TEST})
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT 600
     ENVIRONMENT "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_BINARY_DIR=${CMAKE_BINARY_DIR}")
+endfunction()
+
+# One test executable per subsystem folder, so that the suites of one area build, link and run
+# apart from the others: tests/<domain>/<folder>/ becomes test_<domain>_<folder>, and the files
+# directly under tests/<domain>/ become test_<domain>.
+#   qx_add_test_area(<domain> LABEL <label> LIBS <libs...> [UI])
+function(qx_add_test_area domain)
+  cmake_parse_arguments(A "UI" "LABEL" "LIBS" ${ARGN})
+  set(ui)
+  if(A_UI)
+    set(ui UI)
+  endif()
+  qx_add_test_suite(test_${domain} DIR tests/${domain} FLAT LABEL ${A_LABEL} LIBS ${A_LIBS} ${ui})
+  file(GLOB children CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/${domain}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child})
+      get_filename_component(folder ${child} NAME)
+      qx_add_test_suite(test_${domain}_${folder} DIR tests/${domain}/${folder} LABEL ${A_LABEL}
+                        LIBS ${A_LIBS} ${ui})
+    endif()
+  endforeach()
 endfunction()

@@ -27,7 +27,7 @@ struct QXResultSet::Statement {
     }
 };
 
-namespace QXDatabaseQueueDetail {
+namespace {
 
 constexpr int kDefaultBusyTimeoutMs = 5000;
 
@@ -109,9 +109,7 @@ int bindValue(sqlite3_stmt *statement, int index, const qx::Value &value) {
     }
 }
 
-} // namespace QXDatabaseQueueDetail
-
-using namespace QXDatabaseQueueDetail;
+} // namespace
 
 // ---- errors ---------------------------------------------------------------------------------
 

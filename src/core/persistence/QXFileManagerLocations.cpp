@@ -12,7 +12,7 @@
 
 #include <mutex>
 
-namespace QXFileManagerLocationsDetail {
+namespace {
 
 struct Roots {
     std::mutex mutex;
@@ -50,9 +50,7 @@ QString platformFolder(QStandardPaths::StandardLocation location) {
     return QStandardPaths::writableLocation(location);
 }
 
-} // namespace QXFileManagerLocationsDetail
-
-using namespace QXFileManagerLocationsDetail;
+} // namespace
 
 void QXFileManager::setDocumentRoot(const QString &path) {
     std::lock_guard lock(roots().mutex);

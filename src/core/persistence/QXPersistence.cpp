@@ -21,7 +21,7 @@ struct QXPersistence::WriteState {
     QString corruptFile;
 };
 
-namespace QXPersistenceDetail {
+namespace {
 
 struct Process {
     std::mutex mutex;
@@ -155,9 +155,7 @@ bool refuseValue(const qx::Value &value, const QString &key, const QString &grou
     return true;
 }
 
-} // namespace QXPersistenceDetail
-
-using namespace QXPersistenceDetail;
+} // namespace
 
 // ---- process-wide ---------------------------------------------------------------------------
 

@@ -7,7 +7,7 @@
 #include "core/utilities/QXNumberFormat.h"
 #include "platform/number.h"
 
-namespace QXPreferenceDetail {
+namespace {
 
 struct EnvironmentHolder {
     std::mutex mutex;
@@ -79,9 +79,7 @@ QString defaultContentLang() {
     return QXPreference::language() == 3 ? QStringLiteral("en") : QStringLiteral("all");
 }
 
-} // namespace QXPreferenceDetail
-
-using namespace QXPreferenceDetail;
+} // namespace
 
 // ---- set-up ---------------------------------------------------------------------------------
 
@@ -202,7 +200,7 @@ bool QXPreference::change(const QString &key, const qx::Value &newValue, const Q
     return true;
 }
 
-namespace QXPreferenceDetail {
+namespace {
 
 qint64 signedValue(const qx::Value &value, qint64 fallback) {
     return isNumeric(value) ? value.toLongLong() : fallback;
@@ -216,7 +214,7 @@ QString textValue(const qx::Value &value) {
     return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
 }
 
-} // namespace QXPreferenceDetail
+} // namespace
 
 // ---- display --------------------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-namespace QXPreferenceMonitorDetail {
+namespace {
 
 struct ActionRegistration {
     const void *receiver;
@@ -31,9 +31,7 @@ QString registrationKey(const QByteArray &action, QStringList keys) {
            keys.join(QChar(0x1F));
 }
 
-} // namespace QXPreferenceMonitorDetail
-
-using namespace QXPreferenceMonitorDetail;
+} // namespace
 
 bool QXPreferenceMonitor::hasName(const QStringList &keys) {
     for (const QString &key : keys)

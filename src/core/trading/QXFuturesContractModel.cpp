@@ -12,7 +12,7 @@
 using JSONObject::mapField;
 using JSONObject::Mapper;
 
-namespace qx_futures_detail {
+namespace {
 
 const QString kFuturesDash = QStringLiteral("--");
 
@@ -27,9 +27,7 @@ bool isWhole(const qx::Decimal &value) {
     return value.rounded(0, qx::RoundingMode::Down) == value;
 }
 
-} // namespace qx_futures_detail
-
-using namespace qx_futures_detail;
+} // namespace
 
 bool QXFuturesContractModel::isInterestQuoted() const {
     return m_quotesDisplayType.compare(QLatin1String("Interest"), Qt::CaseInsensitive) == 0 ||

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace qx_order_adaptor_detail {
+namespace {
 
 const QString kOrderDash = QStringLiteral("--");
 
@@ -64,9 +64,7 @@ bool isTrailing(QXOrderType type) {
     return type == QXOrderTypeTRAIL || type == QXOrderTypeTRAILLMT;
 }
 
-} // namespace qx_order_adaptor_detail
-
-using namespace qx_order_adaptor_detail;
+} // namespace
 
 QXOrderAdaptor::QXOrderAdaptor(const QXOrderModel *order)
     : m_order(order) {}
@@ -214,7 +212,7 @@ std::optional<QString> QXOrderAdaptor::trailLimitOffsetRawValue() const {
 
 // ---- numbers and trade prices ----
 
-namespace qx_order_adaptor_detail {
+namespace {
 
 std::optional<QString> numericText(const std::optional<qx::Decimal> &value) {
     if (!value || value->isNaN()) return std::nullopt;
@@ -232,7 +230,7 @@ std::optional<qx::Decimal> inCurrency(std::optional<qx::Decimal> price, const st
     return price;
 }
 
-} // namespace qx_order_adaptor_detail
+} // namespace
 
 std::optional<QString> QXOrderAdaptor::numericLimitPrice() const {
     return m_order ? numericText(m_order->limitPrice()) : std::nullopt;
@@ -493,7 +491,7 @@ std::optional<QString> QXOrderAdaptor::displayTrailLimitOffsetRawValue() const {
     return withCurrency(formatPrice(qx::Decimal::fromString(*offset), false));
 }
 
-namespace qx_order_adaptor_detail {
+namespace {
 
 QString quantityUnit(const QXOrderModel &order) {
     switch (order.qx_secType()) {
@@ -509,7 +507,7 @@ QString quantityUnit(const QXOrderModel &order) {
     }
 }
 
-} // namespace qx_order_adaptor_detail
+} // namespace
 
 QString QXOrderAdaptor::displayTotalQuantityWithoutUnit() const {
     return m_order ? quantityText(m_order->totalQuantityDecimal()) : kOrderDash;
@@ -649,14 +647,14 @@ QStringList QXOrderAdaptor::fundTagImages() const {
     return images;
 }
 
-namespace qx_order_adaptor_detail {
+namespace {
 
 QString dateTimeText(double ms) {
     if (ms <= 0) return QStringLiteral("--");
     return QXDateExtension::YMDHMSFormat(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms)));
 }
 
-} // namespace qx_order_adaptor_detail
+} // namespace
 
 QString QXOrderAdaptor::displayPlaceTime() const {
     std::lock_guard lock(m_cacheMutex);

@@ -11,7 +11,7 @@
 using JSONObject::mapField;
 using JSONObject::Mapper;
 
-namespace qx_order_model_detail {
+namespace {
 
 // Enumerations travel as their integer values.
 template <class E> void mapEnum(E &field, Mapper &mapper, const QString &key) {
@@ -25,9 +25,7 @@ bool hasKey(const Mapper &mapper, const QString &key) {
     return mapper.dictionary().contains(key) && !qx::isNullValue(mapper.dictionary().value(key));
 }
 
-} // namespace qx_order_model_detail
-
-using namespace qx_order_model_detail;
+} // namespace
 
 QXOrderModel::LazyState::LazyState() = default;
 QXOrderModel::LazyState::LazyState(const LazyState &) {}
@@ -433,7 +431,7 @@ void QXIBOrderModel::didMapFields(Mapper &mapper) {
 
 // ---- legs ----
 
-namespace qx_order_leg_detail {
+namespace {
 
 QString legQuantityText(const QXOptionalDecimal &quantity) {
     if (!quantity) return QStringLiteral("--");
@@ -447,9 +445,7 @@ QString legTimeText(double ms) {
         .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-} // namespace qx_order_leg_detail
-
-using namespace qx_order_leg_detail;
+} // namespace
 
 QString QXOrderLegModel::displayName() const {
     return nameCN().isEmpty() ? symbol() : nameCN();

@@ -5,7 +5,7 @@
 
 using JSONObject::mapField;
 
-namespace qx_order_records_detail {
+namespace {
 
 void recordPutText(QVariantMap &map, const QString &key, const QString &text) {
     if (!text.isNull()) map.insert(key, text);
@@ -15,9 +15,7 @@ void recordPutValue(QVariantMap &map, const QString &key, const qx::Value &value
     if (value.isValid() && !qx::isNullValue(value)) map.insert(key, value);
 }
 
-} // namespace qx_order_records_detail
-
-using namespace qx_order_records_detail;
+} // namespace
 
 void QXOrderConditionInfo::setType(const QString &type) {
     m_type = type;

@@ -15,7 +15,7 @@ using JSONObject::mapField;
 using JSONObject::Mapper;
 namespace pb = com::quarnhold::alpha::asset;
 
-namespace qx_position_detail {
+namespace {
 
 const QString kPositionDash = QStringLiteral("--");
 
@@ -74,9 +74,7 @@ template <class Snapshot> QVariantMap commonSnapshotValues(const Snapshot &s) {
     return d;
 }
 
-} // namespace qx_position_detail
-
-using namespace qx_position_detail;
+} // namespace
 
 QXPortfolioPositionModel::QXPortfolioPositionModel() = default;
 QXPortfolioPositionModel::QXPortfolioPositionModel(const QXPortfolioPositionModel &) = default;

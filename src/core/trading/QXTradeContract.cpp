@@ -7,7 +7,7 @@
 using JSONObject::mapField;
 using JSONObject::Mapper;
 
-namespace qx_trade_contract_detail {
+namespace {
 
 bool expiredSince(std::uint64_t madeAt, std::uint64_t ageMs) {
     const double now = QXServerTimestampHook()();
@@ -18,9 +18,7 @@ void appendOnce(QStringList &list, const QString &text) {
     if (!text.isEmpty() && !list.contains(text)) list.append(text);
 }
 
-} // namespace qx_trade_contract_detail
-
-using namespace qx_trade_contract_detail;
+} // namespace
 
 std::optional<qx::Decimal> QXTickSizeRange::begin() const {
     return qx::Decimal::parse(QStringView(m_begin).trimmed());

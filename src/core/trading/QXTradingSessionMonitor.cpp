@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <mutex>
 
-namespace qx_session_monitor_detail {
+namespace {
 
 constexpr qint64 kGuardIntervalMs = 60000;
 
@@ -32,9 +32,7 @@ std::optional<qint64> sessionCode(const QString &type) {
     return std::nullopt;
 }
 
-} // namespace qx_session_monitor_detail
-
-using namespace qx_session_monitor_detail;
+} // namespace
 
 struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSessionMonitor::State> {
     qx::Clock *clock = nullptr;

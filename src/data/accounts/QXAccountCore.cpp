@@ -30,7 +30,7 @@ QXAccountCore::Environment environment() {
     return env;
 }
 
-using namespace com::quarnhold::alpha::asset;
+namespace asset_pb = com::quarnhold::alpha::asset;
 
 // Adds a view's request to the context's list once, naming the context it is filed in.
 template <class R>

@@ -14,23 +14,23 @@
 
 #include <algorithm>
 
-namespace qx_trade_engine {
+namespace {
 
-using Ptr = QXOminibusTradeEngine::Ptr;
-using Maker = QXOminibusTradeEngine::Maker;
+using TradePtr = QXOminibusTradeEngine::Ptr;
+using TradeMaker = QXOminibusTradeEngine::Maker;
 using qx_services::put;
 
-Ptr endpoint(Maker maker, QXRequestHTTPMethod method, const QString &path) {
+TradePtr tradeEndpoint(TradeMaker maker, QXRequestHTTPMethod method, const QString &path) {
     return qx_services::endpoint<QXOminibusTradeEngine>(maker, method, path);
 }
 
-Ptr invalid(Maker maker, const char *selector) {
+TradePtr invalidTrade(TradeMaker maker, const char *selector) {
     return qx_services::invalid<QXOminibusTradeEngine>(maker, selector);
 }
 
 // The form serializer: the order dictionary rides in the query, the body stays empty.
-Ptr formEngine(Maker maker, const QString &path, const qx::ValueMap &query) {
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, path);
+TradePtr formEngine(TradeMaker maker, const QString &path, const qx::ValueMap &query) {
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, path);
     engine->appendQuery(query);
     engine->setRequestSerializerType(QXSerializerType::http);
     return engine;
@@ -116,9 +116,7 @@ QString joined(const QStringList &ids) {
     return ids.join(QLatin1Char(','));
 }
 
-} // namespace qx_trade_engine
-
-using namespace qx_trade_engine;
+} // namespace
 
 // ---- service -------------------------------------------------------------------------------
 
@@ -176,7 +174,7 @@ qx::ValueMap QXOminibusTradeEngine::positionParams() {
     return params;
 }
 
-QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::correctEngine(const Ptr &engine, const qx::Value &accountId) {
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::correctEngine(const TradePtr &engine, const qx::Value &accountId) {
     if (!engine || qx::isNullValue(accountId) || engine->isVirtualTrade()) return engine;
     const QList<QXServiceOmnibusAccount> accounts = QXServiceProviders::omnibusAccounts()();
     if (accounts.size() <= 1) return engine;
@@ -198,14 +196,14 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::correctEngine(const Ptr &engin
 
 // ---- placement, modification, cancellation -------------------------------------------------
 
-QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::placeOrderWithParams(const qx::ValueMap &params, Maker maker) {
-    if (params.isEmpty()) return invalid(maker, "placeOrderWithParams:");
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::placeOrderWithParams(const qx::ValueMap &params, TradeMaker maker) {
+    if (params.isEmpty()) return invalidTrade(maker, "placeOrderWithParams:");
     return formEngine(maker, QStringLiteral("/orders"), params);
 }
 
-QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::placeMultiOrdersWithParams(const qx::ValueMap &params, Maker maker) {
-    if (params.isEmpty()) return invalid(maker, "placeMultiOrdersWithParams:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/orders/multi"));
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::placeMultiOrdersWithParams(const qx::ValueMap &params, TradeMaker maker) {
+    if (params.isEmpty()) return invalidTrade(maker, "placeMultiOrdersWithParams:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/orders/multi"));
     engine->appendParams(params);
     qx::ValueMap query;
     put(query, QStringLiteral("account_id"), currentAccount());
@@ -214,22 +212,22 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::placeMultiOrdersWithParams(con
     return engine;
 }
 
-QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::placeOrderOddLotWithParams(const qx::ValueMap &params, Maker maker) {
-    if (params.isEmpty()) return invalid(maker, "placeOrderOddLotWithParams:");
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::placeOrderOddLotWithParams(const qx::ValueMap &params, TradeMaker maker) {
+    if (params.isEmpty()) return invalidTrade(maker, "placeOrderOddLotWithParams:");
     return formEngine(maker, QStringLiteral("/orders/odd"), params);
 }
 
-QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::tradeOrderModifyWithParams(const qx::ValueMap &params, Maker maker) {
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::tradeOrderModifyWithParams(const qx::ValueMap &params, TradeMaker maker) {
     // Without an order id the path would be "/orders//modify": refuse instead.
     const QString id = QXURLEncoding::parameterText(params.value(QStringLiteral("id")));
-    if (params.isEmpty() || !qx_services::usable(id)) return invalid(maker, "tradeOrderModifyWithParams:");
+    if (params.isEmpty() || !qx_services::usable(id)) return invalidTrade(maker, "tradeOrderModifyWithParams:");
     return formEngine(maker, QStringLiteral("/orders/%1/modify").arg(qx_services::segment(id)), params);
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::tradeCancelOrderWithId(const QString &orderId,
-                                                                         const QString &accountId, Maker maker) {
-    if (!qx_services::usable(orderId)) return invalid(maker, "tradeCancelOrderWithId:withAccountId:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST,
+                                                                         const QString &accountId, TradeMaker maker) {
+    if (!qx_services::usable(orderId)) return invalidTrade(maker, "tradeCancelOrderWithId:withAccountId:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST,
                           QStringLiteral("/orders/%1/cancel").arg(qx_services::segment(orderId)));
     qx::ValueMap query{{QStringLiteral("orderId"), orderId}};
     put(query, QStringLiteral("account_id"), accountId);
@@ -238,32 +236,32 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::tradeCancelOrderWithId(const Q
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::tradeBatchCancelOrderWithId(const QStringList &orderIds,
-                                                                              const QString &accountId, Maker maker) {
-    if (orderIds.isEmpty()) return invalid(maker, "tradeBatchCancelOrderWithId:withAccountId:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/orders/cancel"));
+                                                                              const QString &accountId, TradeMaker maker) {
+    if (orderIds.isEmpty()) return invalidTrade(maker, "tradeBatchCancelOrderWithId:withAccountId:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/orders/cancel"));
     engine->appendParams({{QStringLiteral("order_ids"), QVariant(orderIds).toList()}});
     if (!accountId.isEmpty()) engine->appendQuery({{QStringLiteral("account_id"), accountId}});
     return engine;
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchPreviewOrderInfoWithParams(const qx::ValueMap &params,
-                                                                                  Maker maker) {
-    if (params.isEmpty()) return invalid(maker, "fetchPreviewOrderInfoWithParams:");
+                                                                                  TradeMaker maker) {
+    if (params.isEmpty()) return invalidTrade(maker, "fetchPreviewOrderInfoWithParams:");
     return formEngine(maker, QStringLiteral("/orders/check"), params);
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOrdersForexPreviewWithParams(const qx::ValueMap &params,
-                                                                                    Maker maker) {
-    if (params.isEmpty()) return invalid(maker, "fetchOrdersForexPreviewWithParams:");
+                                                                                    TradeMaker maker) {
+    if (params.isEmpty()) return invalidTrade(maker, "fetchOrdersForexPreviewWithParams:");
     return formEngine(maker, QStringLiteral("/orders/preview"), params);
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::batchOrdersPreTradePreviewWithParams(const qx::ValueMap &params,
                                                                                        const QString &accountId,
-                                                                                       Maker maker) {
+                                                                                       TradeMaker maker) {
     if (params.isEmpty() || accountId.isEmpty())
-        return invalid(maker, "batchOrdersPreTradePreviewWithParams:accountId:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/orders/pretrade-preview"));
+        return invalidTrade(maker, "batchOrdersPreTradePreviewWithParams:accountId:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/orders/pretrade-preview"));
     engine->appendParams(params);
     engine->appendQuery({{QStringLiteral("account_id"), accountId}});
     engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
@@ -275,10 +273,10 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::batchOrdersPreTradePreviewWith
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::singleOrderPreTradePreViewWithParams(const qx::ValueMap &params,
                                                                                        const QString &reqType,
                                                                                        const QString &accountId,
-                                                                                       Maker maker) {
+                                                                                       TradeMaker maker) {
     if (params.isEmpty() || reqType.isEmpty() || accountId.isEmpty())
-        return invalid(maker, "singleOrderPreTradePreViewWithParams:reqType:accountId:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/orders/pretrade-preview"));
+        return invalidTrade(maker, "singleOrderPreTradePreViewWithParams:reqType:accountId:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/orders/pretrade-preview"));
     engine->appendParams({{QStringLiteral("orderReqType"), reqType}, {QStringLiteral("orderReqs"), qx::ValueList{params}}});
     engine->appendQuery({{QStringLiteral("account_id"), accountId}});
     return engine;
@@ -287,10 +285,10 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::singleOrderPreTradePreViewWith
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchEstimateQuantityOfSecurity(
     const std::shared_ptr<QXSecurity> &security, const qx::Value &limitPrice, const qx::Value &stopPrice,
     quint64 orderType, quint64 action, quint64 delegateType, bool fractionalShare, bool isOddLotOrder,
-    const QString &orderId, const QString &timeOfTransaction, Maker maker) {
+    const QString &orderId, const QString &timeOfTransaction, TradeMaker maker) {
     const char *selector = "fetchEstimateQuantityOfSecurity:limitPrice:stopPrice:orderType:action:delegateType:"
                            "fractionalShare:isOddLotOrder:orderId:timeOfTransaction:";
-    if (!security || QXCodePredicates::isFUTSecType(security->secType())) return invalid(maker, selector);
+    if (!security || QXCodePredicates::isFUTSecType(security->secType())) return invalidTrade(maker, selector);
     qx::ValueMap params;
     put(params, QStringLiteral("sec_type"), security->secType());
     put(params, QStringLiteral("symbol"), security->symbol());
@@ -315,15 +313,15 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchEstimateQuantityOfSecurit
     if ((orderType == 1 || orderType == 2) && fractionalShare)
         params.insert(QStringLiteral("enable_fractional_share"), true);
     if (isOddLotOrder) params.insert(QStringLiteral("attrs"), QStringLiteral("ODD_LOT"));
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/orders/estimate-quantity"));
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/orders/estimate-quantity"));
     engine->appendParams(params);
     return engine;
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::authritiesCheckWithParams(const qx::ValueList &checks,
-                                                                            const QString &accountId, Maker maker) {
-    if (checks.isEmpty() || accountId.isEmpty()) return invalid(maker, "authritiesCheckWithParams:accountId:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/authorities/check"));
+                                                                            const QString &accountId, TradeMaker maker) {
+    if (checks.isEmpty() || accountId.isEmpty()) return invalidTrade(maker, "authritiesCheckWithParams:accountId:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/authorities/check"));
     engine->appendParams({{QStringLiteral("authorityCheckReqs"), checks}});
     engine->appendQuery({{QStringLiteral("accountId"), accountId}});
     return engine;
@@ -331,8 +329,8 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::authritiesCheckWithParams(cons
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchInquiryWithAccountID(const QString &accountId,
                                                                             const std::shared_ptr<QXSecurity> &security,
-                                                                            Maker maker) {
-    if (accountId.isEmpty() || !security) return invalid(maker, "fetchInquiryWithAccountID:security:");
+                                                                            TradeMaker maker) {
+    if (accountId.isEmpty() || !security) return invalidTrade(maker, "fetchInquiryWithAccountID:security:");
     qx::ValueMap params;
     put(params, QStringLiteral("productType"), security->secType());
     params.insert(QStringLiteral("requestSource"), QStringLiteral("AUTO"));
@@ -344,7 +342,7 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchInquiryWithAccountID(cons
     }
     params.insert(QStringLiteral("action"), QStringLiteral("ALL"));
     params.insert(QStringLiteral("quantity"), 100);
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QXOminibusTradeAPI::userInquiry());
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QXOminibusTradeAPI::userInquiry());
     engine->appendParams(params);
     engine->appendQuery({{QStringLiteral("account_id"), accountId}});
     return engine;
@@ -352,7 +350,7 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchInquiryWithAccountID(cons
 
 // ---- orders --------------------------------------------------------------------------------
 
-namespace qx_trade_engine {
+namespace {
 
 qx::ValueMap orderListQuery(const QString &accountId, qint64 status, const qx::Value &start, const qx::Value &end) {
     qx::ValueMap query;
@@ -365,18 +363,18 @@ qx::ValueMap orderListQuery(const QString &accountId, qint64 status, const qx::V
 }
 
 // Order lists: the list as answered (paper or omnibus orders alike, as dictionaries).
-void orderModels(const Ptr &engine) {
+void orderModels(const TradePtr &engine) {
     engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::listOrNull(answer); });
 }
 
-} // namespace qx_trade_engine
+} // namespace
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchUserOrdersWithAccountID(const QString &accountId,
                                                                                qint64 orderStatus,
                                                                                const qx::Value &startDate,
-                                                                               const qx::Value &endDate, Maker maker) {
-    if (accountId.isEmpty()) return invalid(maker, "fetchUserOrdersWithAccountID:orderStatus:startDate:endDate:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/orders"));
+                                                                               const qx::Value &endDate, TradeMaker maker) {
+    if (accountId.isEmpty()) return invalidTrade(maker, "fetchUserOrdersWithAccountID:orderStatus:startDate:endDate:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/orders"));
     engine->appendQuery(orderListQuery(accountId, orderStatus, startDate, endDate));
     orderModels(engine);
     return engine;
@@ -384,10 +382,10 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchUserOrdersWithAccountID(c
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationOrdersWithGroupID(
     const QString &groupId, const QString &accountId, qint64 orderStatus, const qx::Value &startDate,
-    const qx::Value &endDate, Maker maker) {
+    const qx::Value &endDate, TradeMaker maker) {
     if (groupId.isEmpty() || accountId.isEmpty())
-        return invalid(maker, "fetchAllocationOrdersWithGroupID:accountID:orderStatus:startDate:endDate:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/allocation-orders/orders"));
+        return invalidTrade(maker, "fetchAllocationOrdersWithGroupID:accountID:orderStatus:startDate:endDate:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/allocation-orders/orders"));
     qx::ValueMap query = orderListQuery(accountId, orderStatus, startDate, endDate);
     query.insert(QStringLiteral("group_id"), groupId);
     engine->appendQuery(query);
@@ -399,8 +397,8 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchMOClientsOrdersWithAccoun
                                                                                     qint64 limit,
                                                                                     const qx::Value &startDate,
                                                                                     const qx::Value &endDate,
-                                                                                    Maker maker) {
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/multi-accounts/orders/recent"));
+                                                                                    TradeMaker maker) {
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/multi-accounts/orders/recent"));
     qx::ValueMap query;
     put(query, QStringLiteral("order_status_type"), orderStatusText(orderStatus));
     put(query, QStringLiteral("since_date"), startDate);
@@ -412,9 +410,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchMOClientsOrdersWithAccoun
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOrderDetailWithOrderId(const QString &orderId,
-                                                                              const QString &accountId, Maker maker) {
-    if (!qx_services::usable(orderId)) return invalid(maker, "fetchOrderDetailWithOrderId:accountId:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/orders/%1").arg(qx_services::segment(orderId)));
+                                                                              const QString &accountId, TradeMaker maker) {
+    if (!qx_services::usable(orderId)) return invalidTrade(maker, "fetchOrderDetailWithOrderId:accountId:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/orders/%1").arg(qx_services::segment(orderId)));
     qx::ValueMap query;
     put(query, QStringLiteral("account_id"), accountId);
     query.insert(QStringLiteral("show_charges"), true);
@@ -422,9 +420,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOrderDetailWithOrderId(co
     return correctEngine(engine, accountId.isEmpty() ? qx::Value() : qx::Value(accountId));
 }
 
-QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOminibusTradeFilledDetails(const QString &orderId, Maker maker) {
-    if (!qx_services::usable(orderId)) return invalid(maker, "fetchOminibusTradeFilledDetails:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET,
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOminibusTradeFilledDetails(const QString &orderId, TradeMaker maker) {
+    if (!qx_services::usable(orderId)) return invalidTrade(maker, "fetchOminibusTradeFilledDetails:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET,
                           QStringLiteral("/orders/%1/trades").arg(qx_services::segment(orderId)));
     qx::ValueMap query;
     put(query, QStringLiteral("account_id"), currentAccount());
@@ -434,10 +432,10 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOminibusTradeFilledDetail
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOminibusTradeFilledDetailsWithOrderId(const QString &orderId,
                                                                                              const QString &accountId,
-                                                                                             Maker maker) {
+                                                                                             TradeMaker maker) {
     if (!qx_services::usable(orderId) || accountId.isEmpty())
-        return invalid(maker, "fetchOminibusTradeFilledDetailsWithOrderId:accountId:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET,
+        return invalidTrade(maker, "fetchOminibusTradeFilledDetailsWithOrderId:accountId:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET,
                           QStringLiteral("/orders/%1/trades").arg(qx_services::segment(orderId)));
     engine->appendQuery({{QStringLiteral("account_id"), accountId}});
     return correctEngine(engine, accountId);
@@ -445,38 +443,38 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOminibusTradeFilledDetail
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAssociateOrdersWithOrderId(const QString &orderId,
                                                                                   const QString &accountId,
-                                                                                  Maker maker) {
-    if (!qx_services::usable(orderId)) return invalid(maker, "fetchAssociateOrdersWithOrderId:accountId:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET,
+                                                                                  TradeMaker maker) {
+    if (!qx_services::usable(orderId)) return invalidTrade(maker, "fetchAssociateOrdersWithOrderId:accountId:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET,
                           QStringLiteral("/orders/%1/associate").arg(qx_services::segment(orderId)));
     return correctEngine(engine, accountId.isEmpty() ? qx::Value() : qx::Value(accountId));
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOrderHistoryWithOrderId(const QString &orderId,
-                                                                               const QString &accountId, Maker maker) {
+                                                                               const QString &accountId, TradeMaker maker) {
     if (!qx_services::usable(orderId) || accountId.isEmpty())
-        return invalid(maker, "fetchOrderHistoryWithOrderId:accountId:");
+        return invalidTrade(maker, "fetchOrderHistoryWithOrderId:accountId:");
     static const QRegularExpression brace(QStringLiteral("\\{.*?\\}"));
     QString path = QStringLiteral("/orders/{orderId}/histories");
     path.replace(brace, qx_services::segment(orderId));
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, path);
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, path);
     engine->appendQuery({{QStringLiteral("account_id"), accountId}});
     return engine;
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationSubOrdersOfSuperOrderIDs(const QStringList &ids,
-                                                                                         Maker maker) {
-    if (ids.isEmpty()) return invalid(maker, "fetchAllocationSubOrdersOfSuperOrderIDs:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/allocation-orders/detail/batch"));
+                                                                                         TradeMaker maker) {
+    if (ids.isEmpty()) return invalidTrade(maker, "fetchAllocationSubOrdersOfSuperOrderIDs:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/allocation-orders/detail/batch"));
     engine->appendParams({{QStringLiteral("super_order_ids"), joined(ids)}});
     engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::listOrNull(answer); });
     return engine;
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationSubOrdersOfSuperOrder(const QString &superOrderId,
-                                                                                      Maker maker) {
-    if (superOrderId.isEmpty()) return invalid(maker, "fetchAllocationSubOrdersOfSuperOrder:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/allocation-orders/detail"));
+                                                                                      TradeMaker maker) {
+    if (superOrderId.isEmpty()) return invalidTrade(maker, "fetchAllocationSubOrdersOfSuperOrder:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/allocation-orders/detail"));
     engine->appendParams({{QStringLiteral("super_order_id"), superOrderId}});
     engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
     return engine;
@@ -486,9 +484,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationSubOrdersOfSupe
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchProtfolioPositionWithSegType(const QString &segType,
                                                                                     const QString &accountId,
-                                                                                    Maker maker) {
-    if (accountId.isEmpty()) return invalid(maker, "fetchProtfolioPositionWithSegType:accountId:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/positions"));
+                                                                                    TradeMaker maker) {
+    if (accountId.isEmpty()) return invalidTrade(maker, "fetchProtfolioPositionWithSegType:accountId:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/positions"));
     qx::ValueMap params{{QStringLiteral("seg_type"), segType.isEmpty() ? QStringLiteral("SEC") : segType},
                         {QStringLiteral("analyse_pnl"), true},
                         {QStringLiteral("account_id"), accountId}};
@@ -504,9 +502,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchProtfolioPositionWithSegT
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllModePositionsWithSegType(const QString &segType,
                                                                                    const QString &accountID,
                                                                                    bool isInstitutionGroup,
-                                                                                   Maker maker) {
-    if (accountID.isEmpty()) return invalid(maker, "fetchAllModePositionsWithSegType:accountID:isInstitutionGroup:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET,
+                                                                                   TradeMaker maker) {
+    if (accountID.isEmpty()) return invalidTrade(maker, "fetchAllModePositionsWithSegType:accountID:isInstitutionGroup:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET,
                           isInstitutionGroup ? QXOminibusTradeAPI::allocationPositionsPathWithGroupID(accountID)
                                              : QStringLiteral("/portfolio/positions/allmode"));
     qx::ValueMap params{{QStringLiteral("seg_type"), segType.isEmpty() ? QStringLiteral("SEC") : segType},
@@ -526,10 +524,10 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllModePositionsWithSegTy
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationSubPositionsOfSegment(quint64 segment,
                                                                                        const QString &groupID,
                                                                                        const QStringList &contractIDs,
-                                                                                       Maker maker) {
+                                                                                       TradeMaker maker) {
     if (groupID.isEmpty() || contractIDs.isEmpty())
-        return invalid(maker, "fetchAllocationSubPositionsOfSegment:groupID:contractIDs:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QXOminibusTradeAPI::allocationSubPositionsWithGroupID(groupID));
+        return invalidTrade(maker, "fetchAllocationSubPositionsOfSegment:groupID:contractIDs:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QXOminibusTradeAPI::allocationSubPositionsWithGroupID(groupID));
     qx::ValueMap params;
     put(params, QStringLiteral("seg_type"), segmentText(segment));
     params.insert(QStringLiteral("contract_ids"), joined(contractIDs));
@@ -549,8 +547,8 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationSubPositionsOfS
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchNearExpirationPositionsWithAccountID(const QString &accountId,
-                                                                                            Maker maker) {
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/positions/near_expiration"));
+                                                                                            TradeMaker maker) {
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/positions/near_expiration"));
     qx::ValueMap params;
     put(params, QStringLiteral("account_id"), accountId);
     engine->appendParams(params);
@@ -560,9 +558,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchNearExpirationPositionsWi
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchProtfolioAssetsWithAccountId(const QString &accountId,
                                                                                     const QString &currency,
-                                                                                    Maker maker) {
-    if (accountId.isEmpty()) return invalid(maker, "fetchProtfolioAssetsWithAccountId:currency:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/assets"));
+                                                                                    TradeMaker maker) {
+    if (accountId.isEmpty()) return invalidTrade(maker, "fetchProtfolioAssetsWithAccountId:currency:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/assets"));
     qx::ValueMap params{{QStringLiteral("account_id"), accountId}};
     if (!currency.isEmpty()) params.insert(QStringLiteral("base_currency"), currency);
     merge(params, positionParams());
@@ -572,9 +570,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchProtfolioAssetsWithAccoun
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationGroupAssetWith(const QString &groupId,
                                                                                 const QString &segType,
-                                                                                const QString &currency, Maker maker) {
-    if (groupId.isEmpty()) return invalid(maker, "fetchAllocationGroupAssetWith:segType:currency:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET,
+                                                                                const QString &currency, TradeMaker maker) {
+    if (groupId.isEmpty()) return invalidTrade(maker, "fetchAllocationGroupAssetWith:segType:currency:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET,
                           QStringLiteral("/portfolio/allocation-groups/%1/aggregate-assets").arg(qx_services::segment(groupId)));
     qx::ValueMap query{{QStringLiteral("group_id"), groupId}};
     if (!segType.isEmpty()) query.insert(QStringLiteral("seg_type"), segType);
@@ -585,9 +583,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationGroupAssetWith(
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationGroupAssetsWith(const QStringList &groupIds,
-                                                                                 const QString &currency, Maker maker) {
-    if (groupIds.isEmpty()) return invalid(maker, "fetchAllocationGroupAssetsWith:currency:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/allocation-groups/list-aggregate-assets"));
+                                                                                 const QString &currency, TradeMaker maker) {
+    if (groupIds.isEmpty()) return invalidTrade(maker, "fetchAllocationGroupAssetsWith:currency:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/allocation-groups/list-aggregate-assets"));
     qx::ValueMap query{{QStringLiteral("group_ids"), joined(groupIds)}};
     if (!currency.isEmpty()) query.insert(QStringLiteral("base_currency"), currency);
     merge(query, positionParams());
@@ -598,9 +596,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationGroupAssetsWith
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationAccountAssetsWith(const QStringList &accountIds,
                                                                                    const QString &currency,
                                                                                    const qx::Value &relationType,
-                                                                                   Maker maker) {
-    if (accountIds.isEmpty()) return invalid(maker, "fetchAllocationAccountAssetsWith:currency:subAccountRelationType:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/allocation-groups/list-assets"));
+                                                                                   TradeMaker maker) {
+    if (accountIds.isEmpty()) return invalidTrade(maker, "fetchAllocationAccountAssetsWith:currency:subAccountRelationType:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/allocation-groups/list-assets"));
     qx::ValueMap query{{QStringLiteral("account_ids"), joined(accountIds)}, {QStringLiteral("consolidated"), true}};
     if (!currency.isEmpty()) query.insert(QStringLiteral("base_currency"), currency);
     put(query, QStringLiteral("subAccountRelationType"), relationType);
@@ -610,18 +608,18 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAllocationAccountAssetsWi
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchTrContraAssetsWithCurrency(const QString &currency,
-                                                                                  const QString &accountID, Maker maker) {
-    if (currency.isEmpty() || accountID.isEmpty()) return invalid(maker, "fetchTrContraAssetsWithCurrency:accountID:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/credit/contra/tr/summary"));
+                                                                                  const QString &accountID, TradeMaker maker) {
+    if (currency.isEmpty() || accountID.isEmpty()) return invalidTrade(maker, "fetchTrContraAssetsWithCurrency:accountID:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/credit/contra/tr/summary"));
     engine->appendParams({{QStringLiteral("currency"), currency}});
     engine->appendQuery({{QStringLiteral("account_id"), accountID}});
     return engine;
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchContraAssetsWithCurrency(const QString &currency,
-                                                                                const QString &accountID, Maker maker) {
-    if (currency.isEmpty() || accountID.isEmpty()) return invalid(maker, "fetchContraAssetsWithCurrency:accountID:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/credit/contra"));
+                                                                                const QString &accountID, TradeMaker maker) {
+    if (currency.isEmpty() || accountID.isEmpty()) return invalidTrade(maker, "fetchContraAssetsWithCurrency:accountID:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/credit/contra"));
     engine->appendParams({{QStringLiteral("base_currency"), currency}});
     engine->appendQuery({{QStringLiteral("account_id"), accountID}});
     return engine;
@@ -630,8 +628,8 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchContraAssetsWithCurrency(
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchPreviewExpiryAssetsWithPortfolioId(const QString &portfolioId,
                                                                                           const QString &baseCurrency,
                                                                                           const QString &assetQuoteType,
-                                                                                          Maker maker) {
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/preview-expiry-assets"));
+                                                                                          TradeMaker maker) {
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/portfolio/preview-expiry-assets"));
     qx::ValueMap query;
     put(query, QStringLiteral("portfolio_id"), portfolioId);
     put(query, QStringLiteral("base_currency"), baseCurrency);
@@ -642,15 +640,15 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchPreviewExpiryAssetsWithPo
     return engine;
 }
 
-QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchWithdrawableCashOfCurrency(const QString &currency, Maker maker) {
-    if (currency.isEmpty()) return invalid(maker, "fetchWithdrawableCashOfCurrency:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/funding/withdrawable"));
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchWithdrawableCashOfCurrency(const QString &currency, TradeMaker maker) {
+    if (currency.isEmpty()) return invalidTrade(maker, "fetchWithdrawableCashOfCurrency:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/funding/withdrawable"));
     engine->appendParams({{QStringLiteral("currency"), currency}});
     return engine;
 }
 
-QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAccountAbility(Maker maker) {
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/account_ability"));
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAccountAbility(TradeMaker maker) {
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/account_ability"));
     qx::ValueMap params;
     put(params, QStringLiteral("account_id"), currentAccount());
     engine->appendParams(params);
@@ -658,9 +656,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAccountAbility(Maker make
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchViolationsGFVStateWithAccountID(const QString &accountId,
-                                                                                       Maker maker) {
-    if (accountId.isEmpty()) return invalid(maker, "fetchViolationsGFVStateWithAccountID:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/violations/gfv"));
+                                                                                       TradeMaker maker) {
+    if (accountId.isEmpty()) return invalidTrade(maker, "fetchViolationsGFVStateWithAccountID:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/violations/gfv"));
     engine->appendParams({{QStringLiteral("account_id"), accountId}});
     return engine;
 }
@@ -669,10 +667,10 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchRepaymentConditionWithCur
                                                                                       const QString &segment,
                                                                                       const QString &accountID,
                                                                                       const QString &costAlgorithm,
-                                                                                      Maker maker) {
+                                                                                      TradeMaker maker) {
     if (currency.isEmpty() || segment.isEmpty() || accountID.isEmpty() || costAlgorithm.isEmpty())
-        return invalid(maker, "fetchRepaymentConditionWithCurrency:segment:accountID:costAlgorithm:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/orders/forex/check_repay"));
+        return invalidTrade(maker, "fetchRepaymentConditionWithCurrency:segment:accountID:costAlgorithm:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/orders/forex/check_repay"));
     engine->setRequestSerializerType(QXSerializerType::http);
     engine->appendHeader(QXRequestHeader::tradeHeaderWithExtra(
         QXHTTPHeaderMap{{QStringLiteral("Content-Type"), QStringLiteral("application/x-www-form-urlencoded")}}));
@@ -683,9 +681,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchRepaymentConditionWithCur
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchRepaymentCurrencyWithSegment(const QString &segment,
                                                                                     const QString &accountID,
-                                                                                    Maker maker) {
-    if (segment.isEmpty() || accountID.isEmpty()) return invalid(maker, "fetchRepaymentCurrencyWithSegment:accountID:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/orders/forex/currencies"));
+                                                                                    TradeMaker maker) {
+    if (segment.isEmpty() || accountID.isEmpty()) return invalidTrade(maker, "fetchRepaymentCurrencyWithSegment:accountID:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/orders/forex/currencies"));
     engine->appendQuery({{QStringLiteral("seg_type"), segment}, {QStringLiteral("account_id"), accountID}});
     engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::listOrNull(answer); });
     return engine;
@@ -694,9 +692,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchRepaymentCurrencyWithSegm
 // ---- contracts, trade markings, listings ---------------------------------------------------
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchContractInfoWithSecurity(const std::shared_ptr<QXSecurity> &security,
-                                                                                const QString &accountID, Maker maker) {
-    if (!security || accountID.isEmpty()) return invalid(maker, "fetchContractInfoWithSecurity:accountID:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/contracts"));
+                                                                                const QString &accountID, TradeMaker maker) {
+    if (!security || accountID.isEmpty()) return invalidTrade(maker, "fetchContractInfoWithSecurity:accountID:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/contracts"));
     qx::ValueMap params = securityFields(*security);
     params.insert(QStringLiteral("account_id"), accountID);
     engine->appendParams(params);
@@ -706,17 +704,17 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchContractInfoWithSecurity(
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchContractInfoWithSecurities(
     const QList<std::shared_ptr<QXSecurity>> &securities, const QString &accountID, bool isInstitutionGroup,
-    Maker maker) {
+    TradeMaker maker) {
     const char *selector = "fetchContractInfoWithSecurities:accountID:isInstitutionGroup:";
-    if (securities.isEmpty() || accountID.isEmpty()) return invalid(maker, selector);
+    if (securities.isEmpty() || accountID.isEmpty()) return invalidTrade(maker, selector);
     // Each security's own trade form: "symbol" (with the option terms of options and warrants),
     // or for a combination its legs under "contracts" with "combo_type".
     qx::ValueList contracts;
     for (const auto &security : securities) {
-        if (!security) return invalid(maker, selector);
+        if (!security) return invalidTrade(maker, selector);
         contracts.append(security->tradeParams());
     }
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST,
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST,
                           isInstitutionGroup ? QStringLiteral("/contracts/batch-query/allocation")
                                              : QStringLiteral("/contracts/batch-query"));
     engine->appendParams({{QStringLiteral("contracts"), contracts}});
@@ -733,10 +731,10 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchContractInfoWithSecuritie
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchTradingMarketWithAccountID(
     const QString &accountID, const std::shared_ptr<QXSecurity> &security, qint64 period, const qx::Value &since,
-    const qx::Value &to, Maker maker) {
+    const qx::Value &to, TradeMaker maker) {
     const QString periodName = periodText(period);
-    if (periodName.isNull() || !security) return invalid(maker, "fetchTradingMarketWithAccountID:security:period:since:to:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/trade_markings/%1").arg(periodName));
+    if (periodName.isNull() || !security) return invalidTrade(maker, "fetchTradingMarketWithAccountID:security:period:since:to:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/trade_markings/%1").arg(periodName));
     qx::ValueMap params = securityFields(*security);
     params.insert(QStringLiteral("group_by"), periodName);
     put(params, QStringLiteral("since"), since);
@@ -757,9 +755,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchTradingMarketWithAccountI
 }
 
 QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchTradingPointsWithRequests(const qx::ValueList &requests,
-                                                                                 const QString &accountID, Maker maker) {
-    if (requests.isEmpty() || accountID.isEmpty()) return invalid(maker, "fetchTradingPointsWithRequests:accountID:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/trade_markings/batch-query"));
+                                                                                 const QString &accountID, TradeMaker maker) {
+    if (requests.isEmpty() || accountID.isEmpty()) return invalidTrade(maker, "fetchTradingPointsWithRequests:accountID:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/trade_markings/batch-query"));
     engine->appendParams({{QStringLiteral("requests"), requests}});
     engine->appendQuery({{QStringLiteral("account_id"), accountID}});
     engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
@@ -768,9 +766,9 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchTradingPointsWithRequests
     return engine;
 }
 
-QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchIPODetailWith(const QString &symbol, Maker maker) {
-    if (symbol.isEmpty()) return invalid(maker, "fetchIPODetailWith:");
-    Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/ipos/ipo"));
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchIPODetailWith(const QString &symbol, TradeMaker maker) {
+    if (symbol.isEmpty()) return invalidTrade(maker, "fetchIPODetailWith:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/ipos/ipo"));
     engine->appendParams({{QStringLiteral("symbol"), symbol}});
     return engine;
 }

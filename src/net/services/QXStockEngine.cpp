@@ -12,7 +12,7 @@
 #include "net/services/QXServiceProviders.h"
 #include "platform/log.h"
 
-namespace qx_stock_engine {
+namespace {
 
 using Ptr = QXStockEngine::Ptr;
 using Maker = QXStockEngine::Maker;
@@ -78,9 +78,7 @@ qx::ValueMap symbolsBody(const QStringList &symbols) {
     return {{QStringLiteral("items"), qx_services::symbolItems(symbols)}};
 }
 
-} // namespace qx_stock_engine
-
-using namespace qx_stock_engine;
+} // namespace
 
 QString QXStockEngine::baseURLString() const {
     return QXAPIManager::shared().stockBase();
@@ -518,14 +516,14 @@ QXStockEngine::Ptr QXStockEngine::fetchPricePointsWithSecurity(const std::shared
 
 // ---- order books, broker queues, IPO prices ------------------------------------------------
 
-namespace qx_stock_engine {
+namespace {
 
 Ptr askBid(Maker maker, const char *selector, const QString &base, const QString &symbol) {
     if (!usable(symbol)) return invalid(maker, selector);
     return endpoint(maker, QXRequestHTTPMethodGET, base + QLatin1Char('/') + segment(symbol));
 }
 
-} // namespace qx_stock_engine
+} // namespace
 
 QXStockEngine::Ptr QXStockEngine::fetchAStockChartBargainWithSymbol(const QString &symbol, Maker maker) {
     Ptr engine = askBid(maker, "fetchAStockChartBargainWithSymbol:", QStringLiteral("/astock/stock_info/ask_bid"), symbol);
@@ -691,7 +689,7 @@ QXStockEngine::Ptr QXStockEngine::fetchWarrantStockSearchResultWithString(const 
 
 // ---- market lists and overview -------------------------------------------------------------
 
-namespace qx_stock_engine {
+namespace {
 
 QString topicOrder(QXMarketType market) {
     switch (market) {
@@ -720,7 +718,7 @@ bool listsExplore(QXMarketType market) {
     return market == QXMarketTypeHK || market == QXMarketTypeUK || market == QXMarketTypeSI || market == QXMarketTypeAU;
 }
 
-} // namespace qx_stock_engine
+} // namespace
 
 QXStockEngine::Ptr QXStockEngine::getTopicsWithMarket(QXMarketType marketType, Maker maker) {
     const QString path = QXStockAPI::marketTopicsPathWithMarketType(marketType);
@@ -875,7 +873,7 @@ QXStockEngine::Ptr QXStockEngine::getLedIndustryPlateWithMarket(QXMarketType mar
     return endpoint(maker, QXRequestHTTPMethodGET, path, true);
 }
 
-namespace qx_stock_engine {
+namespace {
 
 // Reference data: "data" when the answer and its "data" are dictionaries.
 Ptr referenceData(Maker maker, const QString &path) {
@@ -886,7 +884,7 @@ Ptr referenceData(Maker maker, const QString &path) {
     return engine;
 }
 
-} // namespace qx_stock_engine
+} // namespace
 
 QXStockEngine::Ptr QXStockEngine::fetchGlobalTickSize(Maker maker) {
     return referenceData(maker, QStringLiteral("/api/global/tick-size"));
@@ -1063,7 +1061,7 @@ QXStockEngine::Ptr QXStockEngine::fetchExploreRankWithParams(const qx::ValueList
     return engine;
 }
 
-namespace qx_stock_engine {
+namespace {
 
 Ptr connectTop(Maker maker, const char *selector, const QString &base, const QString &connectType,
                const qx::ValueMap &params) {
@@ -1073,7 +1071,7 @@ Ptr connectTop(Maker maker, const char *selector, const QString &base, const QSt
     return engine;
 }
 
-} // namespace qx_stock_engine
+} // namespace
 
 QXStockEngine::Ptr QXStockEngine::getConnectTurnoverTopWithMarket(QXMarketType, const QString &connectType, Maker maker) {
     Ptr engine = connectTop(maker, "getConnectTurnoverTopWithMarket:connectType:",
@@ -1164,7 +1162,7 @@ QXStockEngine::Ptr QXStockEngine::getActivityStockWithPackage(const QString &pac
 
 // ---- HK warrants -------------------------------------------------------------------------
 
-namespace qx_stock_engine {
+namespace {
 
 // Warrant statistics: the list (or dictionary) under `key` when it is non-empty, else null.
 Ptr warrantStat(Maker maker, const QString &path, const qx::ValueMap &params, const char *key) {
@@ -1180,7 +1178,7 @@ Ptr warrantStat(Maker maker, const QString &path, const qx::ValueMap &params, co
     return engine;
 }
 
-} // namespace qx_stock_engine
+} // namespace
 
 QXStockEngine::Ptr QXStockEngine::fetchHKStockWarrantOsUls(Maker maker) {
     Ptr engine = endpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/hkstock/warrant/os/uls"));
@@ -1238,7 +1236,7 @@ QXStockEngine::Ptr QXStockEngine::fetchOptionScreenerIndexs(const QString &marke
     return engine;
 }
 
-namespace qx_stock_engine {
+namespace {
 
 Ptr strategyEngine(Maker maker, QXRequestHTTPMethod method, const char *selector, const QString &type,
                    const qx::ValueMap &strategy) {
@@ -1249,7 +1247,7 @@ Ptr strategyEngine(Maker maker, QXRequestHTTPMethod method, const char *selector
     return engine;
 }
 
-} // namespace qx_stock_engine
+} // namespace
 
 QXStockEngine::Ptr QXStockEngine::saveOptionScreener(const QString &type, const qx::ValueMap &strategy, Maker maker) {
     return strategyEngine(maker, QXRequestHTTPMethodPOST, "saveOptionScreener:params:", type, strategy);
