@@ -351,20 +351,20 @@ void QXAccountCore::receivedPortfolioUnifyPush(const qx::Notification &notificat
     if (notification.object.typeId() != QMetaType::QVariantList) return;
     // Per account, per segment the newest snapshot; the last message's total summary.
     QMap<QString, QXPositionSnapshots> grouped;
-    std::shared_ptr<const TotalAssetSummarySnapshot> total;
+    std::shared_ptr<const asset_pb::TotalAssetSummarySnapshot> total;
     for (const QVariant &item : notification.object.toList()) {
         const auto message =
-            std::dynamic_pointer_cast<const UnifiedAssetSnapshot>(item.value<QXMQTTProtoMessage>());
+            std::dynamic_pointer_cast<const asset_pb::UnifiedAssetSnapshot>(item.value<QXMQTTProtoMessage>());
         if (!message || message->assetandpositionsnapshot_size() == 0) continue;
         total =
-            std::shared_ptr<const TotalAssetSummarySnapshot>(message, &message->totalassetsummarysnapshot());
+            std::shared_ptr<const asset_pb::TotalAssetSummarySnapshot>(message, &message->totalassetsummarysnapshot());
         for (const auto &snapshot : message->assetandpositionsnapshot()) {
             const QString segment = QString::fromStdString(snapshot.segtype());
             if (segment.trimmed().isEmpty() || !QXAccountSupportedSegments().contains(segment)) continue;
             const QString account = QString::number(snapshot.accountid());
             auto &kept = grouped[account][segment];
             if (kept && kept->timestamp() >= snapshot.timestamp()) continue;
-            kept = std::shared_ptr<const AssetAndPositionSnapshot>(message, &snapshot);
+            kept = std::shared_ptr<const asset_pb::AssetAndPositionSnapshot>(message, &snapshot);
         }
     }
     const auto active =

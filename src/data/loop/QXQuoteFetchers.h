@@ -9,6 +9,7 @@
 
 #include "core/utilities/QXMarketType.h"
 #include "data/loop/QXBaseCore.h"
+#include "platform/error.h"
 #include "platform/value.h"
 
 #include <QHash>
