@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -11,10 +12,100 @@ namespace qx_nfmt_detail {
 
 std::atomic<unsigned char> groupingFlag{1};
 
-// 10^0 … 10^32; the literals are the correctly rounded doubles (exact up to 10^22).
-constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10,
-                                   1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21,
-                                   1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32};
+__extension__ typedef unsigned __int128 u128;
+
+// 5^0 … 5^32: a 53-bit mantissa times any of them fits 128 bits.
+constexpr int kMaxFastScale = 32;
+struct PowersOfFive {
+    u128 p[kMaxFastScale + 1] = {};
+    constexpr PowersOfFive() {
+        p[0] = 1;
+        for (int i = 1; i <= kMaxFastScale; ++i)
+            p[i] = p[i - 1] * 5;
+    }
+};
+constexpr PowersOfFive kPowersOfFive;
+
+// Where the exact value lies between u and u + 1.
+enum class Remainder { Zero, BelowHalf, Half, AboveHalf };
+
+// The integer part u of |x| × 10^q (q >= 0) for the exact binary value of x, and where the rest
+// lies. False when u does not fit 64 bits or q is beyond the fast range.
+bool scaleExactly(double x, int q, std::uint64_t *u, Remainder *rest) noexcept {
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0 && m == 0) {
+        *u = 0;
+        *rest = Remainder::Zero;
+        return true;
+    }
+    if (q > kMaxFastScale) return false;
+    int e = biased == 0 ? -1074 : biased - 1075; // |x| = m × 2^e
+    if (biased != 0) m |= std::uint64_t{1} << 52;
+    // |x| × 10^q = m × 5^q × 2^(e + q)
+    const u128 n = static_cast<u128>(m) * kPowersOfFive.p[q];
+    const int shift = e + q;
+    if (shift >= 0) {
+        if (shift >= 64 || (n >> (64 - shift)) != 0) return false;
+        *u = static_cast<std::uint64_t>(n << shift);
+        *rest = Remainder::Zero;
+        return true;
+    }
+    const int k = -shift;
+    if (k > 128) { // below 2^-1: n < 2^128 <= 2^(k-1)
+        *u = 0;
+        *rest = Remainder::BelowHalf;
+        return true;
+    }
+    const u128 whole = k == 128 ? 0 : n >> k;
+    if ((whole >> 64) != 0) return false;
+    const u128 fraction = k == 128 ? n : n & ((u128{1} << k) - 1);
+    const u128 half = u128{1} << (k - 1);
+    *u = static_cast<std::uint64_t>(whole);
+    *rest = fraction == 0      ? Remainder::Zero
+            : fraction < half  ? Remainder::BelowHalf
+            : fraction == half ? Remainder::Half
+                               : Remainder::AboveHalf;
+    return true;
+}
+
+// The same beyond the fast range (a percent with more than 30 decimals): the exact value is
+// printed with to_chars, which rounds halves to even; an exact half is printed one digit longer.
+bool scaleExactlySlow(double x, int q, std::uint64_t *u, Remainder *rest) noexcept {
+    char text[420];
+    const double a = std::fabs(x);
+    int exponent = 0;
+    const double m = std::frexp(a, &exponent); // a = m × 2^exponent, 0.5 <= m < 1
+    // An exact half: the odd mantissa's last bit stands for 2^-(q + 1).
+    std::int64_t odd = static_cast<std::int64_t>(std::ldexp(m, 53));
+    int e = exponent - 53;
+    while (odd != 0 && (odd & 1) == 0) {
+        odd >>= 1;
+        ++e;
+    }
+    const bool half = odd != 0 && e == -(q + 1);
+    const int digits = half ? q + 1 : q;
+    const auto printed = std::to_chars(text, text + sizeof text, a, std::chars_format::fixed, digits);
+    if (printed.ec != std::errc()) return false;
+    std::uint64_t v = 0;
+    for (const char *c = text; c < printed.ptr; ++c) {
+        if (*c == '.') continue;
+        const unsigned d = static_cast<unsigned>(*c - '0');
+        if (v > (std::numeric_limits<std::uint64_t>::max() - d) / 10) return false;
+        v = v * 10 + d;
+    }
+    if (half) {
+        *u = v / 10;
+        *rest = Remainder::Half;
+        return true;
+    }
+    // to_chars rounded to nearest: whether it went up is no longer known, but only ties matter
+    // to the caller, and those took the branch above.
+    *u = v;
+    *rest = Remainder::Zero;
+    return true;
+}
 
 // Eighth-like steps inside one thirty-second.
 constexpr double kThirtySecondSteps[] = {0.0, 0.125, 0.25, 0.3125, 0.375, 0.5, 0.625, 0.75, 0.8125, 0.875};
@@ -185,22 +276,26 @@ int QXNumberFormat::formatDouble(double value, std::uint64_t precision, std::uin
         return 0;
     }
     if (!buffer) return 0;
+    using qx_nfmt_detail::Remainder;
     const int p = qx_nfmt_detail::precisionOf(precision);
-    double x = value;
-    if (options & kPercentBit) x *= 100.0;
-    const double a = std::fabs(x);
-    const double s = a * qx_nfmt_detail::kPowersOfTen[p];
-
-    double rounded;
-    const double fl = std::floor(s);
-    if (qx_nfmt_detail::tieToEven(precision) && std::fabs(s - fl - 0.5) < 1e-12) {
-        rounded = std::fmod(fl, 2.0) == 0.0 ? fl : fl + 1.0;
-    } else {
-        rounded = std::trunc(s + 0.49999999999999994);
+    const bool percent = (options & kPercentBit) != 0;
+    // The exact binary value of the double is rounded (a percent scales by 10^(p + 2), never by
+    // a rounded product x * 100). Ties are exact halves of that value: to the even neighbour
+    // under tie rule 1, else away from zero.
+    const int q = percent ? p + 2 : p;
+    std::uint64_t u = 0;
+    Remainder rest = Remainder::Zero;
+    if (!qx_nfmt_detail::scaleExactly(value, q, &u, &rest) &&
+        !qx_nfmt_detail::scaleExactlySlow(value, q, &u, &rest))
+        return qx_nfmt_detail::plainPrint(percent ? value * 100.0 : value, p, buffer, size);
+    const bool up = rest == Remainder::AboveHalf ||
+                    (rest == Remainder::Half && (!qx_nfmt_detail::tieToEven(precision) || (u & 1) != 0));
+    if (up) {
+        if (u == std::numeric_limits<std::uint64_t>::max())
+            return qx_nfmt_detail::plainPrint(percent ? value * 100.0 : value, p, buffer, size);
+        ++u;
     }
-    if (!(rounded < 18446744073709551616.0)) return qx_nfmt_detail::plainPrint(x, p, buffer, size);
-
-    const auto u = static_cast<std::uint64_t>(rounded);
+    const double x = value;
     char digits[24];
     const int n = qx_nfmt_detail::digitsOf(u, digits);
     return qx_nfmt_detail::writeDigits(digits, n, p, x < 0, u != 0, options, buffer, size);

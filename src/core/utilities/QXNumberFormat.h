@@ -2,8 +2,11 @@
 //
 // Two 64-bit words steer the core. The precision word holds the count of fraction digits in
 // bits 0-31 (0 to 32; more is clamped to 32, less to 0) and the tie rule in bits 32-63 (1:
-// exact halves, within 1e-12, go to the even neighbour; anything else: halves away from
-// zero). The option word holds the switches of the constants below.
+// exact halves go to the even neighbour; anything else: halves away from zero). A double is
+// rounded as the exact binary value it holds: 72146.565 is stored as 72146.56500000000233 and
+// gives 72146.57 with two decimals, as std::to_chars does; only values that are exact halves in
+// binary (0.125, 2.5) are ties. A percent scales that exact value by 100, never a rounded
+// product. The option word holds the switches of the constants below.
 //
 // The core writes into caller buffers or into one thread-local 64-byte buffer per entry
 // point, whose result stays valid until that entry point is called again on the same thread;

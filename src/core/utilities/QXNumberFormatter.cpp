@@ -11,7 +11,10 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace qx_number_formatter_detail {
 
@@ -32,6 +35,56 @@ std::optional<qx::Decimal> decimalOf(const std::optional<qx::Number> &number) {
 
 qx::Decimal powerOfTen(int power) {
     return qx::Decimal::fromParts(1, power);
+}
+
+// A double's exact binary value rounded to `decimals` places: halves to even (Bankers) or away
+// from zero (any other mode). std::to_chars rounds the exact value, halves to even; an exact half
+// (the odd mantissa's last bit is worth 10^-decimals / 2, that is 2^-(decimals + 1)) is printed
+// one digit longer, where it is exact, and rounded here. Beyond 38 significant digits the text
+// keeps the 38 a Decimal holds.
+qx::Decimal roundedDouble(double x, int decimals, qx::RoundingMode mode) {
+    if (!std::isfinite(x)) return qx::Decimal::nan();
+    if (x == 0) return qx::Decimal();
+    const qx::RoundingMode halves =
+        mode == qx::RoundingMode::Bankers ? qx::RoundingMode::Bankers : qx::RoundingMode::Plain;
+    if (decimals < 0) {
+        // To tens, hundreds, ...: every half lies on an integer. The integer part, plus a half when
+        // a fraction follows it, rounds as the value does and is never taken for a half itself.
+        char whole[320];
+        const auto printed = std::to_chars(whole, whole + sizeof whole, std::trunc(x), std::chars_format::fixed, 0);
+        qx::Decimal value =
+            qx::Decimal::fromString(std::string_view(whole, static_cast<std::size_t>(printed.ptr - whole)));
+        if (std::trunc(x) != x) value = value + qx::Decimal::fromParts(5, -1, x < 0);
+        return value.rounded(decimals, halves);
+    }
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(x), &exponent);
+    auto odd = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+    int e = exponent - 53;
+    while ((odd & 1) == 0) {
+        odd >>= 1;
+        ++e;
+    }
+    const bool half = e == -(decimals + 1);
+    char text[512]; // 309 integer digits, sign, point and 128 decimals
+    const auto printed =
+        std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, half ? decimals + 1 : decimals);
+    if (printed.ec != std::errc()) return qx::Decimal::nan();
+    const qx::Decimal value = qx::Decimal::fromString(
+        std::string_view(text, static_cast<std::size_t>(printed.ptr - text)));
+    return half ? value.rounded(decimals, halves) : value;
+}
+
+// The number rounded to `decimals` places with `mode`: decimals and integers exactly, doubles
+// from their exact binary value.
+std::optional<qx::Decimal> roundedNumber(const std::optional<qx::Number> &number, int decimals,
+                                         qx::RoundingMode mode) {
+    if (!number) return std::nullopt;
+    const qx::Decimal value = number->kind() == qx::Number::Kind::Double
+                                  ? roundedDouble(number->toDouble(), decimals, mode)
+                                  : number->toDecimal().rounded(decimals, mode);
+    if (value.isNaN()) return std::nullopt;
+    return value;
 }
 
 } // namespace
@@ -73,7 +126,9 @@ QString fixedText(const qx::Decimal &value, int minFraction, int maxFraction, bo
 
 QString QXNumberFormatter::groupFormateNumber(const std::optional<qx::Number> &number, int maxFraction,
                                               int minFraction) {
-    const std::optional<qx::Decimal> value = qx_number_formatter_detail::decimalOf(number);
+    const int digits = std::clamp(std::max(maxFraction, minFraction), 0, 127);
+    const std::optional<qx::Decimal> value =
+        qx_number_formatter_detail::roundedNumber(number, digits, qx::RoundingMode::Bankers);
     if (!value) return QString();
     return qx_number_formatter_detail::fixedText(*value, minFraction, maxFraction,
                                                  qx_number_formatter_detail::groupingByPreference(),
@@ -86,8 +141,10 @@ QString QXNumberFormatter::formatePercentNumber(const std::optional<qx::Number> 
     const std::optional<qx::Decimal> value = qx_number_formatter_detail::decimalOf(number);
     if (!value || *value >= qx_number_formatter_detail::powerOfTen(10)) return missing;
     if (value->isZero()) return QStringLiteral("0.00%");
-    const qx::Decimal percent = value->multiplyingByPowerOf10(2, qx::Decimal::defaultBehaviors())
-                                    .rounded(2, qx::RoundingMode::Bankers);
+    // Rounded to four places of the ratio, which are two of the percent.
+    const qx::Decimal percent =
+        qx_number_formatter_detail::roundedNumber(number, 4, qx::RoundingMode::Bankers)
+            ->multiplyingByPowerOf10(2, qx::Decimal::defaultBehaviors());
     QString text = qx_number_formatter_detail::fixedText(
         percent, 2, 2, qx_number_formatter_detail::groupingByPreference(), qx::RoundingMode::Bankers);
     if (needValuePrefix && percent.signum() > 0) text.prepend(QLatin1Char('+'));
@@ -158,8 +215,13 @@ QString QXNumberFormatter::groupCompressFormateNumber(const std::optional<qx::Nu
         const qx::Decimal quotient =
             magnitude.multiplyingByPowerOf10(-(i + 1) * step, qx::Decimal::defaultBehaviors());
         if (quotient >= qx::Decimal(1)) {
-            const qx::Decimal signedQuotient = value->isNegative() ? -quotient : quotient;
-            return prefix + groupFormateNumber(qx::Number(signedQuotient), digits, digits) + list[i];
+            // Rounded before the shift (`digits` places of the quotient are digits - power places
+            // of the value), so that a double's exact value decides.
+            const int power = (i + 1) * step;
+            const qx::Decimal rounded =
+                qx_number_formatter_detail::roundedNumber(number, digits - power, qx::RoundingMode::Bankers)
+                    ->multiplyingByPowerOf10(-power, qx::Decimal::defaultBehaviors());
+            return prefix + groupFormateNumber(qx::Number(rounded), digits, digits) + list[i];
         }
     }
     return plain();
@@ -275,7 +337,7 @@ std::optional<QString> QXNumberFormatter::placeholderOrRound(const std::optional
                            ? *m_decimalsConfig
                            : decimalsWithMarket(m_marketConfig, m_secTypeConfig, m_symbolConfig, number);
     *decimals = static_cast<int>(std::min(d, 127u));
-    *rounded = value->rounded(*decimals, qx::RoundingMode::Plain);
+    *rounded = *qx_number_formatter_detail::roundedNumber(number, *decimals, qx::RoundingMode::Plain);
     if (rounded->isZero() && !m_isOriginZeroConfig) {
         if (!m_zeroSymbolConfig.isNull()) return m_zeroSymbolConfig;
         return m_isPriceConfig ? QStringLiteral("--") : QStringLiteral("0.00");
@@ -315,5 +377,6 @@ QString QXNumberFormatter::formate(const std::optional<qx::Number> &number,
 qx::Number QXNumberFormatter::formattedNumber(const qx::Number &number, std::int64_t decimals) {
     if (decimals < 0) return number;
     const int d = static_cast<int>(std::min<std::int64_t>(decimals, 127));
-    return qx::Number(number.toDecimal().rounded(d, qx::RoundingMode::Plain));
+    return qx::Number(qx_number_formatter_detail::roundedNumber(number, d, qx::RoundingMode::Plain)
+                          .value_or(qx::Decimal::nan()));
 }

@@ -10,10 +10,13 @@
 //
 //     QXNumberFormatter::formateWithDecimals(2).needPrefix().isPrice(true).formate(change);
 //
-// Values are formatted exactly from their decimal digits (doubles through their shortest
-// digits), always with "." and ","; whether texts are grouped follows the user's preference,
-// read at every call (QXNumberFormat::isGroupingEnabled()). Nothing here keeps per-call state,
-// so every function may run on any thread.
+// Values are formatted exactly: decimals and integers from their digits, doubles from the exact
+// binary value they hold (72146.565 is stored as 72146.56500000000233 and shows as 72146.57 with
+// two decimals, 1.005 as 1.00499999999999989 shows as 1.00, as std::to_chars rounds them; only
+// exact binary halves such as 0.125 follow the halves rule), always with "." and ","; whether
+// texts are grouped follows the user's preference, read at every call
+// (QXNumberFormat::isGroupingEnabled()). Nothing here keeps per-call state, so every function may
+// run on any thread.
 #pragma once
 
 #include "core/utilities/QXSecType.h"

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <thread>
 
 namespace {
@@ -41,7 +43,7 @@ TEST(QXNumberFormat, FormatsWithRoundingSignGroupingPercentAndTrim) {
         {1234567.891, 2, kPlain, true, "1234567.89"},
         {0.125, 2, kPlain, true, "0.12"},  // exact tie to even
         {0.125, 2, kPlain, false, "0.13"}, // halves away from zero
-        {0.135, 2, kPlain, true, "0.14"},  // tie within 1e-12, 13 is odd
+        {0.135, 2, kPlain, true, "0.14"},  // 0.13500000000000000888: above the half
         {-0.004, 2, kPlain, true, "0.00"}, // rounds to zero: no sign
         {0.004, 2, QXNumberFormat::kSignedWord, true, "0.00"},
         {1.5, 0, QXNumberFormat::kSignedWord, true, "+2"},
@@ -63,6 +65,116 @@ TEST(QXNumberFormat, FormatsWithRoundingSignGroupingPercentAndTrim) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(fmt(c.x, c.p, c.options, c.tieToEven), c.expected) << c.x << " p=" << c.p;
+}
+
+// A double is rounded as the exact binary value it holds; only exact binary halves are ties.
+TEST(QXNumberFormat, RoundsTheExactBinaryValue) {
+    struct Case {
+        double x;
+        int p;
+        std::uint64_t options;
+        const char *even; // tie rule 1
+        const char *away; // any other tie rule
+    };
+    const Case cases[] = {
+        {72146.565, 2, kPlain, "72146.57", "72146.57"}, // 72146.56500000000233
+        {-72146.565, 2, kPlain, "-72146.57", "-72146.57"},
+        {1.005, 2, kPlain, "1.00", "1.00"}, // 1.00499999999999989
+        {1.015, 2, kPlain, "1.01", "1.01"},
+        {2.675, 2, kPlain, "2.67", "2.67"},
+        {8.345, 2, kPlain, "8.35", "8.35"}, // 8.34500000000000064
+        {0.145, 2, kPlain, "0.14", "0.14"},
+        {0.155, 2, kPlain, "0.15", "0.15"},
+        {99.995, 2, kGrouped, "100.00", "100.00"},
+        {-99.995, 2, kPlain, "-100.00", "-100.00"},
+        {0.125, 2, kPlain, "0.12", "0.13"}, // exact halves
+        {-0.125, 2, kPlain, "-0.12", "-0.13"},
+        {0.375, 2, kPlain, "0.38", "0.38"},
+        {2.5, 0, kPlain, "2", "3"},
+        {3.5, 0, kPlain, "4", "4"},
+        {-2.5, 0, kPlain, "-2", "-3"},
+        {0.0625, 3, kPlain, "0.062", "0.063"},
+        {1234567.125, 2, kGrouped, "1,234,567.12", "1,234,567.13"},
+        {123456789012.345, 2, kGrouped, "123,456,789,012.35", "123,456,789,012.35"},
+        {4503599627370495.5, 0, kPlain, "4503599627370496", "4503599627370496"},
+        {1000000000000000.5, 0, kPlain, "1000000000000000", "1000000000000001"},
+        {9007199254740993.0, 0, kPlain, "9007199254740992", "9007199254740992"}, // 2^53 as stored
+        {5e-9, 8, kPlain, "0.00000001", "0.00000001"},
+        {0.123456785, 8, kPlain, "0.12345678", "0.12345678"},
+        {1.0000005, 6, kPlain, "1.000001", "1.000001"},
+        {0.1234565, 6, kPlain, "0.123456", "0.123456"},
+        {4.9e-324, 8, kPlain, "0.00000000", "0.00000000"},
+        // A percent scales the exact value by 100: 0.00125 is 0.12500000000000000260...%.
+        {0.00125, 2, QXNumberFormat::kPercentWord, "0.13%", "0.13%"},
+        {0.01125, 2, QXNumberFormat::kPercentWord, "1.12%", "1.12%"},
+        {0.015, 0, QXNumberFormat::kPercentWord, "1%", "1%"}, // 1.4999999999999999445%
+        {0.025, 0, QXNumberFormat::kPercentWord, "3%", "3%"}, // 2.5000000000000001387%
+        // 2^-50 with 31 decimals of a percent: 10^33 times the value, beyond 10^32.
+        {std::ldexp(1.0, -50), 31, QXNumberFormat::kPercentWord, "0.0000000000000888178419700125232%",
+         "0.0000000000000888178419700125232%"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(fmt(c.x, c.p, c.options, true), c.even) << c.x << " p=" << c.p;
+        EXPECT_EQ(fmt(c.x, c.p, c.options, false), c.away) << c.x << " p=" << c.p;
+    }
+}
+
+// Under tie rule 1 every text is std::to_chars's (which rounds the exact value, halves to even),
+// on prices with three decimals, decimal halves at each precision, binary fractions and large
+// values, positive and negative, with 0 to 8 decimals; under the other rule only exact halves
+// differ, and they go away from zero.
+TEST(QXNumberFormat, AgreesWithCorrectRoundingOnManyValues) {
+    std::uint64_t state = 42;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return state >> 11;
+    };
+    int exactHalves = 0;
+    for (int p = 0; p <= 8; ++p) {
+        for (int i = 0; i < 20000; ++i) {
+            double x;
+            switch (i % 4) {
+            case 0: // prices with three decimals
+                x = static_cast<double>(next() % 100000000) / 1000.0;
+                break;
+            case 1: // decimal halves at this precision
+                x = static_cast<double>((next() % 100000000) * 10 + 5) / std::pow(10.0, p + 1);
+                break;
+            case 2: // binary fractions, exact halves among them
+                x = std::ldexp(static_cast<double>(next() % 100000), -static_cast<int>(next() % 24));
+                break;
+            default: // large values
+                x = static_cast<double>(next() % 100000000) * 1e6 / 1000.0;
+                break;
+            }
+            if (i % 3 == 0) x = -x;
+            char text[512];
+            const auto printed = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, p);
+            std::string expected(text, printed.ptr);
+            if (expected.find_first_not_of("-0.") == std::string::npos && expected[0] == '-')
+                expected.erase(0, 1); // a value that rounds to zero has no sign
+            ASSERT_EQ(fmt(x, p, kPlain, true), expected) << x << " p=" << p;
+
+            // An exact half has p + 1 decimals and nothing after them.
+            char longer[1200];
+            const auto full = std::to_chars(longer, longer + sizeof longer, x, std::chars_format::fixed, 1100);
+            const auto next1 = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, p + 1);
+            const std::string half(text, next1.ptr);
+            const bool exactHalf = half.back() == '5' &&
+                                   std::string(longer, full.ptr) == half + std::string(1099 - p, '0');
+            if (!exactHalf) {
+                ASSERT_EQ(fmt(x, p, kPlain, false), expected) << x << " p=" << p;
+                continue;
+            }
+            ++exactHalves;
+            // Away from zero: the magnitude rounded up.
+            const double magnitude = std::fabs(x) + std::pow(10.0, -p) / 2;
+            const auto up = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed, p);
+            const std::string away = (x < 0 ? "-" : "") + std::string(text, up.ptr);
+            ASSERT_EQ(fmt(x, p, kPlain, false), away) << x << " p=" << p;
+        }
+    }
+    EXPECT_GT(exactHalves, 1000); // the table holds enough ties to test the rule
 }
 
 TEST(QXNumberFormat, NonFiniteGivesEmptyAndFallback) {

@@ -9,13 +9,15 @@
 
 #include <QThread>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-qx::Number dec(const char *text) {
+qx::Number formatterDecimal(const char *text) {
     return qx::Number(qx::Decimal::fromString(text));
 }
 
@@ -101,25 +103,25 @@ TEST_F(QXNumberFormatterTest, FormatsPricesPerMarket) {
         return QXNumberFormatter::formatterWithMarket(market, symbol, secType).isPrice(true);
     };
     const Case cases[] = {
-        {price("US", "AAPL", "STK"), dec("1234.5"), "1,234.50"},
-        {price("US", "AAPL", "STK"), dec("0.12345"), "0.1235"},
-        {price("US", "AAPL", "STK"), dec("-0.5"), "-0.5000"},
-        {price("US", "AAPL", "STK"), dec("0"), "--"},
-        {price("US", "AAPL", "STK"), dec("0.00004"), "--"}, // rounds to zero
+        {price("US", "AAPL", "STK"), formatterDecimal("1234.5"), "1,234.50"},
+        {price("US", "AAPL", "STK"), formatterDecimal("0.12345"), "0.1235"},
+        {price("US", "AAPL", "STK"), formatterDecimal("-0.5"), "-0.5000"},
+        {price("US", "AAPL", "STK"), formatterDecimal("0"), "--"},
+        {price("US", "AAPL", "STK"), formatterDecimal("0.00004"), "--"}, // rounds to zero
         {price("US", "AAPL", "STK"), qx::Number(qx::Decimal::nan()), "--"},
         {price("US", "AAPL", "STK"), std::nullopt, "--"},
-        {price("US", "BRK.A", "STK"), dec("123456789012345678901234.5"),
+        {price("US", "BRK.A", "STK"), formatterDecimal("123456789012345678901234.5"),
          "123,456,789,012,345,678,901,234.50"},
-        {price("HK", "00700", "STK"), dec("385.2"), "385.200"},
-        {price("HK", "00700", "STK"), dec("-0.0005"), "-0.001"}, // halves away from zero
-        {price("CN", "600000", "STK"), dec("7.125"), "7.13"},
-        {price("CN", "510300", "STK"), dec("3.9876"), "3.988"},
-        {price("SI", "D05", "STK"), dec("33.1"), "33.100"},
-        {price("AU", "BHP", "STK"), dec("45"), "45.000"},
-        {price("NZ", "AIR", "STK"), dec("0.5"), "0.500"},
-        {price("FUT", "ES2403", "FUT"), dec("5012.25"), "5,012.25"},
-        {price("VA", "BTCUSD", "CC"), dec("0.00001234"), "0.00001234"},
-        {price("VA", "BTCUSD", "CC"), dec("65432.123456789"), "65,432.12345679"},
+        {price("HK", "00700", "STK"), formatterDecimal("385.2"), "385.200"},
+        {price("HK", "00700", "STK"), formatterDecimal("-0.0005"), "-0.001"}, // halves away from zero
+        {price("CN", "600000", "STK"), formatterDecimal("7.125"), "7.13"},
+        {price("CN", "510300", "STK"), formatterDecimal("3.9876"), "3.988"},
+        {price("SI", "D05", "STK"), formatterDecimal("33.1"), "33.100"},
+        {price("AU", "BHP", "STK"), formatterDecimal("45"), "45.000"},
+        {price("NZ", "AIR", "STK"), formatterDecimal("0.5"), "0.500"},
+        {price("FUT", "ES2403", "FUT"), formatterDecimal("5012.25"), "5,012.25"},
+        {price("VA", "BTCUSD", "CC"), formatterDecimal("0.00001234"), "0.00001234"},
+        {price("VA", "BTCUSD", "CC"), formatterDecimal("65432.123456789"), "65,432.12345679"},
         {QXNumberFormatter::formateWithDecimals(2).isPrice(true), 1234.5, "1,234.50"},
         {QXNumberFormatter::formateWithDecimals(2).isPrice(true).needPrefix(), 1234.5, "+1,234.50"},
         {QXNumberFormatter::formateWithDecimals(2).isPrice(true).needPrefix(), -1234.5, "-1,234.50"},
@@ -131,7 +133,7 @@ TEST_F(QXNumberFormatterTest, FormatsPricesPerMarket) {
         {QXNumberFormatter::formateWithDecimals(2), 0.125, "0.13"},
         {QXNumberFormatter::formateWithDecimals(2), -0.125, "-0.13"},
         {QXNumberFormatter::formateWithDecimals(0), 1e20, "100,000,000,000,000,000,000"},
-        {QXNumberFormatter::formateWithDecimals(8), dec("0.000000015"), "0.00000002"},
+        {QXNumberFormatter::formateWithDecimals(8), formatterDecimal("0.000000015"), "0.00000002"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.formatter.formate(c.value), QString::fromUtf8(c.expected)) << c.expected;
@@ -168,10 +170,10 @@ TEST_F(QXNumberFormatterTest, PriceFormatterOfASecurity) {
     EXPECT_FALSE(QXNumberFormatter::priceFormatterWithSecurity(&bond, false));
     formatter = QXNumberFormatter::priceFormatterWithSecurity(&bond, true);
     ASSERT_TRUE(formatter);
-    EXPECT_EQ(formatter->formate(dec("99.1234")), "99.12");
+    EXPECT_EQ(formatter->formate(formatterDecimal("99.1234")), "99.12");
     bond.setStockModel(std::make_shared<QXStockModel>());
     bond.stockModel()->setMaxScale(qx::Number(4));
-    EXPECT_EQ(QXNumberFormatter::priceFormatterWithSecurity(&bond, false)->formate(dec("99.12345")),
+    EXPECT_EQ(QXNumberFormatter::priceFormatterWithSecurity(&bond, false)->formate(formatterDecimal("99.12345")),
               "99.1235");
     EXPECT_FALSE(QXNumberFormatter::priceFormatterWithSecurity(nullptr, true));
 
@@ -219,7 +221,7 @@ TEST_F(QXNumberFormatterTest, CompressesWithUnitsOfBothLanguages) {
     EXPECT_EQ(F::groupCompressFormateNumber(12500, 2, true), "12.50K");
     EXPECT_EQ(F::groupCompressFormateNumber(-2500000, 2, true), "-2.50M");
     EXPECT_EQ(F::groupCompressFormateNumber(999, 2, true), "999.00");
-    EXPECT_EQ(F::groupCompressFormateNumber(dec("1234567890123456"), 2, true), "1,234.57T");
+    EXPECT_EQ(F::groupCompressFormateNumber(formatterDecimal("1234567890123456"), 2, true), "1,234.57T");
     EXPECT_EQ(F::groupCompressFormateNumber(5000, 2, 2, true, false), "5,000.00");
     EXPECT_EQ(F::groupCompressFormateNumber(1500000, 2, 2, true, false), "1.50M");
     EXPECT_EQ(F::groupCompressFormateNumber(1500, 1, 0, true, true), "+1.5K");
@@ -231,8 +233,8 @@ TEST_F(QXNumberFormatterTest, CompressesWithUnitsOfBothLanguages) {
     const QStringList chinese = F::units(false);
     ASSERT_EQ(chinese.size(), 3);
     EXPECT_EQ(F::groupCompressFormateNumber(1250000, 2, false), "125.00" + chinese[0]);
-    EXPECT_EQ(F::groupCompressFormateNumber(dec("250000000"), 2, false), "2.50" + chinese[1]);
-    EXPECT_EQ(F::groupCompressFormateNumber(dec("3000000000000"), 0, false), "3" + chinese[2]);
+    EXPECT_EQ(F::groupCompressFormateNumber(formatterDecimal("250000000"), 2, false), "2.50" + chinese[1]);
+    EXPECT_EQ(F::groupCompressFormateNumber(formatterDecimal("3000000000000"), 0, false), "3" + chinese[2]);
     EXPECT_EQ(F::groupCompressFormateNumber(9999, 2, false), "9,999.00");
 
     QXLanguageUtil::resetAPPLanguageTypeForTesting(QXLanguageTypeSimplifiedChinese);
@@ -248,8 +250,87 @@ TEST_F(QXNumberFormatterTest, CompressesWithUnitsOfBothLanguages) {
 TEST_F(QXNumberFormatterTest, RoundsHalvesAwayFromZero) {
     EXPECT_EQ(QXNumberFormatter::formattedNumber(0.125, 2).toDecimal(), qx::Decimal::fromString("0.13"));
     EXPECT_EQ(QXNumberFormatter::formattedNumber(-0.125, 2).toDecimal(), qx::Decimal::fromString("-0.13"));
-    EXPECT_EQ(QXNumberFormatter::formattedNumber(1.005, 2).toDecimal(), qx::Decimal::fromString("1.01"));
+    // A double is its exact binary value: 1.005 is 1.00499999999999989..., below the half.
+    EXPECT_EQ(QXNumberFormatter::formattedNumber(1.005, 2).toDecimal(), qx::Decimal::fromString("1.00"));
+    EXPECT_EQ(QXNumberFormatter::formattedNumber(formatterDecimal("1.005"), 2).toDecimal(),
+              qx::Decimal::fromString("1.01"));
     EXPECT_EQ(QXNumberFormatter::formattedNumber(1.5, -1).kind(), qx::Number::Kind::Double);
+}
+
+// Doubles are rounded from the exact binary value they hold, as std::to_chars rounds it; exact
+// binary halves follow each function's rule (prices: away from zero; plain numbers and percents:
+// to even).
+TEST_F(QXNumberFormatterTest, DoublesRoundFromTheirExactBinaryValue) {
+    QXNumberFormat::setGroupingEnabled(false);
+    struct Case {
+        double x;
+        int decimals;
+        const char *price;   // formate(): halves away from zero
+        const char *grouped; // groupFormateNumber(): halves to even
+    };
+    const Case cases[] = {
+        {72146.565, 2, "72146.57", "72146.57"}, // 72146.56500000000233
+        {-72146.565, 2, "-72146.57", "-72146.57"},
+        {1.005, 2, "1.00", "1"},   // 1.00499999999999989
+        {2.675, 2, "2.67", "2.67"}, // 2.67499999999999982
+        {8.345, 2, "8.35", "8.35"}, // 8.34500000000000064
+        {0.125, 2, "0.13", "0.12"}, // exact half
+        {-0.125, 2, "-0.13", "-0.12"},
+        {2.5, 0, "3", "2"},
+        {-2.5, 0, "-3", "-2"},
+        {1234567.125, 2, "1234567.13", "1234567.12"},
+        {123456789012.345, 2, "123456789012.35", "123456789012.35"},
+        {1000000000000000.5, 0, "1000000000000001", "1000000000000000"},
+        {5e-9, 8, "0.00000001", "0.00000001"},
+        {0.123456785, 8, "0.12345678", "0.12345678"},
+        {99.995, 2, "100.00", "100"},
+        {0.0625, 3, "0.063", "0.062"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " to " << c.decimals);
+        EXPECT_EQ(QXNumberFormatter::formateWithDecimals(c.decimals).formate(c.x), c.price);
+        EXPECT_EQ(QXNumberFormatter::groupFormateNumber(c.x, c.decimals), c.grouped);
+    }
+    // Percents scale the exact value: 0.00125 is 0.12500000000000000260...%, 0.01125 is
+    // 1.12499999999999995836...%.
+    EXPECT_EQ(QXNumberFormatter::formatePercentNumber(0.00125, false), "0.13%");
+    EXPECT_EQ(QXNumberFormatter::formatePercentNumber(0.01125, false), "1.12%");
+    EXPECT_EQ(QXNumberFormatter::formatePercentNumber(0.72146565, false), "72.15%");
+    // Compression rounds the exact value too: 1234.565 is 1234.56500000000005457.
+    EXPECT_EQ(QXNumberFormatter::groupCompressFormateNumber(1234.565, 5, true), "1.23457K");
+    EXPECT_EQ(QXNumberFormatter::groupCompressFormateNumber(1002.5, 3, true), "1.002K"); // exact half
+    EXPECT_EQ(QXNumberFormatter::groupCompressFormateNumber(2500.0, 0, true), "2K");
+    EXPECT_EQ(QXNumberFormatter::groupCompressFormateNumber(-3500.0, 0, true), "-4K");
+    EXPECT_EQ(QXNumberFormatter::groupCompressFormateNumber(1499.9999999999998, 0, true), "1K");
+    EXPECT_EQ(QXNumberFormatter::groupCompressFormateNumber(2500.0000000000005, 0, true), "3K");
+}
+
+// On many prices the price formatter gives what std::to_chars gives for the same double, except
+// that an exact binary half goes away from zero.
+TEST_F(QXNumberFormatterTest, DoublePricesMatchCorrectRounding) {
+    QXNumberFormat::setGroupingEnabled(false);
+    std::uint64_t state = 12345;
+    for (int decimals = 0; decimals <= 8; ++decimals) {
+        const QXNumberFormatter formatter = QXNumberFormatter::formateWithDecimals(decimals).isOriginZero(true);
+        for (int i = 0; i < 4000; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const auto mills = static_cast<double>((state >> 20) % 100000000);
+            double x = i % 2 == 0 ? mills / 1000.0 : (mills * 10 + 5) / std::pow(10.0, decimals + 1);
+            if (i % 3 == 0) x = -x;
+            char text[512];
+            auto printed = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals);
+            std::string expected(text, printed.ptr);
+            // An exact half has decimals + 1 digits exactly: to_chars took it to even, prices go away.
+            char exact[1200];
+            const auto full = std::to_chars(exact, exact + sizeof exact, x, std::chars_format::fixed, 1100);
+            const auto longer = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, decimals + 1);
+            const std::string half(text, longer.ptr);
+            if (half.back() == '5' && std::string(exact, full.ptr) == half + std::string(1099 - decimals, '0'))
+                expected = qx::Decimal::fromString(half.c_str()).rounded(decimals).toStdString();
+            const qx::Decimal want = qx::Decimal::fromString(expected.c_str());
+            ASSERT_EQ(qx::Decimal::fromString(formatter.formate(x)), want) << x << " to " << decimals;
+        }
+    }
 }
 
 TEST_F(QXNumberFormatterTest, FormatsFromManyThreadsAtOnce) {
