@@ -394,6 +394,14 @@ private:
 
 std::optional<Value> parseJson(QByteArrayView utf8, JsonError *error) {
     using json_detail::Refusal;
+    // The reader would take a NUL byte for the end of the input and accept whatever came before.
+    if (const qsizetype nul = utf8.indexOf('\0'); nul >= 0) {
+        if (error) {
+            error->offset = nul;
+            error->message = QStringLiteral("invalid JSON at byte %1: NUL byte in the text").arg(nul);
+        }
+        return std::nullopt;
+    }
     json_detail::TreeBuilder builder;
     const char *begin = utf8.data() ? utf8.data() : "";
     const bool ok = nlohmann::json::sax_parse(begin, begin + utf8.size(), &builder);

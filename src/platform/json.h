@@ -3,8 +3,11 @@
 // Reading keeps numbers exact: integers become qint64 (or quint64 beyond the qint64 range) and every
 // other number becomes a qx::Decimal with the digits of the text ("0.1" stays 0.1, "1e-7" stays
 // 0.0000001; integers beyond 64 bits are decimals too). Objects become QVariantMap, arrays
-// QVariantList, strings QString, null a QVariant holding nullptr. Invalid input gives an error with
-// the byte offset and no value, never a partial tree.
+// QVariantList, strings QString, null a QVariant holding nullptr. A number with more than 38
+// significant digits (beyond what a Decimal holds) is rounded to 38, halves away from zero: no
+// price or amount comes near that many digits, and refusing would throw away the whole answer.
+// Invalid input gives an error with the byte offset and no value, never a partial tree; a raw NUL
+// byte anywhere (JSON allows none, not even inside strings) is invalid input.
 #pragma once
 
 #include "platform/value.h"

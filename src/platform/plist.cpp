@@ -50,12 +50,21 @@ QString childPath(const QString &path, const QString &key) {
 QString realText(double d) {
     if (std::isnan(d)) return QStringLiteral("nan");
     if (std::isinf(d)) return d > 0 ? QStringLiteral("+infinity") : QStringLiteral("-infinity");
+    if (d == 0) return std::signbit(d) ? QStringLiteral("-0") : QStringLiteral("0");
     return QString::number(d, 'g', QLocale::FloatingPointShortest);
 }
 
+// The years a <date> can hold: four digits, and no year 0 in the calendar.
+constexpr int kFirstDateYear = 1;
+constexpr int kLastDateYear = 9999;
+
+// UTC in whole seconds ("2024-01-02T03:04:05Z"), the form every property-list reader takes;
+// milliseconds are dropped. Empty for a date outside kFirstDateYear … kLastDateYear.
 QString dateText(const QDateTime &dt) {
     const QDateTime utc = dt.toUTC();
-    return utc.time().msec() != 0 ? utc.toString(Qt::ISODateWithMs) : utc.toString(Qt::ISODate);
+    const int year = utc.date().year();
+    if (year < kFirstDateYear || year > kLastDateYear) return QString();
+    return utc.toString(Qt::ISODate);
 }
 
 class PlistWriter {
@@ -147,7 +156,12 @@ private:
         case QMetaType::QDateTime: {
             const QDateTime dt = value.toDateTime();
             if (!dt.isValid()) return fail(path, QStringLiteral("invalid date"));
-            m_xml.writeTextElement(QStringLiteral("date"), dateText(dt));
+            const QString when = dateText(dt);
+            if (when.isEmpty())
+                return fail(path, QStringLiteral("date outside the years %1 to %2")
+                                      .arg(kFirstDateYear)
+                                      .arg(kLastDateYear));
+            m_xml.writeTextElement(QStringLiteral("date"), when);
             return true;
         }
         case QMetaType::QStringList:
@@ -358,8 +372,13 @@ private:
 };
 
 // The binary form ("bplist00"), read only. Every offset and count is checked against the
-// data, and an object may not contain itself.
+// data, and an object may not contain itself. Objects may be shared, so a small file can stand
+// for a huge tree: the tree it expands to is bounded in values and in bytes of text and data.
 class BinaryPlistReader {
+public:
+    static constexpr quint64 kMaxExpandedValues = 4'000'000;
+    static constexpr quint64 kMaxExpandedBytes = quint64(256) << 20;
+
 public:
     explicit BinaryPlistReader(const QByteArray &data)
         : m_data(data) {}
@@ -383,7 +402,9 @@ public:
         m_tableEnd = qsizetype(table);
         m_onPath.assign(count, false);
         m_done.assign(count, std::nullopt);
-        return readObject(top, out, 0);
+        m_sizes.assign(count, Expanded{});
+        Expanded expanded;
+        return readObject(top, out, 0, &expanded);
     }
 
     QString error;
@@ -433,19 +454,41 @@ private:
         return true;
     }
 
-    // Objects shared by several containers are read once: the values share their data, so a
-    // file of many references to one container cannot make the reader's work explode.
-    bool readObject(quint64 ref, Value *out, int depth) {
-        if (ref < m_count && m_done[ref]) {
-            *out = *m_done[ref];
-            return true;
-        }
-        if (!readObjectOnce(ref, out, depth)) return false;
-        m_done[ref] = *out;
+    // What a value stands for once every shared object is written out in full.
+    struct Expanded {
+        quint64 values = 0;
+        quint64 bytes = 0; // of texts and data
+    };
+
+    // Adds a child's expanded size to its container's; false past the bounds.
+    bool grow(Expanded *total, const Expanded &child) {
+        total->values += child.values;
+        total->bytes += child.bytes;
+        if (total->values > kMaxExpandedValues)
+            return fail(QStringLiteral("shared objects expand to more than %1 values").arg(kMaxExpandedValues));
+        if (total->bytes > kMaxExpandedBytes)
+            return fail(QStringLiteral("shared objects expand to more than %1 MiB of text and data")
+                            .arg(kMaxExpandedBytes >> 20));
         return true;
     }
 
-    bool readObjectOnce(quint64 ref, Value *out, int depth) {
+    // Objects shared by several containers are read once: the values share their data, so a
+    // file of many references to one container cannot make the reader's work explode. Their
+    // expanded size counts at every reference.
+    bool readObject(quint64 ref, Value *out, int depth, Expanded *size) {
+        if (ref < m_count && m_done[ref]) {
+            *out = *m_done[ref];
+            *size = m_sizes[ref];
+            return true;
+        }
+        *size = Expanded{1, 0};
+        if (!readObjectOnce(ref, out, depth, size)) return false;
+        m_done[ref] = *out;
+        m_sizes[ref] = *size;
+        return true;
+    }
+
+    bool readObjectOnce(quint64 ref, Value *out, int depth, Expanded *size) {
         if (depth > kMaxDepth) return fail(QStringLiteral("nesting deeper than %1 levels").arg(kMaxDepth));
         qsizetype pos;
         if (!offsetOf(ref, &pos)) return false;
@@ -510,6 +553,7 @@ private:
             if (n > quint64(m_tableEnd) || !inObjects(pos, bytes))
                 return fail(QStringLiteral("truncated data or text"));
             const char *begin = m_data.constData() + pos;
+            size->bytes = bytes;
             if ((marker >> 4) == 0x4) {
                 *out = QByteArray(begin, qsizetype(bytes));
             } else if ((marker >> 4) == 0x5) {
@@ -533,7 +577,7 @@ private:
                 return fail(QStringLiteral("truncated container"));
             if (m_onPath[ref]) return fail(QStringLiteral("object %1 contains itself").arg(ref));
             m_onPath[ref] = true;
-            bool ok = dict ? readDict(pos, n, out, depth) : readArray(pos, n, out, depth);
+            bool ok = dict ? readDict(pos, n, out, depth, size) : readArray(pos, n, out, depth, size);
             m_onPath[ref] = false;
             return ok;
         }
@@ -542,12 +586,14 @@ private:
         }
     }
 
-    bool readArray(qsizetype pos, quint64 n, Value *out, int depth) {
+    bool readArray(qsizetype pos, quint64 n, Value *out, int depth, Expanded *size) {
         QVariantList list;
         list.reserve(qsizetype(n));
         for (quint64 i = 0; i < n; ++i) {
             Value item;
-            if (!readObject(bigEndian(pos + qsizetype(i) * m_refSize, m_refSize), &item, depth + 1))
+            Expanded itemSize;
+            if (!readObject(bigEndian(pos + qsizetype(i) * m_refSize, m_refSize), &item, depth + 1, &itemSize) ||
+                !grow(size, itemSize))
                 return false;
             list.append(item);
         }
@@ -555,16 +601,22 @@ private:
         return true;
     }
 
-    bool readDict(qsizetype pos, quint64 n, Value *out, int depth) {
+    bool readDict(qsizetype pos, quint64 n, Value *out, int depth, Expanded *size) {
         QVariantMap map;
         for (quint64 i = 0; i < n; ++i) {
             Value key;
             Value item;
-            if (!readObject(bigEndian(pos + qsizetype(i) * m_refSize, m_refSize), &key, depth + 1))
+            Expanded keySize, itemSize;
+            if (!readObject(bigEndian(pos + qsizetype(i) * m_refSize, m_refSize), &key, depth + 1, &keySize))
                 return false;
             if (key.metaType().id() != QMetaType::QString)
                 return fail(QStringLiteral("a dictionary key is not text"));
-            if (!readObject(bigEndian(pos + qsizetype(n + i) * m_refSize, m_refSize), &item, depth + 1))
+            // A key is text, not a value of its own: only its bytes count.
+            keySize.values = 0;
+            if (!grow(size, keySize) ||
+                !readObject(bigEndian(pos + qsizetype(n + i) * m_refSize, m_refSize), &item, depth + 1,
+                            &itemSize) ||
+                !grow(size, itemSize))
                 return false;
             map.insert(key.toString(), item);
         }
@@ -580,6 +632,7 @@ private:
     qsizetype m_tableEnd = 0;
     std::vector<bool> m_onPath;
     std::vector<std::optional<Value>> m_done;
+    std::vector<Expanded> m_sizes;
 };
 
 } // namespace

@@ -4,9 +4,12 @@
 // Value types (qx::Value): QString <string>, bool <true/>/<false/>, signed and unsigned
 // integers <integer> (read back as qint64, or quint64 above the qint64 range), double,
 // float and qx::Decimal <real> (a Decimal keeps its exact digits in the file; <real> reads
-// back as double), QDateTime <date> (UTC; milliseconds are kept when present), QByteArray
-// <data> (base64), QVariantList/QStringList <array>, QVariantMap/QVariantHash <dict>.
-// Null has no property-list form.
+// back as double; -0.0 keeps its sign), QDateTime <date> (written in UTC and whole seconds,
+// "2024-01-02T03:04:05Z", as other readers expect: milliseconds are dropped; read with or
+// without them; only the years 1 to 9999 can be written), QByteArray <data> (base64),
+// QVariantList/QStringList <array>, QVariantMap/QVariantHash <dict>. Null has no property-list
+// form. A binary file whose shared objects expand to more than four million values (or 256 MiB
+// of text and data) is refused.
 #pragma once
 
 #include "platform/value.h"

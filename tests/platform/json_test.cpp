@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <string>
+
 using qx::Decimal;
 using qx::Value;
 
@@ -48,6 +50,46 @@ TEST(JsonTest, KeepsNumbersExact) {
     for (auto it = m.cbegin(); it != m.cend(); ++it)
         EXPECT_EQ(qx::Number::fromValue(again[it.key()]), qx::Number::fromValue(it.value()))
             << it.key().toStdString();
+}
+
+// Numbers at the top of the decimal range keep every digit through reading, writing and reading
+// again; more than 38 significant digits round to 38, halves away from zero.
+TEST(JsonTest, NumbersAtTheDecimalLimitsRoundTrip) {
+    struct Case {
+        const char *text;
+        const char *digits; // the expected value: these digits ...
+        int exponent;       // ... times 10^exponent, written out below
+    };
+    const Case cases[] = {
+        {"99999999999999999999999999999999999999e127", "99999999999999999999999999999999999999", 127},
+        {"18446744073709551616e127", "18446744073709551616", 127},
+        {"1180591620717411303424e126", "1180591620717411303424", 126},
+        {"-1e164", "-1", 164},
+        {"1e-128", "1", -128},
+        {"12345678901234567890123456789012345678.5", "12345678901234567890123456789012345679", 0},
+        {"-0.123456789012345678901234567890123456785", "-12345678901234567890123456789012345679", -38},
+    };
+    for (const Case &c : cases) {
+        std::string expected = c.digits;
+        if (c.exponent >= 0) {
+            expected.append(static_cast<std::size_t>(c.exponent), '0');
+        } else {
+            const bool negative = expected.front() == '-';
+            std::string digits = negative ? expected.substr(1) : expected;
+            const int shift = -c.exponent;
+            if (static_cast<int>(digits.size()) <= shift)
+                digits.insert(0, static_cast<std::size_t>(shift - static_cast<int>(digits.size()) + 1), '0');
+            digits.insert(digits.size() - static_cast<std::size_t>(shift), ".");
+            expected = (negative ? "-" : "") + digits;
+        }
+        const QByteArray text = QByteArray("[") + c.text + "]";
+        const Decimal read = parseOk(text.constData()).toList().value(0).value<Decimal>();
+        EXPECT_EQ(read.toStdString(), expected) << c.text;
+        const QByteArray written = qx::toJson(parseOk(text.constData()));
+        EXPECT_EQ(written.toStdString(), "[" + expected + "]") << c.text;
+        const Decimal again = parseOk(written.constData()).toList().value(0).value<Decimal>();
+        EXPECT_EQ(again, read) << c.text;
+    }
 }
 
 TEST(JsonTest, ReadsTheWholeTree) {
@@ -95,6 +137,12 @@ TEST(JsonTest, RefusesInvalidTextWithTheOffset) {
         {"{\"price\": 1e999}", 10},
         {"[1, -1e-500]", 4},
         {deep, qx::kJsonMaxDepth},
+        // A NUL byte is no end of the input: neither after a document nor inside one.
+        {QByteArray("{\"a\":1}\0garbage", 16), 7},
+        {QByteArray("{\"a\":1}\0", 8), 7},
+        {QByteArray("[1,\0 2]", 7), 3},
+        {QByteArray("\"a\0b\"", 5), 2},
+        {QByteArray("\0", 1), 0},
     };
     for (const Case &c : cases) {
         qx::JsonError error;

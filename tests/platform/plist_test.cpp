@@ -63,8 +63,9 @@ const RoundTripCase kRoundTripCases[] = {
     {"RealInfinity", std::numeric_limits<double>::infinity()},
     {"RealMinusInfinity", -std::numeric_limits<double>::infinity()},
     {"DateWholeSeconds", utc("2024-02-29T23:59:59Z")},
-    {"DateWithMilliseconds", utc("1999-12-31T12:00:00.123Z")},
     {"DateBefore1970", utc("1901-01-01T00:00:00Z")},
+    {"DateFirstYear", utc("0001-01-01T00:00:00Z")},
+    {"DateLastSecond", utc("9999-12-31T23:59:59Z")},
     {"DataBinary", QByteArray("\x00\x01\xff\xfe<>&", 7)},
     {"DataEmpty", QByteArray("")},
     {"EmptyArray", QVariantList{}},
@@ -96,6 +97,42 @@ TEST(PlistTest, NaNAndWidenedTypesReadBackAsTheirPlistKinds) {
     // A date in another zone is the same instant in UTC.
     const QDateTime zoned = QDateTime::fromString(QStringLiteral("2024-01-02T08:00:00+08:00"), Qt::ISODate);
     EXPECT_EQ(roundTrip(zoned).toDateTime(), zoned);
+}
+
+TEST(PlistTest, NegativeZeroKeepsItsSign) {
+    const QByteArray xml = qx::plist::toXml(QVariantList{-0.0, 0.0, -0.0f});
+    EXPECT_TRUE(xml.contains("<real>-0</real>\n\t\t<real>0</real>\n\t\t<real>-0</real>")) << xml.toStdString();
+    const QVariantList back = roundTrip(QVariantList{-0.0, 0.0}).toList();
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_TRUE(std::signbit(back.at(0).toDouble()));
+    EXPECT_FALSE(std::signbit(back.at(1).toDouble()));
+}
+
+// Dates are written in whole seconds, the form other property-list readers take; texts with
+// milliseconds still read.
+TEST(PlistTest, DatesAreWrittenInWholeSeconds) {
+    struct Case {
+        const char *value;
+        const char *written;
+    };
+    const Case cases[] = {
+        {"1999-12-31T12:00:00.123Z", "1999-12-31T12:00:00Z"},
+        {"2024-01-02T11:04:05.999+08:00", "2024-01-02T03:04:05Z"},
+        {"1969-12-31T23:59:59.500Z", "1969-12-31T23:59:59Z"},
+        {"9999-12-31T23:59:59.999Z", "9999-12-31T23:59:59Z"},
+        {"0001-01-01T00:00:00Z", "0001-01-01T00:00:00Z"},
+    };
+    for (const Case &c : cases) {
+        const QDateTime when = QDateTime::fromString(QString::fromLatin1(c.value), Qt::ISODateWithMs);
+        ASSERT_TRUE(when.isValid()) << c.value;
+        const QByteArray xml = qx::plist::toXml(QVariantList{when});
+        EXPECT_TRUE(xml.contains(QByteArray("<date>") + c.written + "</date>")) << c.value << "\n"
+                                                                                << xml.toStdString();
+        EXPECT_EQ(roundTrip(when), qx::Value(utc(c.written))) << c.value;
+    }
+    qx::Value back;
+    ASSERT_TRUE(qx::plist::fromXml("<plist><date>2024-01-02T03:04:05.678Z</date></plist>", &back));
+    EXPECT_EQ(back, qx::Value(utc("2024-01-02T03:04:05.678Z")));
 }
 
 TEST(PlistTest, DecimalKeepsItsExactDigitsInTheFile) {
@@ -239,6 +276,20 @@ TEST(PlistFileTest, WritesWholeFilesAndLeavesTheOldOneOnFailure) {
     EXPECT_EQ(QDir(dir.filePath(QStringLiteral("sub/folder"))).entryList(QDir::Files | QDir::Hidden).size(),
               1);
 
+    // Dates the format cannot write (after 9999, before the year 1) are refused, never written as
+    // an empty <date> that no reader takes; the old file stays.
+    const QDateTime tooLate = utc("9999-12-31T23:59:59Z").addSecs(1);
+    const QDateTime tooEarly = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC).addSecs(-1);
+    for (const QDateTime &date : {tooLate, tooLate.addYears(20000), tooEarly}) {
+        ASSERT_TRUE(date.isValid());
+        EXPECT_FALSE(qx::plist::writeFile(path, QVariantMap{{QStringLiteral("when"), date}}, &error))
+            << date.toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(error.contains(QLatin1String("date outside the years 1 to 9999 at /when")))
+            << error.toStdString();
+        ASSERT_TRUE(qx::plist::readFile(path, &back, &error)) << error.toStdString();
+        EXPECT_EQ(back, qx::Value(first));
+    }
+
     // A folder where the file should be: a clear error.
     EXPECT_FALSE(qx::plist::writeFile(dir.filePath(QStringLiteral("sub")), first, &error));
     EXPECT_TRUE(error.startsWith(QLatin1String("cannot write"))) << error.toStdString();
@@ -342,19 +393,48 @@ QByteArray binaryPlist(const std::vector<QByteArray> &objects, quint8 top = 0) {
     return out + trailer;
 }
 
-TEST(PlistBinaryTest, SharedObjectsAreReadOnce) {
-    // Each array refers twice to the next one: 2^60 paths, 61 objects.
+// Arrays that each refer twice to the next one, `levels` deep, ending in `leaf`: 2^levels leaves
+// from levels + 1 objects.
+QByteArray doublingPlist(int levels, const QByteArray &leaf) {
     std::vector<QByteArray> objects;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < levels; ++i)
         objects.push_back(QByteArray("\xa2") + char(i + 1) + char(i + 1));
-    objects.push_back("\x09");
+    objects.push_back(leaf);
+    return binaryPlist(objects);
+}
+
+TEST(PlistBinaryTest, SharedObjectsAreReadOnceWithinABound) {
+    // 2^20 leaves (about two million values in all) are still read, and quickly.
     qx::Value v;
     QString error;
-    ASSERT_TRUE(qx::plist::parse(binaryPlist(objects), &v, &error)) << error.toStdString();
+    ASSERT_TRUE(qx::plist::parse(doublingPlist(20, "\x09"), &v, &error)) << error.toStdString();
     qx::Value inner = v;
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < 20; ++i)
         inner = inner.toList().at(1);
     EXPECT_EQ(inner, qx::Value(true));
+
+    // Files that expand past the bound are refused: 2^21 leaves make more than four million values,
+    // 2^30 and 2^60 far more; 2^19 copies of a 1000-byte text are over 256 MiB.
+    const QByteArray longText = QByteArray("\x5f\x11\x03\xe8") + QByteArray(1000, 'x');
+    const struct {
+        QByteArray data;
+        const char *reason;
+    } refused[] = {
+        {doublingPlist(21, "\x09"), "expand to more than 4000000 values"},
+        {doublingPlist(30, "\x09"), "expand to more than 4000000 values"},
+        {doublingPlist(60, "\x09"), "expand to more than 4000000 values"},
+        {doublingPlist(19, longText), "expand to more than 256 MiB of text and data"},
+    };
+    for (const auto &c : refused) {
+        qx::Value out = QStringLiteral("untouched");
+        EXPECT_FALSE(qx::plist::parse(c.data, &out, &error)) << c.data.size();
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_EQ(out, qx::Value(QStringLiteral("untouched")));
+    }
+    // The 30-level file is a few hundred bytes: the bound is on the tree, not on the file.
+    EXPECT_LT(refused[1].data.size(), 200);
+    // A shorter text shared as often stays within the bound.
+    ASSERT_TRUE(qx::plist::parse(doublingPlist(17, longText), &v, &error)) << error.toStdString();
 }
 
 TEST(PlistBinaryTest, DamagedOrHostileFilesAreRefused) {

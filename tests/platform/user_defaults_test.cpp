@@ -28,8 +28,8 @@ QByteArray readAll(const QString &path) {
 }
 
 TEST_F(UserDefaultsTest, ValuesOfEveryKindSurviveARestart) {
-    const QDateTime when =
-        QDateTime::fromString(QStringLiteral("2024-05-06T07:08:09.010Z"), Qt::ISODateWithMs);
+    // Whole seconds: the file keeps dates to the second.
+    const QDateTime when = QDateTime::fromString(QStringLiteral("2024-05-06T07:08:09Z"), Qt::ISODate);
     const QVariantMap nested{{QStringLiteral("columns"), QVariantList{QStringLiteral("a"), qint64(3)}}};
     {
         qx::UserDefaults d(path());
