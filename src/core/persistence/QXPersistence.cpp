@@ -12,6 +12,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <limits>
+#include <set>
 #include <vector>
 
 struct QXPersistence::WriteState {
@@ -41,6 +42,8 @@ struct PendingWrites {
     std::mutex mutex;
     std::condition_variable finished;
     std::map<QString, int> byPath;
+    // Files whose left-over temporary files were removed by this process.
+    std::set<QString> swept;
 };
 
 PendingWrites &pendingWrites() {
@@ -146,6 +149,51 @@ QString corruptName(const QString &path) {
     const QString plain = path + QStringLiteral(".corrupt");
     if (!QFileInfo::exists(plain)) return plain;
     return plain + QLatin1Char('-') + QString::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+// A copy of a model that shares no map the store changes in place (the model and its groups),
+// so it may be read on any thread after the store's lock is released. Implicit sharing alone is
+// not enough: a store that finds itself the only holder again changes the map in place, with
+// no ordering against what the released copy's reader did before letting go of it.
+qx::ValueMap unsharedGroup(const qx::ValueMap &group) {
+    qx::ValueMap copy = group;
+    copy.detach();
+    return copy;
+}
+
+qx::ValueMap unsharedModel(const qx::ValueMap &model) {
+    qx::ValueMap copy;
+    for (auto it = model.cbegin(); it != model.cend(); ++it)
+        copy.insert(it.key(), isMap(it.value()) ? qx::Value(unsharedGroup(it.value().toMap())) : it.value());
+    return copy;
+}
+
+// Temporary files of a whole-file write are "<file>.XXXXXX" beside the file; those of a write
+// cut short (a crash) stay behind.
+bool isTemporaryFileOf(const QString &name, const QString &fileName) {
+    if (name.size() != fileName.size() + 7 || !name.startsWith(fileName) || name.at(fileName.size()) != u'.')
+        return false;
+    for (qsizetype i = fileName.size() + 1; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))) return false;
+    }
+    return true;
+}
+
+// Removes the left-over temporary files of `path`. Runs on the persistence queue, so no write
+// of this process is under way.
+void removeStaleTemporaryFiles(const QString &path) {
+    const QFileInfo info(path);
+    const QString fileName = info.fileName();
+    QDir folder = info.absoluteDir();
+    const QStringList entries = folder.entryList({fileName + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : entries) {
+        if (!isTemporaryFileOf(name, fileName)) continue;
+        if (folder.remove(name))
+            qx::log::warning("removed %1, left over from an interrupted write", folder.filePath(name));
+        else
+            qx::log::error("cannot remove %1, left over from an interrupted write", folder.filePath(name));
+    }
 }
 
 bool refuseValue(const qx::Value &value, const QString &key, const QString &group) {
@@ -340,6 +388,12 @@ qx::ValueMap *QXPersistence::persistencedObject() {
     const QString path = persistencePathLocked();
     if (path.isEmpty()) return &m_persistencedObject;
     waitForWritesOf(path);
+    // Once per process and file: later writes queue behind it.
+    {
+        std::lock_guard lock(pendingWrites().mutex);
+        if (pendingWrites().swept.insert(path).second)
+            persistenceQueue().post([path] { removeStaleTemporaryFiles(path); });
+    }
     if (!QFileInfo::exists(path)) return &m_persistencedObject;
     qx::Value root;
     QString why;
@@ -383,7 +437,7 @@ void QXPersistence::queueWriteBackLocked() {
     const QString path = persistencePathLocked();
     if (path.isEmpty()) return; // memory only
     addPendingWrite(path);
-    persistenceQueue().post([path, snapshot = qx::Value(*model), state = m_writeState] {
+    persistenceQueue().post([path, snapshot = qx::Value(unsharedModel(*model)), state = m_writeState] {
         struct Done {
             const QString &path;
             ~Done() { endPendingWrite(path); }
@@ -515,18 +569,17 @@ qx::Value QXPersistence::objectForKeyInGroup(const QString &key, const QString &
 qx::Value QXPersistence::objectForKeyInGroupValidClass(const QString &key, const QString &group,
                                                        QMetaType validType) const {
     if (!isValidKey(key) || !isValidKey(group)) return {};
-    qx::ValueMap groupMap;
-    {
-        std::lock_guard lock(m_mutex);
-        auto *self = const_cast<QXPersistence *>(this); // loading is not a change
-        const qx::ValueMap *model = self->persistencedObject();
-        if (!model) return {};
-        const qx::Value entry = model->value(group);
-        if (!isMap(entry)) return {};
-        groupMap = entry.toMap();
-    }
-    if (groupMap.isEmpty()) return {};
-    const qx::Value value = groupMap.value(key);
+    // Looked up under the lock: the group is changed in place by writers.
+    std::lock_guard lock(m_mutex);
+    auto *self = const_cast<QXPersistence *>(this); // loading is not a change
+    const qx::ValueMap *model = self->persistencedObject();
+    if (!model) return {};
+    const auto entry = model->constFind(group);
+    if (entry == model->cend() || !isMap(*entry)) return {};
+    const auto *groupMap = static_cast<const qx::ValueMap *>(entry->constData());
+    const auto found = groupMap->constFind(key);
+    if (found == groupMap->cend()) return {};
+    const qx::Value value = *found;
     if (!value.isValid()) return {};
     if (validType.isValid() && value.metaType() != validType) return {};
     return value;
@@ -545,8 +598,9 @@ qx::ValueMap QXPersistence::objectsInGroup(const QString &group) const {
     std::lock_guard lock(m_mutex);
     const qx::ValueMap *model = const_cast<QXPersistence *>(this)->persistencedObject();
     if (!model) return {};
-    const qx::Value entry = model->value(group);
-    return isMap(entry) ? entry.toMap() : qx::ValueMap();
+    const auto entry = model->constFind(group);
+    if (entry == model->cend() || !isMap(*entry)) return {};
+    return unsharedGroup(*static_cast<const qx::ValueMap *>(entry->constData()));
 }
 
 qx::ValueMap QXPersistence::objectsInDefaultGroup() const {
@@ -556,7 +610,7 @@ qx::ValueMap QXPersistence::objectsInDefaultGroup() const {
 qx::ValueMap QXPersistence::allObjects() const {
     std::lock_guard lock(m_mutex);
     const qx::ValueMap *model = const_cast<QXPersistence *>(this)->persistencedObject();
-    return model ? *model : qx::ValueMap();
+    return model ? unsharedModel(*model) : qx::ValueMap();
 }
 
 // ---- typed values ---------------------------------------------------------------------------

@@ -52,7 +52,8 @@ protected:
 };
 
 TEST_F(PersistenceStore, WritesOneFilePerStoreAndReadsItBack) {
-    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC);
+    // Property lists keep dates to the whole second.
+    const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000000, Qt::UTC);
     {
         QXPersistence store(QStringLiteral("Default"));
         store.setObjectForKey(QStringLiteral("value"), "text");
@@ -352,6 +353,81 @@ TEST_F(PersistenceStore, CorruptFileIsReportedAndKeptNotOverwritten) {
     QXPersistence::waitForPendingWrites();
     EXPECT_EQ(QDir(userDir()).entryList({"Default.plist.corrupt*"}, QDir::Files).size(), 2);
     EXPECT_TRUE(readPlist(file("Default.plist")).isEmpty());
+}
+
+TEST_F(PersistenceStore, LeftOverTemporaryFilesOfTheStoreAreRemovedWhenItFirstLoads) {
+    writeRaw(file("sweep.plist"), qx::plist::toXml(qx::ValueMap{{"Default", qx::ValueMap{{"k", "v"}}}}));
+    struct Case {
+        const char *name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"sweep.plist.AbCdEf", true},  // a whole-file write cut short
+        {"sweep.plist.x1Y2z3", true},
+        {"sweep.plist.corrupt", false}, // an unreadable file kept aside
+        {"sweep.plist.corrupt-1700000000000", false},
+        {"sweep.plist.AbCdE", false},   // not the temporary pattern
+        {"sweep.plist.AbCdEfG", false},
+        {"sweep.plist.AbC-Ef", false},
+        {"sweep.plistAbCdEfG", false},
+        {"other.plist.AbCdEf", false},  // another store's
+        {"sub/sweep.plist.AbCdEf", false}, // not beside the store
+    };
+    for (const Case &c : cases)
+        writeRaw(file(c.name), "partial");
+    QDir().mkpath(file("sweep.plist.Folder")); // a folder of that name is no temporary file
+
+    QXPersistence store(QStringLiteral("sweep"));
+    EXPECT_EQ(store.objectForKey("k").toString(), "v");
+    QXPersistence::waitForPendingWrites();
+    for (const Case &c : cases)
+        EXPECT_NE(QFileInfo::exists(file(c.name)), c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(file("sweep.plist.Folder")).isDir());
+}
+
+TEST_F(PersistenceStore, ReadersSeeWholeUpdatesWhileAWriterChangesTheGroup) {
+    // One writer changes a pair of keys together while readers take single values, group
+    // snapshots and whole-model snapshots, and write-backs copy the model on the queue.
+    QXPersistence store(QStringLiteral("pairs"));
+    constexpr int kUpdates = 3000;
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::atomic<int> backwards{0};
+    std::thread writer([&] {
+        for (int i = 1; i <= kUpdates; ++i) {
+            store.updateObjectsInGroup({{"a", i}, {"b", i}}, "pair");
+            if (i % 100 == 0) store.synchronize();
+        }
+        done = true;
+    });
+    auto reader = [&](int kind) {
+        qint64 last = 0;
+        while (!done) {
+            if (kind == 0) {
+                const qint64 a = store.integerForKeyInGroup("a", "pair");
+                if (a < last) ++backwards;
+                last = a;
+            } else {
+                const qx::ValueMap group =
+                    kind == 1 ? store.objectsInGroup("pair") : store.allObjects().value("pair").toMap();
+                if (group.value("a") != group.value("b")) ++torn;
+                const qint64 a = group.value("a").toLongLong();
+                if (a < last) ++backwards;
+                last = a;
+            }
+        }
+    };
+    std::vector<std::thread> readers;
+    for (int kind = 0; kind < 3; ++kind)
+        readers.emplace_back(reader, kind);
+    writer.join();
+    for (auto &r : readers)
+        r.join();
+    EXPECT_EQ(torn.load(), 0);
+    EXPECT_EQ(backwards.load(), 0);
+    store.synchronize();
+    QXPersistence::waitForPendingWrites();
+    EXPECT_EQ(readPlist(file("pairs.plist")).value("pair").toMap().value("b").toInt(), kUpdates);
 }
 
 // ---- a writer killed in the middle of a write-back -----------------------------------------
