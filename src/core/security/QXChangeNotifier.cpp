@@ -1,5 +1,8 @@
 #include "core/security/QXChangeNotifier.h"
 
+#include "platform/assert.h"
+#include "platform/dispatch.h"
+
 #include <algorithm>
 
 QXChangeNotifier::QXChangeNotifier()
@@ -8,6 +11,8 @@ QXChangeNotifier::QXChangeNotifier()
 QXChangeNotifier::~QXChangeNotifier() = default;
 
 QXChangeSubscription QXChangeNotifier::observe(const QString &key, Callback callback) {
+    // The observer table has no lock: views subscribe on the main thread.
+    QX_ASSERT(qx::dispatch::isMainThread(), return {});
     if (!callback) return {};
     const quint64 id = m_state->nextId++;
     m_state->entries.push_back({id, key, std::make_shared<Callback>(std::move(callback))});

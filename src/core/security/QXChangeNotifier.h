@@ -21,7 +21,8 @@ public:
     QXChangeNotifier &operator=(const QXChangeNotifier &) = delete;
 
     // Calls `callback` after every change of `key` (an empty key: every change) until the
-    // subscription ends. Keep the returned subscription.
+    // subscription ends. Keep the returned subscription. Main thread only: a call from another
+    // thread is logged and gives an empty subscription.
     [[nodiscard]] QXChangeSubscription observe(const QString &key, Callback callback);
     // Tells the observers of `key`, and those of every key. Observers added or removed meanwhile
     // do not change the round already under way; a removed observer is not called again.

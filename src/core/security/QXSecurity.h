@@ -207,6 +207,7 @@ public:
 
     // --- Monitors ---
 
+    // Main thread only (the table has no lock): a call from another thread is logged and refused.
     void addUpdateMonitor(const std::shared_ptr<QXSecurityMonitorProtocol> &monitor);
     void removeUpdateMonitor(const QXSecurityMonitorProtocol *monitor);
     void removeAllUpdateMonitor();

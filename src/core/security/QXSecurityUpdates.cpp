@@ -5,6 +5,7 @@
 #include "core/models/QXUSOptionModel.h"
 #include "core/models/QXUSStockModel.h"
 #include "core/security/QXSecurity.h"
+#include "platform/assert.h"
 #include "platform/dispatch.h"
 
 #include <algorithm>
@@ -207,7 +208,10 @@ void QXSecurity::checkFutTradingSessionStateWith(const QString &previous) {
 
 // --- Monitors ---
 
+// Views register and drop monitors on the main thread, where they are told; the table has no
+// lock, so a call from another thread is refused.
 void QXSecurity::addUpdateMonitor(const std::shared_ptr<QXSecurityMonitorProtocol> &monitor) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     if (!monitor) return;
     for (const auto &held : m_monitors)
         if (held.lock() == monitor) return;
@@ -216,6 +220,7 @@ void QXSecurity::addUpdateMonitor(const std::shared_ptr<QXSecurityMonitorProtoco
 }
 
 void QXSecurity::removeUpdateMonitor(const QXSecurityMonitorProtocol *monitor) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     std::erase_if(m_monitors, [monitor](const std::weak_ptr<QXSecurityMonitorProtocol> &m) {
         const auto held = m.lock();
         return !held || held.get() == monitor;
@@ -223,6 +228,7 @@ void QXSecurity::removeUpdateMonitor(const QXSecurityMonitorProtocol *monitor) {
 }
 
 void QXSecurity::removeAllUpdateMonitor() {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     m_monitors.clear();
 }
 

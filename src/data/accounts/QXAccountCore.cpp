@@ -11,6 +11,8 @@
 #include "data/loop/QXTimeManager.h"
 #include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTPublisher.h"
+#include "platform/assert.h"
+#include "platform/dispatch.h"
 #include "platform/log.h"
 #include "unified_asset_snapshot.pb.h"
 
@@ -193,11 +195,13 @@ std::shared_ptr<QXAccountWork> QXAccountCore::activeWork() {
 
 void QXAccountCore::addAccountMonitor(const std::shared_ptr<QXAccountStateDelegate> &monitor,
                                       std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     orDefault(context)->stateMonitors.add(monitor);
 }
 
 void QXAccountCore::removeAccountMonitor(const std::shared_ptr<QXAccountStateDelegate> &monitor,
                                          std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     orDefault(context)->stateMonitors.remove(monitor);
 }
 
@@ -424,6 +428,7 @@ void QXAccountCore::resubscribePortfolioUnifyPush() {
 
 void QXAccountCore::fetchPositionWithRequest(const std::shared_ptr<QXPositionRequest> &request,
                                              std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     if (!request) return;
     context = orDefault(context);
     fileRequest(context->positionRequests, request, *context);
@@ -433,6 +438,7 @@ void QXAccountCore::fetchPositionWithRequest(const std::shared_ptr<QXPositionReq
 
 void QXAccountCore::fetchPendingOrdersWithRequest(const std::shared_ptr<QXPendingOrderRequest> &request,
                                                   std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     if (!request) return;
     context = orDefault(context);
     fileRequest(context->pendingOrderRequests, request, *context);
@@ -441,6 +447,7 @@ void QXAccountCore::fetchPendingOrdersWithRequest(const std::shared_ptr<QXPendin
 
 void QXAccountCore::fetchCancelldOrdersWithRequest(const std::shared_ptr<QXCancelledOrderRequest> &request,
                                                    std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     if (!request) return;
     context = orDefault(context);
     fileRequest(context->cancelledOrderRequests, request, *context);
@@ -449,6 +456,7 @@ void QXAccountCore::fetchCancelldOrdersWithRequest(const std::shared_ptr<QXCance
 
 void QXAccountCore::fetchCompletedOrdersWithRequest(const std::shared_ptr<QXCompletedOrderRequest> &request,
                                                     std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     if (!request) return;
     context = orDefault(context);
     fileRequest(context->completedOrderRequests, request, *context);
@@ -457,6 +465,7 @@ void QXAccountCore::fetchCompletedOrdersWithRequest(const std::shared_ptr<QXComp
 
 void QXAccountCore::fetchContractWithRequest(const std::shared_ptr<QXContractRequest> &request,
                                              std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     if (!request) return;
     context = orDefault(context);
     fileRequest(context->contractRequests, request, *context);
@@ -472,6 +481,7 @@ QXAccountCore::contractOfSecurity(const std::shared_ptr<QXSecurity> &security,
 
 void QXAccountCore::fetchAssetsWithRequest(const std::shared_ptr<QXAssetsRequest> &request,
                                            std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     if (!request) return;
     context = orDefault(context);
     context->assetsRequests.add(request);
@@ -566,11 +576,13 @@ QString QXAccountCore::displayAssetCurrencyOfContext(std::shared_ptr<QXAccountCo
 // ---- removal -----------------------------------------------------------------------------------
 
 void QXAccountCore::remove(const std::shared_ptr<QXCoreRequestModel> &request, const QVariantMap &) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     remove(request, defaultContext());
 }
 
 void QXAccountCore::remove(const std::shared_ptr<QXCoreRequestModel> &request,
                            std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
     if (!request) return;
     if (!context) return;
     if (std::dynamic_pointer_cast<QXPositionRequest>(request) ||

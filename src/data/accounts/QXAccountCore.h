@@ -3,8 +3,10 @@
 // account); it keeps one account work per account, polls what is due on every server-time
 // tick, merges pushed order, asset and portfolio updates, and runs account switches.
 //
-// Everything runs on the main thread. Every operation that concerns one account takes the
-// context last; without one (nullptr) it uses the default context.
+// Everything runs on the main thread. The entry points of views (requests, their removal,
+// account monitors) refuse a call from another thread with an error line. Every operation
+// that concerns one account takes the context last; without one (nullptr) it uses the default
+// context.
 #pragma once
 
 #include "data/accounts/QXAccountContext.h"
