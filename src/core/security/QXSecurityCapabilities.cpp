@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 QXHook<QXQuotePermissions()> &QXQuotePermissionsHook() {
     static QXHook<QXQuotePermissions()> hook([] { return QXQuotePermissions{}; });
     return hook;
@@ -31,6 +33,27 @@ std::optional<QList<qint64>> futLevels(const QXSecurity &s, const QXQuotePermiss
     const auto &contract = s.future().contractModel();
     if (!contract || !p.futQuoteLevels) return std::nullopt;
     return p.futQuoteLevels(contract->exchangeCode());
+}
+
+// Level 1 and level 2 are the real-time futures levels; 2, 5 and 6 are limited or delayed and
+// 3 is none.
+bool isRealTimeFutLevel(qint64 level) {
+    return level == 1 || level == 4;
+}
+
+// Which of the exchange's futures levels decide. The order book goes by any of them; ticks,
+// price points and the delayed mark go by the exchange's one level, its first (an exchange
+// without levels is level 3).
+enum class FutLevelRule { anyLevel, exchangeLevel };
+
+// Whether the contract's futures quotes are real time under `rule`; nothing without a
+// contract model.
+std::optional<bool> futRealTime(const QXSecurity &s, const QXQuotePermissions &p, FutLevelRule rule) {
+    const auto levels = futLevels(s, p);
+    if (!levels) return std::nullopt;
+    if (rule == FutLevelRule::anyLevel)
+        return std::any_of(levels->begin(), levels->end(), isRealTimeFutLevel);
+    return !levels->isEmpty() && isRealTimeFutLevel(levels->first());
 }
 
 // Tick and price-point levels by market (step 4 of the tick rules).
@@ -62,10 +85,8 @@ bool QXSecurity::isAskBidEnable() const {
     switch (m_qxSecType) {
     case QXSecTypePLATE:
         return false;
-    case QXSecTypeFUT: {
-        const auto levels = futLevels(*this, p);
-        return levels && (levels->contains(1) || levels->contains(4));
-    }
+    case QXSecTypeFUT:
+        return futRealTime(*this, p, FutLevelRule::anyLevel).value_or(false);
     case QXSecTypeBOND:
         return true;
     case QXSecTypeCC:
@@ -138,10 +159,8 @@ bool QXSecurity::isSupportPricePoint() const {
 bool QXSecurity::isHaveBriefTickQuotesLevel() const {
     using namespace qx_capabilities_detail;
     const QXQuotePermissions p = QXQuotePermissionsHook()();
-    if (m_qxSecType == QXSecTypeFUT) {
-        const auto levels = futLevels(*this, p);
-        return levels && !levels->isEmpty() && (levels->first() == 1 || levels->first() == 4);
-    }
+    if (m_qxSecType == QXSecTypeFUT)
+        return futRealTime(*this, p, FutLevelRule::exchangeLevel).value_or(false);
     if (m_qxSecType == QXSecTypeCC) return false;
     if (isOption() && m_qxMarket == QXMarketTypeHK) return (p.hkOptionLevel & 2) || (p.hkOptionLevel & 4);
     if (isOption() && m_qxMarket == QXMarketTypeUS) return true;
@@ -151,10 +170,8 @@ bool QXSecurity::isHaveBriefTickQuotesLevel() const {
 bool QXSecurity::isHavePricePointQuotesLevel() const {
     using namespace qx_capabilities_detail;
     const QXQuotePermissions p = QXQuotePermissionsHook()();
-    if (m_qxSecType == QXSecTypeFUT) {
-        const auto levels = futLevels(*this, p);
-        return levels && !levels->isEmpty() && (levels->first() == 1 || levels->first() == 4);
-    }
+    if (m_qxSecType == QXSecTypeFUT)
+        return futRealTime(*this, p, FutLevelRule::exchangeLevel).value_or(false);
     if (m_qxSecType == QXSecTypeCC) return false;
     return marketQuoteLevel(*this, p);
 }
@@ -180,10 +197,8 @@ bool QXSecurity::isDelayQuote() const {
             return isAShare(*this) && p.aLevel == 0;
         }
     }
-    if (m_qxSecType == QXSecTypeFUT) {
-        const auto levels = futLevels(*this, p);
-        return levels && !(levels->contains(1) || levels->contains(4));
-    }
+    if (m_qxSecType == QXSecTypeFUT)
+        return !futRealTime(*this, p, FutLevelRule::exchangeLevel).value_or(true);
     if (isOption() && m_qxMarket == QXMarketTypeHK)
         return (p.hkOptionLevel & 8) || (p.hkOptionLevel & 16) || (p.hkOptionLevel & 32);
     if (isOption() && m_qxMarket == QXMarketTypeUS) return p.usOptionLevel & 2;

@@ -22,6 +22,20 @@ bool isHK(const QXSecurity &security) {
     return Codes::isHKMarketType(security.market());
 }
 
+// A copy of a member, read under the lock that guards it.
+template <class T, class Mutex> T quotesWorkLockedRead(Mutex &mutex, const T &member) {
+    std::lock_guard lock(mutex);
+    return member;
+}
+
+// A member made by `make` the first time it is asked for, under the lock that guards it.
+template <class T, class Make>
+std::shared_ptr<T> quotesWorkMadeOnce(std::mutex &mutex, std::shared_ptr<T> &member, Make make) {
+    std::lock_guard lock(mutex);
+    if (!member) member = make();
+    return member;
+}
+
 } // namespace
 
 QXQuotesWork::~QXQuotesWork() {
@@ -91,25 +105,21 @@ void QXQuotesWork::workTeardown() {
 }
 
 std::shared_ptr<QXQuoteDetailWork> QXQuotesWork::detailWork() {
-    std::lock_guard lock(m_membersMutex);
-    if (!m_detailWork) m_detailWork = workWithCore<QXQuoteDetailWork>(core());
-    return m_detailWork;
+    return quotesWorkMadeOnce(m_membersMutex, m_detailWork,
+                              [&] { return workWithCore<QXQuoteDetailWork>(core()); });
 }
 
 std::shared_ptr<QXQuotesBriefWork> QXQuotesWork::briefWork() {
-    std::lock_guard lock(m_membersMutex);
-    if (!m_briefWork) m_briefWork = workWithCore<QXQuotesBriefWork>(core());
-    return m_briefWork;
+    return quotesWorkMadeOnce(m_membersMutex, m_briefWork,
+                              [&] { return workWithCore<QXQuotesBriefWork>(core()); });
 }
 
 std::shared_ptr<QXQuotesWork::RunLoopWork> QXQuotesWork::runLoopWork() {
-    std::lock_guard lock(m_membersMutex);
-    if (!m_runLoopWork) {
+    return quotesWorkMadeOnce(m_membersMutex, m_runLoopWork, [&] {
         std::weak_ptr<RunLoopWork::Delegate> delegate = std::static_pointer_cast<RunLoopWork::Delegate>(
             std::static_pointer_cast<QXQuotesWork>(shared_from_this()));
-        m_runLoopWork = RunLoopWork::create(delegate);
-    }
-    return m_runLoopWork;
+        return RunLoopWork::create(delegate);
+    });
 }
 
 // --- Registration ---
@@ -578,22 +588,17 @@ void QXQuotesWork::resubscribeGreyMarketTopics() {
 }
 
 std::optional<QStringList> QXQuotesWork::otherDetailArr() const {
-    std::lock_guard lock(m_topicsMutex);
-    return m_otherDetailArr;
+    return quotesWorkLockedRead(m_topicsMutex, m_otherDetailArr);
 }
 std::optional<QStringList> QXQuotesWork::otherSimpleArr() const {
-    std::lock_guard lock(m_topicsMutex);
-    return m_otherSimpleArr;
+    return quotesWorkLockedRead(m_topicsMutex, m_otherSimpleArr);
 }
 std::optional<QStringList> QXQuotesWork::digiDetailArr() const {
-    std::lock_guard lock(m_topicsMutex);
-    return m_digiDetailArr;
+    return quotesWorkLockedRead(m_topicsMutex, m_digiDetailArr);
 }
 std::optional<QStringList> QXQuotesWork::digiSimpleArr() const {
-    std::lock_guard lock(m_topicsMutex);
-    return m_digiSimpleArr;
+    return quotesWorkLockedRead(m_topicsMutex, m_digiSimpleArr);
 }
 std::optional<QStringList> QXQuotesWork::greyDetailArr() const {
-    std::lock_guard lock(m_topicsMutex);
-    return m_greyDetailArr;
+    return quotesWorkLockedRead(m_topicsMutex, m_greyDetailArr);
 }

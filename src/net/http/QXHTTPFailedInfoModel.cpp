@@ -2,6 +2,7 @@
 
 #include "core/utilities/QXLanguageUtil.h"
 #include "net/http/QXHTTPProviders.h"
+#include "net/http/QXHTTPValueReads.h"
 #include "platform/dispatch.h"
 
 #include "net/http/QXTransport.h"
@@ -14,33 +15,6 @@ const QString kOriginalMessage = QStringLiteral("originalMessage");
 
 qx::ValueMap infoMap(const qx::Error &error) {
     return error.info.toMap();
-}
-
-// An integer from a number, or from a text holding one.
-std::optional<qint64> integerOf(const qx::Value &value) {
-    if (qx::isNullValue(value)) return std::nullopt;
-    if (qx::isDecimalValue(value)) {
-        bool ok = false;
-        const qint64 n = value.toString().section(QLatin1Char('.'), 0, 0).toLongLong(&ok);
-        return ok ? std::optional<qint64>(n) : std::nullopt;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    case QMetaType::Double:
-        return static_cast<qint64>(value.toDouble());
-    case QMetaType::QString: {
-        bool ok = false;
-        const qint64 n = value.toString().trimmed().toLongLong(&ok);
-        return ok ? std::optional<qint64>(n) : std::nullopt;
-    }
-    default:
-        return std::nullopt;
-    }
 }
 
 QString textOf(const qx::Value &value) {
@@ -66,8 +40,12 @@ std::optional<QXHTTPFailedInfoModel> QXHTTPFailedInfoModel::fromKeyValues(const 
     if (keyValues.typeId() != QMetaType::QVariantMap) return std::nullopt;
     const qx::ValueMap map = keyValues.toMap();
     QXHTTPFailedInfoModel record;
-    record.m_errorCode = qx_http_failure::integerOf(map.value(QStringLiteral("error_code"))).value_or(0);
-    record.m_customErrorCode = qx_http_failure::integerOf(map.value(QStringLiteral("customErrorCode"))).value_or(0);
+    record.m_errorCode = qx_http_values::integerValue(map.value(QStringLiteral("error_code")),
+                                                      qx_http_values::IntegerTexts::accepted)
+                             .value_or(0);
+    record.m_customErrorCode = qx_http_values::integerValue(map.value(QStringLiteral("customErrorCode")),
+                                                            qx_http_values::IntegerTexts::accepted)
+                                   .value_or(0);
     record.m_error = qx_http_failure::textOf(map.value(QStringLiteral("error")));
     record.m_errorDescription = qx_http_failure::textOf(map.value(QStringLiteral("error_description")));
     record.m_errorMessage = qx_http_failure::textOf(map.value(QStringLiteral("error_message")));

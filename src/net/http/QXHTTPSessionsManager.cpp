@@ -257,34 +257,43 @@ std::shared_ptr<QXURLSessionTask> QXHTTPSessionManager::makeTask(QXURLRequest re
     return task;
 }
 
+std::shared_ptr<QXURLSessionTask> QXHTTPSessionManager::assembleTask(
+    const QXBaseRequestEngine &engine, const QString &host, QXTransferKind kind, EngineHeader engineHeader,
+    const RequestBuilder &build, ResponseCallback response, qx::Error *buildError) {
+    const std::optional<QUrl> url = requestURLOfEngine(engine, host);
+    std::optional<QXURLRequest> request = url ? build(*url) : std::nullopt;
+    if (!request) {
+        if (buildError) *buildError = qx_http_session::noURLError();
+        return nullptr;
+    }
+    if (engineHeader == EngineHeader::merged) appendHeaderFields(engine.header(), *request);
+    appendSignatureFieldsOfEngine(engine, *request);
+    return makeTask(std::move(*request), kind, engine, std::move(response));
+}
+
 std::shared_ptr<QXURLSessionTask> QXHTTPSessionManager::commonRequestWithEngine(const QXBaseRequestEngine &engine,
                                                                                 const QString &host,
                                                                                 ResponseCallback response,
                                                                                 qx::Error *buildError) {
-    std::optional<QUrl> url = requestURLOfEngine(engine, host);
-    if (!url) {
-        if (buildError) *buildError = qx_http_session::noURLError();
-        return nullptr;
-    }
-    const QByteArray method = engine.HTTPMethodString().toLatin1();
-    const qx::ValueMap params = engine.params().value_or(qx::ValueMap());
-    QByteArray body;
-    if (engine.params()) {
-        if (qx_http_session::encodesParametersInURI(method)) {
-            url = qx_http_session::withQueryAppended(*url, QXURLEncoding::queryString(params));
-            if (!url) {
-                if (buildError) *buildError = qx_http_session::noURLError();
-                return nullptr;
-            }
-        } else {
-            body = qx_http_session::isHttp(m_requestType) ? QXURLEncoding::queryString(params) : qx::toJson(params);
+    const auto build = [&](const QUrl &base) -> std::optional<QXURLRequest> {
+        const QByteArray method = engine.HTTPMethodString().toLatin1();
+        std::optional<QUrl> url = base;
+        QByteArray body;
+        if (engine.params()) {
+            const qx::ValueMap &params = *engine.params();
+            if (qx_http_session::encodesParametersInURI(method))
+                url = qx_http_session::withQueryAppended(base, QXURLEncoding::queryString(params));
+            else
+                body = qx_http_session::isHttp(m_requestType) ? QXURLEncoding::queryString(params)
+                                                              : qx::toJson(params);
         }
-    }
-    QXURLRequest request = serializerRequest(*url, method);
-    request.setHTTPBody(body);
-    appendHeaderFields(engine.header(), request);
-    appendSignatureFieldsOfEngine(engine, request);
-    return makeTask(std::move(request), QXTransferKind::data, engine, std::move(response));
+        if (!url) return std::nullopt;
+        QXURLRequest request = serializerRequest(*url, method);
+        request.setHTTPBody(body);
+        return request;
+    };
+    return assembleTask(engine, host, QXTransferKind::data, EngineHeader::merged, build, std::move(response),
+                        buildError);
 }
 
 namespace qx_http_session {
@@ -307,58 +316,51 @@ QXURLRequest multipartRequest(QXURLRequest request, const QXBaseRequestEngine &e
 
 std::shared_ptr<QXURLSessionTask> QXHTTPSessionManager::constructingRequestWithEngine(
     const QXBaseRequestEngine &engine, const QString &host, ResponseCallback response, qx::Error *buildError) {
-    const std::optional<QUrl> url = requestURLOfEngine(engine, host);
-    if (!url) {
-        if (buildError) *buildError = qx_http_session::noURLError();
-        return nullptr;
-    }
-    QXURLRequest request =
-        qx_http_session::multipartRequest(serializerRequest(*url, engine.HTTPMethodString().toLatin1()), engine);
-    appendHeaderFields(engine.header(), request);
-    appendSignatureFieldsOfEngine(engine, request);
-    return makeTask(std::move(request), QXTransferKind::upload, engine, std::move(response));
+    const auto build = [&](const QUrl &url) -> std::optional<QXURLRequest> {
+        return qx_http_session::multipartRequest(serializerRequest(url, engine.HTTPMethodString().toLatin1()),
+                                                 engine);
+    };
+    return assembleTask(engine, host, QXTransferKind::upload, EngineHeader::merged, build,
+                        std::move(response), buildError);
 }
 
 std::shared_ptr<QXURLSessionTask> QXHTTPSessionManager::uploadFileRequestWithEngine(const QXBaseRequestEngine &engine,
                                                                                     const QString &host,
                                                                                     ResponseCallback response,
                                                                                     qx::Error *buildError) {
-    const std::optional<QUrl> url = requestURLOfEngine(engine, host);
-    if (!url) {
-        if (buildError) *buildError = qx_http_session::noURLError();
-        return nullptr;
-    }
-    QXURLRequest request =
-        qx_http_session::multipartRequest(serializerRequest(*url, engine.HTTPMethodString().toLatin1()), engine);
-    if (engine.headerInspectorBlock()) {
-        QXHTTPHeaderMap current;
-        for (const auto &field : request.allHTTPHeaderFields())
-            current.insert(QString::fromUtf8(field.first), QString::fromUtf8(field.second));
-        const QXHTTPHeaderMap replaced = engine.headerInspectorBlock()(current);
-        request.setAllHTTPHeaderFields({});
-        appendHeaderFields(replaced, request);
-    }
-    if (engine.bodyInspectorBlock()) {
-        request.setHTTPBody(engine.bodyInspectorBlock()(request.HTTPBody()));
-        request.setHasBodyStream(false);
-    }
-    appendSignatureFieldsOfEngine(engine, request);
-    return makeTask(std::move(request), QXTransferKind::upload, engine, std::move(response));
+    // The engine's header map is not merged here: this kind sets its headers through the
+    // header inspector.
+    const auto build = [&](const QUrl &url) -> std::optional<QXURLRequest> {
+        QXURLRequest request = qx_http_session::multipartRequest(
+            serializerRequest(url, engine.HTTPMethodString().toLatin1()), engine);
+        if (engine.headerInspectorBlock()) {
+            QXHTTPHeaderMap current;
+            for (const auto &field : request.allHTTPHeaderFields())
+                current.insert(QString::fromUtf8(field.first), QString::fromUtf8(field.second));
+            const QXHTTPHeaderMap replaced = engine.headerInspectorBlock()(current);
+            request.setAllHTTPHeaderFields({});
+            appendHeaderFields(replaced, request);
+        }
+        if (engine.bodyInspectorBlock()) {
+            request.setHTTPBody(engine.bodyInspectorBlock()(request.HTTPBody()));
+            request.setHasBodyStream(false);
+        }
+        return request;
+    };
+    return assembleTask(engine, host, QXTransferKind::upload, EngineHeader::setByKind, build,
+                        std::move(response), buildError);
 }
 
 std::shared_ptr<QXURLSessionTask> QXHTTPSessionManager::downloadRequestWithEngine(const QXBaseRequestEngine &engine,
                                                                                   const QString &host,
                                                                                   ResponseCallback response,
                                                                                   qx::Error *buildError) {
-    const std::optional<QUrl> url = requestURLOfEngine(engine, host);
-    if (!url) {
-        if (buildError) *buildError = qx_http_session::noURLError();
-        return nullptr;
-    }
-    QXURLRequest request(*url, QByteArrayLiteral("GET"));
-    appendHeaderFields(engine.header(), request);
-    appendSignatureFieldsOfEngine(engine, request);
-    return makeTask(std::move(request), QXTransferKind::download, engine, std::move(response));
+    // A plain GET: neither the serializer's headers nor its time-out apply.
+    const auto build = [](const QUrl &url) -> std::optional<QXURLRequest> {
+        return QXURLRequest(url, QByteArrayLiteral("GET"));
+    };
+    return assembleTask(engine, host, QXTransferKind::download, EngineHeader::merged, build,
+                        std::move(response), buildError);
 }
 
 // ---- running tasks ------------------------------------------------------------------------

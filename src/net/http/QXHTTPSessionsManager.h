@@ -109,6 +109,17 @@ public:
 private:
     friend class QXURLSessionTask;
 
+    // Whether the engine's header map joins the kind's request (every kind but upload-file,
+    // which sets its headers through the header inspector).
+    enum class EngineHeader { merged, setByKind };
+    // The request of one kind for the URL; nothing when it cannot be made.
+    using RequestBuilder = std::function<std::optional<QXURLRequest>(const QUrl &url)>;
+    // The steps every kind shares: the URL (nothing and -999 without one or without a request),
+    // the kind's request, the engine's header fields, the signature headers, then the task.
+    std::shared_ptr<QXURLSessionTask> assembleTask(const QXBaseRequestEngine &engine, const QString &host,
+                                                   QXTransferKind kind, EngineHeader engineHeader,
+                                                   const RequestBuilder &build, ResponseCallback response,
+                                                   qx::Error *buildError);
     std::shared_ptr<QXURLSessionTask> makeTask(QXURLRequest request, QXTransferKind kind,
                                                const QXBaseRequestEngine &engine, ResponseCallback response);
     QXURLRequest serializerRequest(const QUrl &url, const QByteArray &method) const;

@@ -2,6 +2,7 @@
 
 #include "core/utilities/QXLanguageUtil.h"
 #include "net/http/QXHTTPProviders.h"
+#include "net/http/QXHTTPValueReads.h"
 #include "platform/dispatch.h"
 
 namespace qx_http_inspect {
@@ -26,24 +27,9 @@ bool hasKey(const qx::Value &answer, const QString &key) {
     return isMap(answer) && answer.toMap().contains(key);
 }
 
+// A number read takes numbers only: a "ret" sent as the text "0" is not a success.
 std::optional<qint64> numberOf(const qx::Value &value) {
-    if (qx::isDecimalValue(value)) {
-        bool ok = false;
-        const qint64 n = value.toString().section(QLatin1Char('.'), 0, 0).toLongLong(&ok);
-        return ok ? std::optional<qint64>(n) : std::nullopt;
-    }
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    case QMetaType::Double:
-        return static_cast<qint64>(value.toDouble());
-    default:
-        return std::nullopt;
-    }
+    return qx_http_values::integerValue(value, qx_http_values::IntegerTexts::refused);
 }
 
 // A number read: the integer of a stored number, else the default.
@@ -396,8 +382,8 @@ QX_DEFINE_INSPECTOR_SHARED(QXPaymentInspectorProxy)
 
 QXHTTPFailedInfoModel QXPaymentInspectorProxy::failedModelOfResponseObject(const qx::Value &responseObject) {
     const qx::Value code = qx_http_inspect::valueOf(responseObject, QStringLiteral("code"));
-    qint64 number = qx_http_inspect::numberOf(code).value_or(0);
-    if (code.typeId() == QMetaType::QString) number = code.toString().trimmed().toLongLong();
+    const qint64 number =
+        qx_http_values::integerValue(code, qx_http_values::IntegerTexts::accepted).value_or(0);
     const QString message = qx_http_inspect::textRead(responseObject, QStringLiteral("message"));
     return qx_http_inspect::record(number, QString(), message, message);
 }

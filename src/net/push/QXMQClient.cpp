@@ -1,11 +1,10 @@
 #include "net/push/QXMQClient.h"
 
+#include "net/push/QXMQTTValueText.h"
+
 #include "platform/clock.h"
-#include "platform/decimal.h"
 #include "platform/log.h"
 #include "platform/settings.h"
-
-#include <QLocale>
 
 #include <cmath>
 
@@ -20,23 +19,6 @@ std::optional<quint32> pushMaximumPacketSizeSetting() {
 }
 
 } // namespace
-
-QString QXMQTTUserPropertyText(const QVariant &value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e16) return QString::number(d, 'f', 1);
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
-    default:
-        break;
-    }
-    if (value.metaType() == QMetaType::fromType<qx::Decimal>()) return value.value<qx::Decimal>().toString();
-    return value.toString();
-}
 
 // ---- QXMQTTProtocol ------------------------------------------------------------------------
 
@@ -67,7 +49,7 @@ bool QXMQTTProtocol::connectWith(const QString &username, const QString &passwor
             properties.userProperties.clear();
         }
         for (auto it = userProperties->cbegin(); it != userProperties->cend(); ++it)
-            properties.userProperties.append({it.key(), QXMQTTUserPropertyText(it.value())});
+            properties.userProperties.append({it.key(), QXMQTTValueText(it.value())});
         client.setConnectProperties(properties);
     }
     const qx::mqtt::State state = client.state();

@@ -74,11 +74,6 @@ public:
     double currentTimeMillis() const;
 };
 
-// The text a user property value is sent as: texts unchanged, Booleans "true"/"false",
-// integers in decimal, floating-point numbers as their shortest decimal form with at least
-// one fractional digit for whole values ("5.0").
-QString QXMQTTUserPropertyText(const QVariant &value);
-
 class QXMQ::Client : public virtual QXMQTTProtocol, public std::enable_shared_from_this<QXMQ::Client> {
 public:
     ~Client() override;

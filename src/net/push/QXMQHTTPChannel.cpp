@@ -1,4 +1,5 @@
 #include "net/push/QXMQHTTPChannel.h"
+#include "net/push/QXMQTTValueText.h"
 
 #include "platform/decimal.h"
 #include "platform/dispatch.h"
@@ -51,10 +52,6 @@ std::optional<QString> channelJsonProblem(const QVariant &value) {
 }
 
 } // namespace
-
-QString QXMQTTChannelPropertyText(const QVariant &value) {
-    return QXMQTTUserPropertyText(value);
-}
 
 QString QXMQ::ChannelError::description() const {
     switch (kind) {
@@ -210,7 +207,7 @@ void QXMQ::HTTPChannel::doRequest(const Request &request) {
     put(QStringLiteral("resPrefix"), m_resTopic);
     if (request.userProperties) {
         for (auto it = request.userProperties->cbegin(); it != request.userProperties->cend(); ++it)
-            put(it.key(), QXMQTTChannelPropertyText(it.value()));
+            put(it.key(), QXMQTTValueText(it.value()));
     }
     qx::mqtt::PublishProperties publishProperties;
     publishProperties.responseTopic = QXMQTTGatewayAPIPath(request.gateway);

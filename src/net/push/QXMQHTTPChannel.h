@@ -167,7 +167,3 @@ private:
     // (the time-out queue may not outlive the channel).
     QHash<QString, qx::CancelToken> m_timeoutTokens;
 };
-
-// The text a user property or parameter value is sent as (numbers in decimal, Booleans
-// "true"/"false", texts unchanged).
-QString QXMQTTChannelPropertyText(const QVariant &value);

@@ -1,8 +1,6 @@
 #include "net/push/QXMQTTTopic.h"
 
-#include <QLocale>
-
-#include <cmath>
+#include "net/push/QXMQTTValueText.h"
 
 namespace {
 
@@ -22,22 +20,6 @@ template <class Build> QStringList topicForEachSymbol(const QStringList &symbols
         if (!text.isEmpty()) texts.append(std::move(text));
     }
     return texts;
-}
-
-// The plain text of a portfolio parameter value.
-QString topicParameterText(const QVariant &value) {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
-        return QString::number(d, 'g', QLocale::FloatingPointShortest);
-    }
-    default:
-        return value.toString();
-    }
 }
 
 } // namespace
@@ -247,7 +229,7 @@ QString QXMQTTTopic::portfolioUnifyPushTopicWithLanguage(QXMQTTLanguage language
                       QStringLiteral("format=") + topicFormat(dataType)};
     // QVariantMap keeps its keys sorted.
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
-        const QString value = topicParameterText(it.value());
+        const QString value = QXMQTTValueText(it.value());
         if (!isValidTopicPart(it.key()) || !isValidTopicPart(value)) return {};
         parts.append(it.key() + QLatin1Char('=') + value);
     }

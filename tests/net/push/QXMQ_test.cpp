@@ -1,5 +1,6 @@
 #include "net/push/QXMQ.h"
 #include "net/push/QXMQTTSession.h"
+#include "net/push/QXMQTTValueText.h"
 
 #include "fake_mqtt_client.h"
 
@@ -96,7 +97,7 @@ TEST(QXMQTTSession, UserPropertiesOfAConnection) {
     QVariantMap props = QXMQTTConnectUserProperties(1704164645000.0, "TENANT", user);
     EXPECT_EQ(props.keys(), QStringList({"baggage", "timestamp"}));
     EXPECT_EQ(props["baggage"].toString(), "tenantId=TENANT");
-    EXPECT_EQ(QXMQTTUserPropertyText(props["timestamp"]), "1704164645000.0");
+    EXPECT_EQ(QXMQTTValueText(props["timestamp"]), "1704164645000");
 
     user.perm = QStringLiteral("7");
     user.entity = QStringLiteral("E9");
@@ -104,7 +105,7 @@ TEST(QXMQTTSession, UserPropertiesOfAConnection) {
     props = QXMQTTConnectUserProperties(1.5, "TENANT", user);
     EXPECT_EQ(props["baggage"].toString(), "tenantId=TENANT,entityId=E9");
     EXPECT_EQ(props["loginType"].toString(), "institution");
-    EXPECT_EQ(QXMQTTUserPropertyText(props["mainAccount"]), "42");
+    EXPECT_EQ(QXMQTTValueText(props["mainAccount"]), "42");
     EXPECT_EQ(props["permVersion"].toString(), "7");
 }
 
@@ -122,14 +123,6 @@ TEST(QXMQTTSession, ProviderRegistryAndClientIDs) {
         EXPECT_TRUE(id.match(clientID).hasMatch()) << qPrintable(clientID);
     // One UUID per process.
     EXPECT_EQ(QXMQTTClientIDs::defaultConnector().right(36), QXMQTTClientIDs::cryptoConnector().right(36));
-}
-
-TEST(QXMQTTSession, UserPropertyTexts) {
-    EXPECT_EQ(QXMQTTUserPropertyText(5), "5");
-    EXPECT_EQ(QXMQTTUserPropertyText(QStringLiteral("text")), "text");
-    EXPECT_EQ(QXMQTTUserPropertyText(true), "true");
-    EXPECT_EQ(QXMQTTUserPropertyText(2.5), "2.5");
-    EXPECT_EQ(QXMQTTUserPropertyText(qint64(1) << 40), "1099511627776");
 }
 
 } // namespace push_mq_test
