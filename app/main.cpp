@@ -1,25 +1,23 @@
 #include "QXBootWindow.h"
 
-#include "core/models/QXBaseModel.h"
+#include "core/QXCoreInstall.h"
 #include "core/persistence/QXFileManager.h"
-#include "core/persistence/QXI18nModel.h"
 #include "core/persistence/QXPersistence.h"
 #include "core/persistence/QXPreference.h"
 #include "core/utilities/QXUtilitiesInit.h"
-#include "core/utilities/ZYNNumberHandler.h"
+#include "data/QXDataInstall.h"
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXServerTimeEngineSource.h"
 #include "data/loop/QXTimeManager.h"
+#include "net/QXNetInstall.h"
 #include "net/http/QXDomains.h"
-#include "net/http/QXHTTPProviders.h"
-#include "net/http/QXRequestParam.h"
 #include "platform/power_events_system.h"
 #include "platform/settings.h"
+#include "ui/QXUiInstall.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QStyleFactory>
 
@@ -33,9 +31,11 @@ int main(int argc, char *argv[]) {
     // After the names (the user-defaults path depends on them), before any text is shown.
     utilitiesInit();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    ZYNNumberHandler::installApplicationHooks();
-    // Model exports stop at nesting depth 5 and report the cut.
-    QXBaseModel::configureMapping();
+    // Each area wires the hooks and registries it provides, in layer order.
+    installCoreHooks();
+    installNetHooks();
+    installDataHooks();
+    installUiHooks();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("QuarnTrade desktop trading terminal"));
@@ -74,16 +74,10 @@ int main(int argc, char *argv[]) {
         QXPersistence::waitForPendingWrites();
     });
     QXPreference::shared(); // the number formatter takes the grouping preference from the start
-    QXI18nModel::resetI18nParamsHook().set(&QXRequestParam::resetI18nParams);
 
     options.hostTablePath = parser.value(hostsOption);
     if (options.hostTablePath.isEmpty())
         options.hostTablePath = qx::Settings::shared().string(QStringLiteral("network.hostTableFile"));
-    // The public request parameters carry the main screen's size (read once, at the first request).
-    QXHTTPProviders::mainScreenSize().set([] {
-        const QScreen *screen = QGuiApplication::primaryScreen();
-        return screen ? screen->geometry().size() : QSize();
-    });
     // Host selection starts from the built-in table and fetches the live one in the background.
     QXDomains::Options domainOptions;
     domainOptions.builtInTablePath = options.hostTablePath;
@@ -95,10 +89,6 @@ int main(int argc, char *argv[]) {
     // before any window asks for data.
     QXTimeManager::shared().setServerTimeSource(std::make_shared<QXServerTimeEngineSource>());
     QXTimeManager::shared().initlization();
-    // Models stamp themselves and judge their age by the server time.
-    QXServerTimestampHook().set([] { return QXTimeManager::shared().timestamp(); });
-    // Signed requests carry the server-corrected time.
-    QXHTTPProviders::serverTimestamp().set([] { return QXTimeManager::shared().timestamp(); });
     QXApplication::sharedApplication();
 
     QXBootWindow window(options);

@@ -123,7 +123,8 @@ protected:
         QXDomains::setShared(QXDomains::create());
         ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
         QXHTTPProviders::setApplication(std::make_shared<SignedInApplication>());
-        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("1000001"); });
+        m_accountIdHook =
+            QXServiceProviders::currentAccountID().override([] { return QStringLiteral("1000001"); });
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
         ASSERT_TRUE(client.Post("/_sandbox/trade/reset", "", "application/json"));
         ASSERT_TRUE(client.Post("/_sandbox/accounts/reset", "", "application/json"));
@@ -135,8 +136,9 @@ protected:
         m_user->customerId = 100;
         QXAccountUserInfo::setCurrent(m_user);
         QXAccountServices::setShared(m_services);
-        QXAccountHooks::pushConnected().set([] { return false; });
-        QXAccountHooks::displayCurrency().set([] { return QStringLiteral("USD"); });
+        m_pushConnectedHook = QXAccountHooks::pushConnected().override([] { return false; });
+        m_displayCurrencyHook =
+            QXAccountHooks::displayCurrency().override([] { return QStringLiteral("USD"); });
         QXAccountCore::setEnvironment(QXAccountCore::Environment{[] { return nullptr; }, {}});
         m_application = QXApplication::create(std::make_unique<NoReachability>());
         QXApplication::setSharedApplication(m_application);
@@ -150,11 +152,11 @@ protected:
         QXApplication::setSharedApplication(nullptr);
         m_application.reset();
         QXAccountCore::setEnvironment(std::nullopt);
-        QXAccountHooks::displayCurrency().reset();
-        QXAccountHooks::pushConnected().reset();
+        m_displayCurrencyHook.release();
+        m_pushConnectedHook.release();
         QXAccountServices::setShared(nullptr);
         QXAccountUserInfo::setCurrent(nullptr);
-        QXServiceProviders::currentAccountID().reset();
+        m_accountIdHook.release();
         QXHTTPProviders::setApplication(nullptr);
         QXDomains::setShared(nullptr);
         QXFileManager::setCacheRoot(QString());
@@ -232,6 +234,7 @@ protected:
     std::shared_ptr<QXCompletedOrderRequest> m_completed;
     std::shared_ptr<QXAssetsRequest> m_assets;
     double m_serverTime = 0;
+    QXHookOverride m_accountIdHook, m_pushConnectedHook, m_displayCurrencyHook; // ended in TearDown
 };
 
 } // namespace
@@ -244,7 +247,7 @@ TEST_F(AccountsCoreTest, FillsTheAccountAndFollowsOrdersPlacedThroughTheTradeEng
     const QString earlier = place("BTC", "BUY", "MKT", 1);
     ASSERT_FALSE(resting.isEmpty());
 
-    QXAccountHooks::serverTime().set([this] { return m_serverTime; });
+    const QXHookOverride serverTime = QXAccountHooks::serverTime().override([this] { return m_serverTime; });
     file();
     ASSERT_TRUE(pollUntil([&] {
         return !m_views->positions.isEmpty() && Views::has(m_views->pending, resting) &&
@@ -270,11 +273,10 @@ TEST_F(AccountsCoreTest, FillsTheAccountAndFollowsOrdersPlacedThroughTheTradeEng
         return holds(QStringLiteral("ETH")) && Views::has(m_views->completed, bought) && sec &&
                sec->cashBalance() && *sec->cashBalance() < *cashBefore;
     }));
-    QXAccountHooks::serverTime().reset();
 }
 
 TEST_F(AccountsCoreTest, SwitchingTheAccountServesTheNewAccountsData) {
-    QXAccountHooks::serverTime().set([this] { return m_serverTime; });
+    const QXHookOverride serverTime = QXAccountHooks::serverTime().override([this] { return m_serverTime; });
     file();
     ASSERT_TRUE(pollUntil([&] { return m_core->assetOfSegment(QXAccountSegmentSEC) != nullptr; }));
 
@@ -306,11 +308,10 @@ TEST_F(AccountsCoreTest, SwitchingTheAccountServesTheNewAccountsData) {
     EXPECT_TRUE(*result);
     EXPECT_EQ(m_core->defaultContext()->specifyAccountIdentifier(),
               QStringLiteral("bs_margin_0_100_1000002"));
-    QXAccountHooks::serverTime().reset();
 }
 
 TEST_F(AccountsCoreTest, AFailingFetchKeepsTheCachedDataAndReportsTheError) {
-    QXAccountHooks::serverTime().set([this] { return m_serverTime; });
+    const QXHookOverride serverTime = QXAccountHooks::serverTime().override([this] { return m_serverTime; });
     const QString resting = place("ETH", "BUY", "LMT", 2, 100);
     file();
     ASSERT_TRUE(pollUntil([&] {
@@ -335,7 +336,6 @@ TEST_F(AccountsCoreTest, AFailingFetchKeepsTheCachedDataAndReportsTheError) {
     m_services->broken.clear();
     ASSERT_TRUE(
         pollUntil([&] { return !m_views->positionError && !m_views->orderError && !m_views->assetError; }));
-    QXAccountHooks::serverTime().reset();
 }
 
 namespace {

@@ -109,7 +109,8 @@ protected:
         QXDomains::setShared(QXDomains::create());
         ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
         QXHTTPProviders::setApplication(std::make_shared<SignedInApplication>());
-        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("1000001"); });
+        m_accountIdHook =
+            QXServiceProviders::currentAccountID().override([] { return QStringLiteral("1000001"); });
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
         ASSERT_TRUE(client.Post("/_sandbox/trade/reset", "", "application/json"));
         ASSERT_TRUE(client.Post("/_sandbox/accounts/reset", "", "application/json"));
@@ -121,9 +122,10 @@ protected:
         m_user->customerId = 100;
         QXAccountUserInfo::setCurrent(m_user);
         QXAccountServices::setShared(m_services);
-        QXAccountHooks::pushConnected().set([] { return true; });
-        QXAccountHooks::displayCurrency().set([] { return QStringLiteral("USD"); });
-        QXAccountHooks::serverTime().set([this] { return m_serverTime; });
+        m_pushConnectedHook = QXAccountHooks::pushConnected().override([] { return true; });
+        m_displayCurrencyHook =
+            QXAccountHooks::displayCurrency().override([] { return QStringLiteral("USD"); });
+        m_serverTimeHook = QXAccountHooks::serverTime().override([this] { return m_serverTime; });
         // The core hears the suite's push manager; no tick is registered, so it polls only when
         // the test calls its tick.
         MQTTManager *push = manager().get();
@@ -145,12 +147,12 @@ protected:
         QXApplication::setSharedApplication(nullptr);
         m_application.reset();
         QXAccountCore::setEnvironment(std::nullopt);
-        QXAccountHooks::serverTime().reset();
-        QXAccountHooks::displayCurrency().reset();
-        QXAccountHooks::pushConnected().reset();
+        m_serverTimeHook.release();
+        m_displayCurrencyHook.release();
+        m_pushConnectedHook.release();
         QXAccountServices::setShared(nullptr);
         QXAccountUserInfo::setCurrent(nullptr);
-        QXServiceProviders::currentAccountID().reset();
+        m_accountIdHook.release();
         QXHTTPProviders::setApplication(nullptr);
         QXDomains::setShared(nullptr);
         QXFileManager::setCacheRoot(QString());
@@ -228,6 +230,8 @@ protected:
     std::shared_ptr<QXAccountCore> m_core;
     std::shared_ptr<Views> m_views = std::make_shared<Views>();
     double m_serverTime = 0;
+    // Ended in TearDown.
+    QXHookOverride m_accountIdHook, m_pushConnectedHook, m_displayCurrencyHook, m_serverTimeHook;
 };
 
 TEST_F(PushAccountTest, AFilledOrderReachesThePendingOrdersAndAssetsThroughThePush) {

@@ -60,17 +60,21 @@ protected:
     void SetUp() override {
         SandboxHostsTest::SetUp();
         QXHTTPProviders::setApplication(std::make_shared<SignedInApplication>());
-        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("1000001"); });
-        QXStockAPI::periodStringFromPeriod().set([](qint64 p) { return p == 1 ? QStringLiteral("day") : QString(); });
+        m_accountIdHook =
+            QXServiceProviders::currentAccountID().override([] { return QStringLiteral("1000001"); });
+        m_periodHook = QXStockAPI::periodStringFromPeriod().override(
+            [](qint64 p) { return p == 1 ? QStringLiteral("day") : QString(); });
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
         ASSERT_TRUE(client.Post("/_sandbox/trade/reset", "", "application/json"));
     }
     void TearDown() override {
-        QXStockAPI::periodStringFromPeriod().reset();
-        QXServiceProviders::currentAccountID().reset();
+        m_periodHook.release();
+        m_accountIdHook.release();
         QXHTTPProviders::setApplication(nullptr);
         SandboxHostsTest::TearDown();
     }
+
+    QXHookOverride m_accountIdHook, m_periodHook; // ended in TearDown
 
     static qx::ValueMap order(const char *symbol, const char *action, const char *type, qint64 quantity,
                               const qx::Value &limit = {}) {
@@ -82,7 +86,6 @@ protected:
         if (!qx::isNullValue(limit)) o.insert(QStringLiteral("limit_price"), limit);
         return o;
     }
-
 };
 
 TEST_F(ServicesTest, QuotesOfTheSeededMarket) {

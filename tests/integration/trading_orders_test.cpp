@@ -17,14 +17,17 @@ class TradingOrdersTest : public SandboxTest {
 protected:
     void SetUp() override {
         SandboxTest::SetUp();
-        QXTradingHooks::currentAccountId().set([] { return std::optional<QString>("1000001"); });
+        m_accountIdHook =
+            QXTradingHooks::currentAccountId().override([] { return std::optional<QString>("1000001"); });
         auto reset = client().Post("/_sandbox/trade/reset");
         ASSERT_TRUE(reset);
     }
     void TearDown() override {
-        QXTradingHooks::currentAccountId().reset();
+        m_accountIdHook.release();
         SandboxTest::TearDown();
     }
+
+    QXHookOverride m_accountIdHook; // ended in TearDown
 
     httplib::Client client() const {
         httplib::Client c("127.0.0.1", sandbox().info().httpPort);

@@ -6,6 +6,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+// Widget suites link the interface area and all below it: they run with every hook the program
+// installs up to there, in layer order (the interface area's read the fixed offscreen screen).
+#include "core/QXCoreInstall.h"
+#include "data/QXDataInstall.h"
+#include "net/QXNetInstall.h"
+#include "ui/QXUiInstall.h"
+
 int main(int argc, char **argv) {
     testing::InitGoogleTest(&argc, argv);
 
@@ -22,5 +29,9 @@ int main(int argc, char **argv) {
 
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    installCoreHooks();
+    installNetHooks();
+    installDataHooks();
+    installUiHooks();
     return RUN_ALL_TESTS();
 }

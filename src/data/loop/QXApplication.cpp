@@ -20,14 +20,19 @@ void QXApplication::setSharedApplication(std::shared_ptr<QXApplication> applicat
     g_override = std::move(application);
 }
 
+std::shared_ptr<QXSecurity> QXApplication::securityWithStock(const std::shared_ptr<QXStockModel> &stock) {
+    std::shared_ptr<QXApplication> application;
+    {
+        std::lock_guard lock(g_sharedMutex);
+        application = g_override ? g_override : g_shared;
+    }
+    const auto user = application ? application->userCore() : nullptr;
+    const auto shared = user ? user->quotesCore()->securityWithStock(stock) : nullptr;
+    return shared ? shared : QXSecurity::securityWithStock(stock);
+}
+
 std::shared_ptr<QXApplication> QXApplication::create(std::unique_ptr<QXReachabilitySource> source,
                                                      qx::PowerEvents &powerEvents, QXLoop &loop) {
-    // Records asked for anywhere come from the current user's quotes core.
-    QXSecurityRegistryHook().set([](const std::shared_ptr<QXStockModel> &stock) {
-        const auto user = sharedApplication()->userCore();
-        const auto shared = user ? user->quotesCore()->securityWithStock(stock) : nullptr;
-        return shared ? shared : QXSecurity::securityWithStock(stock);
-    });
     auto application = std::make_shared<QXApplication>();
     application->m_loop = &loop;
     application->m_networkWork = QXCoreWork::workWithCore<QXNetWork>(application);

@@ -6,8 +6,8 @@
 // suspended; when they wake it resumes all but those suspended by identifier or pattern and
 // has the network work check again.
 //
-// Security records asked for through the security registry hook come from the current user's
-// quotes core.
+// Security records asked for through the security registry hook (installDataHooks()) come from
+// the current user's quotes core.
 //
 // Sign-out is decided here: signOutUserCore() tears the user's cores and works down (their
 // loop works are removed) and drops the user core, so a next user's works register afresh.
@@ -32,6 +32,10 @@ public:
     static std::shared_ptr<QXApplication> sharedApplication();
     // Tests install their own (nullptr: back to the process's one).
     static void setSharedApplication(std::shared_ptr<QXApplication> application);
+    // What the security registry hook answers (installDataHooks()): the current user's quotes
+    // core's record, or a plain record while there is no user core. It never makes the
+    // application core.
+    static std::shared_ptr<QXSecurity> securityWithStock(const std::shared_ptr<QXStockModel> &stock);
 
     // A new application core: its network work watches `source` (QNetworkInformation when
     // none is given), the poll frequencies are read, and sleep and wake come from

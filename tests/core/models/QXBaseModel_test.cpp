@@ -36,10 +36,7 @@ public:
 };
 
 struct ServerTime : testing::Test {
-    void SetUp() override {
-        QXServerTimestampHook().set([] { return 1704164645123.9; });
-    }
-    void TearDown() override { QXServerTimestampHook().reset(); }
+    const QXHookOverride serverTime = QXServerTimestampHook().override([] { return 1704164645123.9; });
 };
 
 } // namespace

@@ -234,7 +234,7 @@ TEST(QXMarketModelsTest, OptionModelSessionsContractSizeAndPrices) {
 
 TEST(QXMarketModelsTest, OptionsArePricedThroughTheInstalledCalculator) {
     QXOptionCalculateModel seen;
-    QXOptionCalculatorHook().set(
+    const QXHookOverride calculator = QXOptionCalculatorHook().override(
         [&seen](const QXOptionCalculateModel &input) -> std::optional<QXOptionGreekModel> {
             seen = input;
             QXOptionGreekModel greeks;
@@ -242,7 +242,7 @@ TEST(QXMarketModelsTest, OptionsArePricedThroughTheInstalledCalculator) {
             return greeks;
         });
     std::function<void(const QString &)> pending;
-    QXOptionStockSymbolFetchHook().set(
+    const QXHookOverride symbolFetch = QXOptionStockSymbolFetchHook().override(
         [&pending](const QString &, const QString &, const QString &, const QString &, const QString &,
                    std::function<void(const QString &)> done) { pending = std::move(done); });
 
@@ -272,8 +272,6 @@ TEST(QXMarketModelsTest, OptionsArePricedThroughTheInstalledCalculator) {
 
     EXPECT_FALSE(QXQuotesUtil::isIndexOption("SPXL 20240119 10 CALL"));
     EXPECT_TRUE(QXQuotesUtil::isIndexOption("SPX 20240119 4500 CALL"));
-    QXOptionCalculatorHook().reset();
-    QXOptionStockSymbolFetchHook().reset();
 }
 
 TEST(QXMarketModelsTest, ScaledDecimals) {

@@ -60,12 +60,13 @@ TEST(QXQuotesUtilTest, LevelsUnitsOrderAndPartNames) {
               QStringList({"ALL", "US", "SI", "HK"}));
     EXPECT_EQ(QXQuotesUtil::sortedMarketArray(markets, QStringList(), match), markets);
 
-    QXExchangePartNameHook().set(
-        [](const QString &code, bool option) { return option ? "Options " + code : "Stocks " + code; });
-    EXPECT_EQ(QXQuotesUtil::partNameFromCode("NSDQ", "US", "WAR"), "Stocks NSDQ");
-    EXPECT_EQ(QXQuotesUtil::partNameFromCode("CBOE", "US", "OPT"), "Options CBOE");
-    EXPECT_TRUE(QXQuotesUtil::partNameFromCode("HKEX", "HK", "STK").isNull());
-    QXExchangePartNameHook().reset();
+    {
+        const QXHookOverride partNames = QXExchangePartNameHook().override(
+            [](const QString &code, bool option) { return option ? "Options " + code : "Stocks " + code; });
+        EXPECT_EQ(QXQuotesUtil::partNameFromCode("NSDQ", "US", "WAR"), "Stocks NSDQ");
+        EXPECT_EQ(QXQuotesUtil::partNameFromCode("CBOE", "US", "OPT"), "Options CBOE");
+        EXPECT_TRUE(QXQuotesUtil::partNameFromCode("HKEX", "HK", "STK").isNull());
+    }
     EXPECT_EQ(QXQuotesUtil::USOptPartcodeList().size(), 17);
     EXPECT_EQ(QXQuotesUtil::abbreviationFromSubSecType("PHOENIX"), "PHX");
 }

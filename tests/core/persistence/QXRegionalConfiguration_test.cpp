@@ -37,7 +37,7 @@ TEST(I18nModel, ParamsAndUpdatesThatRebuildTheRequestParameters) {
     EXPECT_EQ(model->configParams().value("community_region"), "HKG");
 
     int resets = 0;
-    QXI18nModel::resetI18nParamsHook().set([&] { ++resets; });
+    const QXHookOverride resetHook = QXI18nModel::resetI18nParamsHook().override([&] { ++resets; });
     EXPECT_FALSE(model->updateLocation("SG"));
     EXPECT_TRUE(model->updateLocation("HK"));
     EXPECT_EQ(model->location(), "HK");
@@ -46,7 +46,6 @@ TEST(I18nModel, ParamsAndUpdatesThatRebuildTheRequestParameters) {
     model->updateLicense("TBHK", "3");
     EXPECT_EQ(resets, 2);
     EXPECT_EQ(model->configParams().value("entityId"), "3");
-    QXI18nModel::resetI18nParamsHook().reset();
 }
 
 } // namespace

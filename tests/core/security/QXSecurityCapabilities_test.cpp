@@ -20,15 +20,7 @@ QXSecurityPtr record(const char *market, const char *symbol, const char *secType
 
 struct Permissions : testing::Test {
     QXQuotePermissions permissions;
-    void SetUp() override {
-        QXQuotePermissionsHook().set([this] { return permissions; });
-    }
-    void TearDown() override {
-        QXQuotePermissionsHook().reset();
-        QXServerTimestampHook().reset();
-        QXMarketPanelStateHook().reset();
-        QXDaylightSavingPeriodsHook().reset();
-    }
+    const QXHookOverride permissionsHook = QXQuotePermissionsHook().override([this] { return permissions; });
 };
 
 } // namespace
@@ -87,7 +79,7 @@ TEST_F(Permissions, TradingWindowsAndDaylightSaving) {
     const double open = 1704205800000, close = open + 6.5 * 3600000;
     us->stockModel()->setOpenAndCloseTimeList({{open, close}});
     double now = close;
-    QXServerTimestampHook().set([&now] { return now; });
+    const QXHookOverride serverTime = QXServerTimestampHook().override([&now] { return now; });
     EXPECT_TRUE(us->isDuringOpenCloseTimeList());
     now = open + 14 * 60000;
     EXPECT_FALSE(us->isDuringOpenCloseTimeListWithDelayMinutes(15, 1));
@@ -103,7 +95,7 @@ TEST_F(Permissions, TradingWindowsAndDaylightSaving) {
     now = open + 20000;
     EXPECT_FALSE(option->isOptionOpenCloseTimeNeedRefresh());
 
-    QXDaylightSavingPeriodsHook().set([](const QString &key) {
+    const QXHookOverride daylightSaving = QXDaylightSavingPeriodsHook().override([](const QString &key) {
         return key == u"US" ? QVariantList{QVariantMap{{"start", 100.0}, {"end", 200.0}}} : QVariantList();
     });
     EXPECT_TRUE(us->checkInDayLightSavingTime(150));
@@ -147,7 +139,9 @@ TEST_F(Permissions, TradeParametersAndTicketValues) {
     model->setOvernightTrading(overnight);
     EXPECT_EQ(us->qx_displayLastPrice(), "191.5");
     model->setOvernightTrading(QXHourTradingModelPtr());
-    QXMarketPanelStateHook().set([](QXMarketType) { return QXMarketPanelState{false, 2, false}; });
+    const QXHookOverride panelState = QXMarketPanelStateHook().override([](QXMarketType) {
+        return QXMarketPanelState{false, 2, false};
+    });
     EXPECT_EQ(us->qx_displayLastPrice(), "190");
 
     const auto hk = record("HK", "00700", "STK");
@@ -162,7 +156,7 @@ TEST_F(Permissions, FuturesFetchTradingTimesOnlyWhenNeeded) {
     };
     std::function<void(std::shared_ptr<QXFuturesContractTradingTimeModel>)> pending;
     int requests = 0;
-    QXContractTradingTimeFetchHook().set(
+    const QXHookOverride tradingTimeFetch = QXContractTradingTimeFetchHook().override(
         [&](const QString &code,
             std::function<void(std::shared_ptr<QXFuturesContractTradingTimeModel>)> done) {
             EXPECT_EQ(code, "CL2403");
@@ -187,5 +181,4 @@ TEST_F(Permissions, FuturesFetchTradingTimesOnlyWhenNeeded) {
     const auto gone = std::exchange(pending, {});
     future.reset();
     if (gone) gone(std::make_shared<QXFuturesContractTradingTimeModel>()); // the record is gone: nothing
-    QXContractTradingTimeFetchHook().reset();
 }

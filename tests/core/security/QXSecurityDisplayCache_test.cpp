@@ -12,15 +12,10 @@ namespace {
 struct DisplayPreferences : testing::Test {
     qint64 quoteColor = 2;
     bool grouping = true;
-    void SetUp() override {
-        QXQuoteColorPreferenceHook().set([this] { return quoteColor; });
-        QXGroupingSeparatorPreferenceHook().set([this] { return grouping; });
-    }
-    void TearDown() override {
-        QXQuoteColorPreferenceHook().reset();
-        QXGroupingSeparatorPreferenceHook().reset();
-        QXMarketPanelStateHook().reset();
-    }
+    const QXHookOverride quoteColorHook =
+        QXQuoteColorPreferenceHook().override([this] { return quoteColor; });
+    const QXHookOverride groupingHook =
+        QXGroupingSeparatorPreferenceHook().override([this] { return grouping; });
 };
 
 QXSecurityPtr record(const char *market, const char *symbol, const char *secType) {
@@ -74,13 +69,17 @@ TEST_F(DisplayPreferences, StateBadgesAndTipImages) {
     auto hours = std::make_shared<QXHourTradingModel>();
     hours->setTag("盘前");
     us->usStockModel()->setHourTrading(hours);
-    QXMarketPanelStateHook().set([](QXMarketType) { return QXMarketPanelState{true, 1, false}; });
+    QXHookOverride panelState = QXMarketPanelStateHook().override([](QXMarketType) {
+        return QXMarketPanelState{true, 1, false};
+    });
     EXPECT_EQ(us->adaptor().stateImage(), "images/tradingState/pre");
     us->setDelay(15);
     EXPECT_EQ(us->adaptor().stateImage(), "images/tradingState/delay");
 
     const auto warrant = record("HK", "12345", "WAR");
-    QXMarketPanelStateHook().set([](QXMarketType) { return QXMarketPanelState{true, 3, false}; });
+    panelState = QXMarketPanelStateHook().override([](QXMarketType) {
+        return QXMarketPanelState{true, 3, false};
+    });
     EXPECT_TRUE(warrant->adaptor().stateImage().isNull());
     EXPECT_EQ(record("HK", "00700", "STK")->adaptor().stateImage(), "images/tradingState/cas");
 

@@ -112,14 +112,20 @@ TEST_F(Groupings, BriefsUpdateFreshQuotesAndNeverOverwriteNewerOnes) {
     EXPECT_FALSE(model->preHourTrading());
 
     // The session price follows the market status.
-    QXMarketPanelStateHook().set([](QXMarketType) { return QXMarketPanelState{false, 3, true}; });
+    QXHookOverride panelState = QXMarketPanelStateHook().override([](QXMarketType) {
+        return QXMarketPanelState{false, 3, true};
+    });
     EXPECT_EQ(us->adaptor().quotesAllTimeValidPrice(), dec("192.5"));
-    QXMarketPanelStateHook().set([](QXMarketType) { return QXMarketPanelState{false, 3, false}; });
+    panelState = QXMarketPanelStateHook().override([](QXMarketType) {
+        return QXMarketPanelState{false, 3, false};
+    });
     EXPECT_EQ(us->adaptor().quotesAllTimeValidPrice(), dec("191"));
-    QXMarketPanelStateHook().set([](QXMarketType) { return QXMarketPanelState{false, 2, true}; });
+    panelState = QXMarketPanelStateHook().override([](QXMarketType) {
+        return QXMarketPanelState{false, 2, true};
+    });
     model->setOvernightTrading(QXHourTradingModelPtr());
     EXPECT_EQ(us->adaptor().quotesAllTimeValidPrice(), dec("190"));
-    QXMarketPanelStateHook().reset();
+    panelState.release();
 
     // A brief without snapshots clears them.
     us->updateStockBrief(brief(4000, "190.5", "185"));

@@ -17,8 +17,6 @@ qint64 utcMs(int y, int m, int d, int h = 0, int min = 0) {
 class QXFuturesContractTest : public QXTradingTest {
 protected:
     void TearDown() override {
-        QXServerTimestampHook().reset();
-        QXFUTContracts::fetchContracts().reset();
         QXFUTContracts::shared().clear();
         QXTradingTest::TearDown();
     }
@@ -113,7 +111,7 @@ TEST_F(QXFuturesContractTest, ContractStateAndExpiryStatusByServerTime) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status);
         const double now = double(c.now);
-        QXServerTimestampHook().set([now] { return now; });
+        const QXHookOverride serverTime = QXServerTimestampHook().override([now] { return now; });
         EXPECT_EQ(es->contractState(), c.state);
         EXPECT_EQ(es->expiryStatus(), c.status);
     }
@@ -191,7 +189,7 @@ TEST_F(QXFuturesContractTest, TicksTradingTimesAndAnswers) {
 
 TEST_F(QXFuturesContractTest, SharedCacheFetchesWhatItLacks) {
     QStringList asked;
-    QXFUTContracts::fetchContracts().set(
+    QXHookOverride fetch = QXFUTContracts::fetchContracts().override(
         [&](const QStringList &codes, QXFUTContracts::FetchCompletion completion) {
             asked += codes;
             QList<std::shared_ptr<QXFuturesContractModel>> found;
@@ -214,7 +212,7 @@ TEST_F(QXFuturesContractTest, SharedCacheFetchesWhatItLacks) {
     EXPECT_TRUE(one);
     EXPECT_TRUE(asked.isEmpty()); // from the cache
 
-    QXFUTContracts::fetchContracts().reset();
+    fetch.release();
     std::optional<qx::Error> error;
     QXFUTContracts::shared().contractWithSymbol("YM2403", [&](const auto &contract, const auto &e) {
         EXPECT_FALSE(contract);

@@ -112,7 +112,8 @@ TEST_F(QXOrderAdaptorTest, PriceQuantityAndTimeTexts) {
 }
 
 TEST_F(QXOrderAdaptorTest, PlaceModifyAndCancelRequests) {
-    QXTradingHooks::currentAccountId().set([] { return std::optional<QString>("50012345"); });
+    const QXHookOverride accountId =
+        QXTradingHooks::currentAccountId().override([] { return std::optional<QString>("50012345"); });
     const auto limit =
         order(R"({"orderId":"A-1","symbol":"AAPL","market":"US","secType":"STK","currency":"USD",
         "action":"BUY","orderType":"LMT","limitPrice":"189.35","totalQuantity":5,"totalQuantityScale":1,
@@ -231,7 +232,7 @@ TEST_F(QXOrderAdaptorTest, BrokerLinkedOrdersNeedAnIdBeforePlacing) {
         "orderType":"MKT","totalQuantity":3})";
     int requests = 0;
     std::optional<QString> nextId;
-    QXTradingHooks::fetchPlaceOrderID().set(
+    QXHookOverride placeOrderID = QXTradingHooks::fetchPlaceOrderID().override(
         [&](const QString &symbol, QXTradingHooks::PlaceOrderIDCompletion completion) {
             ++requests;
             EXPECT_EQ(symbol, "AAPL");
@@ -257,7 +258,7 @@ TEST_F(QXOrderAdaptorTest, BrokerLinkedOrdersNeedAnIdBeforePlacing) {
     EXPECT_EQ(requests, 2);
 
     // Without a reachable trade service the request fails with the service's error.
-    QXTradingHooks::fetchPlaceOrderID().reset();
+    placeOrderID.release();
     answer.reset();
     order(json)->adaptor().checkDependency([&](const std::optional<qx::Error> &error) { answer = error; });
     ASSERT_TRUE(answer && *answer);
@@ -279,14 +280,15 @@ TEST_F(QXOrderAdaptorTest, FlagsFromAttributesAndAccounts) {
     EXPECT_FALSE(oca->adaptor().containsAttr(" "));
     EXPECT_TRUE(oca->adaptor().isOCA());
     EXPECT_TRUE(oca->adaptor().isOCAOrder());
-    QXTradingHooks::currentTradeAccountType().set([] { return QStringLiteral("ib_margin"); });
+    const QXHookOverride accountType =
+        QXTradingHooks::currentTradeAccountType().override([] { return QStringLiteral("ib_margin"); });
     EXPECT_FALSE(oca->adaptor().isOCAOrder());
 
     const auto cdp = order(R"({"attrList":["CDP"]})");
     EXPECT_EQ(cdp->adaptor().settlementModeType(), QXSettlementModeTypeCDP);
     EXPECT_EQ(order("{\"symbol\":\"X\"}")->adaptor().settlementModeType(), QXSettlementModeTypeCash);
 
-    QXTradingHooks::isTradeUnsupported().set(
+    const QXHookOverride tradeUnsupported = QXTradingHooks::isTradeUnsupported().override(
         [](const QXStockModel &stock) { return stock.symbol() == "HALT"; });
     EXPECT_FALSE(order(R"({"symbol":"HALT"})")->adaptor().canTrade());
     EXPECT_TRUE(order(R"({"symbol":"AAPL"})")->adaptor().canTrade());
@@ -371,8 +373,9 @@ TEST_F(QXOrderAdaptorTest, PlacementRecordShapesTheRequest) {
     QXTradingHooks::InstitutionContext context{1, "7", true, true};
     QXHookOverride institution;
     for (const Case &c : cases) {
-        institution = c.group ? QXTradingHooks::institutionContext().override([&] { return std::optional(context); })
-                              : QXTradingHooks::institutionContext().override({});
+        institution =
+            c.group ? QXTradingHooks::institutionContext().override([&] { return std::optional(context); })
+                    : QXTradingHooks::institutionContext().override({});
         const auto o = order(json);
         o->setIsModify(c.modify);
         QXPlaceModel &place = o->adaptor().place();
@@ -421,7 +424,8 @@ TEST_F(QXOrderAdaptorTest, OperableOrdersUnderInstitutionLogins) {
     QXTradingHooks::InstitutionContext context;
     context.masterAccountCategory = 5;
     context.currentAccountId = "A1";
-    QXTradingHooks::institutionContext().set([&] { return std::optional(context); });
+    const QXHookOverride institution =
+        QXTradingHooks::institutionContext().override([&] { return std::optional(context); });
     EXPECT_TRUE(own->adaptor().canOpearateInCurrentContext());
     EXPECT_FALSE(parent->adaptor().canOpearateInCurrentContext());
     context = {1, "7", true, true};
@@ -429,5 +433,4 @@ TEST_F(QXOrderAdaptorTest, OperableOrdersUnderInstitutionLogins) {
     EXPECT_TRUE(parent->adaptor().canOpearateInCurrentContext());
     context = {1, "7", true, false};
     EXPECT_TRUE(own->adaptor().canOpearateInCurrentContext());
-    QXTradingHooks::institutionContext().reset();
 }

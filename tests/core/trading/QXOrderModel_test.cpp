@@ -157,7 +157,8 @@ TEST_F(QXOrderModelTest, KeepsExactPricesAndNestedRecords) {
 }
 
 TEST_F(QXOrderModelTest, CreationCopyingAndAccounts) {
-    QXTradingHooks::currentTradeAccountType().set([] { return QStringLiteral("ib_cash"); });
+    const QXHookOverride accountType =
+        QXTradingHooks::currentTradeAccountType().override([] { return QStringLiteral("ib_cash"); });
     const QXOrderModel draft;
     EXPECT_EQ(draft.accountType(), "ib_cash");
     EXPECT_TRUE(draft.isIBType());
@@ -284,19 +285,20 @@ TEST_F(QXOrderModelTest, SearchMatchesSymbolsAndNames) {
 
 TEST_F(QXOrderModelTest, FillsOrdersFromTheirDetailWithTheirFuturesContracts) {
     QStringList asked;
-    QXTradingHooks::currentAccountId().set([] { return std::optional<QString>("U1000001"); });
-    QXTradingHooks::fetchOrderDetail().set([&](const QString &orderId, const QString &accountType,
-                                               const QString &accountId,
-                                               QXTradingHooks::OrderDetailCompletion completion) {
-        asked << orderId << accountType << accountId;
-        if (orderId == "missing")
-            return completion(std::nullopt, qx::Error{"trade", 404, "no such order", {}});
-        completion(
-            QXTradingJSON(R"({"orderId":"F1","symbol":"ES2403","market":"US","secType":"FUT","action":"BUY",
+    const QXHookOverride accountId =
+        QXTradingHooks::currentAccountId().override([] { return std::optional<QString>("U1000001"); });
+    const QXHookOverride orderDetail = QXTradingHooks::fetchOrderDetail().override(
+        [&](const QString &orderId, const QString &accountType, const QString &accountId,
+            QXTradingHooks::OrderDetailCompletion completion) {
+            asked << orderId << accountType << accountId;
+            if (orderId == "missing")
+                return completion(std::nullopt, qx::Error{"trade", 404, "no such order", {}});
+            completion(QXTradingJSON(
+                           R"({"orderId":"F1","symbol":"ES2403","market":"US","secType":"FUT","action":"BUY",
             "orderType":"LMT","limitPrice":"5000","conditions":[{"id":1,"contractInfo":{"symbol":"NQ2403","secType":"FUT"}}]})"),
-            std::nullopt);
-    });
-    QXFUTContracts::fetchContracts().set(
+                       std::nullopt);
+        });
+    const QXHookOverride contracts = QXFUTContracts::fetchContracts().override(
         [](const QStringList &codes, QXFUTContracts::FetchCompletion completion) {
             QList<std::shared_ptr<QXFuturesContractModel>> contracts;
             for (const QString &code : codes) {
@@ -334,7 +336,5 @@ TEST_F(QXOrderModelTest, FillsOrdersFromTheirDetailWithTheirFuturesContracts) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->code, 404);
 
-    QXTradingHooks::fetchOrderDetail().reset();
-    QXFUTContracts::fetchContracts().reset();
     QXFUTContracts::shared().clear();
 }

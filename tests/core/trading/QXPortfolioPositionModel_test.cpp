@@ -17,13 +17,7 @@ qx::Decimal dec(const char *text) {
 
 } // namespace
 
-class QXPortfolioPositionTest : public QXTradingTest {
-protected:
-    void TearDown() override {
-        QXServerTimestampHook().reset();
-        QXTradingTest::TearDown();
-    }
-};
+class QXPortfolioPositionTest : public QXTradingTest {};
 
 TEST_F(QXPortfolioPositionTest, ProfitLossAndCostOfLongAndShortPositions) {
     struct Case {
@@ -71,7 +65,8 @@ TEST_F(QXPortfolioPositionTest, ProfitLossAndCostOfLongAndShortPositions) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString account = QString::fromLatin1(c.account);
-        QXTradingHooks::currentTradeAccountType().set([account] { return account; });
+        const QXHookOverride accountType =
+            QXTradingHooks::currentTradeAccountType().override([account] { return account; });
         const auto position = QXPortfolioPositionModel::positionWithKeyValues(QXTradingJSON(c.json));
         ASSERT_TRUE(position);
         position->updateProperties();
@@ -104,7 +99,7 @@ TEST_F(QXPortfolioPositionTest, DifferencesNeedAHoldingAndAPrice) {
 
 TEST_F(QXPortfolioPositionTest, ObserversHearWhatChanged) {
     double serverTime = 1000;
-    QXServerTimestampHook().set([&] { return serverTime; });
+    const QXHookOverride serverTimeHook = QXServerTimestampHook().override([&] { return serverTime; });
     const auto position = QXPortfolioPositionModel::positionWithKeyValues(QXTradingJSON(
         R"({"symbol":"AAPL","market":"US","secType":"STK","position":10,"averageCost":"100","latestPrice":"100"})"));
     QStringList heard;

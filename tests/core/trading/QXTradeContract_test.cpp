@@ -13,14 +13,7 @@ qx::Decimal dec(const char *text) {
 
 } // namespace
 
-class QXTradeContractTest : public QXTradingTest {
-protected:
-    void TearDown() override {
-        QXServerTimestampHook().reset();
-        QXBatchFetchContracts::fetchContract().reset();
-        QXTradingTest::TearDown();
-    }
-};
+class QXTradeContractTest : public QXTradingTest {};
 
 TEST_F(QXTradeContractTest, TickSizeRangesAtTheirEdges) {
     const auto contract = QXOminibusContractModel::contractWithKeyValues(QXTradingJSON(R"({
@@ -59,7 +52,7 @@ TEST_F(QXTradeContractTest, TickSizeRangesAtTheirEdges) {
 
 TEST_F(QXTradeContractTest, ContractsMadeFromKeyValuesExpireTenMinutesLater) {
     double now = 1704164645000;
-    QXServerTimestampHook().set([&] { return now; });
+    const QXHookOverride serverTime = QXServerTimestampHook().override([&] { return now; });
     const auto omnibus =
         QXOminibusContractModel::contractWithKeyValues(QXTradingJSON(R"({"symbol":"AAPL"})"));
     const auto ib = QXIBContractModel::contractWithKeyValues(QXTradingJSON(R"({"lotSize":"1"})"));
@@ -101,7 +94,7 @@ TEST_F(QXTradeContractTest, OmnibusCapabilitiesByOrderType) {
 
 TEST_F(QXTradeContractTest, BatchFetchCompletesOnceWhenAllAnswered) {
     QList<QXBatchFetchContracts::FetchCompletion> pending;
-    QXBatchFetchContracts::fetchContract().set(
+    const QXHookOverride fetch = QXBatchFetchContracts::fetchContract().override(
         [&](const std::shared_ptr<QXSecurity> &, QXBatchFetchContracts::FetchCompletion completion) {
             pending.append(completion);
         });

@@ -41,7 +41,6 @@ protected:
                     m_refreshes.append(data.identifier);
             });
     }
-    void TearDown() override { QXTradingSessionMonitor::sessionListOfSecurity().reset(); }
 
     // Moves the manual clock to a wall time (forward only).
     void moveTo(qint64 wallMs) { m_clock.advanceMs(wallMs - m_clock.wallMs()); }
@@ -127,14 +126,14 @@ TEST_F(QXTradingSessionMonitorTest, SecuritiesAndUnknownIdentifiers) {
     EXPECT_EQ(monitor.marketStatusWithIdentifier("UNKNOWN"), QXTradingSessionMonitor::StatusRegular);
     EXPECT_EQ(monitor.currentSessionOf("UNKNOWN"), std::nullopt);
     EXPECT_EQ(monitor.marketStatusForSecurity(*plain), QXTradingSessionMonitor::StatusRegular);
-    QXTradingSessionMonitor::panelStatusOfSecurity().set(
+    QXHookOverride panelStatus = QXTradingSessionMonitor::panelStatusOfSecurity().override(
         [](const QXSecurity &) { return std::optional<qint64>(3); });
     EXPECT_EQ(monitor.marketStatusForSecurity(*plain), 3);
-    QXTradingSessionMonitor::panelStatusOfSecurity().reset();
+    panelStatus.release();
 
     // The detail is not ready when tracking starts; the schedule follows its update.
     bool detailReady = false;
-    QXTradingSessionMonitor::sessionListOfSecurity().set(
+    const QXHookOverride sessionList = QXTradingSessionMonitor::sessionListOfSecurity().override(
         [&](const QXSecurity &) -> std::optional<QList<QXTradingSessionEntry>> {
             if (!detailReady) return std::nullopt;
             return QXTradingSessionSchedule::daily(kNewYork, QDate(2024, 3, 8), 1, kUSSessions, {});

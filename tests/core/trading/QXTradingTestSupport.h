@@ -1,5 +1,5 @@
 // Shared fixtures of the trading models' tests: JSON dictionaries, a fixed interface language and
-// grouping, and hooks reset after each test.
+// grouping. Tests replace the trading hooks for their own scope (QXHook::override).
 #pragma once
 
 #include "core/trading/QXTradingHooks.h"
@@ -27,12 +27,6 @@ protected:
     void TearDown() override {
         QXLanguageUtil::resetAPPLanguageTypeForTesting(m_language);
         QXNumberFormat::setGroupingEnabled(m_grouping);
-        QXTradingHooks::currentTradeAccountType().reset();
-        QXTradingHooks::currentAccountId().reset();
-        QXTradingHooks::isTradeUnsupported().reset();
-        QXTradingHooks::fetchPlaceOrderID().reset();
-        QXTradingHooks::fetchOrderDetail().reset();
-        QXTradingHooks::institutionContext().reset();
     }
     static void useLanguage(QXLanguageType language) {
         QXLanguageUtil::resetAPPLanguageTypeForTesting(language);

@@ -189,11 +189,11 @@ TEST(QXActionThrottle, MultipleClicks) {
     EXPECT_EQ(runs, 1);
 
     // Without an event the application's current event is asked.
-    QXActionThrottle::currentInputEvent().set([] {
+    QXHookOverride inputEvent = QXActionThrottle::currentInputEvent().override([] {
         return std::optional(QXInputEvent{QXInputEvent::LeftMouseDown, 2});
     });
     EXPECT_TRUE(QXActionThrottle::isMultipleClick(std::nullopt));
-    QXActionThrottle::currentInputEvent().reset();
+    inputEvent.release();
     EXPECT_FALSE(QXActionThrottle::isMultipleClick(std::nullopt));
 }
 

@@ -87,8 +87,6 @@ protected:
     }
     void TearDown() override {
         QXLanguageUtil::resetAPPLanguageTypeForTesting(m_saved);
-        QXCurrentTradeAccountHKCryptoQuoteLevelHook().reset();
-        QXOptionUnderlyingSymbolHook().reset();
     }
 
 private:
@@ -108,7 +106,8 @@ TEST_F(QXDisplayNameFixture, DisplayNamesComeFromTheTables) {
         EXPECT_TRUE(QXSecTypeLocalizedName(none).isNull()) << int(none);
 
     EXPECT_EQ(QXSecTypeLocalizedName(QXSecTypeCC), "Crypto"); // nobody signed in
-    QXCurrentTradeAccountHKCryptoQuoteLevelHook().set([] { return quint64{2}; });
+    const QXHookOverride cryptoLevel =
+        QXCurrentTradeAccountHKCryptoQuoteLevelHook().override([] { return quint64{2}; });
     EXPECT_EQ(QXSecTypeLocalizedName(QXSecTypeCC), "Virtual Assets");
 }
 
@@ -118,9 +117,10 @@ TEST_F(QXDisplayNameFixture, VIXOptionsArePricedFromFutures) {
     EXPECT_FALSE(QXIsVIXOption("MLEG", "SPX|240119|C|20", "US"));
     EXPECT_FALSE(QXIsVIXOption("STK", "VIX", "US"));
     EXPECT_FALSE(QXIsVIXOption("OPT", "VIX240119C00020000", "US")); // the tables do not know it
-    QXOptionUnderlyingSymbolHook().set([](const QString &symbol, const QString &market) {
-        return symbol.startsWith("VIXW") && market == "US" ? QString("vixw") : symbol;
-    });
+    const QXHookOverride underlying =
+        QXOptionUnderlyingSymbolHook().override([](const QString &symbol, const QString &market) {
+            return symbol.startsWith("VIXW") && market == "US" ? QString("vixw") : symbol;
+        });
     EXPECT_TRUE(QXIsVIXOption("OPT", "VIXW240119C00020000", "US"));
     EXPECT_FALSE(QXIsVIXOption("OPT", "VIXW240119C00020000", "HK"));
 }

@@ -26,7 +26,6 @@ protected:
     void TearDown() override {
         QXNumberFormat::setGroupingEnabled(m_grouping);
         QXLanguageUtil::resetAPPLanguageTypeForTesting(m_language);
-        QXExchangeMoneyHook().reset();
     }
 
 private:
@@ -137,12 +136,13 @@ TEST_F(QXNumberDisplayTest, ValueHelpers) {
 
 TEST_F(QXNumberDisplayTest, ExchangeGoesThroughTheRateServiceOnlyWhenNeeded) {
     int asked = 0;
-    QXExchangeMoneyHook().set([&](const qx::Decimal &amount, const QString &from, const QString &to) {
-        ++asked;
-        if (from == QLatin1String("HKD") && to == QLatin1String("USD"))
-            return std::optional<qx::Decimal>(amount * qx::Decimal::fromString("0.128"));
-        return std::optional<qx::Decimal>(); // no rate
-    });
+    QXHookOverride exchange = QXExchangeMoneyHook().override(
+        [&](const qx::Decimal &amount, const QString &from, const QString &to) {
+            ++asked;
+            if (from == QLatin1String("HKD") && to == QLatin1String("USD"))
+                return std::optional<qx::Decimal>(amount * qx::Decimal::fromString("0.128"));
+            return std::optional<qx::Decimal>(); // no rate
+        });
     const qx::Number amount(1.5);
     EXPECT_EQ(D::exchangeMoney(amount, "USD", "USD")->kind(),
               qx::Number::Kind::Double); // the receiver itself
@@ -151,7 +151,7 @@ TEST_F(QXNumberDisplayTest, ExchangeGoesThroughTheRateServiceOnlyWhenNeeded) {
     EXPECT_EQ(D::exchangeMoney(dec("100"), "HKD", "USD"), dec("12.8"));
     EXPECT_FALSE(D::exchangeMoney(dec("100"), "usd", "USD")); // compared exactly: asks, no rate
     EXPECT_EQ(asked, 2);
-    QXExchangeMoneyHook().reset();
+    exchange.release();
     EXPECT_FALSE(D::exchangeMoney(dec("100"), "HKD", "USD"));
 }
 

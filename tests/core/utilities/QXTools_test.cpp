@@ -148,9 +148,9 @@ TEST(QXTools, AnalyticsLabels) {
 
 TEST(QXTools, AccountLabelsAskTheSignedInUser) {
     EXPECT_EQ(QXTools::trackingAccountNameWithType(QStringLiteral("bs123")), QStringLiteral("综合账户"));
-    QXTools::isContraNatureAccount().set([] { return true; });
+    QXHookOverride contra = QXTools::isContraNatureAccount().override([] { return true; });
     EXPECT_EQ(QXTools::trackingAccountNameWithType(QStringLiteral("bs123")), QStringLiteral("contra账户"));
-    QXTools::isContraNatureAccount().reset();
+    contra.release();
     EXPECT_TRUE(QXTools::trackingAccountNameWithType(QString()).isNull());
     EXPECT_TRUE(QXTools::trackingAccountNameWithType(QStringLiteral("xyz")).isNull());
 }

@@ -1,5 +1,7 @@
 #include "core/utilities/ZYNNumberHandler.h"
 
+#include "core/QXCoreInstall.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -16,11 +18,15 @@ Decimal zynDec(const char *text) {
 
 } // namespace
 
-// The default handler is process-wide: every test starts and ends without hooks.
+// The default handler is process-wide: every test starts without hooks and leaves the program's
+// (installCoreHooks()) to the tests that follow.
 class ZYNNumberHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override { clearHooks(); }
-    void TearDown() override { clearHooks(); }
+    void TearDown() override {
+        clearHooks();
+        installCoreHooks();
+    }
     static void clearHooks() {
         ZYNNumberHandler &h = ZYNNumberHandler::defaultHandler();
         h.setNumberStringRefactor({});

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 
 namespace qx_accounts_test {
 
@@ -151,6 +152,7 @@ protected:
     ManualDelays delays;
     double serverTime = 1'700'000'000'000.0;
     bool pushConnected = false;
+    std::vector<QXHookOverride> hookOverrides; // ended in TearDown
     std::shared_ptr<QXAccountCore> core;
 
     void SetUp() override {
@@ -165,11 +167,12 @@ protected:
         user->customerId = 100;
         QXAccountUserInfo::setCurrent(user);
         QXAccountServices::setShared(services);
-        QXAccountHooks::serverTime().set([this] { return serverTime; });
-        QXAccountHooks::pushConnected().set([this] { return pushConnected; });
-        QXAccountHooks::displayCurrency().set([] { return QStringLiteral("USD"); });
-        QXAccountHooks::runAfter().set(
-            [this](qint64 ms, std::function<void()> task) { return delays.schedule(ms, std::move(task)); });
+        hookOverrides.push_back(QXAccountHooks::serverTime().override([this] { return serverTime; }));
+        hookOverrides.push_back(QXAccountHooks::pushConnected().override([this] { return pushConnected; }));
+        hookOverrides.push_back(
+            QXAccountHooks::displayCurrency().override([] { return QStringLiteral("USD"); }));
+        hookOverrides.push_back(QXAccountHooks::runAfter().override(
+            [this](qint64 ms, std::function<void()> task) { return delays.schedule(ms, std::move(task)); }));
         QXAccountCore::setEnvironment(QXAccountCore::Environment{[this] { return pushManager(); }, {}});
         core =
             QXAccountCore::accountCoreOfUserCore(application->activateUserCoreWithUUID(QStringLiteral("u1")));
@@ -178,10 +181,7 @@ protected:
     void TearDown() override {
         core.reset();
         QXAccountCore::setEnvironment(std::nullopt);
-        QXAccountHooks::runAfter().reset();
-        QXAccountHooks::displayCurrency().reset();
-        QXAccountHooks::pushConnected().reset();
-        QXAccountHooks::serverTime().reset();
+        hookOverrides.clear();
         QXAccountServices::setShared(nullptr);
         QXAccountUserInfo::setCurrent(nullptr);
         QXApplication::setSharedApplication(nullptr);

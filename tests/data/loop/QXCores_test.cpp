@@ -52,6 +52,7 @@ protected:
     FakeReachability *reachability = nullptr;
     std::shared_ptr<QXApplication> application;
     QStringList posted;
+    QXHookOverride postNotification; // ended in TearDown
 
     void SetUp() override {
         QXLoop::setShared(&loop);
@@ -59,10 +60,11 @@ protected:
         reachability = source.get();
         application = QXApplication::create(std::move(source), power, loop);
         QXApplication::setSharedApplication(application);
-        QXNetWorkPostNotificationHook().set([this](const QString &title, const QString &) { posted.append(title); });
+        postNotification = QXNetWorkPostNotificationHook().override(
+            [this](const QString &title, const QString &) { posted.append(title); });
     }
     void TearDown() override {
-        QXNetWorkPostNotificationHook().reset();
+        postNotification.release();
         QXApplication::setSharedApplication(nullptr);
         application.reset();
         QXLoop::setShared(nullptr);
@@ -126,10 +128,11 @@ TEST_F(CoresTest, NetworkChangesAreFilteredAndReachTheMonitorsAndTheCoreTree) {
     }
     EXPECT_TRUE(application->networkWork()->hadOfflineTip());
     QStringList cleared;
-    QXNetWorkRemoveNotificationsHook().set([&](const QStringList &titles) { cleared = titles; });
+    QXHookOverride removeNotifications =
+        QXNetWorkRemoveNotificationsHook().override([&](const QStringList &titles) { cleared = titles; });
     clock.advance(3s);
     drainMain();
-    QXNetWorkRemoveNotificationsHook().reset();
+    removeNotifications.release();
     EXPECT_EQ(cleared, (QStringList{QXNetWork::disconnectedTitle(), QXNetWork::reconnectedTitle()}));
     EXPECT_EQ(posted, (QStringList{QXNetWork::disconnectedTitle(), QXNetWork::reconnectedTitle(),
                                QXNetWork::reconnectedTitle()}));

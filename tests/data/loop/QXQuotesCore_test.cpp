@@ -200,9 +200,9 @@ TEST(QXSecurityQuotePushApplier, TakesThePushManagersQuoteMessages) {
     EXPECT_FALSE(applier.isGreyQuote(message));
     // Without a conversion a grey-market message updates nothing.
     EXPECT_FALSE(applier.assignGreyQuote(security, grey));
-    QXHkGreyToQuoteHook().set([message](const QVariant &) { return message; });
+    const QXHookOverride greyToQuote =
+        QXHkGreyToQuoteHook().override([message](const QVariant &) { return message; });
     EXPECT_EQ(applier.assignGreyQuote(security, grey), 1'700'000'000'000.0);
-    QXHkGreyToQuoteHook().reset();
 }
 
 } // namespace qx_quotes_core_test

@@ -140,15 +140,16 @@ TEST(QXInspectorProxyTest, FailureRecordTextsFallBackOnEachOther) {
 TEST(QXInspectorProxyTest, ModalErrorShowsTheMessageWithOneConfirmButton) {
     QString message, button;
     int width = 0;
-    QXHTTPProviders::showModalAlert().set([&](const QString &m, const QString &b, int w) {
-        message = m;
-        button = b;
-        width = w;
-    });
+    QXHookOverride alert =
+        QXHTTPProviders::showModalAlert().override([&](const QString &m, const QString &b, int w) {
+            message = m;
+            button = b;
+            width = w;
+        });
     QXHTTPFailedInfoModel record;
     record.setError_description(QStringLiteral("余额不足"));
     record.modalError(); // on the main thread: shown at once
-    QXHTTPProviders::showModalAlert().reset();
+    alert.release();
     EXPECT_EQ(message, QStringLiteral("余额不足"));
     EXPECT_EQ(width, 200);
     EXPECT_FALSE(button.isEmpty());

@@ -55,17 +55,11 @@ qint64 failureCode(const Built &built) {
 
 class ServiceEnginesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        QXStockAPI::periodStringFromPeriod().set([](qint64 period) {
-            return period == 1 ? QStringLiteral("day") : period == 2 ? QStringLiteral("5min") : QString();
-        });
-        QXServiceProviders::currentAccountID().set([] { return QStringLiteral("U1"); });
-    }
-    void TearDown() override {
-        QXStockAPI::periodStringFromPeriod().reset();
-        QXServiceProviders::currentAccountID().reset();
-        QXServiceProviders::omnibusAccounts().reset();
-    }
+    const QXHookOverride periods = QXStockAPI::periodStringFromPeriod().override([](qint64 period) {
+        return period == 1 ? QStringLiteral("day") : period == 2 ? QStringLiteral("5min") : QString();
+    });
+    const QXHookOverride accountID =
+        QXServiceProviders::currentAccountID().override([] { return QStringLiteral("U1"); });
 };
 
 TEST_F(ServiceEnginesTest, OrderPlacementFamily) {
@@ -218,7 +212,7 @@ TEST_F(ServiceEnginesTest, TradeQueries) {
 TEST_F(ServiceEnginesTest, OrdersOfAnotherAccountGoToItsHost) {
     auto single = QXOminibusTradeEngine::fetchOrderDetailWithOrderId(QStringLiteral("5"), QStringLiteral("U2"));
     EXPECT_TRUE(single->accountID().isEmpty()); // one omnibus account: the ordinary host
-    QXServiceProviders::omnibusAccounts().set([] {
+    const QXHookOverride omnibusAccounts = QXServiceProviders::omnibusAccounts().override([] {
         return QList<QXServiceOmnibusAccount>{{QStringLiteral("U1"), QStringLiteral("SG")},
                                               {QStringLiteral("U2"), QStringLiteral("HK")}};
     });

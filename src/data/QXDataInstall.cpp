@@ -1,0 +1,13 @@
+#include "data/QXDataInstall.h"
+
+#include "core/models/QXBaseModel.h"
+#include "core/security/QXSecurity.h"
+#include "data/loop/QXApplication.h"
+#include "data/loop/QXTimeManager.h"
+#include "net/http/QXHTTPProviders.h"
+
+void installDataHooks() {
+    QXServerTimestampHook().set([] { return QXTimeManager::shared().timestamp(); });
+    QXHTTPProviders::serverTimestamp().set([] { return QXTimeManager::shared().timestamp(); });
+    QXSecurityRegistryHook().set(&QXApplication::securityWithStock);
+}

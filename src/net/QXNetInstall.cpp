@@ -1,0 +1,8 @@
+#include "net/QXNetInstall.h"
+
+#include "core/persistence/QXI18nModel.h"
+#include "net/http/QXRequestParam.h"
+
+void installNetHooks() {
+    QXI18nModel::resetI18nParamsHook().set(&QXRequestParam::resetI18nParams);
+}

@@ -1,0 +1,7 @@
+// The network area's start-up wiring (see QXCoreInstall.h for the order):
+//   QXI18nModel::resetI18nParamsHook → the public request parameters rebuild their region
+//   parameters at the next request.
+// Idempotent.
+#pragma once
+
+void installNetHooks();
