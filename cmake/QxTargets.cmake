@@ -3,7 +3,7 @@
 #   qx_add_domain(<target> DIR <folder> DEPS <libs...> [WIDGETS] [EXCLUDE <subfolders...>])
 #       One static library from every .cpp/.h under <folder> (re-globbed when files appear).
 #       A folder with no sources yet gives an interface library, so later domains can link it.
-#   qx_add_test_suite(<name> DIR <folder> LABEL <unit|integration|ui> LIBS <libs...> [UI] [FLAT])
+#   qx_add_test_suite(<name> DIR <folder> LABEL <unit|integration|ui> LIBS <libs...> [UI] [FLAT] [NO_UNITY])
 #       One GoogleTest executable from every .cpp under <folder> (FLAT: not its subfolders),
 #       registered with CTest under LABEL.
 #   qx_add_test_area(<domain> LABEL <label> LIBS <libs...> [UI])
@@ -54,7 +54,7 @@ function(qx_add_domain target)
 endfunction()
 
 function(qx_add_test_suite name)
-  cmake_parse_arguments(A "UI;FLAT" "DIR;LABEL" "LIBS" ${ARGN})
+  cmake_parse_arguments(A "UI;FLAT;NO_UNITY" "DIR;LABEL" "LIBS" ${ARGN})
   if(A_FLAT)
     file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${A_DIR}/*.cpp)
   else()
@@ -65,16 +65,23 @@ function(qx_add_test_suite name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  # A precompiled header that does not fit the suite's flags would be skipped silently: say so.
+  # In a batch each test file counts as an included file, so GCC would warn about every fixture in
+  # an anonymous namespace that a test derives from; that is the intended linkage here.
+  target_compile_options(${name} PRIVATE -Winvalid-pch -Wno-subobject-linkage)
   # Test files are batched like the libraries: the suite's includes (GoogleTest, Qt, the records
   # under test) are parsed once per batch instead of once per file. File-local helpers therefore
   # live in anonymous namespaces with names distinct within the suite.
-  set_target_properties(${name} PROPERTIES UNITY_BUILD OFF UNITY_BUILD_BATCH_SIZE 8)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD_BATCH_SIZE 8)
+  if(A_NO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
+  endif()
   if(A_UI)
     target_link_libraries(${name} PRIVATE qx_test_main_ui ${A_LIBS})
-    target_precompile_headers(${name} PRIVATE ${QX_PCH_TEST_WIDGETS})
+    target_precompile_headers(${name} REUSE_FROM qx_test_pch_ui)
   else()
     target_link_libraries(${name} PRIVATE qx_test_main ${A_LIBS})
-    target_precompile_headers(${name} PRIVATE ${QX_PCH_TEST})
+    target_precompile_headers(${name} REUSE_FROM qx_test_pch)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS ${A_LABEL} TIMEOUT 600

@@ -11,14 +11,14 @@ namespace {
 
 using JSONObject::mapField;
 
-class Quote : public QXBaseModel {
+class SampleQuote : public QXBaseModel {
 public:
     using QXBaseModel::QXBaseModel;
     QString symbol;
     std::optional<double> ratio;
     std::optional<qx::Decimal> price;
     qx::Value extra;
-    std::shared_ptr<Quote> next;
+    std::shared_ptr<SampleQuote> next;
 
     void mapFields(JSONObject::Mapper &mapper) override {
         QXBaseModel::mapFields(mapper);
@@ -30,7 +30,7 @@ public:
     }
 };
 
-class CachingQuote : public Quote {
+class CachingQuote : public SampleQuote {
 public:
     bool needKeyValuesCache() const override { return true; }
 };
@@ -42,28 +42,28 @@ struct ServerTime : testing::Test {
 } // namespace
 
 TEST_F(ServerTime, OnlyThePlainConstructorStampsTheServerTime) {
-    EXPECT_EQ(Quote().latestRequestTime(), 1704164645123u);
-    EXPECT_EQ(JSONObject::modelFromJSON<Quote>({{"symbol", "AAPL"}})->latestRequestTime(), 1704164645123u);
-    EXPECT_EQ(Quote(QXBaseModel::fromMessage).latestRequestTime(), 0u);
-    EXPECT_EQ(Quote(QXBaseModel::keyValues, QVariantMap{{"a", 1}}).latestRequestTime(), 0u);
+    EXPECT_EQ(SampleQuote().latestRequestTime(), 1704164645123u);
+    EXPECT_EQ(JSONObject::modelFromJSON<SampleQuote>({{"symbol", "AAPL"}})->latestRequestTime(), 1704164645123u);
+    EXPECT_EQ(SampleQuote(QXBaseModel::fromMessage).latestRequestTime(), 0u);
+    EXPECT_EQ(SampleQuote(QXBaseModel::keyValues, QVariantMap{{"a", 1}}).latestRequestTime(), 0u);
 }
 
 TEST_F(ServerTime, KeyValuesConstructionCachesOnlyNonEmptyDictionaries) {
     QVariantMap source{{"symbol", "AAPL"}};
-    Quote quote(QXBaseModel::keyValues, source);
+    SampleQuote quote(QXBaseModel::keyValues, source);
     source.insert("symbol", "MSFT");
     ASSERT_TRUE(quote.cachedOriginalKeyValues());
     EXPECT_EQ(quote.cachedOriginalKeyValues()->value("symbol"), "AAPL"); // a copy
     EXPECT_TRUE(quote.symbol.isNull());                                  // nothing mapped
 
-    EXPECT_FALSE(Quote(QXBaseModel::keyValues, QVariantMap()).cachedOriginalKeyValues());
-    EXPECT_FALSE(Quote(QXBaseModel::keyValues, qx::Value()).cachedOriginalKeyValues());
-    EXPECT_FALSE(Quote(QXBaseModel::keyValues, qx::Value(QStringLiteral("x"))).cachedOriginalKeyValues());
+    EXPECT_FALSE(SampleQuote(QXBaseModel::keyValues, QVariantMap()).cachedOriginalKeyValues());
+    EXPECT_FALSE(SampleQuote(QXBaseModel::keyValues, qx::Value()).cachedOriginalKeyValues());
+    EXPECT_FALSE(SampleQuote(QXBaseModel::keyValues, qx::Value(QStringLiteral("x"))).cachedOriginalKeyValues());
 }
 
 TEST_F(ServerTime, MappingCachesTheDictionaryOnlyWhenTheClassAsks) {
     const QVariantMap source{{"symbol", "AAPL"}, {"unknown", 3}};
-    EXPECT_FALSE(JSONObject::modelFromJSON<Quote>(source)->cachedOriginalKeyValues());
+    EXPECT_FALSE(JSONObject::modelFromJSON<SampleQuote>(source)->cachedOriginalKeyValues());
     const auto cached = JSONObject::modelFromJSON<CachingQuote>(source);
     ASSERT_TRUE(cached->cachedOriginalKeyValues());
     EXPECT_EQ(*cached->cachedOriginalKeyValues(), source);
@@ -73,7 +73,7 @@ TEST_F(ServerTime, MappingCachesTheDictionaryOnlyWhenTheClassAsks) {
 }
 
 TEST(QXBaseModelTest, KeyValueReadsGiveNothingForNullsAndNonFiniteNumbers) {
-    Quote quote;
+    SampleQuote quote;
     quote.extra = qx::nullValue();
     EXPECT_FALSE(quote.valueForKey("extra").isValid());
     EXPECT_FALSE(quote.valueForKey("noSuchKey").isValid());
@@ -94,7 +94,7 @@ TEST(QXBaseModelTest, KeyValueReadsGiveNothingForNullsAndNonFiniteNumbers) {
     EXPECT_EQ(quote.symbol, "TSLA");
     quote.setValueForKey("price", QStringLiteral("12.50"));
     EXPECT_EQ(quote.price, qx::Decimal::fromString("12.5"));
-    quote.next = std::make_shared<Quote>();
+    quote.next = std::make_shared<SampleQuote>();
     quote.next->symbol = QStringLiteral("NEXT");
     EXPECT_EQ(quote.valueForKey("next.symbol").toString(), "NEXT");
 }
@@ -102,7 +102,7 @@ TEST(QXBaseModelTest, KeyValueReadsGiveNothingForNullsAndNonFiniteNumbers) {
 TEST(QXBaseModelTest, DeepExportsAreCutAtDepthFive) {
     const int saved = JSONObject::Mapper::maximumDepth();
     QXBaseModel::configureMapping();
-    auto root = std::make_shared<Quote>();
+    auto root = std::make_shared<SampleQuote>();
     root->symbol = QStringLiteral("0");
     root->next = root;
     const std::optional<QVariantMap> json = root->toJSON();

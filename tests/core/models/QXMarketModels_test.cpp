@@ -8,6 +8,7 @@
 #include "core/models/QXUSStockModel.h"
 #include "core/persistence/QXCryptoBasicInfoManager.h"
 #include "core/utilities/QXNumberFormat.h"
+#include "support/decimal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@
 
 namespace {
 
-qx::Decimal dec(const char *text) {
-    return qx::Decimal::fromString(text);
-}
+using qx::test::dec;
 
 // Hong Kong wall time of a day as milliseconds since 1970.
 double hk(int day, int hour, int minute, int ms = 0) {

@@ -5,6 +5,7 @@
 #include "core/models/QXUSStockModel.h"
 #include "quote.pb.h"
 #include "quote_common.pb.h"
+#include "support/decimal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,7 @@ using com::quarnhold::quote::Quote;
 
 namespace {
 
-qx::Decimal dec(const char *text) {
-    return qx::Decimal::fromString(text);
-}
+using qx::test::dec;
 
 void setDecimal(Quote::OffsetDecimal *field, qint64 longVal, int offset) {
     field->set_longval(longVal);

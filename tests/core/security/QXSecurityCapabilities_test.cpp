@@ -5,18 +5,16 @@
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
 #include "core/trading/QXFuturesContractModel.h"
+#include "support/decimal_text.h"
+#include "core/security/QXSecurityTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-qx::Decimal dec(const char *text) {
-    return qx::Decimal::fromString(text);
-}
+using qx::test::dec;
 
-QXSecurityPtr record(const char *market, const char *symbol, const char *secType) {
-    return QXSecurity::securityWithStock(std::make_shared<QXStockModel>(market, symbol, secType));
-}
+using qx::test::record;
 
 struct Permissions : testing::Test {
     QXQuotePermissions permissions;

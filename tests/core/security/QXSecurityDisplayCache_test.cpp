@@ -4,6 +4,7 @@
 #include "core/security/QXSecurityAdaptor.h"
 #include "core/security/QXSecurityPropertyCache.h"
 #include "core/trading/QXFuturesContractModel.h"
+#include "core/security/QXSecurityTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ struct DisplayPreferences : testing::Test {
         QXGroupingSeparatorPreferenceHook().override([this] { return grouping; });
 };
 
-QXSecurityPtr record(const char *market, const char *symbol, const char *secType) {
-    return QXSecurity::securityWithStock(std::make_shared<QXStockModel>(market, symbol, secType));
-}
+using qx::test::record;
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "core/security/QXSecurityAdaptor.h"
 #include "core/utilities/QXNumberFormat.h"
 #include "quote.pb.h"
+#include "support/decimal_text.h"
+#include "core/security/QXSecurityTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +16,9 @@ using com::quarnhold::quote::Quote;
 
 namespace {
 
-qx::Decimal dec(const char *text) {
-    return qx::Decimal::fromString(text);
-}
+using qx::test::dec;
 
-QXSecurityPtr record(const char *market, const char *symbol, const char *secType) {
-    return QXSecurity::securityWithStock(std::make_shared<QXStockModel>(market, symbol, secType));
-}
+using qx::test::record;
 
 struct Counter : QXSecurityMonitorProtocol {
     int property = 0, futSession = 0, independent = 0, trend = 0;

@@ -5,6 +5,8 @@
 #include "core/models/QXUSStockModel.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
+#include "support/decimal_text.h"
+#include "core/security/QXSecurityTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +14,9 @@
 
 namespace {
 
-qx::Decimal dec(const char *text) {
-    return qx::Decimal::fromString(text);
-}
+using qx::test::dec;
 
-QXSecurityPtr record(const char *market, const char *symbol, const char *secType) {
-    auto stock = std::make_shared<QXStockModel>(market, symbol, secType);
-    return QXSecurity::securityWithStock(stock);
-}
+using qx::test::record;
 
 QXSecurityPtr optionRecord(const char *origin) {
     auto stock = std::make_shared<QXStockModel>();

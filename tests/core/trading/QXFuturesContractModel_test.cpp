@@ -1,12 +1,11 @@
 #include "core/trading/QXFuturesContractModel.h"
 
 #include "QXTradingTestSupport.h"
+#include "support/decimal_text.h"
 
 namespace {
 
-qx::Decimal dec(const char *text) {
-    return qx::Decimal::fromString(text);
-}
+using qx::test::dec;
 
 qint64 utcMs(int y, int m, int d, int h = 0, int min = 0) {
     return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC).toMSecsSinceEpoch();

@@ -8,12 +8,11 @@
 
 #include "asset_and_position_snapshot.pb.h"
 #include "position_snapshot.pb.h"
+#include "support/decimal_text.h"
 
 namespace {
 
-qx::Decimal dec(const char *text) {
-    return qx::Decimal::fromString(text);
-}
+using qx::test::dec;
 
 } // namespace
 

@@ -4,12 +4,11 @@
 #include "core/security/QXSecurity.h"
 
 #include "QXTradingTestSupport.h"
+#include "support/decimal_text.h"
 
 namespace {
 
-qx::Decimal dec(const char *text) {
-    return qx::Decimal::fromString(text);
-}
+using qx::test::dec;
 
 } // namespace
 

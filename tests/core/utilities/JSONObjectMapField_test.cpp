@@ -1,6 +1,7 @@
 #include "QXMappingTestModels.h"
 
 #include "platform/json.h"
+#include "support/decimal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,7 @@ std::vector<std::vector<double>> nested(const QList<QList<double>> &lists) {
     return out;
 }
 
-qx::Decimal dec(const char *text) {
-    return qx::Decimal::fromString(text);
-}
+using qx::test::dec;
 
 TEST(JSONObjectMapFieldTest, EveryShapeReadsLooseValuesAndDropsFailingElements) {
     Shapes m;

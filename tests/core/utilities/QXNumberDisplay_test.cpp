@@ -1,4 +1,5 @@
 #include "core/utilities/QXNumberDisplay.h"
+#include "support/decimal_text.h"
 
 #include "core/utilities/QXLanguageUtil.h"
 #include "core/utilities/QXNumberFormat.h"
@@ -11,9 +12,7 @@
 
 namespace {
 
-qx::Number dec(const char *text) {
-    return qx::Number(qx::Decimal::fromString(text));
-}
+using qx::test::num;
 
 class QXNumberDisplayTest : public ::testing::Test {
 protected:
@@ -39,7 +38,7 @@ using D = QXNumberDisplay;
 
 TEST_F(QXNumberDisplayTest, VolumesAndCompressedTexts) {
     EXPECT_EQ(D::compressCCVolume(1000), "1,000");
-    EXPECT_EQ(D::compressCCVolume(dec("999.123456")), "999.12346");
+    EXPECT_EQ(D::compressCCVolume(num("999.123456")), "999.12346");
     EXPECT_EQ(D::compressCCVolume(1000.5), "1.00K");
     EXPECT_EQ(D::compressCCVolume(0), "0");
     EXPECT_EQ(D::compressCCVolume(-5000), "-5,000");
@@ -50,7 +49,7 @@ TEST_F(QXNumberDisplayTest, VolumesAndCompressedTexts) {
     EXPECT_EQ(D::compressVolume(999, "STK"), "999");
     EXPECT_EQ(D::compressVolume(1000, "STK"), "1.00K");
     EXPECT_EQ(D::compressVolume(1000, "cc"), "1,000");
-    EXPECT_EQ(D::compress(dec("1234567")), "1.23M");
+    EXPECT_EQ(D::compress(num("1234567")), "1.23M");
     EXPECT_EQ(D::compressWithPrefix(1500), "+1.50K");
     EXPECT_EQ(D::compressWithPrefix(0), "0.00");
     EXPECT_EQ(D::compressWithSkipStep(5000, 2), "5,000.00");
@@ -67,7 +66,7 @@ TEST_F(QXNumberDisplayTest, VolumesAndCompressedTexts) {
     EXPECT_EQ(D::compressVolume(9999, "STK"), "9,999");
     EXPECT_EQ(D::compressVolume(10000, "STK"), "1.00" + units[0]);
     EXPECT_EQ(D::volumeFormatToUnit(12340), "12.34K"); // English units whatever the language
-    EXPECT_EQ(D::compressWithFractionSkipStepIsEnglishNeedPrefix(dec("250000000"), 1, 0, false, false),
+    EXPECT_EQ(D::compressWithFractionSkipStepIsEnglishNeedPrefix(num("250000000"), 1, 0, false, false),
               "2.5" + units[1]);
 }
 
@@ -75,20 +74,20 @@ TEST_F(QXNumberDisplayTest, TickTextsMoneyAndCleanTexts) {
     EXPECT_EQ(D::tradeTickformatToUnit(0.5), "--");
     EXPECT_EQ(D::tradeTickformatToUnit(-250), "250");
     EXPECT_EQ(D::tradeTickformatToUnit(1500), "1.50K");
-    EXPECT_EQ(D::tradeTickformatToUnit(dec("1234.5")), "1.23K");
+    EXPECT_EQ(D::tradeTickformatToUnit(num("1234.5")), "1.23K");
     QXLanguageUtil::resetAPPLanguageTypeForTesting(QXLanguageTypeSimplifiedChinese);
-    EXPECT_EQ(D::tradeTickformatToUnit(dec("1234.5")), "1,234.5");
+    EXPECT_EQ(D::tradeTickformatToUnit(num("1234.5")), "1,234.5");
 
     EXPECT_EQ(D::displayAsMoney(std::nullopt), "--");
     EXPECT_EQ(D::displayAsMoney(qx::Number(qx::Decimal::nan())), "--");
     EXPECT_EQ(D::displayAsMoney(0), "0.00");
-    EXPECT_EQ(D::displayAsMoney(dec("-1234.565")), "-1,234.57");
-    EXPECT_EQ(D::displayWithPrefix(dec("12.5")), "+12.50");
+    EXPECT_EQ(D::displayAsMoney(num("-1234.565")), "-1,234.57");
+    EXPECT_EQ(D::displayWithPrefix(num("12.5")), "+12.50");
     EXPECT_EQ(D::displayWithPrefix(0), "0.00");
 
     EXPECT_EQ(D::cleanStringValue(0.1 + 0.2), "0.3");
     EXPECT_EQ(D::cleanStringValue(0.00012345), "0.00012345"); // eight crypto decimals kept
-    EXPECT_EQ(D::cleanStringValue(dec("123456789.123456789")), "123456789.123456789");
+    EXPECT_EQ(D::cleanStringValue(num("123456789.123456789")), "123456789.123456789");
     EXPECT_EQ(D::cleanStringValue(2.0), "2");
     EXPECT_EQ(D::displayStringValue(1234.5678912345), "1,234.5678912345");
     EXPECT_EQ(D::displayStringValue(std::numeric_limits<double>::infinity()), "--");
@@ -114,16 +113,16 @@ TEST_F(QXNumberDisplayTest, ValueHelpers) {
               "0.33333333333333333333333333333333333333");
     EXPECT_TRUE(D::safe_dividing(1, qx::Number(NAN))->toDecimal().isNaN());
 
-    EXPECT_EQ(D::numberFromObject(QStringLiteral("12.5")), dec("12.5"));
+    EXPECT_EQ(D::numberFromObject(QStringLiteral("12.5")), num("12.5"));
     EXPECT_TRUE(D::numberFromObject(QStringLiteral("abc"))->toDecimal().isNaN());
     EXPECT_EQ(D::numberFromObject(qx::Value(qint64(3))), qx::Number(3));
     EXPECT_FALSE(D::numberFromObject(qx::nullValue()));
     EXPECT_FALSE(D::numberFromObject(qx::ValueList{}));
 
-    EXPECT_EQ(D::addOriginNumber(dec("1.1"), dec("2"), dec("0.5")), dec("2.1"));
-    EXPECT_EQ(D::addOriginNumber(std::nullopt, dec("2"), std::nullopt), dec("2"));
-    EXPECT_EQ(D::addOriginNumber(dec("1"), std::nullopt, dec("9")), dec("1"));
-    EXPECT_FALSE(D::addOriginNumber(std::nullopt, std::nullopt, dec("9")));
+    EXPECT_EQ(D::addOriginNumber(num("1.1"), num("2"), num("0.5")), num("2.1"));
+    EXPECT_EQ(D::addOriginNumber(std::nullopt, num("2"), std::nullopt), num("2"));
+    EXPECT_EQ(D::addOriginNumber(num("1"), std::nullopt, num("9")), num("1"));
+    EXPECT_FALSE(D::addOriginNumber(std::nullopt, std::nullopt, num("9")));
 
     EXPECT_EQ(D::gcd(12, 18), 6);
     EXPECT_EQ(D::gcd(7, 0), 7);
@@ -148,22 +147,22 @@ TEST_F(QXNumberDisplayTest, ExchangeGoesThroughTheRateServiceOnlyWhenNeeded) {
               qx::Number::Kind::Double); // the receiver itself
     EXPECT_EQ(D::exchangeMoney(0, "HKD", "USD"), qx::Number(0));
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(D::exchangeMoney(dec("100"), "HKD", "USD"), dec("12.8"));
-    EXPECT_FALSE(D::exchangeMoney(dec("100"), "usd", "USD")); // compared exactly: asks, no rate
+    EXPECT_EQ(D::exchangeMoney(num("100"), "HKD", "USD"), num("12.8"));
+    EXPECT_FALSE(D::exchangeMoney(num("100"), "usd", "USD")); // compared exactly: asks, no rate
     EXPECT_EQ(asked, 2);
     exchange.release();
-    EXPECT_FALSE(D::exchangeMoney(dec("100"), "HKD", "USD"));
+    EXPECT_FALSE(D::exchangeMoney(num("100"), "HKD", "USD"));
 }
 
 TEST_F(QXNumberDisplayTest, FixedAndPercentTexts) {
-    EXPECT_EQ(D::qx_string(dec("1.005"), 2), "1.01");
-    EXPECT_EQ(D::qx_string(dec("-0.001"), 2), "0.00");
+    EXPECT_EQ(D::qx_string(num("1.005"), 2), "1.01");
+    EXPECT_EQ(D::qx_string(num("-0.001"), 2), "0.00");
     EXPECT_EQ(D::qx_string(1234.5, 0), "1235");
-    EXPECT_EQ(D::qx_roundedString(dec("2.345"), 2), "2.35");
-    EXPECT_EQ(D::qx_roundedString(dec("2"), 3), "2.000");
-    EXPECT_EQ(D::qx_percentString(dec("0.12345"), 2, false), "12.35%");
-    EXPECT_EQ(D::qx_percentString(dec("-0.05"), 1, false), "-5.0%");
-    EXPECT_EQ(D::qx_percentString(dec("0.5"), 0, true),
+    EXPECT_EQ(D::qx_roundedString(num("2.345"), 2), "2.35");
+    EXPECT_EQ(D::qx_roundedString(num("2"), 3), "2.000");
+    EXPECT_EQ(D::qx_percentString(num("0.12345"), 2, false), "12.35%");
+    EXPECT_EQ(D::qx_percentString(num("-0.05"), 1, false), "-5.0%");
+    EXPECT_EQ(D::qx_percentString(num("0.5"), 0, true),
               localizedString("desktop_comm_common_brackets", QVariantMap{{"something", "50%"}}));
     EXPECT_FALSE(D::qx_percentString(qx::Number(qx::Decimal::nan()), 2, false));
     EXPECT_EQ(D::qx_percentText(0.1234), "12.34%");

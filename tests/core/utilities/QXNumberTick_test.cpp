@@ -1,4 +1,5 @@
 #include "core/utilities/QXNumberTick.h"
+#include "support/decimal_text.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +8,9 @@
 
 namespace {
 
-qx::Decimal dec(const char *text) {
-    return qx::Decimal::fromString(text);
-}
+using qx::test::dec;
 
-qx::Number num(const char *text) {
-    return qx::Number(dec(text));
-}
+using qx::test::num;
 
 } // namespace
 
