@@ -12,10 +12,7 @@ namespace security_fut_levels_test {
 
 struct FutLevels : testing::Test {
     QXQuotePermissions permissions;
-    void SetUp() override {
-        QXQuotePermissionsHook().set([this] { return permissions; });
-    }
-    void TearDown() override { QXQuotePermissionsHook().reset(); }
+    const QXHookOverride permissionsHook = QXQuotePermissionsHook().override([this] { return permissions; });
 };
 
 using qx::test::record;
