@@ -66,6 +66,9 @@ protected:
         QXHTTPSessionsManager::sharedManager().setTransportFactory([this] { return m_transport; });
     }
     void TearDown() override {
+        // Transfers a test left open end as the network transport's do at shutdown; their
+        // completions hold the session managers, which hold the transport.
+        m_transport->cancelOutstanding();
         g_tokenDependent = false;
         QXHTTPSessionsManager::sharedManager().setTransportFactory({});
         QXDomains::setShared(nullptr);
