@@ -73,6 +73,7 @@ protected:
                            QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
                            QStringLiteral("tcp")});
         xvfb.setStandardErrorFile(shots.filePath(QStringLiteral("xvfb.log")));
+        qx::test::endWithParent(xvfb);
         xvfb.start();
         QByteArray out;
         waitUntil(
@@ -105,6 +106,7 @@ TEST_F(TerminalSmokeTest, MainWindowAppearsAndIsPainted) {
     terminal.setArguments({QStringLiteral("--hosts"), sandbox().info().hostsFile, QStringLiteral("--settings"),
                            sandbox().info().settingsFile});
     terminal.setStandardErrorFile(shots.filePath(QStringLiteral("terminal.err.log")));
+    qx::test::endWithParent(terminal);
     terminal.start();
     ASSERT_TRUE(terminal.waitForStarted(10000));
 
