@@ -9,8 +9,10 @@
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXServerTimeEngineSource.h"
 #include "data/loop/QXTimeManager.h"
+#include "diagnostics/logging/QXLogger.h"
 #include "net/QXNetInstall.h"
 #include "net/http/QXDomains.h"
+#include "platform/log.h"
 #include "platform/power_events_system.h"
 #include "platform/settings.h"
 #include "ui/QXUiInstall.h"
@@ -18,16 +20,67 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStyleFactory>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// SIGTERM (a desktop logout, kill, Ctrl-C of scripts/run) and SIGINT quit through the event
+// loop like a quit from the menu, so the quit-time work runs. The handler only writes the
+// signal's number into a socket pair; the main thread reads it.
+int g_quitSignalFds[2] = {-1, -1};
+
+void onQuitSignal(int signo) {
+    const int saved = errno;
+    const char byte = static_cast<char>(signo);
+    [[maybe_unused]] const ssize_t written = ::write(g_quitSignalFds[1], &byte, 1);
+    errno = saved;
+}
+
+void quitOnTerminationSignals(QCoreApplication &app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_quitSignalFds) != 0) return;
+    auto *notifier = new QSocketNotifier(g_quitSignalFds[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        static int received = 0;
+        char byte = 0;
+        while (::read(g_quitSignalFds[0], &byte, 1) > 0) {
+            qx::log::info("Received signal %1, quitting", int(byte));
+            // The first asks the windows to close as a quit does; a second one ends the loop
+            // even when a window refused.
+            if (++received == 1)
+                QCoreApplication::quit();
+            else
+                QCoreApplication::exit(0);
+        }
+    });
+    struct sigaction action = {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
+    quitOnTerminationSignals(app);
     QApplication::setApplicationName(QStringLiteral("QuarnTrade"));
     QApplication::setOrganizationName(QStringLiteral("Quarnhold"));
     QApplication::setApplicationVersion(QStringLiteral(QT_STRINGIFY(QX_APP_VERSION)));
+    // The rolling file log (the "Logs" folder of the user's caches; the names above place it)
+    // and the system log, before anything is logged.
+    QXLogger::shared().setupLogger();
+    qx::log::info("%1 %2 launched (pid %3)", QApplication::applicationName(), QApplication::applicationVersion(),
+                  qint64(::getpid()));
     // After the names (the user-defaults path depends on them), before any text is shown.
     utilitiesInit();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -95,5 +148,8 @@ int main(int argc, char *argv[]) {
     window.show();
     std::fprintf(stdout, "quarntrade: window shown (%s)\n", qPrintable(window.hostTableSummary()));
     std::fflush(stdout);
-    return app.exec();
+    const int status = app.exec();
+    qx::log::info("%1 quit (status %2)", QApplication::applicationName(), status);
+    qx::log::flush(); // the last lines are in the file before the process ends
+    return status;
 }
