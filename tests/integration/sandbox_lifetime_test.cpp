@@ -142,6 +142,9 @@ TEST(SandboxFixture, KilledTestLeavesNoSandbox) {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kChildEnv), QStringLiteral("1"));
+    // The child runs its one test whatever this run was told (no report file of its own, no shard).
+    for (const char *name : {"GTEST_OUTPUT", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+        env.remove(QString::fromLatin1(name));
     child.setProcessEnvironment(env);
     qx::test::endWithParent(child);
     child.start(QCoreApplication::applicationFilePath(),
