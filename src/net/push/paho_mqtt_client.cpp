@@ -209,7 +209,10 @@ struct PahoClient::Core : std::enable_shared_from_this<PahoClient::Core> {
     Listener subscribeListener{this, Listener::Kind::subscribe};
     Listener unsubscribeListener{this, Listener::Kind::unsubscribe};
     Listener publishListener{this, Listener::Kind::publish};
-    std::unique_ptr<::mqtt::async_client> paho; // after the listeners: destroyed first
+    // The TLS options of the current connection attempt (see startAttempt); replaced only when
+    // no attempt is under way.
+    std::unique_ptr<::mqtt::ssl_options> tlsOptions;
+    std::unique_ptr<::mqtt::async_client> paho; // after the listeners and TLS options: destroyed first
     std::string pahoURI;
     SerialQueue strand;
 
@@ -244,7 +247,14 @@ struct PahoClient::Core : std::enable_shared_from_this<PahoClient::Core> {
             if (!owner->password().isEmpty()) options.set_password(paho_detail::utf8(owner->password()));
             if (const auto props = owner->connectProperties())
                 options.set_properties(paho_detail::connectPropertiesFor(*props));
-            if (tls) options.set_ssl(sslOptions(owner->tlsSettings()));
+            if (tls) {
+                // The library's copies of the TLS options keep pointing into the original's
+                // texts (the CA path at least), so the original lives here until the next
+                // attempt, never as a temporary.
+                tlsOptions = std::make_unique<::mqtt::ssl_options>();
+                configureTls(*tlsOptions, owner->tlsSettings());
+                options.set_ssl(*tlsOptions);
+            }
         }
         if (!paho || pahoURI != uri) {
             // Only here while idle: the old client has no operation under way.
@@ -276,8 +286,7 @@ struct PahoClient::Core : std::enable_shared_from_this<PahoClient::Core> {
         return owner ? owner->clientID() : QString();
     }
 
-    ::mqtt::ssl_options sslOptions(const TlsSettings &tls) {
-        ::mqtt::ssl_options ssl;
+    static void configureTls(::mqtt::ssl_options &ssl, const TlsSettings &tls) {
         ssl.set_enable_server_cert_auth(true);
         ssl.set_verify(true);
         if (!tls.caFile.isEmpty()) {
@@ -291,7 +300,6 @@ struct PahoClient::Core : std::enable_shared_from_this<PahoClient::Core> {
             if (!tls.privateKeyPassword.isEmpty())
                 ssl.set_private_key_password(paho_detail::utf8(tls.privateKeyPassword));
         }
-        return ssl;
     }
 
     void installHandlers() {
