@@ -4,6 +4,9 @@
 // records. Reports messages per second of both, their cost ratio, and the latency from send
 // to record update (p50, p90, p99). Target: at least 20,000 pushes per second, with the push
 // layer within 2x of the bare subscriber's cost.
+//
+// Every push sent must arrive: a subscriber that receives fewer than were sent fails the run
+// (exit status 1) and says how many were late (arrived after the wait) and how many were lost.
 #include "core/security/QXSecurity.h"
 #include "net/push/QXMQConnector.h"
 #include "net/push/QXMQTTPublisher.h"
@@ -26,6 +29,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <type_traits>
 #include <ctime>
 #include <atomic>
 #include <cstdio>
@@ -68,13 +72,30 @@ struct Sandbox {
         if (!process.waitForFinished(10000)) process.kill();
     }
 
-    // Asks the sandbox's publisher for `count` pushes over the topics; returns once they are sent.
-    bool burst(const std::vector<std::string> &topics, int count) const {
+    // Asks the sandbox's publisher for `count` pushes over the topics; returns once they are
+    // sent, with how many the publisher sent (-1: no answer).
+    int burst(const std::vector<std::string> &topics, int count) const {
         httplib::Client c("127.0.0.1", httpPort);
         c.set_read_timeout(120);
         const auto res = c.Post("/_sandbox/push/burst", nlohmann::json{{"topics", topics}, {"count", count}}.dump(),
                                 "application/json");
-        return res && res->status == 200;
+        if (!res || res->status != 200) return -1;
+        const auto answer = nlohmann::json::parse(res->body, nullptr, false);
+        return answer.is_object() ? answer.value("sent", -1) : -1;
+    }
+
+    // The broker's log lines that tell of dropped messages or closed connections.
+    std::vector<std::string> brokerTrouble() const {
+        std::vector<std::string> lines;
+        QFile log(dir.filePath("mosquitto.log"));
+        if (!log.open(QIODevice::ReadOnly)) return lines;
+        while (!log.atEnd()) {
+            const QByteArray line = log.readLine().trimmed();
+            if (line.contains("dropped") || line.contains("timeout") || line.contains("disconnect") ||
+                line.contains("closed"))
+                lines.push_back(line.toStdString());
+        }
+        return lines;
     }
 
     // Only the bursts are pushed: the periodic quotes of subscribed topics stop.
@@ -116,16 +137,55 @@ double processCpuSeconds() {
 // decoding, delivery), by benchmark.
 std::map<std::string, double> g_cpuSeconds;
 
-// Seconds from asking for the burst until `done` holds: sending, the broker and receiving.
-template <class F> double burstAndWait(const std::string &name, F done) {
+// What one subscriber got of its burst.
+struct Delivery {
+    int sent = 0;
+    int inTime = 0;  // within the wait
+    int atLast = 0;  // once nothing more came for a while after the wait
+    int connectionDrops = 0;
+};
+std::map<std::string, Delivery> g_deliveries;
+
+// Seconds from asking for the burst until `received` reaches the count: sending, the broker
+// and receiving. Pushes still missing after the wait are waited for until none has come for
+// 10 seconds, to tell late pushes from lost ones. `connected` (when given) is watched for
+// drops of the subscriber's connection.
+template <class F, class C = bool (*)()>
+double burstAndWait(const std::string &name, F received, C connected = nullptr) {
     QElapsedTimer t;
     t.start();
     const double cpu = processCpuSeconds();
-    std::thread sender([] { g_sandbox->burst(topics(), kMessages); });
-    waitFor(done);
+    std::atomic<int> sent{-1};
+    std::thread sender([&sent] { sent = g_sandbox->burst(topics(), kMessages); });
+    Delivery &delivery = g_deliveries[name];
+    delivery = {};
+    bool wasConnected = true;
+    const auto watch = [&] {
+        if constexpr (!std::is_same_v<C, bool (*)()>) {
+            const bool now = connected();
+            if (wasConnected && !now) ++delivery.connectionDrops;
+            wasConnected = now;
+        }
+    };
+    waitFor([&] {
+        watch();
+        return received() >= kMessages;
+    });
     const double seconds = double(t.nsecsElapsed()) / 1e9;
     g_cpuSeconds[name] = processCpuSeconds() - cpu;
     sender.join();
+    delivery.sent = sent.load();
+    delivery.inTime = received();
+    for (int before = -1; received() != before && received() < delivery.sent;) {
+        before = received();
+        waitFor(
+            [&] {
+                watch();
+                return received() != before;
+            },
+            10000);
+    }
+    delivery.atLast = received();
     return seconds;
 }
 
@@ -142,7 +202,7 @@ void BM_BareSubscriber(benchmark::State &state) {
     client.subscribe(collection, mqtt::iasync_client::qos_collection(list.size(), 0))->wait();
     for (auto _ : state) {
         received = 0;
-        const double seconds = burstAndWait("bare", [&] { return received.load() >= kMessages; });
+        const double seconds = burstAndWait("bare", [&] { return received.load(); });
         state.SetIterationTime(seconds);
         state.counters["received"] = received.load();
     }
@@ -206,6 +266,7 @@ void BM_PushLayer(benchmark::State &state) {
     connector->connectWith("bench", "token");
     // Subscribed once a probe comes through.
     for (int probe = 0; probe < 50 && updater->decoded.load() == 0; ++probe) {
+        waitFor([&] { return connector->isCurrentClientConnected(); }, 500);
         g_sandbox->burst({topics().front()}, 1);
         waitFor([&] { return updater->decoded.load() > 0; }, 500);
     }
@@ -216,7 +277,8 @@ void BM_PushLayer(benchmark::State &state) {
             std::lock_guard lock(updater->mutex);
             updater->latenciesUs.clear();
         }
-        const double seconds = burstAndWait("layer", [&] { return updater->decoded.load() >= kMessages; });
+        const double seconds = burstAndWait(
+            "layer", [&] { return updater->decoded.load(); }, [&] { return connector->isCurrentClientConnected(); });
         state.SetIterationTime(seconds);
         state.counters["received"] = updater->decoded.load();
     }
@@ -276,6 +338,31 @@ int main(int argc, char **argv) {
     std::printf("  latency send -> record update, us      p50 %.0f  p90 %.0f  p99 %.0f  (%zu updates)\n",
                 bench_push::percentile(bench_push::g_latencies, 0.5), bench_push::percentile(bench_push::g_latencies, 0.9),
                 bench_push::percentile(bench_push::g_latencies, 0.99), bench_push::g_latencies.size());
+    // Every push sent must arrive.
+    bool lost = false;
+    for (const char *name : {"bare", "layer"}) {
+        const bench_push::Delivery &d = bench_push::g_deliveries[name];
+        const char *who = std::string(name) == "bare" ? "bare subscriber" : "push layer";
+        std::printf("  %-16s sent %d, received %d within the wait, %d in all (%d late, %d lost), "
+                    "connection drops %d\n",
+                    who, d.sent, d.inTime, d.atLast, d.atLast - d.inTime, std::max(0, d.sent - d.atLast),
+                    d.connectionDrops);
+        if (d.sent != bench_push::kMessages) {
+            std::fprintf(stderr, "bench_push: FAILED: the publisher sent %d of %d pushes for the %s\n", d.sent,
+                         bench_push::kMessages, who);
+            lost = true;
+        } else if (d.inTime < d.sent) {
+            std::fprintf(stderr,
+                         "bench_push: FAILED: the %s received %d of %d pushes within the wait (%d arrived late, "
+                         "%d never arrived)\n",
+                         who, d.inTime, d.sent, d.atLast - d.inTime, std::max(0, d.sent - d.atLast));
+            lost = true;
+        }
+    }
+    if (lost) {
+        for (const std::string &line : sandbox.brokerTrouble())
+            std::fprintf(stderr, "  broker: %s\n", line.c_str());
+    }
     benchmark::Shutdown();
-    return 0;
+    return lost ? 1 : 0;
 }
