@@ -1,6 +1,7 @@
 // The adaptor's plain texts: formatting primitives, names and symbols, and one text per column.
 #include "core/models/QXBondStockModel.h"
 #include "core/models/QXHKStockModel.h"
+#include "core/models/QXMLegOptionModel.h"
 #include "core/models/QXMLegStockModel.h"
 #include "core/models/QXMarketStockModels.h"
 #include "core/models/QXQuotesUtil.h"
