@@ -16,6 +16,7 @@
 #include "net/services/QXOminibusTradeEngine.h"
 #include "net/services/QXServiceProviders.h"
 #include "platform/settings.h"
+#include "http_test_support.h"
 #include "support/push_manager.h"
 #include "support/sandbox_push.h"
 #include "support/sandbox_fixture.h"
@@ -30,31 +31,8 @@ namespace push_account_e2e_test {
 
 using namespace std::chrono_literals;
 
-class SignedInUser final : public QXHTTPUserInfo {
-public:
-    QString uuid() const override { return QStringLiteral("10001"); }
-    QString access_token() const override { return QStringLiteral("sandbox-access"); }
-    QString tradeToken() const override { return QStringLiteral("sandbox-trade"); }
-    QString permVersion() const override { return QStringLiteral("1"); }
-    std::shared_ptr<const QXI18nModel> i18nConfigModel() const override { return nullptr; }
-    QString currentAccountEntityId() const override { return {}; }
-    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override {
-        return std::nullopt;
-    }
-    void handleUnauthorized() override {}
-};
-
-class SignedInApplication final : public QXHTTPApplication {
-public:
-    bool isAccessTokenReady() const override { return true; }
-    QString userID() const override { return QStringLiteral("10001"); }
-    std::shared_ptr<const QXI18nModel> defaultDeviceModel() const override { return nullptr; }
-    bool hasUserCore() const override { return true; }
-    std::shared_ptr<QXHTTPUserInfo> userInfo() const override { return m_user; }
-
-private:
-    std::shared_ptr<QXHTTPUserInfo> m_user = std::make_shared<SignedInUser>();
-};
+using qx::test::SignedInApplication;
+using qx::test::SignedInUser;
 
 class NoReachability : public QXReachabilitySource {
 public:
