@@ -130,6 +130,11 @@ const market::Security *findTradedSecurity(const std::string &symbol, const std:
     return nullptr;
 }
 
+// An option as the terminal names it (its unique symbol): "symbol expiry strike RIGHT".
+std::string optionName(const std::string &symbol, const ContractTerms &terms) {
+    return symbol + " " + terms.expiry + " " + terms.strike + " " + upperText(terms.right);
+}
+
 json singleContract(const market::Security &sec) {
     json contract = {{"symbol", sec.symbol},         {"market", sec.market},   {"secType", sec.secType},
                      {"lotSize", sec.lotSize},       {"minTick", sec.tick},    {"multiplier", sec.multiplier},
@@ -205,9 +210,7 @@ bool batchContract(const json &entry, json &contract, std::string &why) {
             // "symbol B|S ratio" for stocks.
             const std::string side = action == "BUY" ? "B" : "S";
             const std::string ratio = leg.contains("ratio") ? leg["ratio"].dump() : "";
-            legText += "|" + (terms.any() ? legSymbol + " " + terms.expiry + " " + terms.strike + " " +
-                                                upperText(terms.right) + " " + side + " " + ratio
-                                          : legSymbol + " " + side + " " + ratio);
+            legText += "|" + (terms.any() ? optionName(legSymbol, terms) : legSymbol) + " " + side + " " + ratio;
         }
         if (!known) return true;
         contract = {{"symbol", underlying},   {"market", marketCode}, {"secType", "MLEG"},
@@ -226,7 +229,13 @@ bool batchContract(const json &entry, json &contract, std::string &why) {
     }
     ContractTerms terms;
     if (!readTerms(entry, secType, terms, why)) return false;
-    if (const market::Security *sec = findTradedSecurity(symbol, secType, terms)) contract = singleContract(*sec);
+    if (const market::Security *sec = findTradedSecurity(symbol, secType, terms)) {
+        contract = singleContract(*sec);
+        // An option asked for by its underlying and terms answers under the name the terminal
+        // knows it by, so that the answer finds its security.
+        if (sec->symbol != symbol && (sec->secType == "OPT" || sec->secType == "FOPT"))
+            contract["uniqueSymbol"] = optionName(symbol, terms);
+    }
     return true;
 }
 

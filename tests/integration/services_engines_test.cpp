@@ -5,6 +5,7 @@
 #include "core/models/QXMLegOptionModel.h"
 #include "core/models/QXStockModel.h"
 #include "core/security/QXSecurity.h"
+#include "core/trading/QXTradeContract.h"
 #include "net/http/QXDomains.h"
 #include "net/http/QXHTTPProviders.h"
 #include "net/http/QXStockAPI.h"
@@ -230,18 +231,32 @@ TEST_F(ServicesTest, BatchContractQueryAnswersOptionsAndCombinations) {
     QMap<QString, qx::ValueMap> byUnique;
     for (const qx::Value &r : responses) byUnique.insert(r.toMap().value(QStringLiteral("uniqueSymbol")).toString(), r.toMap());
     EXPECT_EQ(byUnique.size(), 4) << qx::toJson(outcome->result).toStdString();
-    EXPECT_TRUE(byUnique.contains(QStringLiteral("AAPL")));
-    EXPECT_EQ(byUnique.value(QStringLiteral("AAPL  260116C00200000")).value(QStringLiteral("secType")).toString(),
-              QStringLiteral("OPT"));
-    EXPECT_EQ(byUnique.value(QStringLiteral("13445")).value(QStringLiteral("secType")).toString(), QStringLiteral("WAR"));
-    qx::ValueMap comboContract;
-    for (const qx::ValueMap &r : byUnique)
-        if (r.value(QStringLiteral("secType")).toString() == QStringLiteral("MLEG")) comboContract = r;
+    // Read as the contract work reads it: each contract goes to the security whose identifier is
+    // the contract's unique symbol.
+    const auto group = JSONObject::modelFromJSON<QXOminibusContractGroup>(outcome->result.toMap());
+    ASSERT_TRUE(group);
+    QMap<QString, std::shared_ptr<QXOminibusContractModel>> byIdentifier;
+    for (const auto &contract : group->responses)
+        if (contract) byIdentifier.insert(contract->uniqueSymbol(), contract);
+    const char *expectedTypes[] = {"STK", "OPT", "WAR", nullptr, "MLEG"};
+    for (int i = 0; i < securities.size(); ++i) {
+        const QString id = securities.at(i)->identifier();
+        const auto contract = byIdentifier.value(id);
+        EXPECT_EQ(contract != nullptr, expectedTypes[i] != nullptr) << id.toStdString();
+        if (contract && expectedTypes[i]) {
+            EXPECT_EQ(contract->secType(), QString::fromLatin1(expectedTypes[i])) << id.toStdString();
+        }
+    }
+    EXPECT_EQ(byUnique.value(securities.at(1)->identifier()).value(QStringLiteral("strike")).toDouble(), 200);
+    const qx::ValueMap comboContract = byUnique.value(combo->identifier());
     EXPECT_EQ(comboContract.value(QStringLiteral("comboType")).toString(), QStringLiteral("RISK_REVERSAL"));
+    // The legs come back in the order sent, which is the record's own leg order (by expiry, strike, right).
     const qx::ValueList legs = comboContract.value(QStringLiteral("legs")).toList();
     ASSERT_EQ(legs.size(), 2);
-    EXPECT_EQ(legs.at(1).toMap().value(QStringLiteral("symbol")).toString(), QStringLiteral("AAPL  260116P00180000"));
-    EXPECT_EQ(legs.at(1).toMap().value(QStringLiteral("action")).toString(), QStringLiteral("SELL"));
+    EXPECT_EQ(legs.at(0).toMap().value(QStringLiteral("symbol")).toString(), QStringLiteral("AAPL  260116P00180000"));
+    EXPECT_EQ(legs.at(0).toMap().value(QStringLiteral("action")).toString(), QStringLiteral("SELL"));
+    EXPECT_EQ(legs.at(1).toMap().value(QStringLiteral("symbol")).toString(), QStringLiteral("AAPL  260116C00200000"));
+    EXPECT_EQ(legs.at(1).toMap().value(QStringLiteral("action")).toString(), QStringLiteral("BUY"));
 
     const qx::ValueMap leg{{QStringLiteral("symbol"), QStringLiteral("AAPL")}, {QStringLiteral("secType"), QStringLiteral("OPT")},
                            {QStringLiteral("expiry"), QStringLiteral("20260116")}, {QStringLiteral("strike"), QStringLiteral("200")},

@@ -39,10 +39,6 @@ qx::Value decimalAsValue(const qx::Decimal &value) {
     return qx::Number(value).toValue();
 }
 
-void put(QVariantMap &params, const QString &key, const qx::Value &value) {
-    if (value.isValid() && !qx::isNullValue(value)) params.insert(key, value);
-}
-
 void putText(QVariantMap &params, const QString &key, const QString &text) {
     if (!text.isEmpty()) params.insert(key, text);
 }

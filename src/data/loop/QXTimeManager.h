@@ -31,7 +31,7 @@
 
 inline const QString QXCurrentDayChangeNotification = QStringLiteral("com.iquarn.notification.currentDayChangeNotification");
 
-// Asks the back-end for its time (the futures quote service's "/time", {"time": ms}); the
+// Asks the back-end for its time (the futures quote service's "/time", {"data": {"time": ms}}); the
 // services layer provides it at start-up. The completion may run on any thread; nothing means
 // the request failed or answered nothing.
 class QXServerTimeSource {

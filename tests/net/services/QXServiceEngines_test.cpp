@@ -114,9 +114,11 @@ TEST_F(ServiceEnginesTest, BatchContractQuerySendsEachSecuritysTradeForm) {
         "SPY|SPY 20240119 400 CALL B 1|SPY 20240119 410 CALL S 1", "US"));
     ASSERT_TRUE(combo->mlegOptionModel());
     combo->mlegOptionModel()->setStrategy(QStringLiteral("VERTICAL"));
+    // Futures options carry their terms as options do (an option type by its code); futures never.
     const QList<std::shared_ptr<QXSecurity>> securities = {
         security("US", "AAPL"), withTerms("US", "AAPL", "OPT"), withTerms("HK", "13445", "WAR"),
-        withTerms("HK", "12345", "IOPT"), withTerms("US", "MSFT", "STK"), combo};
+        withTerms("HK", "12345", "IOPT"), withTerms("US", "MSFT", "STK"), withTerms("FUT", "ES", "FOPT"),
+        withTerms("FUT", "ES2603", "FUT"), combo};
     const Built built = build(QXOminibusTradeEngine::fetchContractInfoWithSecurities(securities, QStringLiteral("U7")));
     EXPECT_EQ(built.path(), QStringLiteral("/base/contracts/batch-query"));
     EXPECT_EQ(built.query("account_id"), QStringLiteral("U7"));
@@ -127,9 +129,11 @@ TEST_F(ServiceEnginesTest, BatchContractQuerySendsEachSecuritysTradeForm) {
         const char *name;
         bool terms;
     };
-    const Expected singles[] = {{"stock", false}, {"option", true}, {"warrant", true}, {"callable bull/bear", true},
-                                {"stock that holds terms", false}};
-    for (int i = 0; i < 5; ++i) {
+    const Expected singles[] = {{"stock", false},          {"option", true},
+                                {"warrant", true},         {"callable bull/bear", true},
+                                {"stock that holds terms", false}, {"futures option", true},
+                                {"futures that holds terms", false}};
+    for (int i = 0; i < 7; ++i) {
         const qx::ValueMap entry = sent.at(i).toMap();
         EXPECT_TRUE(entry.contains(QStringLiteral("symbol"))) << singles[i].name;
         EXPECT_TRUE(entry.contains(QStringLiteral("sec_type"))) << singles[i].name;
@@ -137,10 +141,10 @@ TEST_F(ServiceEnginesTest, BatchContractQuerySendsEachSecuritysTradeForm) {
         for (const char *term : {"expiry", "strike", "right"})
             EXPECT_EQ(entry.contains(QString::fromLatin1(term)), singles[i].terms) << singles[i].name << " " << term;
     }
-    const qx::ValueMap legs = sent.at(5).toMap();
+    const qx::ValueMap legs = sent.at(7).toMap();
+    EXPECT_EQ(legs.keys(), (QStringList{"combo_type", "contracts", "market", "sec_type"}));
     EXPECT_EQ(legs.value(QStringLiteral("sec_type")).toString(), QStringLiteral("MLEG"));
     EXPECT_EQ(legs.value(QStringLiteral("combo_type")).toString(), QStringLiteral("VERTICAL"));
-    EXPECT_FALSE(legs.contains(QStringLiteral("symbol")));
     const qx::ValueList legList = legs.value(QStringLiteral("contracts")).toList();
     ASSERT_EQ(legList.size(), 2);
     EXPECT_EQ(legList.at(0).toMap().value(QStringLiteral("strike")).toString(), QStringLiteral("400"));
