@@ -50,6 +50,7 @@ public:
         // Managers and replies are children of the context; they go with it, on their thread.
         // Running replies are aborted first: a deleted reply never finishes, and every
         // transfer must complete.
+        QPointer<QObject> guard(context);
         QMetaObject::invokeMethod(
             context,
             [context] {
@@ -59,6 +60,13 @@ public:
             Qt::QueuedConnection);
         thread->quit();
         thread->wait();
+        // A loop told to quit may end before it reached the deletion (and what was posted after
+        // it): the thread no longer runs, so the context goes here, with the work still posted
+        // to it.
+        if (guard) {
+            abortReplies(guard);
+            delete guard.data();
+        }
         delete thread;
     }
 
