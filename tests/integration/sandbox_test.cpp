@@ -30,11 +30,13 @@ TEST_F(SandboxHttpTest, TimeAnswersServerMillisecondsInTheFuturesEnvelopeAtRootA
         auto res = client().Get(path);
         ASSERT_TRUE(res) << path;
         EXPECT_EQ(res->status, 200) << path;
-        const json body = json::parse(res->body);
+        const json body = json::parse(res->body, nullptr, false);
+        ASSERT_TRUE(body.is_object()) << res->body;
         EXPECT_FALSE(body.contains("time")) << res->body;
-        ASSERT_TRUE(body["data"]["time"].is_number_integer()) << res->body;
-        EXPECT_GE(body["data"]["time"].get<qint64>(), before - 1000);
-        EXPECT_LE(body["data"]["time"].get<qint64>(), QDateTime::currentMSecsSinceEpoch() + 1000);
+        const json time = body.value("data", json::object()).value("time", json());
+        ASSERT_TRUE(time.is_number_integer()) << res->body;
+        EXPECT_GE(time.get<qint64>(), before - 1000);
+        EXPECT_LE(time.get<qint64>(), QDateTime::currentMSecsSinceEpoch() + 1000);
     }
 }
 
@@ -56,12 +58,14 @@ TEST_F(SandboxHttpTest, EchoAnswersBodiesThatAreNotUtf8) {
         auto res = client().Post("/hqlist/_echo", c.body, "application/json");
         ASSERT_TRUE(res) << c.hex;
         ASSERT_EQ(res->status, 200) << c.hex;
-        const json data = json::parse(res->body)["data"];
-        EXPECT_EQ(data["bodyIsUtf8"], c.utf8) << c.hex;
+        const json answer = json::parse(res->body, nullptr, false);
+        ASSERT_TRUE(answer.is_object() && answer.value("data", json()).is_object()) << res->body;
+        const json &data = answer["data"];
+        EXPECT_EQ(data.value("bodyIsUtf8", json()), c.utf8) << c.hex;
         if (c.utf8) {
-            EXPECT_EQ(data["body"], c.body);
+            EXPECT_EQ(data.value("body", json()), c.body);
         } else {
-            EXPECT_EQ(data["bodyHex"], c.hex);
+            EXPECT_EQ(data.value("bodyHex", json()), c.hex);
         }
     }
 }

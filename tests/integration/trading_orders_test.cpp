@@ -165,6 +165,65 @@ TEST_F(TradingOrdersTest, PlacementAttributesAndRequestIdReachTheService) {
     }
 }
 
+// An order with its attached order goes out as one batch ("orderCreateReqs" with "batchPlaceType"):
+// the service places each entry and reads each entry's attributes; a body without the list is
+// refused with the envelope's error.
+TEST_F(TradingOrdersTest, AttachedOrdersArePlacedInOneBatchRequest) {
+    const auto main = QXOrderModel::orderWithKeyValues(QVariantMap{{"accountType", "bs_cash"},
+                                                                   {"orderId", "M-1"},
+                                                                   {"symbol", "D05"},
+                                                                   {"market", "SI"},
+                                                                   {"secType", "STK"},
+                                                                   {"action", "BUY"},
+                                                                   {"orderType", "LMT"},
+                                                                   {"limitPrice", "1"},
+                                                                   {"totalQuantity", 100},
+                                                                   {"timeInForce", "DAY"}});
+    main->adaptor().place().settlementModeType = QXSettlementModeTypeCDP;
+    main->setAttachProfitOrder(QXOrderModel::orderWithKeyValues(QVariantMap{{"accountType", "bs_cash"},
+                                                                            {"orderId", "P-1"},
+                                                                            {"symbol", "D05"},
+                                                                            {"market", "SI"},
+                                                                            {"secType", "STK"},
+                                                                            {"action", "SELL"},
+                                                                            {"orderType", "LMT"},
+                                                                            {"attachType", "PROFIT"},
+                                                                            {"limitPrice", "90"},
+                                                                            {"totalQuantity", 100},
+                                                                            {"timeInForce", "DAY"}}));
+    ASSERT_TRUE(main->adaptor().isMultiplePlaceOrder());
+    const QVariantMap batch = main->adaptor().multiOrderTradeParams();
+    ASSERT_EQ(batch.value("batchPlaceType"), "ATTACHED");
+
+    const httplib::Headers headers{{"Authorization", "Bearer sandbox-access"}, {"TradeToken", "sandbox-trade"}};
+    const auto postBatch = [&](const QVariantMap &body) {
+        return client().Post("/trade/orders/multi?account_id=1000001", headers, qx::toJson(body).toStdString(),
+                             "application/json;charset=UTF-8");
+    };
+    auto res = postBatch(batch);
+    ASSERT_TRUE(res);
+    const QVariantMap envelope = qx::parseJson(QByteArray::fromStdString(res->body)).value_or(qx::Value()).toMap();
+    ASSERT_EQ(envelope.value("status"), "ok") << res->body;
+    const QVariantList results = envelope.value("data").toList();
+    ASSERT_EQ(results.size(), 2) << res->body;
+    const QVariantMap first = results.at(0).toMap();
+    ASSERT_EQ(first.value("status"), "ok") << res->body;
+    const auto placed = QXOrderModel::orderWithKeyValues(first.value("order").toMap());
+    EXPECT_EQ(placed->attrList(), QStringList{"CDP"});
+    EXPECT_EQ(placed->symbol(), "D05");
+    // The attached take-profit was read as a sell of its own, refused on its own (nothing held yet).
+    EXPECT_EQ(results.at(1).toMap().value("status"), "error") << res->body;
+    EXPECT_TRUE(results.at(1).toMap().value("msg").toString().contains("sell")) << res->body;
+
+    for (const QVariantMap &bad : {QVariantMap{{"batchPlaceType", "ATTACHED"}},
+                                   QVariantMap{{"batchPlaceType", "ATTACHED"}, {"orderCreateReqs", QVariantList{}}}}) {
+        auto refused = postBatch(bad);
+        ASSERT_TRUE(refused);
+        EXPECT_NE(refused->body.find("\"status\":\"error\""), std::string::npos) << refused->body;
+        EXPECT_NE(refused->body.find("orderCreateReqs"), std::string::npos) << refused->body;
+    }
+}
+
 TEST_F(TradingOrdersTest, FractionalQuantitiesTravelWithTheirScale) {
     // 1.5 shares go out as quantity 15 with scale 1 and come back as the same decimal; where
     // fractions are not traded the service refuses them rather than reading a whole number.
