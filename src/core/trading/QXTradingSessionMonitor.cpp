@@ -6,16 +6,17 @@
 #include <algorithm>
 #include <mutex>
 
-namespace {
-
-constexpr qint64 kGuardIntervalMs = 60000;
-
-struct Watch {
+// A watched security's sessions. Not file-local: the monitor's state holds them.
+struct QXTradingSessionWatch {
     QList<QXTradingSessionEntry> entries;
     qint64 market = 0;
     std::optional<qint64> status; // last evaluated
     bool refreshRequested = false;
 };
+
+namespace {
+
+constexpr qint64 kGuardIntervalMs = 60000;
 
 const QXTradingSessionEntry *entryAt(const QList<QXTradingSessionEntry> &entries, qint64 now) {
     for (const QXTradingSessionEntry &entry : entries)
@@ -38,7 +39,7 @@ struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSe
     qx::Clock *clock = nullptr;
     qx::NotificationCenter *center = nullptr;
     mutable std::mutex mutex;
-    QHash<QString, Watch> watches;
+    QHash<QString, QXTradingSessionWatch> watches;
     QHash<QString, std::weak_ptr<QXSecurity>> tracked; // by symbol
     std::uint64_t timerId = 0;
     int listenerId = 0;
@@ -46,7 +47,7 @@ struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSe
 
     qint64 now() const { return clock->wallMs(); }
 
-    qint64 statusAt(const Watch &watch, qint64 time) const {
+    qint64 statusAt(const QXTradingSessionWatch &watch, qint64 time) const {
         const QXTradingSessionEntry *entry = entryAt(watch.entries, time);
         if (!entry) return StatusClosed;
         return statusOfSessionType(entry->type).value_or(StatusClosed);
@@ -54,7 +55,7 @@ struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSe
 
     void scheduleNextLocked(qint64 wallNow) {
         qint64 next = wallNow + kGuardIntervalMs;
-        for (const Watch &watch : std::as_const(watches))
+        for (const QXTradingSessionWatch &watch : std::as_const(watches))
             for (const QXTradingSessionEntry &entry : watch.entries) {
                 if (entry.startMs > wallNow) next = std::min(next, entry.startMs);
                 if (entry.endMs > wallNow) next = std::min(next, entry.endMs);
@@ -77,7 +78,7 @@ struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSe
             if (!alive) return;
             const qint64 time = now();
             for (auto it = watches.begin(); it != watches.end(); ++it) {
-                Watch &watch = it.value();
+                QXTradingSessionWatch &watch = it.value();
                 const qint64 status = statusAt(watch, time);
                 if (watch.status && *watch.status != status)
                     changed.append({it.key(), *watch.status, status});
@@ -104,7 +105,7 @@ struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSe
     void setEntries(const QString &identifier, qint64 market, const QList<QXTradingSessionEntry> &entries) {
         {
             std::lock_guard lock(mutex);
-            Watch &watch = watches[identifier];
+            QXTradingSessionWatch &watch = watches[identifier];
             watch.entries = entries;
             std::sort(watch.entries.begin(), watch.entries.end(),
                       [](const QXTradingSessionEntry &a, const QXTradingSessionEntry &b) {
@@ -116,7 +117,7 @@ struct QXTradingSessionMonitor::State : std::enable_shared_from_this<QXTradingSe
         refresh();
     }
 
-    const Watch *watchLocked(const QString &identifier) const {
+    const QXTradingSessionWatch *watchLocked(const QString &identifier) const {
         auto it = watches.constFind(identifier);
         return it == watches.constEnd() ? nullptr : &it.value();
     }
@@ -210,7 +211,7 @@ void QXTradingSessionMonitor::monitorTradingSessionWithIdentifier(
 
 qint64 QXTradingSessionMonitor::marketStatusWithIdentifier(const QString &identifier) const {
     std::lock_guard lock(m_state->mutex);
-    const Watch *watch = m_state->watchLocked(identifier);
+    const QXTradingSessionWatch *watch = m_state->watchLocked(identifier);
     if (!watch || watch->entries.isEmpty()) return StatusRegular;
     return m_state->statusAt(*watch, m_state->now());
 }
@@ -218,7 +219,7 @@ qint64 QXTradingSessionMonitor::marketStatusWithIdentifier(const QString &identi
 qint64 QXTradingSessionMonitor::marketStatusForSecurity(const QXSecurity &security) const {
     {
         std::lock_guard lock(m_state->mutex);
-        const Watch *watch = m_state->watchLocked(security.symbol());
+        const QXTradingSessionWatch *watch = m_state->watchLocked(security.symbol());
         if (watch && !watch->entries.isEmpty()) return m_state->statusAt(*watch, m_state->now());
     }
     return panelStatusOfSecurity()(security).value_or(StatusRegular);
@@ -226,7 +227,7 @@ qint64 QXTradingSessionMonitor::marketStatusForSecurity(const QXSecurity &securi
 
 std::optional<qint64> QXTradingSessionMonitor::currentSessionOf(const QString &symbol) const {
     std::lock_guard lock(m_state->mutex);
-    const Watch *watch = m_state->watchLocked(symbol);
+    const QXTradingSessionWatch *watch = m_state->watchLocked(symbol);
     if (!watch || watch->entries.isEmpty()) return std::nullopt;
     const QXTradingSessionEntry *entry = entryAt(watch->entries, m_state->now());
     if (!entry) return 0;
@@ -239,14 +240,14 @@ std::optional<qint64> QXTradingSessionMonitor::currentSession(const QXSecurity &
 
 std::optional<qint64> QXTradingSessionMonitor::sessionList(const QXSecurity &security) const {
     std::lock_guard lock(m_state->mutex);
-    const Watch *watch = m_state->watchLocked(security.symbol());
+    const QXTradingSessionWatch *watch = m_state->watchLocked(security.symbol());
     if (!watch || watch->entries.isEmpty()) return std::nullopt;
     return m_state->statusAt(*watch, m_state->now());
 }
 
 std::optional<qint64> QXTradingSessionMonitor::currentExternalScheduleType(const QString &symbol) const {
     std::lock_guard lock(m_state->mutex);
-    const Watch *watch = m_state->watchLocked(symbol);
+    const QXTradingSessionWatch *watch = m_state->watchLocked(symbol);
     if (!watch) return std::nullopt;
     const QXTradingSessionEntry *entry = entryAt(watch->entries, m_state->now());
     if (!entry) return std::nullopt;
