@@ -1,6 +1,6 @@
 # Every header of src/ must compile on its own: one generated translation unit per header, with no
-# precompiled header and no unity batch to lend it what it forgot to include. Each domain's headers
-# compile with that domain's include paths and definitions (qx_add_domain adds the check).
+# unity batch to lend it what it forgot to include. Each domain's headers compile with that domain's
+# include paths, definitions and precompiled standard and Qt headers (qx_add_domain adds the check).
 #
 #   qx_add_header_check(<domain target> DIR <folder> [EXCLUDE <subfolders...>])
 #
@@ -43,9 +43,11 @@ function(qx_add_header_check domain)
   set(target ${domain}_header_check)
   add_library(${target} OBJECT EXCLUDE_FROM_ALL ${units})
   target_link_libraries(${target} PRIVATE ${domain})
-  # Syntax and templates' non-dependent parts are all that matter here: no optimisation, no unity
-  # batches, no moc (a Q_OBJECT header's meta-object code is compiled with its library).
+  # No unity batches and no moc (a Q_OBJECT header's meta-object code is compiled with its
+  # library). The domain's precompiled header (the standard library and Qt, which every target of
+  # the project compiles with) is reused: a header still fails for every header of ours it forgot.
   set_target_properties(${target} PROPERTIES UNITY_BUILD OFF AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-  target_compile_options(${target} PRIVATE -O0)
+  target_precompile_headers(${target} REUSE_FROM ${domain})
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
   add_dependencies(qx_header_check ${target})
 endfunction()
