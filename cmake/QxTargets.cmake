@@ -9,10 +9,13 @@
 #   qx_add_test_area(<domain> LABEL <label> LIBS <libs...> [UI])
 #       One such executable per subfolder of tests/<domain>/, and one for the files directly in it.
 
-set(QX_PCH_CORE ${CMAKE_SOURCE_DIR}/cmake/pch/qx_pch_core.h)
-set(QX_PCH_WIDGETS ${CMAKE_SOURCE_DIR}/cmake/pch/qx_pch_widgets.h)
-set(QX_PCH_TEST ${CMAKE_SOURCE_DIR}/cmake/pch/qx_pch_test.h)
-set(QX_PCH_TEST_WIDGETS ${CMAKE_SOURCE_DIR}/cmake/pch/qx_pch_test_widgets.h)
+# Precompiled headers are named by include path, not by absolute path: the generated header that
+# includes them is then the same in every clone, so the compiler cache serves another folder too.
+include_directories(${CMAKE_SOURCE_DIR}/cmake/pch)
+set(QX_PCH_CORE "<qx_pch_core.h>")
+set(QX_PCH_WIDGETS "<qx_pch_widgets.h>")
+set(QX_PCH_TEST "<qx_pch_test.h>")
+set(QX_PCH_TEST_WIDGETS "<qx_pch_test_widgets.h>")
 
 function(qx_collect_sources out dir)
   cmake_parse_arguments(A "" "" "EXCLUDE" ${ARGN})
