@@ -28,8 +28,12 @@ public:
     void handleUnauthorized() override {}
 };
 
+// Signed in as user 10001; a test may give its own user record (another token, its own
+// unauthorised handling).
 class SignedInApplication final : public QXHTTPApplication {
 public:
+    explicit SignedInApplication(std::shared_ptr<QXHTTPUserInfo> user = std::make_shared<SignedInUser>())
+        : m_user(std::move(user)) {}
     bool isAccessTokenReady() const override { return true; }
     QString userID() const override { return QStringLiteral("10001"); }
     std::shared_ptr<const QXI18nModel> defaultDeviceModel() const override { return nullptr; }
@@ -37,7 +41,7 @@ public:
     std::shared_ptr<QXHTTPUserInfo> userInfo() const override { return m_user; }
 
 private:
-    std::shared_ptr<QXHTTPUserInfo> m_user = std::make_shared<SignedInUser>();
+    std::shared_ptr<QXHTTPUserInfo> m_user;
 };
 
 struct EngineOutcome {

@@ -56,20 +56,6 @@ private:
     QString m_token;
 };
 
-class TokenApplication final : public QXHTTPApplication {
-public:
-    explicit TokenApplication(std::shared_ptr<TokenUser> user)
-        : m_user(std::move(user)) {}
-    bool isAccessTokenReady() const override { return true; }
-    QString userID() const override { return QStringLiteral("10001"); }
-    std::shared_ptr<const QXI18nModel> defaultDeviceModel() const override { return nullptr; }
-    bool hasUserCore() const override { return true; }
-    std::shared_ptr<QXHTTPUserInfo> userInfo() const override { return m_user; }
-
-private:
-    std::shared_ptr<TokenUser> m_user;
-};
-
 class SignedGeoEngine : public QXBaseRequestEngine {
 public:
     QString className() const override { return QStringLiteral("GeoEngine"); }
@@ -89,7 +75,7 @@ class TokenFaultsTest : public qx::test::SandboxHostsTest {
 protected:
     void SetUp() override {
         SandboxHostsTest::SetUp();
-        QXHTTPProviders::setApplication(std::make_shared<TokenApplication>(m_user));
+        QXHTTPProviders::setApplication(std::make_shared<qx::test::SignedInApplication>(m_user));
     }
     void TearDown() override {
         QXHTTPProviders::setApplication(nullptr);
