@@ -9,6 +9,7 @@
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXServerTimeEngineSource.h"
 #include "data/loop/QXTimeManager.h"
+#include "diagnostics/QXDiagnosticsInstall.h"
 #include "diagnostics/logging/QXLogger.h"
 #include "net/QXNetInstall.h"
 #include "net/http/QXDomains.h"
@@ -88,6 +89,7 @@ int main(int argc, char *argv[]) {
     installCoreHooks();
     installNetHooks();
     installDataHooks();
+    installDiagnosticsHooks();
     installUiHooks();
 
     QCommandLineParser parser;

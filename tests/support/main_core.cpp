@@ -15,6 +15,9 @@
 #ifdef QX_LINKED_QX_DATA
 #include "data/QXDataInstall.h"
 #endif
+#ifdef QX_LINKED_QX_DIAGNOSTICS
+#include "diagnostics/QXDiagnosticsInstall.h"
+#endif
 
 int main(int argc, char **argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -27,6 +30,9 @@ int main(int argc, char **argv) {
 #endif
 #ifdef QX_LINKED_QX_DATA
     installDataHooks();
+#endif
+#ifdef QX_LINKED_QX_DIAGNOSTICS
+    installDiagnosticsHooks();
 #endif
     return RUN_ALL_TESTS();
 }

@@ -10,6 +10,7 @@
 // installs up to there, in layer order (the interface area's read the fixed offscreen screen).
 #include "core/QXCoreInstall.h"
 #include "data/QXDataInstall.h"
+#include "diagnostics/QXDiagnosticsInstall.h"
 #include "net/QXNetInstall.h"
 #include "ui/QXUiInstall.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char **argv) {
     installCoreHooks();
     installNetHooks();
     installDataHooks();
+    installDiagnosticsHooks();
     installUiHooks();
     return RUN_ALL_TESTS();
 }
