@@ -3,6 +3,8 @@
 //     QXTimeManager::shared() (models stamp themselves and signed requests carry it);
 //   QXSecurityRegistryHook → the current user's quotes core's record (a plain record while no
 //     application core or user core exists; asking never makes the application core).
+//   QXI18nItemsHook → the regional switches of the current user's record (nothing without a
+//     user core).
 // Idempotent.
 #pragma once
 

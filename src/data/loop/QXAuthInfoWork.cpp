@@ -77,6 +77,16 @@ void QXAuthInfoWork::updateQuotePermission(const QXUserQuotePermissions &permiss
     qx::NotificationCenter::defaultCenter().post(kQXUserQuotesLevelChangedNotification);
 }
 
+std::optional<QVariantMap> QXAuthInfoWork::i18nItems() const {
+    std::lock_guard lock(m_mutex);
+    return m_i18nItems;
+}
+
+void QXAuthInfoWork::setI18nItems(const std::optional<QVariantMap> &items) {
+    std::lock_guard lock(m_mutex);
+    m_i18nItems = items;
+}
+
 quint64 QXAuthInfoWork::auQuoteLevelOfPermissions(const QStringList &permissions) {
     if (permissions.contains(QStringLiteral("auStockQuoteLv1Limited")) ||
         permissions.contains(QStringLiteral("auStockQuoteLv2Limited")))

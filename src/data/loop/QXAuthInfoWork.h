@@ -10,6 +10,7 @@
 #include "platform/signal.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 #include <mutex>
@@ -69,6 +70,12 @@ public:
     // default notification centre (the quote work fetches again, the user core re-gates polling).
     void updateQuotePermission(const QXUserQuotePermissions &permissions);
 
+    // The regional switches: the items of the user's regional configuration, key to Boolean,
+    // true hiding that area for the user's region. Nothing until a configuration is set; the
+    // component that loads the configuration sets them, a reload replaces them.
+    std::optional<QVariantMap> i18nItems() const;
+    void setI18nItems(const std::optional<QVariantMap> &items);
+
     // The Australian level from the permission names of the quote service: 2 for a limited
     // level, 1 for a full one, else 0.
     static quint64 auQuoteLevelOfPermissions(const QStringList &permissions);
@@ -81,6 +88,7 @@ private:
     Identity m_identity;
     bool m_needSetLoginPassword = false;
     QXUserQuotePermissions m_permissions;
+    std::optional<QVariantMap> m_i18nItems;
 };
 
 // Why sign-in failed, handed to the sign-in screen.
