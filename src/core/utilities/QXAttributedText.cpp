@@ -1,6 +1,15 @@
 #include "core/utilities/QXAttributedText.h"
 
+#include <QLocale>
+
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/stsearch.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 
 QXTextAttributes QXTextAttributes::mergedWith(const QXTextAttributes &other) const {
     QXTextAttributes merged = *this;
@@ -14,10 +23,32 @@ QXTextAttributes QXTextAttributes::mergedWith(const QXTextAttributes &other) con
     over(merged.superscript, other.superscript);
     over(merged.baselineOffset, other.baselineOffset);
     over(merged.underline, other.underline);
+    over(merged.underlineStyle, other.underlineStyle);
+    over(merged.underlineColor, other.underlineColor);
     over(merged.strikethrough, other.strikethrough);
+    over(merged.strikethroughColor, other.strikethroughColor);
+    over(merged.strokeColor, other.strokeColor);
+    over(merged.strokeWidth, other.strokeWidth);
+    over(merged.shadow, other.shadow);
+    over(merged.kerning, other.kerning);
+    over(merged.ligature, other.ligature);
+    over(merged.obliqueness, other.obliqueness);
+    over(merged.expansion, other.expansion);
+    over(merged.verticalGlyphForm, other.verticalGlyphForm);
     over(merged.link, other.link);
     over(merged.attachment, other.attachment);
     return merged;
+}
+
+QXTextAttachment
+QXImageRef::textAttachmentWithOffsetCreator(const std::function<QPointF()> &offsetCreator) const {
+    const QPointF offset = offsetCreator ? offsetCreator() : QPointF();
+    return QXTextAttachment{identifier, size, offset.y(), offset.x()};
+}
+
+QXAttributedText
+QXImageRef::attributeStringWithOffsetCreator(const std::function<QPointF()> &offsetCreator) const {
+    return QXAttributedText::image(textAttachmentWithOffsetCreator(offsetCreator));
 }
 
 QXAttributedText::QXAttributedText(QString text, const QXTextAttributes &attributes)
@@ -123,4 +154,90 @@ QXAttributedText QXAttributedText::mid(qsizetype start, qsizetype length) const 
         if (s < e) part.m_runs.append(Run{s - from, e - s, run.attributes});
     }
     return part;
+}
+
+void QXAttributedText::remove(qsizetype start, qsizetype length) {
+    // The range is clipped to the text: a range before its start removes nothing.
+    const qsizetype size = m_text.size();
+    if (length <= 0 || start >= size || (start < 0 && length <= -start)) return;
+    const qsizetype from = std::max<qsizetype>(start, 0);
+    const qsizetype to =
+        start < 0 ? std::min(size, start + length) : (length > size - start ? size : start + length);
+    splitAt(from);
+    splitAt(to);
+    const qsizetype removed = to - from;
+    QList<Run> kept;
+    for (const Run &run : std::as_const(m_runs)) {
+        if (run.start >= from && run.start < to) continue;
+        kept.append(run.start >= to ? Run{run.start - removed, run.length, run.attributes} : run);
+    }
+    m_runs = std::move(kept);
+    m_text.remove(from, removed);
+    coalesce();
+}
+
+void QXAttributedText::replace(qsizetype start, qsizetype length, const QXAttributedText &other) {
+    const qsizetype from = std::clamp<qsizetype>(start, 0, m_text.size());
+    remove(from, length);
+    insert(from, other);
+}
+
+namespace {
+
+// The first occurrence of `pattern` in `text` at primary strength (case and accents do not
+// count), by the collation rules of the user's language.
+std::optional<std::pair<qsizetype, qsizetype>> QXAttributedTextLocalizedFind(const QString &text,
+                                                                             const QString &pattern) {
+    struct Cache {
+        QString localeName;
+        std::unique_ptr<icu::Collator> collator;
+    };
+    thread_local Cache cache;
+    const QString localeName = QLocale().name();
+    UErrorCode status = U_ZERO_ERROR;
+    if (!cache.collator || cache.localeName != localeName) {
+        cache.collator.reset(
+            icu::Collator::createInstance(icu::Locale(localeName.toLatin1().constData()), status));
+        if (U_FAILURE(status) || !cache.collator) {
+            cache.collator.reset();
+            return std::nullopt;
+        }
+        cache.collator->setStrength(icu::Collator::PRIMARY);
+        cache.localeName = localeName;
+    }
+    const icu::UnicodeString haystack(false, reinterpret_cast<const UChar *>(text.utf16()),
+                                      static_cast<int32_t>(text.size()));
+    const icu::UnicodeString needle(false, reinterpret_cast<const UChar *>(pattern.utf16()),
+                                    static_cast<int32_t>(pattern.size()));
+    status = U_ZERO_ERROR;
+    auto *collator = dynamic_cast<icu::RuleBasedCollator *>(cache.collator.get());
+    if (!collator) return std::nullopt;
+    icu::StringSearch search(needle, haystack, collator, nullptr, status);
+    if (U_FAILURE(status)) return std::nullopt;
+    const int32_t at = search.first(status);
+    if (U_FAILURE(status) || at == USEARCH_DONE) return std::nullopt;
+    return std::pair<qsizetype, qsizetype>(at, search.getMatchedLength());
+}
+
+} // namespace
+
+void QXAttributedText::addAttributeOfSubString(const QXTextAttributes &attributes, const QString &subString) {
+    if (subString.isEmpty() || m_text.isEmpty() || m_text.size() > INT32_MAX || subString.size() > INT32_MAX)
+        return;
+    if (const auto found = QXAttributedTextLocalizedFind(m_text, subString))
+        addAttributes(attributes, found->first, found->second);
+}
+
+void QXAttributedText::addTextColor(const std::optional<QXColorRef> &color, const QString &subString) {
+    if (!color) return;
+    QXTextAttributes attributes;
+    attributes.foregroundColor = color;
+    addAttributeOfSubString(attributes, subString);
+}
+
+void QXAttributedText::addTextFont(const std::optional<QXFontDescriptor> &font, const QString &subString) {
+    if (!font) return;
+    QXTextAttributes attributes;
+    attributes.font = font;
+    addAttributeOfSubString(attributes, subString);
 }

@@ -7,9 +7,12 @@
 #pragma once
 
 #include <QList>
+#include <QMetaType>
+#include <QPointF>
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // A colour of the current theme by identifier, or a fixed colour.
@@ -25,13 +28,16 @@ struct QXColorRef {
 
 // A font by description. An empty family means the system font.
 struct QXFontDescriptor {
-    enum class Weight { regular, medium, semibold, bold };
+    // The first four keep their values; the lighter and heavier weights came later.
+    enum class Weight { regular, medium, semibold, bold, ultralight, thin, light, heavy, black };
 
     QString family;
     double pointSize = 12;
     Weight weight = Weight::regular;
     // Digits of equal width (the digit fonts of tables and prices).
     bool monospacedDigits = false;
+    // The family's italic face (a font named like "Arial Italic" resolves to Arial, italic).
+    bool italic = false;
 
     friend bool operator==(const QXFontDescriptor &, const QXFontDescriptor &) = default;
 };
@@ -52,19 +58,72 @@ enum class QXLineBreakMode {
     byTruncatingMiddle = 5
 };
 
+// The defaults are those of a plain paragraph; lengths are points, 0 meaning "none" for the
+// line-height limits and the tail indent (a negative tail indent counts from the right edge).
 struct QXParagraphStyle {
     QXTextAlignment alignment = QXTextAlignment::natural;
     QXLineBreakMode lineBreakMode = QXLineBreakMode::byWordWrapping;
     double lineSpacing = 0;
+    double firstLineHeadIndent = 0;
+    double headIndent = 0;
+    double tailIndent = 0;
+    double hyphenationFactor = 0;
+    double lineHeightMultiple = 0;
+    double maximumLineHeight = 0;
+    double minimumLineHeight = 0;
+    double paragraphSpacing = 0;
+    double paragraphSpacingBefore = 0;
     friend bool operator==(const QXParagraphStyle &, const QXParagraphStyle &) = default;
 };
 
-// An inline image by identifier (a theme or resource image), at a size in points.
+// An inline image by identifier (a theme or resource image), at a size in points. It sits
+// `baselineOffset` above the baseline (negative: below) and `horizontalOffset` to the right of
+// where the text puts it.
 struct QXTextAttachment {
     QString imageIdentifier;
     QSizeF size;
     double baselineOffset = 0;
+    double horizontalOffset = 0;
     friend bool operator==(const QXTextAttachment &, const QXTextAttachment &) = default;
+};
+
+class QXAttributedText;
+
+// An image by identifier with its natural size in points; the views load and draw it.
+struct QXImageRef {
+    QString identifier;
+    QSizeF size;
+
+    bool isNull() const { return identifier.isEmpty(); }
+    // An attachment of the image at its size, moved by the creator's offset (x to the right,
+    // y up); no creator: not moved.
+    QXTextAttachment
+    textAttachmentWithOffsetCreator(const std::function<QPointF()> &offsetCreator = {}) const;
+    // The image as a text of one attachment character.
+    QXAttributedText
+    attributeStringWithOffsetCreator(const std::function<QPointF()> &offsetCreator = {}) const;
+    friend bool operator==(const QXImageRef &, const QXImageRef &) = default;
+};
+
+// Underline styles: a line style (single, thick, double) combined with a pattern and the
+// by-word flag. The values are those stored in attributes and handed to the views.
+namespace QXUnderlineStyle {
+inline constexpr quint32 none = 0x00;
+inline constexpr quint32 single = 0x01;
+inline constexpr quint32 thick = 0x02;
+inline constexpr quint32 doubleLine = 0x09;
+inline constexpr quint32 patternDot = 0x0100;
+inline constexpr quint32 patternDash = 0x0200;
+inline constexpr quint32 patternDashDot = 0x0300;
+inline constexpr quint32 patternDashDotDot = 0x0400;
+inline constexpr quint32 byWord = 0x8000;
+} // namespace QXUnderlineStyle
+
+struct QXTextShadow {
+    QSizeF offset; // x to the right, y up
+    double blurRadius = 0;
+    std::optional<QXColorRef> color; // none: the shadow is not drawn
+    friend bool operator==(const QXTextShadow &, const QXTextShadow &) = default;
 };
 
 // The attributes of one run. An unset member is not part of the run; when attributes are
@@ -76,8 +135,23 @@ struct QXTextAttributes {
     std::optional<QXParagraphStyle> paragraphStyle;
     std::optional<int> superscript;       // 1 raised, -1 lowered
     std::optional<double> baselineOffset; // points
+    // A single underline. `underlineStyle`, when set, says how the line looks (QXUnderlineStyle
+    // values, 0 for none) and takes precedence over `underline`.
     std::optional<bool> underline;
+    std::optional<quint32> underlineStyle;
+    std::optional<QXColorRef> underlineColor; // none: the text's colour
     std::optional<bool> strikethrough;
+    std::optional<QXColorRef> strikethroughColor;
+    // Outline: colour and width in percent of the font size; a negative width strokes and
+    // fills the glyphs, a positive one only strokes them.
+    std::optional<QXColorRef> strokeColor;
+    std::optional<double> strokeWidth;
+    std::optional<QXTextShadow> shadow;
+    std::optional<double> kerning;           // points added after each character
+    std::optional<double> ligature;          // 0 none, 1 the default ligatures, 2 all
+    std::optional<double> obliqueness;       // skew; 0 upright
+    std::optional<double> expansion;         // log of the horizontal stretch; 0 none
+    std::optional<double> verticalGlyphForm; // 0 horizontal, 1 vertical
     std::optional<QString> link;
     std::optional<QXTextAttachment> attachment;
 
@@ -119,11 +193,21 @@ public:
     void addAttributes(const QXTextAttributes &attributes) { addAttributes(attributes, 0, length()); }
     // Replaces the attributes of the range.
     void setAttributes(const QXTextAttributes &attributes, qsizetype start, qsizetype length);
+    // Lays the attributes over the first occurrence of `subString`, found ignoring case and
+    // accents by the rules of the user's language; nothing when it does not occur (or is
+    // empty).
+    void addAttributeOfSubString(const QXTextAttributes &attributes, const QString &subString);
+    // The same for a foreground colour or a font alone; nothing when it is not given.
+    void addTextColor(const std::optional<QXColorRef> &color, const QString &subString);
+    void addTextFont(const std::optional<QXFontDescriptor> &font, const QString &subString);
 
     void append(const QXAttributedText &other);
     void append(const QString &text, const QXTextAttributes &attributes = {});
     // Inserts at a position (clipped to the text).
     void insert(qsizetype position, const QXAttributedText &other);
+    // Removes the range (clipped), or puts `other` in its place.
+    void remove(qsizetype start, qsizetype length);
+    void replace(qsizetype start, qsizetype length, const QXAttributedText &other);
 
     // The part of the text in the range (clipped), with its attributes.
     QXAttributedText mid(qsizetype start, qsizetype length) const;
@@ -138,3 +222,7 @@ private:
     QString m_text;
     QList<Run> m_runs;
 };
+
+Q_DECLARE_METATYPE(QXImageRef)
+Q_DECLARE_METATYPE(QXTextAttachment)
+Q_DECLARE_METATYPE(QXAttributedText)
