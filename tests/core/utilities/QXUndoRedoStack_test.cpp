@@ -44,16 +44,16 @@ TEST_P(UndoRedoScript, AnswersAndCounts) {
 
 INSTANTIATE_TEST_SUITE_P(
     QXUndoRedoStack, UndoRedoScript,
-    testing::Values(Script{3, "", "", "", 0},                       // new stack: nothing either way
-                    Script{3, "< >", "--", "", 0},                  //
-                    Script{3, "a b c d < < < <", "dcb-", "", 3},    // the oldest was forgotten
-                    Script{3, "a b c d < e", "d", "bce", 0},        // a new record drops the redoable
-                    Script{3, "a b < >", "bb", "ab", 0},            // undo then redo: same record
-                    Script{3, "a b c < < > d > <", "cbb-d", "ab", 1}, //
-                    Script{3, "a < > > <", "aa-a", "", 1},          // redo beyond the last undo
+    testing::Values(Script{3, "", "", "", 0},                             // new stack: nothing either way
+                    Script{3, "< >", "--", "", 0},                        //
+                    Script{3, "a b c d < < < <", "dcb-", "", 3},          // the oldest was forgotten
+                    Script{3, "a b c d < e", "d", "bce", 0},              // a new record drops the redoable
+                    Script{3, "a b < >", "bb", "ab", 0},                  // undo then redo: same record
+                    Script{3, "a b c < < > d > <", "cbb-d", "ab", 1},     //
+                    Script{3, "a < > > <", "aa-a", "", 1},                // redo beyond the last undo
                     Script{3, "a b c < < < > > > d", "cbaabc", "bcd", 0}, // redo refills a full ring
-                    Script{1, "a b < > >", "bb-", "b", 0},          // smallest ring
-                    Script{0, "a b < <", "b-", "", 1},              // capacity below 1 acts as 1
+                    Script{1, "a b < > >", "bb-", "b", 0},                // smallest ring
+                    Script{0, "a b < <", "b-", "", 1},                    // capacity below 1 acts as 1
                     Script{-4, "a b", "", "b", 0}));
 
 TEST(QXUndoRedoStack, KeepsTheLastTwentyOfTwentyFiveAndAnswersTheSameRecords) {
