@@ -4,6 +4,8 @@
 #include "core/utilities/QXRestartApplication.h"
 #include "core/utilities/QXTools.h"
 #include "net/http/QXHTTPProviders.h"
+#include "platform/dispatch.h"
+#include "ui/utilities/QXSoundPlayer.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,6 +22,15 @@ void installUiHooks() {
     QXRestartApplication::hideApplicationHook().set([] {
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->isVisible()) window->hide();
+    });
+    // The trade sounds, on the main thread whoever asks.
+    QXTools::soundHook().set([](const QString &name, bool play) {
+        qx::dispatch::runOnMain([name, play] {
+            if (play)
+                QXSoundPlayer::shared().play(name);
+            else
+                QXSoundPlayer::shared().stop(name);
+        });
     });
     // Windows are found by the identifier kept with them.
     QXTools::raiseWindowHook().set([](const QString &identifier) {

@@ -248,12 +248,18 @@ TEST_F(QXToolsSignOut, FirstLoginWhileTheUsagePreferencesAreEmptyOrUnreadable) {
     store.unregisterUser();
     EXPECT_TRUE(QXTools::isFirstLogin()); // nobody signed in: nothing can be read
 
+    // (The preferences, once made, settle two entries of the group at every switch of user:
+    // the group is emptied here so the test does not depend on whether they exist.)
     store.registerWithUserIdentifier("7101");
+    store.removeAllObjectsInGroup(QXTools::userUsagePreferenceGroup());
     EXPECT_TRUE(QXTools::isFirstLogin());
     store.setObjectForKeyInGroup(true, "seenGuide", QXTools::userUsagePreferenceGroup());
     EXPECT_FALSE(QXTools::isFirstLogin());
     store.registerWithUserIdentifier("7102");
+    store.removeAllObjectsInGroup(QXTools::userUsagePreferenceGroup());
     EXPECT_TRUE(QXTools::isFirstLogin());
+    store.registerWithUserIdentifier("7101");
+    EXPECT_FALSE(QXTools::isFirstLogin());
 
     store.unregisterUser();
     QXPersistence::waitForPendingWrites();
