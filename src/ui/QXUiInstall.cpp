@@ -1,5 +1,6 @@
 #include "ui/QXUiInstall.h"
 
+#include "core/utilities/QXAttributedTextHTML.h"
 #include "core/utilities/QXObjectHelper.h"
 #include "core/utilities/QXRestartApplication.h"
 #include "core/utilities/QXTools.h"
@@ -8,9 +9,41 @@
 #include "ui/utilities/QXSoundPlayer.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+
+namespace {
+
+// A font by full name ("DejaVu Sans Bold Oblique") or by family, from the installed fonts.
+std::optional<QXFontDescriptor> installedFont(const QString &name, double pointSize) {
+    const QString wanted = name.trimmed();
+    if (wanted.isEmpty()) return std::nullopt;
+    for (const QString &family : QFontDatabase::families()) {
+        QString style;
+        if (family.compare(wanted, Qt::CaseInsensitive) == 0) {
+            style.clear();
+        } else if (wanted.size() > family.size() && wanted.startsWith(family, Qt::CaseInsensitive) &&
+                   wanted.at(family.size()) == QLatin1Char(' ')) {
+            style = wanted.mid(family.size() + 1);
+            if (!QFontDatabase::styles(family).contains(style, Qt::CaseInsensitive)) continue;
+        } else {
+            continue;
+        }
+        QXFontDescriptor font;
+        font.family = family;
+        font.pointSize = pointSize;
+        font.italic = style.contains(QLatin1String("Italic"), Qt::CaseInsensitive) ||
+                      style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive);
+        if (style.contains(QLatin1String("Bold"), Qt::CaseInsensitive))
+            font.weight = QXFontDescriptor::Weight::bold;
+        return font;
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 void installUiHooks() {
     QXHTTPProviders::mainScreenSize().set([] {
@@ -42,4 +75,6 @@ void installUiHooks() {
         }
         return false;
     });
+    // Markup names fonts; the font database says which are installed.
+    QXInstalledFontHook().set(installedFont);
 }
