@@ -878,7 +878,7 @@ template <class T> Signal<std::vector<T>> combineLatest(std::vector<Signal<T>> s
 
 // Pairs the n-th values of all sources. Completes once a source has completed and every
 // value it sent has been paired.
-template <class... Ts> Signal<std::tuple<Ts...>> zip(Signal<Ts>... sources) {
+template <class... Ts> Signal<std::tuple<Ts...>> zipSignals(Signal<Ts>... sources) {
     using Out = std::tuple<Ts...>;
     auto all = std::make_tuple(sources...);
     return Signal<Out>([all](const Observer<Out> &down) {

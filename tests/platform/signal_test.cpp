@@ -282,7 +282,7 @@ TEST(SignalTest, ZipPairsByPositionAndEndsWithTheShorterSource) {
     qx::Subject<int> a, b;
     std::vector<std::tuple<int, int>> seen;
     bool done = false;
-    qx::zip(a.signal(), b.signal())
+    qx::zipSignals(a.signal(), b.signal())
         .subscribe([&](const std::tuple<int, int> &t) { seen.push_back(t); }, {}, [&] { done = true; });
     a.sendNext(1);
     a.sendNext(2);
