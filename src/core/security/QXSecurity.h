@@ -317,6 +317,30 @@ public:
     bool supportDisplayTimeOfTransactionWithOrderType(qint64 orderType, bool supportAllTypes,
                                                       qint64 displayType) const;
 
+    // --- Copy and paste ---
+
+    // The text form of the stock for the clipboard (QXSecurityTextForm); nothing without a stock.
+    std::optional<QString> convertToOpenString() const;
+
+    // --- Notes and list names ---
+
+    // Read on each call from the note store (QXStockNoteLookupHook); nothing is kept here.
+    // The note key: the stock's watchlist symbol when it is not empty.
+    std::optional<QString> noteSymbol() const;
+    bool noteSupported() const { return noteSymbol().has_value(); }
+    // The note's alias when it is not empty.
+    std::optional<QString> noteAlias() const;
+    bool hasStockNote() const;
+    // "alias（symbol name）" and the note (cut to 200 characters and "...") on two lines.
+    std::optional<QString> noteToolTip() const;
+    // The alias, else the adaptor's name.
+    std::optional<QString> listDisplayName() const;
+    // Symbol and name joined by a space; an alias stands alone for option-like types and
+    // replaces the Chinese name otherwise.
+    QString displaySymbolName(const std::optional<QString> &alias) const;
+    QString displaySymbolName() const { return displaySymbolName(std::nullopt); }
+    QString noteDisplaySymbolName() const { return displaySymbolName(noteAlias()); }
+
 protected:
     void notifyMonitors(void (QXSecurityMonitorProtocol::*method)(QXSecurity &));
     void notifyMonitorsOf(QXSecurity &main, void (QXSecurityMonitorProtocol::*method)(QXSecurity &));
