@@ -341,6 +341,9 @@ public:
     QString displaySymbolName() const { return displaySymbolName(std::nullopt); }
     QString noteDisplaySymbolName() const { return displaySymbolName(noteAlias()); }
 
+    // --- Reactive adaptor ---
+    class QXSecurityRxAdaptor &rx() const; // made on first use, kept for the record's life
+
 protected:
     void notifyMonitors(void (QXSecurityMonitorProtocol::*method)(QXSecurity &));
     void notifyMonitorsOf(QXSecurity &main, void (QXSecurityMonitorProtocol::*method)(QXSecurity &));
