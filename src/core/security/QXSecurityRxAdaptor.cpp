@@ -6,6 +6,7 @@
 #include "core/models/QXUSStockModel.h"
 #include "core/security/QXKeyPathChain.h"
 #include "core/security/QXSecurity.h"
+#include "core/security/QXSecurityPropertyCache.h"
 #include "core/security/QXSecurityRecords.h"
 #include "core/trading/QXFuturesContractModel.h"
 #include "core/trading/QXTradingSessionMonitor.h"
@@ -13,6 +14,7 @@
 #include "platform/assert.h"
 #include "platform/dispatch.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <vector>
 
@@ -486,8 +488,309 @@ RxNumber QXSecurityRxAdaptor::quoteSize(bool ask) const {
     return size;
 }
 
-QString QXSecurityRxAdaptor::displayName() const {
+// --- Texts ---
+
+namespace {
+
+QXColorRef rxMainColor() {
+    return QXQuoteColorRef(QXQuoteColorRole::neutral);
+}
+
+QXColorRef rxInactiveColor() {
+    return QXColorRef::theme(QStringLiteral("colors/C1/C103"));
+}
+
+// The rise colour above zero, the fall colour below, the main colour for zero or nothing.
+QXColorRef rxColorWithNumber(const RxNumber &n) {
+    if (!n || n->isNaN() || n->isZero()) return rxMainColor();
+    return QXQuoteColorRef(n->isNegative() ? QXQuoteColorRole::fall : QXQuoteColorRole::rise);
+}
+
+RxNumber rxDifference(const RxNumber &a, const RxNumber &b) {
+    if (!a || !b) return std::nullopt;
+    return *a - *b;
+}
+
+} // namespace
+
+QXNumberFormatter &QXSecurityRxAdaptor::stockPriceFormatter() const {
+    if (!m_stockPriceFormatter) {
+        const auto s = security();
+        auto formatter = std::make_unique<QXNumberFormatter>(
+            s ? QXNumberFormatter::formatterWithMarket(s->market(), s->symbol(), s->secType())
+              : QXNumberFormatter::formatterWithMarket(QString(), QString(), QString()));
+        formatter->isPrice(!(s && RxKinds(*s).multiLeg));
+        m_stockPriceFormatter = std::move(formatter);
+    }
+    return *m_stockPriceFormatter;
+}
+
+QXNumberFormatter &QXSecurityRxAdaptor::stockChangeFormatter() const {
+    if (!m_stockChangeFormatter) {
+        const auto s = security();
+        auto formatter = std::make_unique<QXNumberFormatter>(
+            s ? QXNumberFormatter::formatterWithMarket(s->market(), s->symbol(), s->secType())
+              : QXNumberFormatter::formatterWithMarket(QString(), QString(), QString()));
+        formatter->isPrice(false).needPrefix();
+        m_stockChangeFormatter = std::move(formatter);
+    }
+    return *m_stockChangeFormatter;
+}
+
+RxText QXSecurityRxAdaptor::formattedPrice(const Number &price) const {
     const auto s = security();
-    if (!s) return QStringLiteral("--");
-    return s->symbol().isEmpty() ? QStringLiteral("--") : s->symbol();
+    if (s && RxKinds(*s).futures) {
+        const auto &contract = s->future().contractModel();
+        if (!contract) return std::nullopt;
+        return contract->displayForQuotesPrice(price);
+    }
+    if (!price) return std::nullopt;
+    if (price->isZero() && !(s && RxKinds(*s).multiLeg)) return std::nullopt;
+    if (s) {
+        const QXSecType type = s->qx_secType();
+        const bool ownScale = type == QXSecTypeCC || type == QXSecTypeFOREX || type == QXSecTypeBOND ||
+                              type == QXSecTypeBONDYIELD;
+        const auto &model = s->stockModel();
+        if (ownScale && model && model->maxScale())
+            stockPriceFormatter().decimals(
+                static_cast<unsigned>(std::max<std::int64_t>(0, model->maxScale()->toInt64())));
+    }
+    return stockPriceFormatter().formate(qx::Number(*price));
+}
+
+RxText QXSecurityRxAdaptor::formattedChange(const Number &last, const Number &pre) const {
+    if (!last || !pre || (last->isZero() && pre->isZero())) return std::nullopt;
+    const auto s = security();
+    if (!s) return std::nullopt;
+    const qx::Decimal difference = *last - *pre;
+    if (RxKinds(*s).futures) {
+        const auto &contract = s->future().contractModel();
+        if (!contract) return std::nullopt;
+        return contract->displayForQuotesPrice(difference, true);
+    }
+    const qint64 decimals = s->changeDecimalsWith(last);
+    QXNumberFormatter &formatter = stockChangeFormatter();
+    formatter.decimals(static_cast<unsigned>(std::max<qint64>(0, decimals)))
+        .zeroSymbol(QXSecurity::zeroChangeTextWith(decimals));
+    return formatter.formate(qx::Number(difference));
+}
+
+QString QXSecurityRxAdaptor::displayName() const {
+    const QString blank = QStringLiteral("--");
+    const auto s = security();
+    if (!s) return blank;
+    if (QXSecTypeIsNoteOrFCN(s->qx_secType())) {
+        const auto notes = s->notesStockModel();
+        return notes && !notes->contractExtraDescription().isEmpty() ? notes->contractExtraDescription()
+                                                                     : blank;
+    }
+    const auto &stock = s->stock();
+    const QString fallback = stock && !stock->displaySymbol().isEmpty() ? stock->displaySymbol() : blank;
+    const RxKinds kinds(*s);
+    if (kinds.option) {
+        if (QXCodePredicates::isHKMarketType(s->market())) {
+            const auto option = s->optionModel();
+            if (option && !option->optionName().isEmpty()) return option->optionName();
+        } else if (QXCodePredicates::isUSMarketType(s->market()) && stock) {
+            return stock->uniqueSymbol();
+        }
+        return fallback;
+    }
+    // Multi-leg records show their symbol until the combination names are available here.
+    if (kinds.multiLeg) return s->symbol().isEmpty() ? blank : s->symbol();
+    return fallback;
+}
+
+QXAttributedText QXSecurityRxAdaptor::blankText() {
+    QXTextAttributes attributes;
+    attributes.foregroundColor = rxMainColor();
+    attributes.font = QXDigitFontDescriptor(12);
+    return QXAttributedText(QStringLiteral("--"), attributes);
+}
+
+QXAttributedText QXSecurityRxAdaptor::attributedText(const Text &text, const QXColorRef &color) {
+    if (!text) return blankText();
+    QXTextAttributes attributes;
+    attributes.foregroundColor = color;
+    return QXAttributedText(*text, attributes);
+}
+
+std::pair<bool, QXColorRef> QXSecurityRxAdaptor::tradingState() const {
+    const auto state = [](bool trading) {
+        return std::make_pair(trading, trading ? rxMainColor() : rxInactiveColor());
+    };
+    const auto s = security();
+    if (!s) return {false, rxMainColor()};
+    const RxKinds kinds(*s);
+    if (kinds.futures) {
+        const qint64 contractState = s->future().contractTradingState();
+        return state(contractState == 0 || contractState == 1);
+    }
+    if (s->isHKGreyInTrading()) return state(true);
+    if (QXSecTypeIsNoteOrFCN(s->qx_secType())) return state(false);
+    if (s->qx_secType() == QXSecTypeCC) return state(true);
+    if (kinds.usOption) {
+        if (const std::optional<qint64> session = rxOptionSession(*s))
+            return state(*session != QXTradingSessionMonitor::StatusClosed);
+    }
+    const auto &model = s->stockModel();
+    if (model) {
+        const double now = QXServerTimestampHook()();
+        for (const QList<double> &pair : model->openAndCloseTimeList())
+            if (pair.size() >= 2 && pair[0] <= now && now <= pair[1]) return state(true);
+    }
+    const std::optional<qint64> status = rxPanelStatus(*s);
+    if (!status) return state(false);
+    if (QXCodePredicates::isUSMarketType(s->market()) && (kinds.option || kinds.multiLeg))
+        return state(*status == QXTradingSessionMonitor::StatusRegular);
+    const auto us = s->usStockModel();
+    if (s->qx_market() == QXMarketTypeUS && s->qx_secType() == QXSecTypeSTK && us && us->overnightTrading())
+        return state(true);
+    return state(*status != QXTradingSessionMonitor::StatusClosed);
+}
+
+QXAttributedText QXSecurityRxAdaptor::lastPriceText() const {
+    const Number last = lastPrice();
+    auto [trading, color] = tradingState();
+    const Number pre = preClose();
+    if (trading && pre) color = rxColorWithNumber(rxDifference(last, pre));
+    return attributedText(last ? formattedPrice(last) : std::nullopt, color);
+}
+
+QXAttributedText QXSecurityRxAdaptor::currentPriceText() const {
+    const auto s = security();
+    if (!s) return blankText();
+    const RxKinds kinds(*s);
+    if (!kinds.option && !kinds.multiLeg) return lastPriceText();
+    // Options and combinations show their mark price at the record's price precision.
+    auto [trading, color] = tradingState();
+    const Number mark = markChange();
+    if (trading && mark) color = rxColorWithNumber(mark);
+    const Number current = currentPrice();
+    return attributedText(current ? formattedPrice(current) : std::nullopt, color);
+}
+
+QXAttributedText QXSecurityRxAdaptor::changeText() const {
+    const Number last = lastPrice();
+    const Number pre = preClose();
+    return attributedText(formattedChange(last, pre), rxColorWithNumber(rxDifference(last, pre)));
+}
+
+QXAttributedText QXSecurityRxAdaptor::changeRatioText() const {
+    const Number ratio = changeRatio();
+    const QXColorRef color = ratio ? rxColorWithNumber(rxDifference(lastPrice(), preClose())) : rxMainColor();
+    const Text text =
+        ratio ? Text(QXNumberFormatter::formatePercentNumber(qx::Number(*ratio), true)) : std::nullopt;
+    return attributedText(text, color);
+}
+
+QXAttributedText QXSecurityRxAdaptor::quotePriceText(bool ask) const {
+    const auto s = security();
+    const Text text = s && s->isAskBidEnable() ? formattedPrice(quotePrice(ask)) : std::nullopt;
+    return attributedText(text, tradingState().second);
+}
+
+QXAttributedText QXSecurityRxAdaptor::quoteSizeText(bool ask) const {
+    const auto s = security();
+    Text text;
+    const Number size = quoteSize(ask);
+    if (s && s->isAskBidEnable() && size && !size->isZero()) {
+        if (size->abs() <= qx::Decimal(10000))
+            text = QXNumberFormatter::groupFormateNumber(qx::Number(*size));
+        else
+            text = QXNumberFormatter::groupCompressFormateNumber(qx::Number(*size), 2, true);
+    }
+    return attributedText(text, tradingState().second);
+}
+
+QXAttributedText QXSecurityRxAdaptor::instrumentText() const {
+    return attributedText(displayName(), rxMainColor());
+}
+
+// --- Text streams ---
+
+template <class T, class F>
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::textObservable(const qx::Signal<T> &source, F text) const {
+    const std::weak_ptr<QXSecurity> weak = m_security;
+    return source.map([weak, text](const T &) {
+        const auto s = weak.lock();
+        return s ? (s->rx().*text)() : blankText();
+    });
+}
+
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::lastPriceTextObservable() const {
+    return textObservable(latestPriceObservable(), &QXSecurityRxAdaptor::lastPriceText);
+}
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::currentPriceTextObservable() const {
+    return textObservable(markPriceObservable(), &QXSecurityRxAdaptor::currentPriceText);
+}
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::changeTextObservable() const {
+    return textObservable(qx::combineLatest(latestPriceObservable(), preCloseObservable()),
+                          &QXSecurityRxAdaptor::changeText);
+}
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::changeRatioTextObservable() const {
+    return textObservable(changeRatioObservable(), &QXSecurityRxAdaptor::changeRatioText);
+}
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::askPriceTextObservable() const {
+    return textObservable(askPriceObservable(), &QXSecurityRxAdaptor::askPriceText);
+}
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::bidPriceTextObservable() const {
+    return textObservable(bidPriceObservable(), &QXSecurityRxAdaptor::bidPriceText);
+}
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::askSizeTextObservable() const {
+    return textObservable(askSizeObservable(), &QXSecurityRxAdaptor::askSizeText);
+}
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::bidSizeTextObservable() const {
+    return textObservable(bidSizeObservable(), &QXSecurityRxAdaptor::bidSizeText);
+}
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::instrumentTextObservable() const {
+    return textObservable(optionNameObservable(), &QXSecurityRxAdaptor::instrumentText);
+}
+
+namespace {
+
+// Futures streams carry what the price item holds; their texts read the item at the event.
+RxNumber rxFuturesOr(const std::shared_ptr<QXSecurity> &s, const RxNumber &value,
+                     const QXOptionalDecimal &(QXMarketFullPriceItemModel::*field)() const) {
+    if (s && RxKinds(*s).futures) return ((*s->priceItem()).*field)();
+    return value;
+}
+
+} // namespace
+
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::changeValueTextObservable() const {
+    const std::weak_ptr<QXSecurity> weak = m_security;
+    return qx::combineLatest(latestPriceObservable(), preCloseObservable()).map([weak](const auto &pair) {
+        const auto s = weak.lock();
+        const RxNumber last = rxFuturesOr(s, std::get<0>(pair), &QXMarketFullPriceItemModel::quotesLastPrice);
+        const RxNumber pre = rxFuturesOr(s, std::get<1>(pair), &QXMarketFullPriceItemModel::quotesPreClose);
+        const Text text = s ? s->rx().formattedChange(last, pre) : std::nullopt;
+        const QXColorRef color =
+            rxColorWithNumber(last.value_or(qx::Decimal()) - pre.value_or(qx::Decimal()));
+        return attributedText(text ? text : Text(QStringLiteral("--")), color);
+    });
+}
+
+qx::Signal<QString> QXSecurityRxAdaptor::highTextObservable() const {
+    const std::weak_ptr<QXSecurity> weak = m_security;
+    return highObservable().map([weak](const RxNumber &high) {
+        const auto s = weak.lock();
+        const Text text =
+            s ? s->rx().formattedPrice(rxFuturesOr(s, high, &QXMarketFullPriceItemModel::quotesHigh))
+              : std::nullopt;
+        return text.value_or(QStringLiteral("--"));
+    });
+}
+
+qx::Signal<QXAttributedText> QXSecurityRxAdaptor::highAttributedTextObservable() const {
+    const std::weak_ptr<QXSecurity> weak = m_security;
+    return qx::combineLatest(changeObservable(), highObservable()).map([weak](const auto &pair) {
+        const auto s = weak.lock();
+        if (!s) return blankText();
+        const RxNumber high = rxFuturesOr(s, std::get<1>(pair), &QXMarketFullPriceItemModel::quotesHigh);
+        RxNumber change = std::get<0>(pair);
+        if (RxKinds(*s).futures)
+            change = rxDifference(s->priceItem()->quotesLastPrice(), s->priceItem()->quotesPreClose());
+        return attributedText(s->rx().formattedPrice(high), rxColorWithNumber(change));
+    });
 }

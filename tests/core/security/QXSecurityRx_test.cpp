@@ -2,6 +2,7 @@
 #include "core/models/QXUSStockModel.h"
 #include "core/security/QXKeyPathChain.h"
 #include "core/security/QXSecurity.h"
+#include "core/security/QXSecurityPropertyCache.h"
 #include "core/security/QXSecurityRecords.h"
 #include "core/security/QXSecurityRxAdaptor.h"
 #include "core/security/QXSecurityTestSupport.h"
@@ -248,6 +249,92 @@ TEST(QXSecurityRx, UsStockKeepsEveryDeliveredModelsExtendedHoursPrices) {
     s->updateTimeStamp(s->timestamp() + 1);
     EXPECT_NE(std::find(latest.values.begin(), latest.values.end(), Number(dec("20"))), latest.values.end());
     EXPECT_EQ(latest.values.back(), dec("11"));
+}
+
+// --- Column values and texts ---
+
+QString textOf(const QXAttributedText &t) {
+    return t.text();
+}
+
+TEST(QXSecurityRxTexts, ValuesAndTextsTable) {
+    struct Row {
+        const char *what;
+        const char *latest, *preClose, *ask; // nullptr: none
+        Number change, ratio, askPrice;
+        bool changeBlank, ratioBlank, askBlank;
+    };
+    const std::vector<Row> rows = {
+        {"a rise", "11", "10", "11.1", dec("1"), dec("0.1"), dec("11.1"), false, false, false},
+        {"both zero", "0", "0", "0", dec("0"), std::nullopt, std::nullopt, true, true, true},
+        {"previous close zero", "5", "0", nullptr, dec("5"), std::nullopt, std::nullopt, false, true, true},
+        {"no previous close", "5", nullptr, nullptr, std::nullopt, std::nullopt, std::nullopt, true, true,
+         true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto s = record("HK", "00700", "STK");
+        const auto &m = s->stockModel();
+        m->setLatestPrice(row.latest ? Number(dec(row.latest)) : std::nullopt);
+        m->setPreClose(row.preClose ? Number(dec(row.preClose)) : std::nullopt);
+        m->setAskPrice(row.ask ? Number(dec(row.ask)) : std::nullopt);
+        const QXSecurityRxAdaptor &rx = s->rx();
+        EXPECT_EQ(rx.change(), row.change);
+        EXPECT_EQ(rx.changeRatio(), row.ratio);
+        EXPECT_EQ(rx.askPrice(), row.askPrice);
+        EXPECT_EQ(textOf(rx.changeText()) == QStringLiteral("--"), row.changeBlank);
+        EXPECT_EQ(textOf(rx.changeRatioText()) == QStringLiteral("--"), row.ratioBlank);
+        if (row.ratioBlank) {
+            EXPECT_EQ(rx.changeRatioText(), QXSecurityRxAdaptor::blankText());
+        }
+        EXPECT_EQ(!rx.formattedPrice(rx.askPrice()).has_value(), row.askBlank);
+    }
+}
+
+TEST(QXSecurityRxTexts, ChangeRatioTextAndSizes) {
+    const auto s = record("HK", "00700", "STK");
+    s->stockModel()->setLatestPrice(dec("11"));
+    s->stockModel()->setPreClose(dec("10"));
+    EXPECT_EQ(textOf(s->rx().changeRatioText()), QStringLiteral("+10.00%"));
+    EXPECT_EQ(textOf(s->rx().changeText()), QStringLiteral("+1.000"));
+    // Multi-leg combinations show a price of 0; others show nothing for it.
+    EXPECT_EQ(s->rx().formattedPrice(dec("0")), std::nullopt);
+    const auto combo = record("US", "AAPL|C|P", "MLEG");
+    EXPECT_TRUE(combo->rx().formattedPrice(dec("0")).has_value());
+}
+
+TEST(QXSecurityRxTexts, LastPriceColourFollowsTradingState) {
+    const auto s = record("HK", "00700", "STK");
+    s->stockModel()->setLatestPrice(dec("11"));
+    s->stockModel()->setPreClose(dec("10"));
+    // No session times and no market status: not trading, the inactive colour whatever the change.
+    EXPECT_FALSE(s->rx().tradingState().first);
+    EXPECT_EQ(s->rx().lastPriceText().attributesAt(0).foregroundColor,
+              QXColorRef::theme(QStringLiteral("colors/C1/C103")));
+    const double now = QXServerTimestampHook()();
+    s->stockModel()->setOpenAndCloseTimeList({{now - 1000, now + 60000}});
+    EXPECT_TRUE(s->rx().tradingState().first);
+    EXPECT_EQ(s->rx().lastPriceText().attributesAt(0).foregroundColor,
+              QXQuoteColorRef(QXQuoteColorRole::rise));
+}
+
+TEST(QXSecurityRxTexts, DisplayNames) {
+    QXSecurity unshared(QStringLiteral("HK"), QStringLiteral("00700"), QStringLiteral("STK"));
+    EXPECT_EQ(unshared.rx().displayName(), QStringLiteral("--"));
+    EXPECT_EQ(record("US", "FCN123", "FCN")->rx().displayName(), QStringLiteral("--"));
+    const auto stock = record("HK", "00700", "STK");
+    EXPECT_EQ(QXSecurityDisplayInstrumentSymbol(*stock), stock->stock()->displaySymbol());
+}
+
+TEST(QXSecurityRxTexts, TextStreamsRecomputeOnEachEvent) {
+    const auto s = record("HK", "00700", "STK");
+    s->stockModel()->setLatestPrice(dec("300"));
+    Recorder<QXAttributedText> texts(s->rx().lastPriceTextObservable());
+    ASSERT_TRUE(qx::test::waitUntil([&] { return !texts.values.empty(); }));
+    setLatest(s, "301.5");
+    ASSERT_EQ(texts.values.size(), 2u);
+    EXPECT_EQ(textOf(texts.values.back()), textOf(s->rx().lastPriceText()));
+    EXPECT_NE(textOf(texts.values.front()), textOf(texts.values.back()));
 }
 
 } // namespace
