@@ -8,6 +8,8 @@
 #include "sandbox.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <mutex>
 
 namespace sandbox {
@@ -81,8 +83,25 @@ json boardItems(const std::string &kind) {
     return items;
 }
 
+// Stock notes are each user's own: user id -> note symbol -> record.
 std::mutex g_notesMutex;
-std::map<std::string, json> g_notes;
+std::map<std::string, std::map<std::string, json>> g_notes;
+std::int64_t g_nextNoteId = 1;
+
+// The note owner: the access token's user. False when it has answered 401.
+bool notesUser(const httplib::Request &req, httplib::Response &res, std::string &user) {
+    const TokenCheck token = checkAccessToken(req);
+    if (!token.ok()) {
+        sendJson(res,
+                 {{"ret", 401},
+                  {"error", token.state == TokenCheck::missing ? "unauthorized" : "invalid_token"},
+                  {"error_description", token.reason()}},
+                 401);
+        return false;
+    }
+    user = token.userId;
+    return true;
+}
 std::mutex g_strategiesMutex;
 std::map<std::string, json> g_strategies;
 int g_nextStrategy = 1;
@@ -125,13 +144,36 @@ void installQuoteLists(Context &ctx) {
         }
         listOk(res, {{"items", items}});
     });
+    // Symbol validation: {"items": [{"symbol", "market", "secType", ...}]} answers the known
+    // entries (a market or type given must match) with the service's own symbol. Futures come
+    // back with an empty market, options in the option symbol text ("AAPL 20260116 200 CALL").
+    // An item with the symbol "_sandbox_fail" makes the service fail.
     s.Post(kHq + "/api/global/symbol/validation", [](Req req, Res res) {
         const json body = json::parse(req.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object()) return listInvalid(res, "the body must be an object");
+        if (body.is_discarded() || !body.is_object() || !body.value("items", json()).is_array())
+            return listInvalid(res, "the body needs an \"items\" list");
+        const auto sameCode = [](const std::string &asked, const std::string &known) {
+            return asked.empty() || std::equal(asked.begin(), asked.end(), known.begin(), known.end(),
+                                               [](char a, char b) { return std::toupper(a) == std::toupper(b); });
+        };
         json items = json::array();
-        for (const json &symbol : body.value("symbols", json::array())) {
-            if (symbol.is_string())
-                items.push_back({{"symbol", symbol}, {"valid", Universe::shared().find(symbol.get<std::string>()) != nullptr}});
+        for (const json &item : body["items"]) {
+            if (!item.is_object()) continue;
+            const std::string symbol = item.value("symbol", "");
+            if (symbol == "_sandbox_fail") return listInvalid(res, "validation failure requested");
+            const market::Security *sec = Universe::shared().find(symbol);
+            if (!sec || !sameCode(item.value("market", ""), sec->market) || !sameCode(item.value("secType", ""), sec->secType))
+                continue;
+            std::string answered = sec->symbol;
+            if (sec->secType == "OPT") {
+                char strike[32];
+                std::snprintf(strike, sizeof strike, "%g", sec->strike);
+                answered = sec->underlying + " " + sec->expiry + " " + strike + " " + sec->right;
+            }
+            items.push_back({{"symbol", answered},
+                             {"market", sec->secType == "FUT" ? "" : sec->market},
+                             {"secType", sec->secType},
+                             {"quarnSymbol", "Q." + sec->market + "." + sec->symbol}});
         }
         listOk(res, {{"data", {{"items", items}}}});
     });
@@ -326,22 +368,36 @@ void installQuoteLists(Context &ctx) {
     });
 
     // Stock notes and usage tracking.
-    s.Get(kHq + "/api/symbol/remark", [](Req, Res res) {
+    s.Get(kHq + "/api/symbol/remark", [](Req req, Res res) {
+        std::string user;
+        if (!notesUser(req, res, user)) return;
         std::lock_guard lock(g_notesMutex);
         json items = json::array();
-        for (const auto &[symbol, note] : g_notes) items.push_back(note);
+        for (const auto &[symbol, note] : g_notes[user]) items.push_back(note);
         listOk(res, {{"data", {{"items", items}}}});
     });
     s.Post(kHq + "/api/symbol/remark", [](Req req, Res res) {
+        std::string user;
+        if (!notesUser(req, res, user)) return;
         const json body = json::parse(req.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object() || body.value("name", "").empty()) return listInvalid(res, "name is required");
+        if (body.is_discarded() || !body.is_object() || !body.value("name", json()).is_string() ||
+            body["name"].get<std::string>().empty())
+            return listInvalid(res, "name is required");
+        const auto text = [&body](const char *key) {
+            return body.value(key, json()).is_string() ? body[key].get<std::string>() : std::string();
+        };
         std::lock_guard lock(g_notesMutex);
-        g_notes[body["name"]] = {{"name", body["name"]}, {"alias_name", body.value("alias_name", "")}, {"store", body.value("store", "")}};
-        listOk(res, {{"item", g_notes[body["name"]]}});
+        const std::string name = body["name"];
+        json &note = g_notes[user][name];
+        const json id = note.is_object() ? note["id"] : json(g_nextNoteId++);
+        note = {{"id", id}, {"name", name}, {"alias_name", text("alias_name")}, {"store", text("store")}};
+        listOk(res, {{"item", note}});
     });
     s.Delete(kHq + "/api/symbol/remark", [](Req req, Res res) {
+        std::string user;
+        if (!notesUser(req, res, user)) return;
         std::lock_guard lock(g_notesMutex);
-        g_notes.erase(req.get_param_value("name"));
+        g_notes[user].erase(req.get_param_value("name"));
         listOk(res, json::object());
     });
     s.Post(kHq + "/log", [](Req req, Res res) {

@@ -4,6 +4,7 @@
 #include "core/security/QXSecurity.h"
 #include "core/utilities/QXI18nIDKey.h"
 #include "data/loop/QXApplication.h"
+#include "data/loop/QXModelWorkHooks.h"
 #include "data/loop/QXTimeManager.h"
 #include "net/http/QXHTTPProviders.h"
 
@@ -15,4 +16,5 @@ void installDataHooks() {
         const auto user = QXApplication::sharedApplication()->userCore();
         return user ? user->userInfo()->i18nItems() : std::nullopt;
     });
+    installModelWorkHooks();
 }

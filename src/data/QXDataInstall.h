@@ -5,6 +5,8 @@
 //     application core or user core exists; asking never makes the application core).
 //   QXI18nItemsHook → the regional switches of the current user's record (nothing without a
 //     user core).
+//   installModelWorkHooks() (data/loop/QXModelWorkHooks.h): the futures exchanges' hourly
+//     refresh and the batch detail fetcher's detail requests.
 // Idempotent.
 #pragma once
 

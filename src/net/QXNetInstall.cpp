@@ -2,7 +2,9 @@
 
 #include "core/persistence/QXI18nModel.h"
 #include "net/http/QXRequestParam.h"
+#include "net/services/QXModelServiceHooks.h"
 
 void installNetHooks() {
     QXI18nModel::resetI18nParamsHook().set(&QXRequestParam::resetI18nParams);
+    installModelServiceHooks();
 }

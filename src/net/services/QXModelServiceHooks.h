@@ -1,0 +1,7 @@
+// The model layer's short-lived network workers reach their services here:
+//   QXSymbolValidationRequestHook → QXStockEngine::validationSymbolsWithParams({"items": …});
+//   QXFuturesExchangesFetchHook → QXContractEngine::fetchAllExchanges()'s signal.
+// Called by installNetHooks(); idempotent.
+#pragma once
+
+void installModelServiceHooks();
