@@ -92,7 +92,6 @@ public:
     Text formattedChange(const Number &lastPrice, const Number &preClose) const;
     // Never none: "--" when there is nothing to show.
     QString displayName() const;
-    Text legsDescription() const;
 
     // --- Coloured texts ---
 
