@@ -31,6 +31,8 @@ class QXNZStockModel;
 class QXCCStockModel;
 class QXBondStockModel;
 class QXBondYieldStockModel;
+class QXComboStrategyModel;
+class QXSecurityTradeModelProtocol;
 
 // What a view hears about a record it shows. Every method is optional. Monitors are held weakly
 // and told on the main thread.
@@ -341,6 +343,59 @@ public:
     QString displaySymbolName() const { return displaySymbolName(std::nullopt); }
     QString noteDisplaySymbolName() const { return displaySymbolName(noteAlias()); }
 
+    // --- Multi-leg legs and combinations ---
+
+    // The stock's legs; empty for a single instrument.
+    const QList<QXMLegStockModelPtr> &legs() const;
+    // The legs' records from the registry, in leg order (asked again while none are held).
+    const QList<std::shared_ptr<QXSecurity>> &securityLegs() const;
+    // Security-type code of a leg ("OPT", "STK", ...) -> the legs of that type, in leg order;
+    // grouped once, on first read.
+    const QMap<QString, QList<QXMLegStockModelPtr>> &legsMap() const;
+    const QMap<QString, QList<std::shared_ptr<QXSecurity>>> &securityLegsMap() const;
+    // Nothing for a record that is not a combination; the legs of a type (none for a blank type).
+    std::optional<QList<QXMLegStockModelPtr>> legsFromSecType(const QString &secType) const;
+    // The legs of each type in the order of the list; nothing when none is found.
+    std::optional<QList<QXMLegStockModelPtr>> legsFromSecTypes(const QStringList &secTypes) const;
+    std::optional<QList<std::shared_ptr<QXSecurity>>> securityLegsFromSecType(const QString &secType) const;
+    // The registry's record of the combination with every side reversed.
+    std::shared_ptr<QXSecurity> reversedMLEGSecurity() const;
+    // The combination's strategy, once its multi-leg option model has one.
+    std::shared_ptr<QXComboStrategyModel> comboStrategy() const;
+    // The one-line name (displayMLEGName), kept once there is one.
+    QString mlegCustomizedName() const;
+
+    // Names composed from the legs (QXStockModelMLEGNames); null when there is none.
+    // "<Chinese name> <name>" of the shared record.
+    QString displayMLEGName() const;
+    // The adaptor's name (when it has one) stands for symbol and strategy.
+    QString displayMLEGNameWithStrategy(const QString &strategy) const;
+    QString displayMLEGNameWithComboType(qint64 comboType) const;
+    // The stock's combo type (1 options only, 2 with a stock leg); 0 for other records.
+    quint64 customOptionComboType() const;
+    // Combinations with a stock leg: the stock's multiplier, else the contract size.
+    QXOptionalDecimal optionMultiplier() const;
+
+    // Trading prices, from the ticket's trade model (QXSecurityTradeModelHook), made on first use.
+    std::shared_ptr<QXSecurityTradeModelProtocol> trade() const;
+    QXOptionalDecimal tradeLatestPriceNumber() const;
+    // "0" while the trade model has none.
+    QString tradeLatestPrice() const;
+    QString qx_askPriceText() const;
+    QString qx_bidPriceText() const;
+    // A combination's price for side 0 or 1; nothing for other records.
+    QXOptionalDecimal qx_comboSidePrice(qint64 side) const;
+
+private:
+    mutable QList<std::shared_ptr<QXSecurity>> m_securityLegs;
+    mutable std::optional<QMap<QString, QList<QXMLegStockModelPtr>>> m_legsMap;
+    mutable std::optional<QMap<QString, QList<std::shared_ptr<QXSecurity>>>> m_securityLegsMap;
+    mutable std::shared_ptr<QXSecurity> m_reversedMLEGSecurity;
+    mutable std::shared_ptr<QXComboStrategyModel> m_comboStrategy;
+    mutable std::optional<QString> m_mlegCustomizedName;
+    mutable std::shared_ptr<QXSecurityTradeModelProtocol> m_trade;
+
+public:
     // --- Reactive adaptor ---
     class QXSecurityRxAdaptor &rx() const; // made on first use, kept for the record's life
 

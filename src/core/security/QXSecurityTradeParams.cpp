@@ -7,6 +7,7 @@
 #include "core/models/QXUSStockModel.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
+#include "core/security/QXSecurityTradeModelProtocol.h"
 #include "core/trading/QXFuturesContractModel.h"
 
 namespace qx_trade_params_detail {
@@ -146,4 +147,55 @@ bool QXSecurity::supportDisplayTimeOfTransactionWithOrderType(qint64 orderType, 
             return displayType == 0 && !p.ibTradeAccount && (supportAllTypes || orderType == 2);
     }
     return false;
+}
+
+// --- Trading prices (the ticket's trade model) ---
+
+QXHook<std::shared_ptr<QXSecurityTradeModelProtocol>(const std::shared_ptr<QXSecurity> &)> &
+QXSecurityTradeModelHook() {
+    static QXHook<std::shared_ptr<QXSecurityTradeModelProtocol>(const std::shared_ptr<QXSecurity> &)> hook(
+        [](const std::shared_ptr<QXSecurity> &) { return std::shared_ptr<QXSecurityTradeModelProtocol>(); });
+    return hook;
+}
+
+std::shared_ptr<QXSecurityTradeModelProtocol> QXSecurity::trade() const {
+    // Asked again while the ticket's features have not installed the factory.
+    if (!m_trade)
+        if (const auto self = std::const_pointer_cast<QXSecurity>(weak_from_this().lock()))
+            m_trade = QXSecurityTradeModelHook()(self);
+    return m_trade;
+}
+
+namespace qx_trade_params_detail {
+
+QString priceTextOrZero(const QString &text) {
+    return text.isEmpty() ? QStringLiteral("0") : text;
+}
+
+} // namespace qx_trade_params_detail
+
+QXOptionalDecimal QXSecurity::tradeLatestPriceNumber() const {
+    const auto model = trade();
+    return model ? model->tradeLatestPriceNumber() : std::nullopt;
+}
+
+QString QXSecurity::tradeLatestPrice() const {
+    const auto model = trade();
+    return qx_trade_params_detail::priceTextOrZero(model ? model->tradeLatestPrice() : QString());
+}
+
+QString QXSecurity::qx_askPriceText() const {
+    const auto model = trade();
+    return qx_trade_params_detail::priceTextOrZero(model ? model->askPriceText() : QString());
+}
+
+QString QXSecurity::qx_bidPriceText() const {
+    const auto model = trade();
+    return qx_trade_params_detail::priceTextOrZero(model ? model->bidPriceText() : QString());
+}
+
+QXOptionalDecimal QXSecurity::qx_comboSidePrice(qint64 side) const {
+    if (m_qxSecType != QXSecTypeMLEG || (side != 0 && side != 1)) return std::nullopt;
+    const auto model = trade();
+    return model ? model->comboSidePrice(side) : std::nullopt;
 }
