@@ -5,6 +5,7 @@
 #include "core/models/QXMLegStockModel.h"
 #include "core/models/QXQuotesUtil.h"
 #include "core/models/QXUSStockModel.h"
+#include "core/security/QXComboStrategyModel.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
 #include "core/security/QXSecurityTradeModelProtocol.h"
@@ -47,8 +48,8 @@ QVariantMap QXSecurity::tradeParams() const {
         for (const QXMLegStockModelPtr &leg : m_stock->legs())
             contracts.append(leg->tradeParams());
         params.insert(QStringLiteral("contracts"), contracts);
-        if (const auto mleg = mlegOptionModel(); mleg && !mleg->strategy().isEmpty())
-            params.insert(QStringLiteral("combo_type"), mleg->strategy());
+        if (const auto strategy = comboStrategy())
+            params.insert(QStringLiteral("combo_type"), strategy->strategyKey());
         return params;
     }
     addSingleInstrument(*this, params);

@@ -341,10 +341,12 @@ TEST(QXSecurityLegsTest, ComboStrategyWaitsForTheOptionModel) {
     Registry registry;
     const auto record = registry(combination({opt(E1(), "150", "CALL", 0), opt(E1(), "160", "CALL", 1)}));
     EXPECT_FALSE(record->comboStrategy());
+    EXPECT_FALSE(record->tradeParams().contains("combo_type"));
     record->mlegOptionModel()->setStrategy(QStringLiteral("VERTICAL"));
     const auto strategy = record->comboStrategy();
     ASSERT_TRUE(strategy);
     EXPECT_EQ(strategy->strategyKey(), "VERTICAL");
+    EXPECT_EQ(record->tradeParams().value("combo_type"), "VERTICAL");
     record->mlegOptionModel()->setStrategy(QStringLiteral("CUSTOM"));
     EXPECT_EQ(record->comboStrategy(), strategy);
 }
