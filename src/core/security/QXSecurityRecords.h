@@ -7,6 +7,8 @@
 
 class QXFuturesContractModel;
 class QXFuturesContractTradingTimeModel;
+class QXFuturesContractMarketStatusModel;
+class QXFuturesExchangeModel;
 
 // The full futures quote of a contract.
 #define QX_PRICE_ITEM_FIELDS(X)                                                                              \
@@ -121,8 +123,27 @@ public:
     // 0 trading, 1 bidding, 2 otherwise, 3 holiday; 2 while no trading times are known.
     qint64 contractTradingState() const;
 
+    // The contract a main contract refers to now, and over which times (0 when unset).
+    const std::shared_ptr<QXFuturesContractModel> &referContract() const { return m_referContract; }
+    void setReferContract(std::shared_ptr<QXFuturesContractModel> contract) { m_referContract = std::move(contract); }
+    qint64 referStart() const { return m_referStart; }
+    void setReferStart(qint64 start) { m_referStart = start; }
+    qint64 referEnd() const { return m_referEnd; }
+    void setReferEnd(qint64 end) { m_referEnd = end; }
+    const std::shared_ptr<QXFuturesContractMarketStatusModel> &marketStatusModel() const { return m_marketStatusModel; }
+    void setMarketStatusModel(std::shared_ptr<QXFuturesContractMarketStatusModel> model) {
+        m_marketStatusModel = std::move(model);
+    }
+    const std::shared_ptr<QXFuturesExchangeModel> &exchangeModel() const { return m_exchangeModel; }
+    void setExchangeModel(std::shared_ptr<QXFuturesExchangeModel> model) { m_exchangeModel = std::move(model); }
+
 private:
     std::shared_ptr<QXFuturesContractTradingTimeModel> m_contractTradingTime;
     std::shared_ptr<QXFuturesContractModel> m_contractModel;
     QString m_referContractCode;
+    std::shared_ptr<QXFuturesContractModel> m_referContract;
+    qint64 m_referStart = 0;
+    qint64 m_referEnd = 0;
+    std::shared_ptr<QXFuturesContractMarketStatusModel> m_marketStatusModel;
+    std::shared_ptr<QXFuturesExchangeModel> m_exchangeModel;
 };
