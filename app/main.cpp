@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/power_events_system.h"
 #include "platform/settings.h"
+#include "terminal/watchlist/data/QXStockNoteStore.h"
 #include "ui/QXUiInstall.h"
 
 #include <QApplication>
@@ -91,6 +92,7 @@ int main(int argc, char *argv[]) {
     installDataHooks();
     installDiagnosticsHooks();
     installUiHooks();
+    installStockNoteHooks();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("QuarnTrade desktop trading terminal"));
