@@ -280,6 +280,201 @@ public:
     QString stringMaturityDate() const;
     QString stringRemainYears() const;
     QString stringIssueSize() const;
+    // Futures price forms in the contract's own format; a change carries its sign.
+    QString displayFutPrice(const QXOptionalDecimal &value) const;
+    QString displayFutChange(const QXOptionalDecimal &value) const;
+    // The underlying label of an option chain: US stocks their symbol, HK stocks their name;
+    // null for others.
+    QString displayNameForChainStk() const;
+    // The title of a chart.
+    QString stringSymbolForChart() const;
+    QString stringOddLotBidPrice() const;
+    QString stringOddLotAskPrice() const;
+    QString stringOddLotBidSize() const;
+    QString stringOddLotAskSize() const;
+    QString stringPreMarkPrice() const;
+    QString stringPreMidPrice() const;
+    QString stringFiveDayClose() const;
+    QString stringTwentyDayClose() const;
+    QString stringPrevYearClose() const;
+    QString stringMonthHigh() const;
+    QString stringMonthLow() const;
+    QString stringHourTradePrePrice() const;
+    QString stringHourTradeAftPrice() const;
+    QString stringHourTradeNewPrePrice() const;
+    QString stringHourTradeNewAftPrice() const;
+    QString stringDividePrice() const;
+    QString stringIssuePrice() const;
+    QString stringParValue() const;
+    QString stringChange5Day() const;
+    QString stringChange20Day() const;
+    QString stringChangeYTD() const;
+    QString stringChangeRate5Day() const;
+    QString stringChangeRate20Day() const;
+    QString stringChangeRateWTD() const;
+    QString stringChangeRateMTD() const;
+    QString stringChangeRateQTD() const;
+    QString stringChangeRateYTD() const;
+    QString stringImpliedVol() const;
+    QString stringImpliedVolPercentile() const;
+    QString stringMinPurchaseAmount() const;
+    QString stringAccruedInterest() const;
+    QString stringMacDuration() const;
+    QString stringModDuration() const;
+    QString stringConvexity() const;
+    QString stringExchangeMarketSize() const;
+    QString stringBidvol() const;
+    QString stringAskvol() const;
+    // The texts below may be null (no such value for the record); display values show "--".
+    QString stringPbRate() const;
+    QString stringRoe() const;
+    QString stringRoa() const;
+    QString stringTradeService() const;
+    QString stringEarningDate() const;
+    // Futures only.
+    QString stringNewvol() const;
+    QString stringPosition() const;
+    QString stringDayAddPosition() const;
+    QString stringPreSettlement() const;
+    QString stringLimitUp() const;
+    QString stringLimitDown() const;
+    QString stringFirstNoticeDate() const;
+    // Futures and bonds.
+    QString stringLastTradingDate() const;
+    QString stringIssueDate() const;
+
+    // --- Display values ---
+    //
+    // A column's display value is its cache record: the same record on every call, refilled in
+    // place, its texts rebuilt only when an input changed or the grouping setting did. It lives
+    // as long as the record's adaptor. Null for a futures record whose contract details have not
+    // arrived (the session prices excepted). Main thread only.
+
+    // Prices coloured against the previous close.
+    QXSecurityDisplayProtocol *displayLastPrice();
+    QXSecurityDisplayProtocol *displayOpen();
+    QXSecurityDisplayProtocol *displayHigh();
+    QXSecurityDisplayProtocol *displayLow();
+    QXSecurityDisplayProtocol *displayBidPrice();
+    QXSecurityDisplayProtocol *displayAskPrice();
+    QXSecurityDisplayProtocol *displayOddLotBidPrice();
+    QXSecurityDisplayProtocol *displayOddLotAskPrice();
+    QXSecurityDisplayProtocol *displayGreyLastPrice();
+    // Signed values coloured by their sign.
+    QXSecurityDisplayProtocol *displayChange();
+    QXSecurityDisplayProtocol *displayChangeRate();
+    QXSecurityDisplayProtocol *displayChangeRate5Min();
+    QXSecurityDisplayProtocol *displayChange5Day();
+    QXSecurityDisplayProtocol *displayChange20Day();
+    QXSecurityDisplayProtocol *displayChangeYTD();
+    QXSecurityDisplayProtocol *displayChangeRate5Day();
+    QXSecurityDisplayProtocol *displayChangeRate20Day();
+    QXSecurityDisplayProtocol *displayChangeRateWTD();
+    QXSecurityDisplayProtocol *displayChangeRateMTD();
+    QXSecurityDisplayProtocol *displayChangeRateQTD();
+    QXSecurityDisplayProtocol *displayChangeRateYTD();
+    QXSecurityDisplayProtocol *displayGreyChange();
+    QXSecurityDisplayProtocol *displayGreyChangeRate();
+    // Plain numbers, never coloured.
+    QXSecurityDisplayProtocol *displayPreClose();
+    QXSecurityDisplayProtocol *displayVolume();
+    QXSecurityDisplayProtocol *displayAmount();
+    QXSecurityDisplayProtocol *displayAskSize();
+    QXSecurityDisplayProtocol *displayBidSize();
+    QXSecurityDisplayProtocol *displayOddLotAskSize();
+    QXSecurityDisplayProtocol *displayOddLotBidSize();
+    QXSecurityDisplayProtocol *displayNewvol();
+    QXSecurityDisplayProtocol *displayBidvol();
+    QXSecurityDisplayProtocol *displayAskvol();
+    QXSecurityDisplayProtocol *displayTurnoverRate();
+    QXSecurityDisplayProtocol *displayAmplitude();
+    QXSecurityDisplayProtocol *displayWeek52High();
+    QXSecurityDisplayProtocol *displayWeek52Low();
+    QXSecurityDisplayProtocol *displayMonthHigh();
+    QXSecurityDisplayProtocol *displayMonthLow();
+    QXSecurityDisplayProtocol *displayFiveDayClose();
+    QXSecurityDisplayProtocol *displayTwentyDayClose();
+    QXSecurityDisplayProtocol *displayPrevYearClose();
+    QXSecurityDisplayProtocol *displayCommittee();
+    QXSecurityDisplayProtocol *displayVolumeRatio();
+    QXSecurityDisplayProtocol *displayExchangeMarketSize();
+    QXSecurityDisplayProtocol *displayMarkPrice();
+    QXSecurityDisplayProtocol *displayPreMarkPrice();
+    QXSecurityDisplayProtocol *displayMarkChange();
+    QXSecurityDisplayProtocol *displayMarkChangeRate();
+    QXSecurityDisplayProtocol *displayMidPrice();
+    QXSecurityDisplayProtocol *displayPreMidPrice();
+    QXSecurityDisplayProtocol *displayMidChange();
+    QXSecurityDisplayProtocol *displayMidChangeRate();
+    QXSecurityDisplayProtocol *displayPosition();
+    QXSecurityDisplayProtocol *displayPreSettlement();
+    QXSecurityDisplayProtocol *displayDayAddPosition();
+    QXSecurityDisplayProtocol *displayLimitUp();
+    QXSecurityDisplayProtocol *displayLimitDown();
+    QXSecurityDisplayProtocol *displayMarketValue();
+    QXSecurityDisplayProtocol *displayFloatMarketValue();
+    QXSecurityDisplayProtocol *displayShares();
+    QXSecurityDisplayProtocol *displayFloatShares();
+    QXSecurityDisplayProtocol *displayPbRate();
+    QXSecurityDisplayProtocol *displayDividePrice();
+    QXSecurityDisplayProtocol *displayDivideRate();
+    QXSecurityDisplayProtocol *displayRoe();
+    QXSecurityDisplayProtocol *displayRoa();
+    QXSecurityDisplayProtocol *displayEpsTTM();
+    QXSecurityDisplayProtocol *displayEpsLYR();
+    QXSecurityDisplayProtocol *displayPeRateTTM();
+    QXSecurityDisplayProtocol *displayPeRateLYR();
+    QXSecurityDisplayProtocol *displayImpliedVol();
+    QXSecurityDisplayProtocol *displayImpliedVolPercentile();
+    QXSecurityDisplayProtocol *displayIPOPrice();
+    QXSecurityDisplayProtocol *displayYtm();
+    QXSecurityDisplayProtocol *displayAskYield();
+    QXSecurityDisplayProtocol *displayBidYield();
+    QXSecurityDisplayProtocol *displayCouponDate();
+    QXSecurityDisplayProtocol *displayCouponRate();
+    QXSecurityDisplayProtocol *displayMaturityDate();
+    QXSecurityDisplayProtocol *displayIssuePrice();
+    QXSecurityDisplayProtocol *displayMinPurchaseAmount();
+    QXSecurityDisplayProtocol *displayRemainYears();
+    QXSecurityDisplayProtocol *displayAccruedInterest();
+    QXSecurityDisplayProtocol *displayMacDuration();
+    QXSecurityDisplayProtocol *displayModDuration();
+    QXSecurityDisplayProtocol *displayConvexity();
+    QXSecurityDisplayProtocol *displayParValue();
+    QXSecurityDisplayProtocol *displayIssueSize();
+    QXSecurityDisplayProtocol *displayIssueDate();
+    // Texts compared as texts.
+    QXSecurityDisplayProtocol *displayLastTradingDate();
+    QXSecurityDisplayProtocol *displayFirstNoticeDate();
+    QXSecurityDisplayProtocol *displayTradeService();
+    QXSecurityDisplayProtocol *displayEarningDate();
+
+    // Extended hours: the additional session's price against the regular latest price, the
+    // pre-market and after-hours snapshots against their own previous close.
+    QXSecurityDisplayProtocol *displayHourTradePrePrice();
+    QXSecurityDisplayProtocol *displayHourTradeAftPrice();
+    QXSecurityDisplayProtocol *displayHourTradeNewPrePrice();
+    QXSecurityDisplayProtocol *displayHourTradeNewAftPrice();
+    QXSecurityDisplayProtocol *displayHourTradeNewPreChangeRate();
+    QXSecurityDisplayProtocol *displayHourTradeNewAftChangeRate();
+    // The additional and overnight sessions; each last price has a display and a numeric form
+    // (no grouping) with a record of its own.
+    QXSecurityDisplayProtocol *displayAdditionalLastPrice() { return getAdditionalLastPriceAsDisplay(true); }
+    QXSecurityDisplayProtocol *numericAdditionalLastPrice() { return getAdditionalLastPriceAsDisplay(false); }
+    QXSecurityDisplayProtocol *displayAdditionalPreClose();
+    QXSecurityDisplayProtocol *displayAdditionalChange();
+    QXSecurityDisplayProtocol *displayAdditionalChangeRate();
+    QXSecurityDisplayProtocol *displayOvernightLastPrice() { return getOvernightLastPriceAsDisplay(true); }
+    QXSecurityDisplayProtocol *numericOvernightLastPrice() { return getOvernightLastPriceAsDisplay(false); }
+    QXSecurityDisplayProtocol *displayOvernightPreClose();
+    QXSecurityDisplayProtocol *displayOvernightChange();
+    QXSecurityDisplayProtocol *displayOvernightChangeRate();
+    QXSecurityDisplayProtocol *getAdditionalLastPriceAsDisplay(bool asDisplay);
+    QXSecurityDisplayProtocol *getOvernightLastPriceAsDisplay(bool asDisplay);
+    // The localized label of the current additional session, of the overnight session; null
+    // for none.
+    QString displayAdditionalState() const;
+    QString displayOvernightState() const;
 
     // --- Display cache ---
 

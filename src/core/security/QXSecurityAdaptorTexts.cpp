@@ -8,6 +8,7 @@
 #include "core/models/QXUSOptionModel.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXDateExtension.h"
 #include "core/utilities/QXLanguageUtil.h"
@@ -124,7 +125,8 @@ QString QXSecurityAdaptor::priceText(const QXOptionalDecimal &value) const {
 QString QXSecurityAdaptor::changeText(const QXOptionalDecimal &current, const QXOptionalDecimal &base,
                                       const QXOptionalDecimal &change) const {
     if (!isValidPrice(current) || !isValidPrice(base)) return qx_adaptor_text_detail::placeholder();
-    return displayStockChange(change);
+    const auto s = security();
+    return s && s->qx_secType() == QXSecTypeFUT ? displayFutChange(change) : displayStockChange(change);
 }
 
 QString QXSecurityAdaptor::rateText(const QXOptionalDecimal &current, const QXOptionalDecimal &base,
@@ -249,26 +251,38 @@ QString QXSecurityAdaptor::stringTradeCurrency() const {
 
 // --- Column texts ---
 
+namespace qx_adaptor_text_detail {
+bool isFutures(const QXSecurityAdaptor &adaptor) {
+    const auto s = adaptor.security();
+    return s && s->qx_secType() == QXSecTypeFUT;
+}
+// Futures write the price item's prices in their contract's own form.
+QString quotePriceText(const QXSecurityAdaptor &adaptor, const D &value) {
+    if (!adaptor.isValidPrice(value)) return placeholder();
+    return isFutures(adaptor) ? adaptor.displayFutPrice(value) : adaptor.displayStockPrice(value);
+}
+} // namespace qx_adaptor_text_detail
+
 QString QXSecurityAdaptor::stringLastPrice() const {
-    return priceText(quotesLastPrice());
+    return qx_adaptor_text_detail::quotePriceText(*this, quotesLastPrice());
 }
 QString QXSecurityAdaptor::stringOpen() const {
-    return priceText(quotesOpen());
+    return qx_adaptor_text_detail::quotePriceText(*this, quotesOpen());
 }
 QString QXSecurityAdaptor::stringPreClose() const {
-    return priceText(quotesPreClose());
+    return qx_adaptor_text_detail::quotePriceText(*this, quotesPreClose());
 }
 QString QXSecurityAdaptor::stringHigh() const {
-    return priceText(quotesHigh());
+    return qx_adaptor_text_detail::quotePriceText(*this, quotesHigh());
 }
 QString QXSecurityAdaptor::stringLow() const {
-    return priceText(quotesLow());
+    return qx_adaptor_text_detail::quotePriceText(*this, quotesLow());
 }
 QString QXSecurityAdaptor::stringBidPrice() const {
-    return priceText(quotesBidPrice());
+    return qx_adaptor_text_detail::quotePriceText(*this, quotesBidPrice());
 }
 QString QXSecurityAdaptor::stringAskPrice() const {
-    return priceText(quotesAskPrice());
+    return qx_adaptor_text_detail::quotePriceText(*this, quotesAskPrice());
 }
 QString QXSecurityAdaptor::stringMarkPrice() const {
     return priceText(quotesMarkPrice());
@@ -457,4 +471,299 @@ QString QXSecurityAdaptor::stringMaturityDate() const {
     const auto bond = s ? s->bondStockModel() : nullptr;
     if (!bond || !bond->maturityDate()) return {};
     return dateFormatter(double(bond->maturityDate()->toInt64()), bond->timeZone());
+}
+
+// --- Futures price forms ---
+
+QString QXSecurityAdaptor::displayFutPrice(const QXOptionalDecimal &value) const {
+    const auto s = security();
+    if (!s || !isValidPrice(value)) return qx_adaptor_text_detail::placeholder();
+    const auto &contract = s->future().contractModel();
+    const QString text = contract ? contract->displayForQuotesPrice(value) : QString();
+    return text.isEmpty() ? qx_adaptor_text_detail::placeholder() : text;
+}
+
+QString QXSecurityAdaptor::displayFutChange(const QXOptionalDecimal &value) const {
+    const auto s = security();
+    // No validity test: zero and negative changes are written.
+    if (!s || !value) return qx_adaptor_text_detail::placeholder();
+    const auto &contract = s->future().contractModel();
+    const QString text = contract ? contract->displayForQuotesPrice(value, true) : QString();
+    return text.isEmpty() ? qx_adaptor_text_detail::placeholder() : text;
+}
+
+QString QXSecurityAdaptor::displayNameForChainStk() const {
+    const auto s = security();
+    if (!s || s->qx_secType() != QXSecTypeSTK) return {};
+    if (s->qx_market() == QXMarketTypeUS) return s->symbol();
+    if (s->qx_market() == QXMarketTypeHK) {
+        const auto model = s->stockModel();
+        return model ? model->nameCN() : QString();
+    }
+    return {};
+}
+
+QString QXSecurityAdaptor::stringSymbolForChart() const {
+    const auto s = security();
+    if (!s) return {};
+    const QXSecType type = s->qx_secType();
+    const QXMarketType market = s->qx_market();
+    if (type == QXSecTypeFUT) {
+        const auto &contract = s->future().contractModel();
+        return contract ? contract->name() : QString();
+    }
+    if (type == QXSecTypeOPT || type == QXSecTypeFOPT) {
+        if (market == QXMarketTypeHK) {
+            const auto option = s->optionModel();
+            return option ? option->optionName() : QString();
+        }
+        return QStringLiteral("%1 %2 %3 %4").arg(s->symbol(), s->expiry(), s->strike(), s->right());
+    }
+    if (type == QXSecTypeMLEG) return s->displayMLEGName();
+    if (type == QXSecTypeCC) return stringName();
+    const bool byName = market == QXMarketTypeFOREX || market == QXMarketTypeHK || market == QXMarketTypeUK ||
+                        market == QXMarketTypeSI || market == QXMarketTypeNZ || market == QXMarketTypeAU ||
+                        QXCodePredicates::isAMarketType(s->market()) || type == QXSecTypeBOND ||
+                        type == QXSecTypeBONDYIELD;
+    if (byName) {
+        const auto model = s->stockModel();
+        return model ? model->nameCN() : QString();
+    }
+    const QString bare = QXQuotesUtil::removeSymbolExtension(s->symbol(), s->market(), s->secType());
+    return bare.isEmpty() ? s->symbol() : bare;
+}
+
+// --- Further column texts ---
+
+QString QXSecurityAdaptor::stringOddLotBidPrice() const {
+    return priceText(quotesOddLotBidPrice());
+}
+QString QXSecurityAdaptor::stringOddLotAskPrice() const {
+    return priceText(quotesOddLotAskPrice());
+}
+QString QXSecurityAdaptor::stringPreMarkPrice() const {
+    return priceText(quotesPreMarkPrice());
+}
+QString QXSecurityAdaptor::stringPreMidPrice() const {
+    return priceText(quotesPreMidPrice());
+}
+QString QXSecurityAdaptor::stringFiveDayClose() const {
+    return priceText(quotesFiveDayClose());
+}
+QString QXSecurityAdaptor::stringTwentyDayClose() const {
+    return priceText(quotesTwentyDayClose());
+}
+QString QXSecurityAdaptor::stringPrevYearClose() const {
+    return priceText(quotesPrevYearClose());
+}
+QString QXSecurityAdaptor::stringMonthHigh() const {
+    return priceText(quotesMonthHigh());
+}
+QString QXSecurityAdaptor::stringMonthLow() const {
+    return priceText(quotesMonthLow());
+}
+QString QXSecurityAdaptor::stringHourTradePrePrice() const {
+    return displayStockPrice(quotesHourTradePrePrice());
+}
+QString QXSecurityAdaptor::stringHourTradeAftPrice() const {
+    return displayStockPrice(quotesHourTradeAftPrice());
+}
+QString QXSecurityAdaptor::stringHourTradeNewPrePrice() const {
+    return displayStockPrice(quotesHourTradeNewPrePrice());
+}
+QString QXSecurityAdaptor::stringHourTradeNewAftPrice() const {
+    return displayStockPrice(quotesHourTradeNewAftPrice());
+}
+QString QXSecurityAdaptor::stringDividePrice() const {
+    return displayStockPrice(quotesDividePrice());
+}
+QString QXSecurityAdaptor::stringIssuePrice() const {
+    return displayStockPrice(quotesIssuePrice());
+}
+QString QXSecurityAdaptor::stringParValue() const {
+    return displayStockPrice(quotesParValue());
+}
+
+QString QXSecurityAdaptor::stringChange5Day() const {
+    return changeText(quotesLastPrice(), quotesFiveDayClose(), quotesChange5Day());
+}
+QString QXSecurityAdaptor::stringChange20Day() const {
+    return changeText(quotesLastPrice(), quotesTwentyDayClose(), quotesChange20Day());
+}
+QString QXSecurityAdaptor::stringChangeYTD() const {
+    return changeText(quotesLastPrice(), quotesPrevYearClose(), quotesChangeYTD());
+}
+QString QXSecurityAdaptor::stringChangeRate5Day() const {
+    return rateText(quotesLastPrice(), quotesFiveDayClose(), quotesChangeRate5Day());
+}
+QString QXSecurityAdaptor::stringChangeRate20Day() const {
+    return rateText(quotesLastPrice(), quotesTwentyDayClose(), quotesChangeRate20Day());
+}
+QString QXSecurityAdaptor::stringChangeRateWTD() const {
+    return rateText(quotesLastPrice(), quotesPrevWeekClose(), quotesChangeRateWTD());
+}
+QString QXSecurityAdaptor::stringChangeRateMTD() const {
+    return rateText(quotesLastPrice(), quotesPrevMonthClose(), quotesChangeRateMTD());
+}
+QString QXSecurityAdaptor::stringChangeRateQTD() const {
+    return rateText(quotesLastPrice(), quotesPrevQuarterClose(), quotesChangeRateQTD());
+}
+QString QXSecurityAdaptor::stringChangeRateYTD() const {
+    return rateText(quotesLastPrice(), quotesPrevYearClose(), quotesChangeRateYTD());
+}
+
+QString QXSecurityAdaptor::stringImpliedVol() const {
+    return displayPercent(quotesImpliedVol(), false);
+}
+QString QXSecurityAdaptor::stringImpliedVolPercentile() const {
+    return displayPercent(quotesImpliedVolPercentile(), false);
+}
+QString QXSecurityAdaptor::stringMinPurchaseAmount() const {
+    return displayFloat(quotesMinPurchaseAmount(), 2);
+}
+QString QXSecurityAdaptor::stringAccruedInterest() const {
+    return displayFloat(quotesAccruedInterest(), 3);
+}
+QString QXSecurityAdaptor::stringMacDuration() const {
+    return displayFloat(quotesMacDuration(), 3);
+}
+QString QXSecurityAdaptor::stringModDuration() const {
+    return displayFloat(quotesModDuration(), 3);
+}
+QString QXSecurityAdaptor::stringConvexity() const {
+    return displayFloat(quotesConvexity(), 3);
+}
+QString QXSecurityAdaptor::stringExchangeMarketSize() const {
+    return displayCompress(quotesExchangeMarketSize());
+}
+QString QXSecurityAdaptor::stringBidvol() const {
+    return formatSize(quotesBidvol());
+}
+QString QXSecurityAdaptor::stringAskvol() const {
+    return formatSize(quotesAskvol());
+}
+QString QXSecurityAdaptor::stringOddLotBidSize() const {
+    return formatSize(quotesOddLotBidSize());
+}
+QString QXSecurityAdaptor::stringOddLotAskSize() const {
+    return formatSize(quotesOddLotAskSize());
+}
+
+QString QXSecurityAdaptor::stringPbRate() const {
+    const auto s = security();
+    if (!s) return {};
+    if (s->qx_secType() == QXSecTypePLATE) return displayFloat(quotesPbRate(), 2);
+    if (QXCodePredicates::isAMarketType(s->market())) {
+        const auto a = s->aStockModel();
+        return displayFloat(a ? a->pbRate() : std::nullopt, 2);
+    }
+    const auto &fundamental = s->fundamentalModel();
+    return fundamental ? fundamental->pbRate() : QString();
+}
+
+namespace qx_adaptor_text_detail {
+// The A-share model's text in the A-share markets, the fundamentals' elsewhere; "--" for none.
+template <class A, class F> QString passedOn(const QXSecurity *s, A fromAShare, F fromFundamentals) {
+    if (!s) return placeholder();
+    QString text;
+    if (QXCodePredicates::isAMarketType(s->market())) {
+        if (const auto a = s->aStockModel()) text = fromAShare(*a);
+    } else if (const auto &fundamental = s->fundamentalModel()) {
+        text = fromFundamentals(*fundamental);
+    }
+    return text.isNull() ? placeholder() : text;
+}
+} // namespace qx_adaptor_text_detail
+
+QString QXSecurityAdaptor::stringRoe() const {
+    return qx_adaptor_text_detail::passedOn(
+        security().get(), [](const QXAStockModel &a) { return a.roe(); },
+        [](const QXStockFundamentalModel &f) { return f.roe(); });
+}
+QString QXSecurityAdaptor::stringRoa() const {
+    return qx_adaptor_text_detail::passedOn(
+        security().get(), [](const QXAStockModel &a) { return a.roa(); },
+        [](const QXStockFundamentalModel &f) { return f.roa(); });
+}
+
+QString QXSecurityAdaptor::stringTradeService() const {
+    const auto s = security();
+    return s && s->fundamentalModel() ? s->fundamentalModel()->tradeService() : QString();
+}
+
+QString QXSecurityAdaptor::stringEarningDate() const {
+    const auto s = security();
+    const qint64 date = s && s->fundamentalModel() ? s->fundamentalModel()->earningDate() : 0;
+    if (date == 0) return {};
+    return dateFormatter(double(date), QStringLiteral("Asia/Shanghai"));
+}
+
+namespace qx_adaptor_text_detail {
+// The price item of a futures record; null for others.
+const QXMarketFullPriceItemModel *futuresItem(const QXSecurity *s) {
+    return s && s->qx_secType() == QXSecTypeFUT ? s->priceItem().get() : nullptr;
+}
+QString grouped(const D &value) {
+    if (!value) return placeholder();
+    const QString text = QXNumberFormatter::groupFormateNumber(number(value));
+    return text.isEmpty() ? placeholder() : text;
+}
+} // namespace qx_adaptor_text_detail
+
+QString QXSecurityAdaptor::stringNewvol() const {
+    const auto s = security();
+    const auto *item = qx_adaptor_text_detail::futuresItem(s.get());
+    return item ? qx_adaptor_text_detail::grouped(qx::Decimal(item->newvol())) : QString();
+}
+QString QXSecurityAdaptor::stringPosition() const {
+    const auto s = security();
+    const auto *item = qx_adaptor_text_detail::futuresItem(s.get());
+    return item ? qx_adaptor_text_detail::grouped(qx::Decimal(item->position())) : QString();
+}
+QString QXSecurityAdaptor::stringDayAddPosition() const {
+    const auto s = security();
+    const auto *item = qx_adaptor_text_detail::futuresItem(s.get());
+    return item ? qx_adaptor_text_detail::grouped(item->quotesDayAddPosition()) : QString();
+}
+QString QXSecurityAdaptor::stringPreSettlement() const {
+    const auto s = security();
+    const auto *item = qx_adaptor_text_detail::futuresItem(s.get());
+    return item ? displayFutPrice(item->quotesPreSettlement()) : QString();
+}
+QString QXSecurityAdaptor::stringLimitUp() const {
+    const auto s = security();
+    const auto *item = qx_adaptor_text_detail::futuresItem(s.get());
+    return item ? displayFutPrice(item->quotesLimitUp()) : QString();
+}
+QString QXSecurityAdaptor::stringLimitDown() const {
+    const auto s = security();
+    const auto *item = qx_adaptor_text_detail::futuresItem(s.get());
+    return item ? displayFutPrice(item->quotesLimitDown()) : QString();
+}
+
+QString QXSecurityAdaptor::stringFirstNoticeDate() const {
+    const auto s = security();
+    if (!s || s->qx_secType() != QXSecTypeFUT) return {};
+    const auto &contract = s->future().contractModel();
+    return contract ? dateFormatter(contract->firstNoticeDate()) : QString();
+}
+
+QString QXSecurityAdaptor::stringLastTradingDate() const {
+    const auto s = security();
+    if (!s) return {};
+    if (s->qx_secType() == QXSecTypeFUT) {
+        const auto &contract = s->future().contractModel();
+        return contract ? dateFormatter(contract->lastTradingDate()) : QString();
+    }
+    const auto bond = s->bondStockModel();
+    if (!bond || !bond->lastTradingDate()) return {};
+    return dateFormatter(double(bond->lastTradingDate()->toInt64()), bond->timeZone());
+}
+
+QString QXSecurityAdaptor::stringIssueDate() const {
+    const auto s = security();
+    const auto bond = s ? s->bondStockModel() : nullptr;
+    const QXOptionalDecimal date = quotesIssueDate();
+    if (!bond || !date) return {};
+    return dateFormatter(double(date->toInt64()), bond->timeZone());
 }

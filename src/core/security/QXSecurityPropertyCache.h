@@ -12,10 +12,13 @@
 
 // The colour a display value asks the theme for: neutral ("C101"), rising or falling.
 enum class QXQuoteColorRole : quint8 { neutral, rise, fall };
-// The theme colour of a role ("riseColor", "fallColor", "C101").
+// The theme colour of a role under the user's red/green convention: rising is the red
+// "colors/C2/C203" when the convention is 1 and the green "colors/C2/C204" otherwise, falling
+// the other of the two, neutral "colors/C1/C101".
 QXColorRef QXQuoteColorRef(QXQuoteColorRole role);
 
-// The user's red/green convention (1 rises red, 2 the reverse); the preferences install it.
+// The user's red/green convention (1 rises red, 2 the reverse); by default the preference
+// quoteColor of the signed-in user.
 QXHook<qint64()> &QXQuoteColorPreferenceHook();
 // The user's grouping-separator preference; the preferences install it.
 QXHook<bool()> &QXGroupingSeparatorPreferenceHook();
@@ -25,8 +28,8 @@ class QXSecurityDisplayProtocol {
 public:
     virtual ~QXSecurityDisplayProtocol() = default;
     virtual QXQuoteColorRole textColor() const = 0;
-    virtual QString stringValue() const = 0;
-    virtual std::optional<QXAttributedText> attributedStringValue() = 0;
+    virtual const QString &stringValue() const = 0;
+    virtual const std::optional<QXAttributedText> &attributedStringValue() = 0;
 };
 
 class QXSecurityPropertyCacheModel : public QXBaseModel, public QXSecurityDisplayProtocol {
@@ -37,14 +40,16 @@ public:
     // 0 neutral, 1 rising, 2 falling.
     QXQuoteColorRole textColor() const override;
     // "--" while no text is stored.
-    QString stringValue() const override {
-        return m_stringValue.isNull() ? QStringLiteral("--") : m_stringValue;
-    }
+    const QString &stringValue() const override;
     void setStringValue(const QString &text);
     // Rebuilt with the new colour after a change of the red/green convention.
-    std::optional<QXAttributedText> attributedStringValue() override;
+    const std::optional<QXAttributedText> &attributedStringValue() override;
     void setAttributedStringValue(std::optional<QXAttributedText> text) {
         m_attributedStringValue = std::move(text);
+    }
+    // The paragraph of a table cell: right-aligned, truncated at the tail.
+    static QXParagraphStyle paragraphStyle() {
+        return QXParagraphStyle{QXTextAlignment::right, QXLineBreakMode::byTruncatingTail};
     }
 
     const qx::Value &value1() const { return m_value1; }
@@ -69,9 +74,19 @@ public:
     bool isEqualToCacheValue(const qx::Value &new1, const qx::Value &new2) const {
         return isValueEqualToValue(new1, m_value1) && isValueEqualToValue(new2, m_value2);
     }
+    // The same tests for decimals before they are boxed, so that an unchanged value costs no
+    // allocation and the grouping setting is asked once.
+    bool isEqualToCacheValue(const std::optional<qx::Decimal> &newValue) const;
+    bool isEqualToCacheValue(const std::optional<qx::Decimal> &new1,
+                             const std::optional<qx::Decimal> &new2) const;
     void clearCache();
 
 private:
+    // Equal to a cached decimal; leaves out the grouping test. Nothing for another cached kind.
+    static std::optional<bool> sameDecimal(const std::optional<qx::Decimal> &newValue,
+                                           const qx::Value &cached);
+    bool isGroupingCurrent() const;
+
     QString m_stringValue;
     qx::Value m_value1;
     qx::Value m_value2;
