@@ -6,6 +6,7 @@
 #include "core/models/QXMarketStockModels.h"
 #include "core/models/QXQuotesUtil.h"
 #include "core/models/QXUSOptionModel.h"
+#include "core/security/QXComboStrategyModel.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
 #include "core/trading/QXFuturesContractModel.h"
@@ -159,8 +160,8 @@ QString QXSecurityAdaptor::stringName() const {
         QString first;
         if (s->stock() && !s->stock()->legs().isEmpty()) first = s->stock()->legs().first()->symbol();
         first.remove(QStringLiteral(".hk"), Qt::CaseInsensitive);
-        const auto mleg = s->mlegOptionModel();
-        return first + QLatin1Char(' ') + (mleg ? mleg->strategy() : QString());
+        const auto strategy = s->comboStrategy();
+        return first + QLatin1Char(' ') + (strategy ? strategy->strategy() : QString());
     }
     if (type == QXSecTypeCC) {
         const auto cc = s->ccStockModel();

@@ -1,5 +1,7 @@
 #include "core/models/QXBondStockModel.h"
 #include "core/models/QXHKStockModel.h"
+#include "core/models/QXMLegOptionModel.h"
+#include "core/models/QXMLegStockModel.h"
 #include "core/models/QXMarketStockModels.h"
 #include "core/models/QXUSOptionModel.h"
 #include "core/models/QXUSStockModel.h"
@@ -201,4 +203,19 @@ TEST_F(ColumnTexts, BondsSessionsOptionsAndChartTitles) {
     hk->hkStockModel()->setNameCN(QStringLiteral("TENCENT"));
     EXPECT_EQ(hk->adaptor().displayNameForChainStk(), "TENCENT");
     EXPECT_EQ(hk->adaptor().stringSymbolForChart(), "TENCENT");
+}
+
+TEST_F(ColumnTexts, CombinationsWithoutANameFallBackToTheirFirstLegAndStrategy) {
+    auto leg = std::make_shared<QXMLegStockModel>();
+    leg->setSymbol(QStringLiteral("00700.Hk"));
+    leg->setMarket(QStringLiteral("HK"));
+    leg->setSecType(QStringLiteral("OPT"));
+    auto stock =
+        std::make_shared<QXStockModel>(QStringLiteral("HK"), QStringLiteral("00700"), QStringLiteral("MLEG"));
+    stock->setLegs({leg});
+    const auto combination = QXSecurity::securityWithStock(stock);
+    ASSERT_TRUE(combination->mlegOptionModel());
+    combination->mlegOptionModel()->setStrategy(QStringLiteral("VERTICAL"));
+    EXPECT_EQ(combination->adaptor().stringName(), "00700 VERTICAL");
+    EXPECT_EQ(record("US", "AAPL", "MLEG")->adaptor().stringName(), " ");
 }
