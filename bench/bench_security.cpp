@@ -261,7 +261,7 @@ int main(int argc, char **argv) {
     std::printf("  baseline / updates            %12.2f\n", updates > 0 ? baseline / updates : 0.0);
     const double displayUpdates = rate("BM_SecurityUpdatesWithDisplayValues/iterations:1");
     std::printf("The same, one monitor each reading 10 display values:\n");
-    std::printf("  updates per second            %12.0f (target >= 200000)\n", displayUpdates);
+    std::printf("  updates per second            %12.0f\n", displayUpdates);
     std::printf("  baseline / updates            %12.2f\n",
                 displayUpdates > 0 ? baseline / displayUpdates : 0.0);
     std::printf("  texts / display values        %12.2f (time with display values over time with texts)\n",

@@ -23,12 +23,34 @@ void fillText(QXSecurityPropertyCacheModel &record, const QString &text) {
 }
 
 // The text with the cell's paragraph, and the colour of its state unless neutral.
-void fillColoured(QXSecurityPropertyCacheModel &record, const QString &text) {
-    fillText(record, text);
+// The attribute sets are made once: a cell's paragraph alone, or with the red or the green.
+QXTextAttributes makeCellAttributes(std::optional<QXColorRef> colour) {
     QXTextAttributes attributes;
     attributes.paragraphStyle = QXSecurityPropertyCacheModel::paragraphStyle();
-    if (record.textColorState() != 0) attributes.foregroundColor = QXQuoteColorRef(record.textColor());
-    record.setAttributedStringValue(QXAttributedText(record.stringValue(), attributes));
+    attributes.foregroundColor = std::move(colour);
+    return attributes;
+}
+
+const QXTextAttributes &cellAttributes(const std::optional<QXColorRef> &colour) {
+    static const QXTextAttributes plain = makeCellAttributes(std::nullopt);
+    static const QXTextAttributes red =
+        makeCellAttributes(QXColorRef::theme(QStringLiteral("colors/C2/C203")));
+    static const QXTextAttributes green =
+        makeCellAttributes(QXColorRef::theme(QStringLiteral("colors/C2/C204")));
+    if (!colour) return plain;
+    if (colour == red.foregroundColor) return red;
+    if (colour == green.foregroundColor) return green;
+    static QXTextAttributes other;
+    other = makeCellAttributes(colour);
+    return other;
+}
+
+void fillColoured(QXSecurityPropertyCacheModel &record, const QString &text) {
+    fillText(record, text);
+    const std::optional<QXColorRef> colour =
+        record.textColorState() != 0 ? std::optional<QXColorRef>(QXQuoteColorRef(record.textColor()))
+                                     : std::nullopt;
+    record.setAttributedStringValue(QXAttributedText(record.stringValue(), cellAttributes(colour)));
 }
 
 quint64 stateOf(const D &value, const D &reference) {
