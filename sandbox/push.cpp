@@ -533,6 +533,9 @@ private:
             answer.add_items()->add_items()->set_price(pushPriceOf(symbol, m_seed));
             return envelope(answer);
         }
+        if (!protobuf && path == "/etf/depth" && !symbols.empty()) {
+            if (json depth = etfDepthAnswer(symbols.front()); !depth.is_null()) return depth.dump();
+        }
         // JSON answers: the requested symbols with a price each.
         json items = json::array();
         for (const std::string &s : symbols) items.push_back({{"symbol", s}, {"latestPrice", pushPriceOf(s, m_seed)}});

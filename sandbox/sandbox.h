@@ -108,4 +108,13 @@ httplib::Server::HandlerResponse preRoute(const httplib::Request &req, httplib::
 bool gatewayAllows(const httplib::Request &req, httplib::Response &res);
 json hostTable(const Context &ctx);
 
+// ---- the stock service (services/stock_service.cpp) ---------------------------------------
+// Counts one request that reached the server with `path` (before routing).
+void countRequestPath(const std::string &path);
+// The detail of one of the sandbox's bonds or bond yields; null for any other symbol.
+json bondDetail(const std::string &symbol);
+// The quote envelope of a US ETF's depth, as HTTP and the push gateway answer it; null when the
+// symbol is no US ETF.
+json etfDepthAnswer(const std::string &symbol);
+
 } // namespace sandbox

@@ -288,6 +288,7 @@ const RegisterRoutes registeredGateway("gateway", installGateway);
 } // namespace
 
 httplib::Server::HandlerResponse preRoute(const httplib::Request &req, httplib::Response &res) {
+    countRequestPath(req.path);
     // The dead host of the failover tests: every path under it is not found.
     if (startsWith(req.path, "/dead/")) {
         res.set_header("X-Sandbox-Dead-Host", "1");

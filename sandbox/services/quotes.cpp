@@ -311,7 +311,16 @@ void installQuotes(Context &ctx) {
         perSymbolList(req, res, briefOf);
     });
     s.Post(kService + "/stock_info/detail/global", [](const httplib::Request &req, httplib::Response &res) {
-        perSymbolList(req, res, detailOf);
+        // With "supportBond" the bonds of the stock service are answered too.
+        std::vector<std::string> symbols;
+        if (!symbolsOfBody(req, res, symbols)) return;
+        const bool bonds = req.get_param_value("supportBond") == "true";
+        json items = json::array();
+        for (const std::string &symbol : symbols) {
+            if (const market::Security *sec = Universe::shared().find(symbol)) items.push_back(detailOf(*sec, req));
+            else if (json bond = bonds ? bondDetail(symbol) : json(); !bond.is_null()) items.push_back(bond);
+        }
+        quoteOk(res, {{"items", items}});
     });
     s.Post(kService + "/stock_info/fundamental/all", [](const httplib::Request &req, httplib::Response &res) {
         perSymbolList(req, res, fundamentalOf);
