@@ -1,23 +1,18 @@
 #include "QXBootWindow.h"
 
-#include "core/QXCoreInstall.h"
 #include "core/persistence/QXFileManager.h"
 #include "core/persistence/QXPersistence.h"
 #include "core/persistence/QXPreference.h"
 #include "core/utilities/QXUtilitiesInit.h"
-#include "data/QXDataInstall.h"
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXServerTimeEngineSource.h"
 #include "data/loop/QXTimeManager.h"
-#include "diagnostics/QXDiagnosticsInstall.h"
 #include "diagnostics/logging/QXLogger.h"
-#include "net/QXNetInstall.h"
 #include "net/http/QXDomains.h"
 #include "platform/log.h"
 #include "platform/power_events_system.h"
 #include "platform/settings.h"
-#include "terminal/watchlist/data/QXStockNoteStore.h"
-#include "ui/QXUiInstall.h"
+#include "terminal/QXTerminalInstall.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -87,12 +82,7 @@ int main(int argc, char *argv[]) {
     utilitiesInit();
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Each area wires the hooks and registries it provides, in layer order.
-    installCoreHooks();
-    installNetHooks();
-    installDataHooks();
-    installDiagnosticsHooks();
-    installUiHooks();
-    installStockNoteHooks();
+    installApplicationHooks();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("QuarnTrade desktop trading terminal"));

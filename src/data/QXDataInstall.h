@@ -7,6 +7,17 @@
 //     user core).
 //   installModelWorkHooks() (data/loop/QXModelWorkHooks.h): the futures exchanges' hourly
 //     refresh and the batch detail fetcher's detail requests.
+//   QXQuotePermissionsHook, QXOptionQuoteDelayHook → the user core's sign-in record (Hong Kong
+//     real time and option delay, A-share and Australian levels) and the account record
+//     (institution login, broker-linked, virtual and contra accounts); other levels keep their
+//     defaults until the record carries them.
+//   QXTools::isContraNatureAccount, QXTradingHooks::currentTradeAccountType/currentAccountId,
+//     QXServiceProviders::currentAccountID → the account record (QXAccountUserInfo::current()).
+//   QXServiceProviders::marketBond → the regional item "marketBond".
+//   QXMarketPanelStateHook, QXTradingSessionMonitor::panelStatusOfSecurity → the user core's
+//     market status records (none for a market whose status was never set).
+//   QXTradingHooks::securityWithStock/isTradeUnsupported,
+//     QXServiceProviders::needsManualRefresh → the quotes core's records.
 // Idempotent.
 #pragma once
 

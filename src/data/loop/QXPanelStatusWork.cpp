@@ -14,6 +14,13 @@ QXPanelStatusModel QXPanelStatusWork::statusOfMarket(const QString &market) cons
     return m_models.value(panelKeyOfMarket(market));
 }
 
+std::optional<QXPanelStatusModel> QXPanelStatusWork::recordOfMarket(const QString &market) const {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_models.constFind(panelKeyOfMarket(market));
+    if (it == m_models.constEnd()) return std::nullopt;
+    return it.value();
+}
+
 QXPanelStatusModel QXPanelStatusWork::panelStatusOfSecurity(const QXSecurity &security) const {
     return statusOfMarket(security.market());
 }

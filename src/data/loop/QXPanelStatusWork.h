@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <mutex>
+#include <optional>
 
 struct QXPanelStatusModel {
     bool canLoop = true;
@@ -34,6 +35,8 @@ class QXPanelStatusWork : public QXCoreWork {
 public:
     // The market keys: "US", "UK", "HK", "CN", "SI", "AU", "NZ".
     QXPanelStatusModel statusOfMarket(const QString &market) const;
+    // The record of the market as last set; none before the market's status has been set.
+    std::optional<QXPanelStatusModel> recordOfMarket(const QString &market) const;
     // The model that applies to the security (A-shares read "CN"); defaults for other markets.
     QXPanelStatusModel panelStatusOfSecurity(const QXSecurity &security) const;
     // A changed model tells the monitors (on main).

@@ -1,0 +1,17 @@
+#include "terminal/QXTerminalInstall.h"
+
+#include "core/QXCoreInstall.h"
+#include "data/QXDataInstall.h"
+#include "diagnostics/QXDiagnosticsInstall.h"
+#include "net/QXNetInstall.h"
+#include "terminal/watchlist/data/QXStockNoteStore.h"
+#include "ui/QXUiInstall.h"
+
+void installApplicationHooks() {
+    installCoreHooks();
+    installNetHooks();
+    installDataHooks();
+    installDiagnosticsHooks();
+    installUiHooks();
+    installStockNoteHooks();
+}
