@@ -501,6 +501,15 @@ void QXHTTPSessionsManager::setTransportFactory(TransportFactory factory) {
     m_sessionManagers.clear();
 }
 
+std::shared_ptr<QXTransport> QXHTTPSessionsManager::makeTransport() {
+    TransportFactory factory;
+    {
+        std::lock_guard lock(m_mutex);
+        factory = m_factory;
+    }
+    return factory();
+}
+
 std::shared_ptr<QXURLSessionTask> QXHTTPSessionsManager::taskWithEngine(const std::shared_ptr<QXBaseRequestEngine> &engine,
                                                                         const QString &host,
                                                                         QXURLSessionTask::ResponseCallback response,

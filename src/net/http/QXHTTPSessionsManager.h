@@ -155,6 +155,8 @@ public:
 
     // Where new session managers get their transport (tests); drops the existing managers.
     void setTransportFactory(TransportFactory factory);
+    // A transport from the current factory (the typed layer's sessions send through it too).
+    std::shared_ptr<QXTransport> makeTransport();
 
 private:
     QXHTTPSessionsManager();
