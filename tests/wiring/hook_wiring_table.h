@@ -105,6 +105,7 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXAccountHooks::runAfter", "its fallback is the main thread's timer"},
         {"QXDownloader::savePanelHook", answeredByFallback},
         {"QXWorkspace::opener", answeredByFallback},
+        {"QXMQTTGatewayWork::channel", "its fallback is the shared push manager's request channel"},
         // Nothing answers yet.
         {"QXOptionCalculatorHook", "the option engine is not built"},
         {"QXOptionDividendYieldHook", "the option engine is not built"},
