@@ -28,6 +28,15 @@ std::optional<qx::ValueMap> stockServiceJSONMap(const QXHTTP::RespType &answer) 
     return json->toMap();
 }
 
+// A map whose "ret" is present and not 0: the service declared a failure. The answer transforms
+// run before the quote plugin, so they hand such a map on unchanged for the plugin to turn into
+// the response error instead of making a model of it.
+bool stockServiceDeclaresFailure(const qx::ValueMap &map) {
+    const auto it = map.constFind(QStringLiteral("ret"));
+    if (it == map.constEnd()) return false;
+    return qx_http_values::integerValue(*it, qx_http_values::IntegerTexts::refused).value_or(-1) != 0;
+}
+
 // The list of maps at `key`; none when the value is no list or holds anything but maps.
 std::optional<qx::ValueList> stockServiceListOfMaps(const qx::ValueMap &map, const QString &key) {
     const qx::Value value = map.value(key);
@@ -261,11 +270,13 @@ QXStockService QXStockService::fetchETFConstituents(const FetchETFConstituentsPa
 
 QXHTTP::RespType QXStockService::watchListAnswer(QXHTTP::RespType answer) {
     const auto map = stockServiceJSONMap(answer);
+    if (map && stockServiceDeclaresFailure(*map)) return answer;
     return map ? QXHTTP::RespType::any(*map) : QXHTTP::RespType::any();
 }
 
 QXHTTP::RespType QXStockService::fundamentalsAnswer(QXHTTP::RespType answer) {
     const auto map = stockServiceJSONMap(answer);
+    if (map && stockServiceDeclaresFailure(*map)) return answer;
     if (!map) return answer;
     const auto items = stockServiceListOfMaps(*map, QStringLiteral("items"));
     if (!items) return answer;
@@ -275,6 +286,7 @@ QXHTTP::RespType QXStockService::fundamentalsAnswer(QXHTTP::RespType answer) {
 
 QXHTTP::RespType QXStockService::bondDetailsAnswer(QXHTTP::RespType answer) {
     const auto map = stockServiceJSONMap(answer);
+    if (map && stockServiceDeclaresFailure(*map)) return answer;
     if (!map) return answer;
     const auto items = stockServiceListOfMaps(*map, QStringLiteral("items"));
     if (!items) return QXHTTP::RespType::any();
@@ -287,11 +299,13 @@ QXHTTP::RespType QXStockService::bondDetailsAnswer(QXHTTP::RespType answer) {
 
 QXHTTP::RespType QXStockService::bondTrendAnswer(QXHTTP::RespType answer) {
     const auto map = stockServiceJSONMap(answer);
+    if (map && stockServiceDeclaresFailure(*map)) return answer;
     return map ? QXHTTP::RespType::any(*map) : answer;
 }
 
 QXHTTP::RespType QXStockService::candlesAnswer(QXHTTP::RespType answer) {
     const auto map = stockServiceJSONMap(answer);
+    if (map && stockServiceDeclaresFailure(*map)) return answer;
     if (!map) return answer;
     const qx::Value data = map->value(QStringLiteral("data"));
     return stockServiceIsMap(data) ? QXHTTP::RespType::any(data) : QXHTTP::RespType::any();
@@ -299,6 +313,7 @@ QXHTTP::RespType QXStockService::candlesAnswer(QXHTTP::RespType answer) {
 
 QXHTTP::RespType QXStockService::relatedETFAnswer(QXHTTP::RespType answer) {
     const auto map = stockServiceJSONMap(answer);
+    if (map && stockServiceDeclaresFailure(*map)) return answer;
     if (!map) return QXHTTP::RespType::any();
     const qx::Value data = map->value(QStringLiteral("data"));
     return stockServiceIsMap(data) ? QXHTTP::RespType::any(data) : QXHTTP::RespType::any();
@@ -306,6 +321,7 @@ QXHTTP::RespType QXStockService::relatedETFAnswer(QXHTTP::RespType answer) {
 
 QXHTTP::RespType QXStockService::etfHoldingsAnswer(QXHTTP::RespType answer) {
     const auto map = stockServiceJSONMap(answer);
+    if (map && stockServiceDeclaresFailure(*map)) return answer;
     return map ? QXHTTP::RespType::any(*map) : QXHTTP::RespType::any();
 }
 
