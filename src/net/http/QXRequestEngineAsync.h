@@ -64,11 +64,12 @@ public:
     // Typed: the value converted to T (T may be std::optional<U>: completion without a value
     // gives nullopt). A value of another type, or none for a non-optional T, fails with
     // unexpectedResponseType.
-    template <class T>
-    static void executeAsyncAs(const std::shared_ptr<QXBaseRequestEngine> &engine,
+    // `source`: an engine (std::shared_ptr<QXBaseRequestEngine>) or a signal.
+    template <class T, class Source>
+    static void executeAsyncAs(const Source &source,
                                const std::shared_ptr<QXAsyncTaskHandle> &task,
                                std::function<void(std::optional<T> value, std::optional<qx::Error> error)> continuation) {
-        executeAsync(engine, task, [continuation = std::move(continuation)](std::optional<qx::Value> value,
+        executeAsync(source, task, [continuation = std::move(continuation)](std::optional<qx::Value> value,
                                                                             std::optional<qx::Error> error) {
             if (error) return continuation(std::nullopt, std::move(error));
             std::optional<T> converted = convert<T>(value);
