@@ -8,16 +8,26 @@ namespace QXHTTP {
 
 QByteArray methodName(Method method) {
     switch (method) {
-    case Method::connect: return QByteArrayLiteral("CONNECT");
-    case Method::delete_: return QByteArrayLiteral("DELETE");
-    case Method::get: return QByteArrayLiteral("GET");
-    case Method::head: return QByteArrayLiteral("HEAD");
-    case Method::options: return QByteArrayLiteral("OPTIONS");
-    case Method::patch: return QByteArrayLiteral("PATCH");
-    case Method::post: return QByteArrayLiteral("POST");
-    case Method::put: return QByteArrayLiteral("PUT");
-    case Method::query: return QByteArrayLiteral("QUERY");
-    case Method::trace: return QByteArrayLiteral("TRACE");
+    case Method::connect:
+        return QByteArrayLiteral("CONNECT");
+    case Method::delete_:
+        return QByteArrayLiteral("DELETE");
+    case Method::get:
+        return QByteArrayLiteral("GET");
+    case Method::head:
+        return QByteArrayLiteral("HEAD");
+    case Method::options:
+        return QByteArrayLiteral("OPTIONS");
+    case Method::patch:
+        return QByteArrayLiteral("PATCH");
+    case Method::post:
+        return QByteArrayLiteral("POST");
+    case Method::put:
+        return QByteArrayLiteral("PUT");
+    case Method::query:
+        return QByteArrayLiteral("QUERY");
+    case Method::trace:
+        return QByteArrayLiteral("TRACE");
     }
     return QByteArrayLiteral("GET");
 }
@@ -139,11 +149,13 @@ qx::Error ReqError::toError() const {
     }
     if (m_response) {
         const auto text = [](const std::optional<QString> &t) { return t ? qx::Value(*t) : qx::nullValue(); };
-        out.message = m_response->message.value_or(m_response->desc.value_or(m_response->error.value_or(QString())));
-        info.insert(QStringLiteral("response"), qx::ValueMap{{QStringLiteral("error"), text(m_response->error)},
-                                                             {QStringLiteral("desc"), text(m_response->desc)},
-                                                             {QStringLiteral("message"), text(m_response->message)},
-                                                             {QStringLiteral("code"), m_response->code}});
+        out.message =
+            m_response->message.value_or(m_response->desc.value_or(m_response->error.value_or(QString())));
+        info.insert(QStringLiteral("response"),
+                    qx::ValueMap{{QStringLiteral("error"), text(m_response->error)},
+                                 {QStringLiteral("desc"), text(m_response->desc)},
+                                 {QStringLiteral("message"), text(m_response->message)},
+                                 {QStringLiteral("code"), m_response->code}});
     }
     if (m_kind == Kind::emptyData) out.message = QStringLiteral("empty data");
     if (!info.isEmpty()) out.info = info;

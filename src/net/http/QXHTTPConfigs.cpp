@@ -47,7 +47,8 @@ bool isJSONWritable(const qx::Value &value, int depth = 0) {
     case QMetaType::Float:
         return std::isfinite(value.toDouble());
     default:
-        if (value.metaType() == QMetaType::fromType<qx::Decimal>()) return !value.value<qx::Decimal>().isNaN();
+        if (value.metaType() == QMetaType::fromType<qx::Decimal>())
+            return !value.value<qx::Decimal>().isNaN();
         return false;
     }
 }
@@ -95,12 +96,14 @@ std::optional<qx::Error> URLEncoding::encode(QXURLRequest &request,
         if (text.isEmpty()) return std::nullopt;
         QUrl url = request.URL();
         QByteArray existing = url.query(QUrl::FullyEncoded).toLatin1();
-        url.setQuery(QString::fromLatin1(existing.isEmpty() ? text : existing + '&' + text), QUrl::StrictMode);
+        url.setQuery(QString::fromLatin1(existing.isEmpty() ? text : existing + '&' + text),
+                     QUrl::StrictMode);
         request.setURL(url);
         return std::nullopt;
     }
     if (request.valueForHTTPHeaderField("Content-Type").isNull())
-        request.setValueForHTTPHeaderField("application/x-www-form-urlencoded; charset=utf-8", "Content-Type");
+        request.setValueForHTTPHeaderField("application/x-www-form-urlencoded; charset=utf-8",
+                                           "Content-Type");
     request.setHTTPBody(text);
     return std::nullopt;
 }
@@ -109,7 +112,8 @@ std::optional<qx::Error> JSONEncoding::encode(QXURLRequest &request,
                                               const std::optional<qx::ValueMap> &parameters) const {
     if (!parameters) return std::nullopt;
     if (!qx_http_configs::isJSONWritable(qx::Value(*parameters)))
-        return qx::Error{QXHTTP::ReqError::kDomain, 0, QStringLiteral("parameters cannot be written as JSON"), {}};
+        return qx::Error{
+            QXHTTP::ReqError::kDomain, 0, QStringLiteral("parameters cannot be written as JSON"), {}};
     if (request.valueForHTTPHeaderField("Content-Type").isNull())
         request.setValueForHTTPHeaderField("application/json", "Content-Type");
     request.setHTTPBody(qx::toJson(qx::Value(*parameters)));

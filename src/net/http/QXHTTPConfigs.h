@@ -65,13 +65,15 @@ public:
 class ParameterEncoder {
 public:
     virtual ~ParameterEncoder() = default;
-    virtual std::optional<qx::Error> encode(QXURLRequest &request, const std::optional<QByteArray> &value) const = 0;
+    virtual std::optional<qx::Error> encode(QXURLRequest &request,
+                                            const std::optional<QByteArray> &value) const = 0;
 };
 
 // The bytes as the body, "Content-Type: application/json" unless one is set; nothing for none.
 class JSONParameterEncoder final : public ParameterEncoder {
 public:
-    std::optional<qx::Error> encode(QXURLRequest &request, const std::optional<QByteArray> &value) const override;
+    std::optional<qx::Error> encode(QXURLRequest &request,
+                                    const std::optional<QByteArray> &value) const override;
 };
 
 // How a configuration's parameters are written: an encoder or an encoding.
@@ -95,34 +97,34 @@ private:
 } // namespace QXHTTP
 
 // Declares, in a subclass, the base's chaining operations returning the subclass.
-#define QXHTTPCONFIGS_CHAIN(Type)                                                                                      \
-    Type &withResponseType(QXHTTP::ResponseType v) override {                                                          \
-        Base::withResponseType(v);                                                                                     \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Type &withHeaders(QXHTTP::Headers v) override {                                                                    \
-        Base::withHeaders(std::move(v));                                                                               \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Type &withQueries(qx::ValueMap v) override {                                                                       \
-        Base::withQueries(std::move(v));                                                                               \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Type &withInsertionWork(std::shared_ptr<QXHTTPInsertionWork> v) override {                                         \
-        Base::withInsertionWork(std::move(v));                                                                         \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Type &withCompletion(CompletionTransform v) override {                                                             \
-        Base::withCompletion(std::move(v));                                                                            \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Type &withSuccessed(SuccessTransform v) override {                                                                 \
-        Base::withSuccessed(std::move(v));                                                                             \
-        return *this;                                                                                                  \
-    }                                                                                                                  \
-    Type &withMetrics(bool v) override {                                                                               \
-        Base::withMetrics(v);                                                                                          \
-        return *this;                                                                                                  \
+#define QXHTTPCONFIGS_CHAIN(Type)                                                                            \
+    Type &withResponseType(QXHTTP::ResponseType v) override {                                                \
+        Base::withResponseType(v);                                                                           \
+        return *this;                                                                                        \
+    }                                                                                                        \
+    Type &withHeaders(QXHTTP::Headers v) override {                                                          \
+        Base::withHeaders(std::move(v));                                                                     \
+        return *this;                                                                                        \
+    }                                                                                                        \
+    Type &withQueries(qx::ValueMap v) override {                                                             \
+        Base::withQueries(std::move(v));                                                                     \
+        return *this;                                                                                        \
+    }                                                                                                        \
+    Type &withInsertionWork(std::shared_ptr<QXHTTPInsertionWork> v) override {                               \
+        Base::withInsertionWork(std::move(v));                                                               \
+        return *this;                                                                                        \
+    }                                                                                                        \
+    Type &withCompletion(CompletionTransform v) override {                                                   \
+        Base::withCompletion(std::move(v));                                                                  \
+        return *this;                                                                                        \
+    }                                                                                                        \
+    Type &withSuccessed(SuccessTransform v) override {                                                       \
+        Base::withSuccessed(std::move(v));                                                                   \
+        return *this;                                                                                        \
+    }                                                                                                        \
+    Type &withMetrics(bool v) override {                                                                     \
+        Base::withMetrics(v);                                                                                \
+        return *this;                                                                                        \
     }
 
 namespace QXHTTPConfigs {
@@ -143,9 +145,9 @@ public:
     QXHTTP::Method method() const { return m_method; }
 
     QXHTTP::ResponseType responseType = QXHTTP::ResponseType::json;
-    std::optional<QXHTTP::Headers> headers;               // absent: the service's headers
-    std::optional<qx::ValueMap> queries;                  // added to the request address
-    std::shared_ptr<QXHTTPInsertionWork> insertionWork;   // asked before HTTP
+    std::optional<QXHTTP::Headers> headers;             // absent: the service's headers
+    std::optional<qx::ValueMap> queries;                // added to the request address
+    std::shared_ptr<QXHTTPInsertionWork> insertionWork; // asked before HTTP
     CompletionTransform completion;
     SuccessTransform successed;
     bool isMetricsEnabled = false;
@@ -188,7 +190,8 @@ public:
         bool createIntermediateDirectories = false;
         bool removePreviousFile = false;
     };
-    using Destination = std::function<DestinationOptions(const QUrl &temporaryURL, const QXURLResponsePtr &response)>;
+    using Destination =
+        std::function<DestinationOptions(const QUrl &temporaryURL, const QXURLResponsePtr &response)>;
 
     Download(QString path, QXHTTP::Method method);
     static std::shared_ptr<Download> make(QString path, QXHTTP::Method method, Destination destination);

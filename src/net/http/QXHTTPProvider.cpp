@@ -51,8 +51,8 @@ QXHTTPProviderCore::QXHTTPProviderCore(std::shared_ptr<QXHTTPSession> session,
     : m_session(session ? std::move(session) : QXHTTPSession::defaultSession())
     , m_plugins(std::move(plugins)) {}
 
-void QXHTTPProviderCore::requestService(std::shared_ptr<const QXHTTPService> service, qx::Executor *callbackQueue,
-                                        Completion completion) const {
+void QXHTTPProviderCore::requestService(std::shared_ptr<const QXHTTPService> service,
+                                        qx::Executor *callbackQueue, Completion completion) const {
     auto call = std::make_shared<Call>();
     call->session = m_session;
     call->plugins = m_plugins;
@@ -61,7 +61,8 @@ void QXHTTPProviderCore::requestService(std::shared_ptr<const QXHTTPService> ser
     call->callbackQueue = callbackQueue ? callbackQueue : &qx::mainExecutor();
     call->completion = std::move(completion);
     if (!call->configs) {
-        deliver(call, QXHTTP::ReqError::aferror(qx_http_provider::requestNotBuiltError(QStringLiteral("no configuration"))));
+        deliver(call, QXHTTP::ReqError::aferror(
+                          qx_http_provider::requestNotBuiltError(QStringLiteral("no configuration"))));
         return;
     }
     const std::shared_ptr<QXHTTPInsertionWork> work = call->configs->insertionWork;
@@ -131,9 +132,9 @@ void QXHTTPProviderCore::sendOverHTTP(const std::shared_ptr<Call> &call) {
         if (upload->fileURL) {
             QFile file(upload->fileURL->toLocalFile());
             if (!upload->fileURL->isLocalFile() || !file.open(QIODevice::ReadOnly)) {
-                deliver(call, QXHTTP::ReqError::aferror(QXURLError(QXURLErrorUnsupportedURL,
-                                                                   QStringLiteral("the file to upload cannot be read"),
-                                                                   *upload->fileURL)));
+                deliver(call, QXHTTP::ReqError::aferror(QXURLError(
+                                  QXURLErrorUnsupportedURL,
+                                  QStringLiteral("the file to upload cannot be read"), *upload->fileURL)));
                 return;
             }
             request.setHTTPBody(file.readAll());
@@ -149,8 +150,8 @@ void QXHTTPProviderCore::sendOverHTTP(const std::shared_ptr<Call> &call) {
             startTransfer(call, std::move(request), QXTransferKind::upload, false);
             return;
         }
-        deliver(call,
-                QXHTTP::ReqError::aferror(qx_http_provider::requestNotBuiltError(QStringLiteral("nothing to upload"))));
+        deliver(call, QXHTTP::ReqError::aferror(
+                          qx_http_provider::requestNotBuiltError(QStringLiteral("nothing to upload"))));
         return;
     }
     if (const auto datas = std::dynamic_pointer_cast<QXHTTPConfigs::Datas>(call->configs)) {
@@ -162,8 +163,8 @@ void QXHTTPProviderCore::sendOverHTTP(const std::shared_ptr<Call> &call) {
                       qx_http_provider::requestNotBuiltError(QStringLiteral("no kind of request to send"))));
 }
 
-void QXHTTPProviderCore::startTransfer(const std::shared_ptr<Call> &call, QXURLRequest request, QXTransferKind kind,
-                                       bool runsPlugins) {
+void QXHTTPProviderCore::startTransfer(const std::shared_ptr<Call> &call, QXURLRequest request,
+                                       QXTransferKind kind, bool runsPlugins) {
     if (runsPlugins) {
         QXHTTPPlugin::PrepareResult prepared = willSend(*call, request);
         if (auto *error = std::get_if<qx::Error>(&prepared)) {
@@ -222,16 +223,19 @@ void QXHTTPProviderCore::handleDownloadAnswer(const std::shared_ptr<Call> &call,
             const auto options = download->destination(QUrl::fromLocalFile(file), answer.response);
             const QString target = options.fileURL.toLocalFile();
             bool moved = options.fileURL.isLocalFile() && !target.isEmpty();
-            if (moved && options.createIntermediateDirectories) moved = QDir().mkpath(QFileInfo(target).absolutePath());
-            if (moved && options.removePreviousFile && QFileInfo::exists(target)) moved = QFile::remove(target);
+            if (moved && options.createIntermediateDirectories)
+                moved = QDir().mkpath(QFileInfo(target).absolutePath());
+            if (moved && options.removePreviousFile && QFileInfo::exists(target))
+                moved = QFile::remove(target);
             if (moved) moved = QFile::rename(file, target);
             if (moved) {
                 file = target;
             } else {
                 QFile::remove(file);
                 file.clear();
-                raw.error = QXURLError(QXURLErrorCannotMoveFile, QStringLiteral("the download cannot be moved"),
-                                       sent.URL(), answer.response);
+                raw.error =
+                    QXURLError(QXURLErrorCannotMoveFile, QStringLiteral("the download cannot be moved"),
+                               sent.URL(), answer.response);
             }
         }
         if (!file.isEmpty()) raw.fileURL = QUrl::fromLocalFile(file);
@@ -282,7 +286,8 @@ void QXHTTPProviderCore::deliver(const std::shared_ptr<Call> &call, QXHTTP::Resu
     if (call->delivered.exchange(true)) return;
     Completion completion = std::move(call->completion);
     if (!completion) return;
-    call->callbackQueue->post([completion = std::move(completion), result = std::move(result)] { completion(result); });
+    call->callbackQueue->post(
+        [completion = std::move(completion), result = std::move(result)] { completion(result); });
 }
 
 // ---- addresses ----------------------------------------------------------------------------
@@ -295,8 +300,7 @@ QString QXHTTPProviderCore::queryValueText(const qx::Value &value) {
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(d, 'f', 1);
+        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(d, 'f', 1);
         return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
     case QMetaType::QString:
@@ -310,7 +314,8 @@ QString QXHTTPProviderCore::queryValueText(const qx::Value &value) {
     }
 }
 
-std::optional<QUrl> QXHTTPProviderCore::requestURL(const QString &path, const std::optional<qx::ValueMap> &queries,
+std::optional<QUrl> QXHTTPProviderCore::requestURL(const QString &path,
+                                                   const std::optional<qx::ValueMap> &queries,
                                                    const QXHTTPService &service) {
     qx::ValueMap queryMap = service.params();
     if (queries)

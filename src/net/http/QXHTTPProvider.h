@@ -109,7 +109,8 @@ private:
     static void sendOverHTTP(const std::shared_ptr<Call> &call);
     static void startTransfer(const std::shared_ptr<Call> &call, QXURLRequest request, QXTransferKind kind,
                               bool runsPlugins);
-    static void handleDataAnswer(const std::shared_ptr<Call> &call, const QXURLRequest &sent, QXTransferResult answer);
+    static void handleDataAnswer(const std::shared_ptr<Call> &call, const QXURLRequest &sent,
+                                 QXTransferResult answer);
     static void handleDownloadAnswer(const std::shared_ptr<Call> &call, const QXURLRequest &sent,
                                      QXTransferResult answer);
     static QXHTTP::Result finishResponse(const Call &call, QXHTTPResposne response);
@@ -123,8 +124,7 @@ private:
 };
 
 // A provider bound to one service type S (a value type deriving from QXHTTPService).
-template <class S>
-class QXHTTPProvider : public QXHTTPProviderCore {
+template <class S> class QXHTTPProvider : public QXHTTPProviderCore {
 public:
     explicit QXHTTPProvider(std::shared_ptr<QXHTTPSession> session = QXHTTPSession::defaultSession(),
                             QList<std::shared_ptr<QXHTTPPlugin>> plugins = {})

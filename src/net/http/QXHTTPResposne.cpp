@@ -10,7 +10,8 @@ QXHTTPResposne QXHTTPResposne::gatewayData(QByteArray data, QXHTTP::RespType res
     return r;
 }
 
-QXHTTPResposne QXHTTPResposne::dataResponse(const QXHTTPDataResponse &answer, QXHTTP::ResponseType responseType) {
+QXHTTPResposne QXHTTPResposne::dataResponse(const QXHTTPDataResponse &answer,
+                                            QXHTTP::ResponseType responseType) {
     const auto convert = [&]() -> QXHTTP::Result {
         if (answer.error) return QXHTTP::ReqError::aferror(*answer.error);
         if (!answer.data) return QXHTTP::ReqError::emptyData();
@@ -24,7 +25,10 @@ QXHTTPResposne QXHTTPResposne::dataResponse(const QXHTTPDataResponse &answer, QX
         const int type = object->metaType().id();
         if (type != QMetaType::QVariantMap && type != QMetaType::QVariantList)
             return QXHTTP::ReqError::serialization(
-                qx::Error{QStringLiteral("qx.json"), 0, QStringLiteral("the top level is neither a map nor a list"), {}});
+                qx::Error{QStringLiteral("qx.json"),
+                          0,
+                          QStringLiteral("the top level is neither a map nor a list"),
+                          {}});
         return QXHTTP::RespType::json(*object);
     };
     QXHTTPResposne r(convert(), DataType::dataRequest, responseType);

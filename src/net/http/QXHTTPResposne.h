@@ -37,7 +37,8 @@ public:
 
     // An insertion work's answer: its bytes and what it decoded (a success as given);
     // serializationDuration -1.0, no request or response.
-    static QXHTTPResposne gatewayData(QByteArray data, QXHTTP::RespType respType, QXHTTP::ResponseType responseType);
+    static QXHTTPResposne gatewayData(QByteArray data, QXHTTP::RespType respType,
+                                      QXHTTP::ResponseType responseType);
     // A transfer error gives aferror; otherwise `json` reads the body (a map or a list at the
     // top; serialization on a reader failure), `data` and `pb` keep the bytes; no body gives
     // emptyData. The HTTP status plays no part.

@@ -94,12 +94,14 @@ public:
                    Continuation continuation) {
         if (!storeContinuation(std::move(continuation))) return;
         if (!signal) {
-            if (Continuation c = takeContinuation()) c(std::nullopt, QXRequestEngineAsyncError::makeUnknown());
+            if (Continuation c = takeContinuation())
+                c(std::nullopt, QXRequestEngineAsyncError::makeUnknown());
             return;
         }
-        qx::Disposable disposable = signal->subscribe(
-            [self](const qx::Value &value) { self->resumeWithValue(value); },
-            [self](const qx::Error &error) { self->resumeWithError(error); }, [self] { self->resumeWithCompletion(); });
+        qx::Disposable disposable =
+            signal->subscribe([self](const qx::Value &value) { self->resumeWithValue(value); },
+                              [self](const qx::Error &error) { self->resumeWithError(error); },
+                              [self] { self->resumeWithCompletion(); });
         bool cancelled = false;
         {
             std::lock_guard lock(m_mutex);
@@ -148,20 +150,22 @@ private:
 } // namespace qx_request_async
 
 void QXRequestEngineAsync::executeAsync(const std::shared_ptr<QXBaseRequestEngine> &engine,
-                                        const std::shared_ptr<QXAsyncTaskHandle> &task, Continuation continuation) {
+                                        const std::shared_ptr<QXAsyncTaskHandle> &task,
+                                        Continuation continuation) {
     std::optional<qx::Signal<qx::Value>> signal;
     if (engine) signal = engine->signal();
     executeAsync(signal, task, std::move(continuation));
 }
 
 void QXRequestEngineAsync::executeAsync(const std::optional<qx::Signal<qx::Value>> &signal,
-                                        const std::shared_ptr<QXAsyncTaskHandle> &task, Continuation continuation) {
+                                        const std::shared_ptr<QXAsyncTaskHandle> &task,
+                                        Continuation continuation) {
     if (!continuation) return;
     auto box = std::make_shared<qx_request_async::Box>();
     // The cancellation handler lives for the wait; it is removed once the wait resumes.
     auto handlerID = std::make_shared<std::atomic<int>>(0);
-    Continuation resume = [task, handlerID, continuation = std::move(continuation)](std::optional<qx::Value> value,
-                                                                                    std::optional<qx::Error> error) {
+    Continuation resume = [task, handlerID, continuation = std::move(continuation)](
+                              std::optional<qx::Value> value, std::optional<qx::Error> error) {
         if (task) task->removeCancellationHandler(handlerID->load());
         continuation(std::move(value), std::move(error));
     };

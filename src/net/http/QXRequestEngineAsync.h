@@ -33,7 +33,9 @@ bool QXIsAsyncCancellationError(const qx::Error &error);
 // The cancellation side of one awaiting task. Any thread.
 class QXAsyncTaskHandle {
 public:
-    static std::shared_ptr<QXAsyncTaskHandle> create() { return std::shared_ptr<QXAsyncTaskHandle>(new QXAsyncTaskHandle); }
+    static std::shared_ptr<QXAsyncTaskHandle> create() {
+        return std::shared_ptr<QXAsyncTaskHandle>(new QXAsyncTaskHandle);
+    }
 
     void cancel();
     bool isCancelled() const;
@@ -66,25 +68,25 @@ public:
     // unexpectedResponseType.
     // `source`: an engine (std::shared_ptr<QXBaseRequestEngine>) or a signal.
     template <class T, class Source>
-    static void executeAsyncAs(const Source &source,
-                               const std::shared_ptr<QXAsyncTaskHandle> &task,
-                               std::function<void(std::optional<T> value, std::optional<qx::Error> error)> continuation) {
-        executeAsync(source, task, [continuation = std::move(continuation)](std::optional<qx::Value> value,
-                                                                            std::optional<qx::Error> error) {
-            if (error) return continuation(std::nullopt, std::move(error));
-            std::optional<T> converted = convert<T>(value);
-            if (!converted)
-                return continuation(std::nullopt, QXRequestEngineAsyncError::makeUnexpectedResponseType(
-                                                       QString::fromLatin1(typeName<T>()), value));
-            continuation(std::move(converted), std::nullopt);
-        });
+    static void
+    executeAsyncAs(const Source &source, const std::shared_ptr<QXAsyncTaskHandle> &task,
+                   std::function<void(std::optional<T> value, std::optional<qx::Error> error)> continuation) {
+        executeAsync(source, task,
+                     [continuation = std::move(continuation)](std::optional<qx::Value> value,
+                                                              std::optional<qx::Error> error) {
+                         if (error) return continuation(std::nullopt, std::move(error));
+                         std::optional<T> converted = convert<T>(value);
+                         if (!converted)
+                             return continuation(std::nullopt,
+                                                 QXRequestEngineAsyncError::makeUnexpectedResponseType(
+                                                     QString::fromLatin1(typeName<T>()), value));
+                         continuation(std::move(converted), std::nullopt);
+                     });
     }
 
 private:
     template <class U> struct IsOptional : std::false_type {};
-    template <class U> struct IsOptional<std::optional<U>> : std::true_type {
-        using Inner = U;
-    };
+    template <class U> struct IsOptional<std::optional<U>> : std::true_type { using Inner = U; };
 
     template <class U> static const char *typeName() {
         if constexpr (IsOptional<U>::value)

@@ -46,7 +46,8 @@ struct Recorder final : QXHTTPPlugin {
                     QString::fromLatin1(request.valueForHTTPHeaderField("X-Seen")));
         if (refuse) return qx::Error{QStringLiteral("plugin"), 7, QStringLiteral("refused"), {}};
         QXURLRequest changed = request;
-        changed.setValueForHTTPHeaderField(request.valueForHTTPHeaderField("X-Seen") + name.toLatin1(), "X-Seen");
+        changed.setValueForHTTPHeaderField(request.valueForHTTPHeaderField("X-Seen") + name.toLatin1(),
+                                           "X-Seen");
         return changed;
     }
     QXHTTPResposne process(const QXHTTPResposne &response) override {
@@ -92,7 +93,8 @@ protected:
     QStringList log;
 
     QXHTTPProvider<Service> provider(QList<std::shared_ptr<QXHTTPPlugin>> plugins = {}) {
-        return QXHTTPProvider<Service>(std::make_shared<QXHTTPSession>(transport, &answers), std::move(plugins));
+        return QXHTTPProvider<Service>(std::make_shared<QXHTTPSession>(transport, &answers),
+                                       std::move(plugins));
     }
     std::shared_ptr<Outcome> send(const QXHTTPProvider<Service> &p, Service service) {
         auto outcome = std::make_shared<Outcome>();
@@ -160,13 +162,20 @@ TEST_F(ProviderTest, InsertionResultsTable) {
         bool sentOverHTTP;
         std::optional<EK> failure; // none: success
     } cases[] = {
-        {"successed", [] { return QXInsertionResult::successed("raw", QXHTTP::RespType::pb(5, QXMQTTGateway::BONDDetail)); },
+        {"successed",
+         [] {
+             return QXInsertionResult::successed("raw", QXHTTP::RespType::pb(5, QXMQTTGateway::BONDDetail));
+         },
          false, std::nullopt},
         {"failure with a request error",
-         [] { return QXInsertionResult::failure(QXHTTP::ReqError::response({{}, {}, {}, 9, {}})); }, false, EK::response},
-        {"failure with another error", [channelError] { return QXInsertionResult::failure(channelError); }, false,
-         EK::any},
-        {"failure without an error", [] { return QXInsertionResult::failure(std::nullopt); }, true, std::nullopt},
+         [] {
+             return QXInsertionResult::failure(QXHTTP::ReqError::response({{}, {}, {}, 9, {}}));
+         },
+         false, EK::response},
+        {"failure with another error", [channelError] { return QXInsertionResult::failure(channelError); },
+         false, EK::any},
+        {"failure without an error", [] { return QXInsertionResult::failure(std::nullopt); }, true,
+         std::nullopt},
         {"reconnection", [] { return QXInsertionResult::reconnection(); }, true, std::nullopt},
     };
     for (const bool otherThread : {false, true}) {
@@ -221,11 +230,13 @@ TEST_F(ProviderTest, RequestsThatCannotBeSentStillComplete) {
         QXHTTP::ReqError::Kind failure;
         qint64 code; // of the underlying error; 0: none
     } cases[] = {
-        {"no address", [] {
+        {"no address",
+         [] {
              Service s = serviceFor(datas());
              s.base = QStringLiteral("not a url");
              return s;
-         }(), QXHTTP::ReqError::Kind::emptyData, 0},
+         }(),
+         QXHTTP::ReqError::Kind::emptyData, 0},
         {"no address after the work declined", noBase, QXHTTP::ReqError::Kind::emptyData, 0},
         {"a base configuration alone",
          serviceFor(std::make_shared<QXHTTPConfigs::Base>(QStringLiteral("/x"), QXHTTP::Method::get)),
@@ -276,13 +287,18 @@ TEST_F(ProviderTest, KindsHeadersAndPreparation) {
         {"own headers replace the service's", ownHeaders, QXTransferKind::data, true, {}, {}},
         {"bytes", QXHTTPConfigs::Upload::make(QStringLiteral("/u"), QXHTTP::Method::post, QByteArray("raw")),
          QXTransferKind::upload, true, "Bearer svc", "raw"},
-        {"a file", QXHTTPConfigs::Upload::make(QStringLiteral("/u"), QXHTTP::Method::post,
-                                               QUrl::fromLocalFile(file.fileName())),
+        {"a file",
+         QXHTTPConfigs::Upload::make(QStringLiteral("/u"), QXHTTP::Method::post,
+                                     QUrl::fromLocalFile(file.fileName())),
          QXTransferKind::upload, false, "Bearer svc", "file bytes"},
         {"a form",
-         QXHTTPConfigs::Upload::make(QStringLiteral("/u"), QXHTTP::Method::post,
-                                     [](QXMultipartFormData &form) { form.appendPartWithFormData("v", "k"); }),
-         QXTransferKind::upload, false, "Bearer svc", {}},
+         QXHTTPConfigs::Upload::make(
+             QStringLiteral("/u"), QXHTTP::Method::post,
+             [](QXMultipartFormData &form) { form.appendPartWithFormData("v", "k"); }),
+         QXTransferKind::upload,
+         false,
+         "Bearer svc",
+         {}},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto &c = cases[i];
@@ -312,7 +328,8 @@ TEST_F(ProviderTest, AnswerTransformsRunForJSONConfigurationsOnly) {
                 ++completions;
                 return r;
             })
-            .withSuccessed([](QXHTTP::RespType r) { return QXHTTP::RespType::any(r.jsonValue()->toMap().value("n")); });
+            .withSuccessed(
+                [](QXHTTP::RespType r) { return QXHTTP::RespType::any(r.jsonValue()->toMap().value("n")); });
         const std::size_t index = transport->count();
         const auto outcome = send(provider(), serviceFor(configs));
         transport->answer(index, 503, QByteArrayLiteral("{\"n\":4}"));
@@ -337,8 +354,7 @@ TEST_F(ProviderTest, DownloadsMoveToTheirDestination) {
     tmp.close();
     const QString target = dir.filePath(QStringLiteral("deep/er/report.pdf"));
     auto configs = QXHTTPConfigs::Download::make(
-        QStringLiteral("/report"), QXHTTP::Method::get,
-        [&](const QUrl &from, const QXURLResponsePtr &) {
+        QStringLiteral("/report"), QXHTTP::Method::get, [&](const QUrl &from, const QXURLResponsePtr &) {
             EXPECT_EQ(from.toLocalFile(), temporary);
             return QXHTTPConfigs::Download::DestinationOptions{QUrl::fromLocalFile(target), true, true};
         });
@@ -368,7 +384,9 @@ TEST(QXHTTPProviderURL, JoiningAndQueries) {
         {"https://h.example", "quote/list", {}, {}, nullptr},
         {"https://h.example/api", "", {}, {}, "https://h.example/api"},
         {"https://h.example/api?t=1", "/q", {{"lang", "en"}}, {}, "https://h.example/api/q?t=1&lang=en"},
-        {"https://h.example", "/q", {{"lang", "en"}, {"b", true}},
+        {"https://h.example",
+         "/q",
+         {{"lang", "en"}, {"b", true}},
          qx::ValueMap{{"lang", "zh"}, {"f", 2.0}, {"g", 0.5}, {"v", "a&b=c"}},
          "https://h.example/q?b=true&f=2.0&g=0.5&lang=zh&v=a%26b%3Dc"},
         {"", "/q", {}, {}, nullptr},
@@ -449,8 +467,18 @@ TEST(QXRequestEngineAsync, TheFirstEventDecidesOnce) {
         std::optional<int> value;
         bool failed;
     } cases[] = {
-        {"value then completion", [](const auto &o) { o.sendNext(1); o.sendCompleted(); }, 1, false},
-        {"two values", [](const auto &o) { o.sendNext(1); o.sendNext(2); }, 1, false},
+        {"value then completion",
+         [](const auto &o) {
+             o.sendNext(1);
+             o.sendCompleted();
+         },
+         1, false},
+        {"two values",
+         [](const auto &o) {
+             o.sendNext(1);
+             o.sendNext(2);
+         },
+         1, false},
         {"completion alone", [](const auto &o) { o.sendCompleted(); }, std::nullopt, false},
         {"an error", [failure](const auto &o) { o.sendError(failure); }, std::nullopt, true},
     };
@@ -545,7 +573,8 @@ TEST(QXRequestEngineAsync, TypedFormChecksTheType) {
     EXPECT_EQ(error->code, QXRequestEngineAsyncError::unexpectedResponseType);
     std::optional<std::optional<QString>> maybe;
     QXRequestEngineAsync::executeAsyncAs<std::optional<QString>>(
-        just(std::nullopt), nullptr, [&](std::optional<std::optional<QString>> v, std::optional<qx::Error> e) {
+        just(std::nullopt), nullptr,
+        [&](std::optional<std::optional<QString>> v, std::optional<qx::Error> e) {
             maybe = v;
             error = e;
         });

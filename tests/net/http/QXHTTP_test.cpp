@@ -21,7 +21,9 @@ struct User final : QXHTTPUserInfo {
     QString permVersion() const override { return perm; }
     std::shared_ptr<const QXI18nModel> i18nConfigModel() const override { return i18n; }
     QString currentAccountEntityId() const override { return {}; }
-    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override { return std::nullopt; }
+    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override {
+        return std::nullopt;
+    }
     void handleUnauthorized() override {}
 };
 
@@ -80,8 +82,8 @@ TEST(QXHTTPReqError, ErrorsBecomeErrorObjects) {
     ASSERT_TRUE(QXErrorConstructor::HTTPFailedMessage(record));
     EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(record)->error_code(), 4011);
 
-    const QXHTTP::ResponseError full{QStringLiteral("invalid_token"), QStringLiteral("expired"),
-                                     QStringLiteral("sign in again"), 1, {}};
+    const QXHTTP::ResponseError full{
+        QStringLiteral("invalid_token"), QStringLiteral("expired"), QStringLiteral("sign in again"), 1, {}};
     const auto fullRecord = QXErrorConstructor::HTTPFailedMessage(full.failureError());
     ASSERT_TRUE(fullRecord);
     EXPECT_EQ(fullRecord->error(), QStringLiteral("invalid_token"));
@@ -89,7 +91,8 @@ TEST(QXHTTPReqError, ErrorsBecomeErrorObjects) {
     EXPECT_EQ(fullRecord->error_message(), QStringLiteral("sign in again"));
 
     // Bridged request errors: one code per case, the payload's message.
-    const qx::Error transfer{QStringLiteral("com.iquarn.URLErrorDomain"), -1001, QStringLiteral("timed out"), {}};
+    const qx::Error transfer{
+        QStringLiteral("com.iquarn.URLErrorDomain"), -1001, QStringLiteral("timed out"), {}};
     const struct {
         QXHTTP::ReqError error;
         qint64 code;
@@ -107,13 +110,18 @@ TEST(QXHTTPReqError, ErrorsBecomeErrorObjects) {
         EXPECT_EQ(e.code, c.code);
         EXPECT_EQ(e.message, c.message);
     }
-    EXPECT_EQ(cases[2].error.toError().info.toMap().value(QStringLiteral("underlying")).toMap().value(
-                  QStringLiteral("code")),
+    EXPECT_EQ(cases[2]
+                  .error.toError()
+                  .info.toMap()
+                  .value(QStringLiteral("underlying"))
+                  .toMap()
+                  .value(QStringLiteral("code")),
               -1001);
 }
 
 TEST(QXHTTPHeaders, TokensAndExtras) {
-    const QXHTTPHeaderMap extraAuth{{kAuth, QStringLiteral("Basic x")}, {kContentType, QStringLiteral("text/plain")}};
+    const QXHTTPHeaderMap extraAuth{{kAuth, QStringLiteral("Basic x")},
+                                    {kContentType, QStringLiteral("text/plain")}};
     // Nobody signed in: only the two defaults; an extra "Authorization" survives.
     EXPECT_EQ(QXHTTP::Headers::authorization(), QXHTTP::Headers::base());
     EXPECT_EQ(QXHTTP::Headers::base().size(), 2);
@@ -131,7 +139,8 @@ TEST(QXHTTPHeaders, TokensAndExtras) {
     EXPECT_EQ(auth.value(QStringLiteral("PermVersion")), QStringLiteral("9"));
 
     const QXHTTPHeaderMap trade = QXHTTP::Headers::trade({{kContentType, QStringLiteral("text/plain")}});
-    EXPECT_EQ(trade.keys(), (QStringList{kContentType, QStringLiteral("PermVersion"), QStringLiteral("TradeToken")}));
+    EXPECT_EQ(trade.keys(),
+              (QStringList{kContentType, QStringLiteral("PermVersion"), QStringLiteral("TradeToken")}));
     EXPECT_EQ(trade.value(kContentType), QStringLiteral("text/plain"));
     EXPECT_EQ(trade.value(QStringLiteral("TradeToken")), QStringLiteral("trd"));
 
@@ -155,8 +164,8 @@ TEST(QXHTTPParams, ScreenUserAndRegion) {
     model->setLocation(QStringLiteral("HK"));
     signedIn.app->user->i18n = model;
 
-    const qx::ValueMap params = QXHTTP::Params::base({{QStringLiteral("lang"), QStringLiteral("xx")},
-                                                      {QStringLiteral("location"), QStringLiteral("US")}});
+    const qx::ValueMap params = QXHTTP::Params::base(
+        {{QStringLiteral("lang"), QStringLiteral("xx")}, {QStringLiteral("location"), QStringLiteral("US")}});
     EXPECT_EQ(params.value(QStringLiteral("screenH")).metaType(), QMetaType::fromType<double>());
     EXPECT_EQ(params.value(QStringLiteral("screenW")).toDouble(), 1440.0);
     EXPECT_EQ(params.value(QStringLiteral("uuid")).toString(), QStringLiteral("u42"));
@@ -179,7 +188,8 @@ TEST(QXHTTPResposne, DataConversionTable) {
         return std::make_shared<const QXURLResponse>(QUrl(QStringLiteral("https://h/x")), code,
                                                      QXURLResponse::HeaderFields{});
     };
-    const qx::Error transfer{QStringLiteral("com.iquarn.URLErrorDomain"), -1004, QStringLiteral("refused"), {}};
+    const qx::Error transfer{
+        QStringLiteral("com.iquarn.URLErrorDomain"), -1004, QStringLiteral("refused"), {}};
     const struct {
         const char *name;
         std::optional<QByteArray> body;
@@ -188,7 +198,12 @@ TEST(QXHTTPResposne, DataConversionTable) {
         std::optional<VK> value;
         std::optional<EK> failure;
     } cases[] = {
-        {"500 with a JSON map is a success", QByteArrayLiteral("{\"ret\":1}"), std::nullopt, RT::json, VK::json, {}},
+        {"500 with a JSON map is a success",
+         QByteArrayLiteral("{\"ret\":1}"),
+         std::nullopt,
+         RT::json,
+         VK::json,
+         {}},
         {"a list at the top", QByteArrayLiteral("[1,2]"), std::nullopt, RT::json, VK::json, {}},
         {"a bare number", QByteArrayLiteral("123"), std::nullopt, RT::json, {}, EK::serialization},
         {"broken JSON", QByteArrayLiteral("{"), std::nullopt, RT::json, {}, EK::serialization},
@@ -237,7 +252,8 @@ TEST(QXHTTPResposne, DownloadsGatewayAnswersAndReplacing) {
     EXPECT_EQ(QXHTTPResposne::downloadResponse(file).error()->kind(), QXHTTP::ReqError::Kind::aferror);
 
     const QXHTTPResposne gateway = QXHTTPResposne::gatewayData(
-        QByteArrayLiteral("raw"), QXHTTP::RespType::pb(1, QXMQTTGateway::fundamentalAll), QXHTTP::ResponseType::json);
+        QByteArrayLiteral("raw"), QXHTTP::RespType::pb(1, QXMQTTGateway::fundamentalAll),
+        QXHTTP::ResponseType::json);
     EXPECT_EQ(gateway.serializationDuration(), -1.0);
     EXPECT_EQ(gateway.dataType(), QXHTTPResposne::DataType::mqtt);
     EXPECT_FALSE(gateway.request());
@@ -261,15 +277,17 @@ TEST(QXHTTPConfigs, DefaultsAndChaining) {
 
     auto datas = std::make_shared<QXHTTPConfigs::Datas>(QStringLiteral("/p"), QXHTTP::Method::post);
     // Chaining through base operations keeps the subclass and the same object; the last value wins.
-    QXHTTPConfigs::Datas &same = datas->withMetrics(true).withParameters({{QStringLiteral("a"), 1}}).withParameters(
-        {{QStringLiteral("b"), 2}});
+    QXHTTPConfigs::Datas &same = datas->withMetrics(true)
+                                     .withParameters({{QStringLiteral("a"), 1}})
+                                     .withParameters({{QStringLiteral("b"), 2}});
     EXPECT_EQ(&same, datas.get());
     EXPECT_TRUE(datas->isMetricsEnabled);
     EXPECT_EQ(datas->parameters->keys(), QStringList{QStringLiteral("b")});
 
     EXPECT_FALSE(QXHTTPConfigs::Datas(QStringLiteral("/p"), QXHTTP::Method::get).parametersData());
-    EXPECT_EQ(*QXHTTPConfigs::Datas(QStringLiteral("/p"), QXHTTP::Method::get).withParameters({}).parametersData(),
-              QByteArrayLiteral("{}"));
+    EXPECT_EQ(
+        *QXHTTPConfigs::Datas(QStringLiteral("/p"), QXHTTP::Method::get).withParameters({}).parametersData(),
+        QByteArrayLiteral("{}"));
     // A value without a JSON form: nothing, and the configuration is unchanged.
     QXHTTPConfigs::Datas odd(QStringLiteral("/p"), QXHTTP::Method::post);
     odd.withParameters({{QStringLiteral("when"), QDateTime::currentDateTimeUtc()}});
@@ -278,7 +296,8 @@ TEST(QXHTTPConfigs, DefaultsAndChaining) {
 
     EXPECT_EQ((QXHTTPError{QXHTTPError::Code::invalidParams, {}}.description()),
               QStringLiteral("请求参数非法，请检查参数的有效性: "));
-    EXPECT_EQ(QXHTTPError::codeFromRawValue(QStringLiteral("invalidParams")), QXHTTPError::Code::invalidParams);
+    EXPECT_EQ(QXHTTPError::codeFromRawValue(QStringLiteral("invalidParams")),
+              QXHTTPError::Code::invalidParams);
     EXPECT_FALSE(QXHTTPError::codeFromRawValue(QStringLiteral("invalid")));
 }
 
@@ -290,9 +309,9 @@ TEST(QXHTTPConfigs, DefaultEncodingFollowsTheMethod) {
         bool download;
         bool inQuery;
     } cases[] = {
-        {QXHTTP::Method::get, false, true},     {QXHTTP::Method::post, false, false},
-        {QXHTTP::Method::put, false, false},    {QXHTTP::Method::delete_, false, false},
-        {QXHTTP::Method::patch, false, false},  {QXHTTP::Method::get, true, true},
+        {QXHTTP::Method::get, false, true},    {QXHTTP::Method::post, false, false},
+        {QXHTTP::Method::put, false, false},   {QXHTTP::Method::delete_, false, false},
+        {QXHTTP::Method::patch, false, false}, {QXHTTP::Method::get, true, true},
         {QXHTTP::Method::post, true, false},
     };
     for (const auto &c : cases) {
