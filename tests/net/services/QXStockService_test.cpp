@@ -65,7 +65,7 @@ TEST(StockServiceTest, EveryOperationBuildsItsRequest) {
          QXMQTTGateway::BONDTrendChart, QXMQTTDataType::pb, false},
         {"bond candles", QXStockService::fetchBONDKLine(kline), "/api/bond/candle_stick/day/US10Y", Method::get,
          QXMQTTGateway::BONDKChart, QXMQTTDataType::pb, false},
-        {"related ETFs", QXStockService::fetchRelatedETF({"AAPL"}), "/api/global/related-etf", Method::post, {},
+        {"related ETFs", QXStockService::fetchRelatedETF(QXStockService::FetchRelatedETFParams{.symbol = "AAPL"}), "/api/global/related-etf", Method::post, {},
          QXMQTTDataType::pb, true},
         {"holdings, lower-case market", QXStockService::fetchETFConstituents(sg), "/sistock/etf/constituent/holding/ES3",
          Method::get, {}, QXMQTTDataType::pb, true},
@@ -91,7 +91,7 @@ TEST(StockServiceTest, EveryOperationBuildsItsRequest) {
     EXPECT_EQ(*datas(QXStockService::fetchWatchList())->parameters,
               (qx::ValueMap{{"group", "0"}, {"market", "ALL"}, {"manualRefresh", false}, {"lite", false},
                             {"hkDelay", false}, {"refreshBondForex", true}, {"supportBond", true}}));
-    QXStockService::FetchRelatedETFParams related{"AAPL"};
+    QXStockService::FetchRelatedETFParams related{.symbol = "AAPL"};
     EXPECT_EQ(datas(QXStockService::fetchRelatedETF(related))->parameters->keys(),
               (QStringList{"compare", "order", "page", "size", "symbol", "topicId"}));
     related.etfMarket = "US";
@@ -156,7 +156,9 @@ TEST(StockServiceTest, AnswerTransforms) {
     for (const Case &c : cases) {
         const RespType out = c.transform(c.answer);
         EXPECT_EQ(out.kind(), c.kind) << c.name;
-        if (c.kind == Kind::any) EXPECT_EQ(out.anyValue().has_value(), c.hasValue) << c.name;
+        if (c.kind == Kind::any) {
+            EXPECT_EQ(out.anyValue().has_value(), c.hasValue) << c.name;
+        }
     }
     // A declared failure is no answer to make a model of: it passes on for the plugin.
     for (const Case &c : cases) {
