@@ -22,6 +22,12 @@ std::shared_ptr<QXMQTTGatewayWork> work(const QXStockService &service) {
     return std::dynamic_pointer_cast<QXMQTTGatewayWork>(service.configs()->insertionWork);
 }
 
+QXStockService::FetchRelatedETFParams relatedOf(const QString &symbol) {
+    QXStockService::FetchRelatedETFParams params;
+    params.symbol = symbol;
+    return params;
+}
+
 TEST(StockServiceTest, EveryOperationBuildsItsRequest) {
     const auto bondRecord = std::make_shared<QXSecurity>();
     bondRecord->setSymbol("US10Y");
@@ -65,7 +71,7 @@ TEST(StockServiceTest, EveryOperationBuildsItsRequest) {
          QXMQTTGateway::BONDTrendChart, QXMQTTDataType::pb, false},
         {"bond candles", QXStockService::fetchBONDKLine(kline), "/api/bond/candle_stick/day/US10Y", Method::get,
          QXMQTTGateway::BONDKChart, QXMQTTDataType::pb, false},
-        {"related ETFs", QXStockService::fetchRelatedETF(QXStockService::FetchRelatedETFParams{.symbol = "AAPL"}), "/api/global/related-etf", Method::post, {},
+        {"related ETFs", QXStockService::fetchRelatedETF(relatedOf("AAPL")), "/api/global/related-etf", Method::post, {},
          QXMQTTDataType::pb, true},
         {"holdings, lower-case market", QXStockService::fetchETFConstituents(sg), "/sistock/etf/constituent/holding/ES3",
          Method::get, {}, QXMQTTDataType::pb, true},
@@ -91,7 +97,7 @@ TEST(StockServiceTest, EveryOperationBuildsItsRequest) {
     EXPECT_EQ(*datas(QXStockService::fetchWatchList())->parameters,
               (qx::ValueMap{{"group", "0"}, {"market", "ALL"}, {"manualRefresh", false}, {"lite", false},
                             {"hkDelay", false}, {"refreshBondForex", true}, {"supportBond", true}}));
-    QXStockService::FetchRelatedETFParams related{.symbol = "AAPL"};
+    QXStockService::FetchRelatedETFParams related = relatedOf("AAPL");
     EXPECT_EQ(datas(QXStockService::fetchRelatedETF(related))->parameters->keys(),
               (QStringList{"compare", "order", "page", "size", "symbol", "topicId"}));
     related.etfMarket = "US";
