@@ -184,12 +184,15 @@ TEST_F(HookWiringTest, SessionStatusFollowsTheMonitorAndTheMarketStatus) {
         EXPECT_EQ(option->qx_currentTradingStatus(), c.status);
     }
 
-    // Stocks follow the user core's market status records; none before one was set.
+    // Stocks, and options the monitor has no schedule for, follow the user core's market status
+    // records; none before one was set.
     const auto stock = security("US", "AAPL", "STK");
+    const auto unscheduled = security("US", "AAPL 20301220 160.0 PUT", "OPT");
     EXPECT_FALSE(QXMarketPanelStateHook()(QXMarketTypeUS).has_value());
     for (const qint64 status : {1, 3, 2}) {
         m_user->panelStatusWork()->setStatusOfMarket(QStringLiteral("US"), {true, status});
         EXPECT_EQ(stock->qx_currentTradingStatus(), status);
+        EXPECT_EQ(unscheduled->qx_currentTradingStatus(), status);
         EXPECT_EQ(QXTradingSessionMonitor::panelStatusOfSecurity()(*stock), status);
     }
 }

@@ -4,6 +4,7 @@
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
 #include "core/trading/QXFuturesContractModel.h"
+#include "core/trading/QXTradingSessionMonitor.h"
 
 #include <cmath>
 
@@ -130,9 +131,12 @@ bool QXSecurity::checkInDayLightSavingTime(double t) const {
 }
 
 qint64 QXSecurity::qx_currentTradingStatus() const {
-    // Options follow the trading-session monitor once one is installed.
-    if (m_qxSecType == QXSecTypeOPT && QXTradingSessionStatusHook().isSet())
-        return QXTradingSessionStatusHook()(identifier());
+    // Options follow the trading-session monitor when it has a schedule for them.
+    if (m_qxSecType == QXSecTypeOPT) {
+        if (const std::optional<qint64> status =
+                QXTradingSessionMonitor::shared().scheduledStatusWithIdentifier(identifier()))
+            return *status;
+    }
     const std::optional<QXMarketPanelState> status = QXMarketPanelStateHook()(QXMarketTypeUS);
     return status ? status->tradingStatus : 0;
 }

@@ -210,9 +210,14 @@ void QXTradingSessionMonitor::monitorTradingSessionWithIdentifier(
 }
 
 qint64 QXTradingSessionMonitor::marketStatusWithIdentifier(const QString &identifier) const {
+    return scheduledStatusWithIdentifier(identifier).value_or(StatusRegular);
+}
+
+std::optional<qint64>
+QXTradingSessionMonitor::scheduledStatusWithIdentifier(const QString &identifier) const {
     std::lock_guard lock(m_state->mutex);
     const QXTradingSessionWatch *watch = m_state->watchLocked(identifier);
-    if (!watch || watch->entries.isEmpty()) return StatusRegular;
+    if (!watch || watch->entries.isEmpty()) return std::nullopt;
     return m_state->statusAt(*watch, m_state->now());
 }
 

@@ -115,6 +115,8 @@ public:
     qint64 marketStatusForSecurity(const QXSecurity &security) const;
     // The status of a monitored identifier (0 between sessions); 2 when no schedule is known.
     qint64 marketStatusWithIdentifier(const QString &identifier) const;
+    // The same, but none when no schedule is known for the identifier.
+    std::optional<qint64> scheduledStatusWithIdentifier(const QString &identifier) const;
     // The session code (0 to 3) the security is in; 0 between sessions; none without a schedule or
     // for a session of another type.
     std::optional<qint64> currentSession(const QXSecurity &security) const;
