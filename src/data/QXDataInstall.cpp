@@ -13,9 +13,14 @@
 #include "data/accounts/QXAccountUserInfo.h"
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXModelWorkHooks.h"
+#include "data/loop/QXSecurityQuotePushApplier.h"
 #include "data/loop/QXTimeManager.h"
 #include "data/loop/QXUserCore.h"
+#include "hk_grey.pb.h"
 #include "net/http/QXHTTPProviders.h"
+#include "net/push/QXMQTTPublisher.h"
+#include "net/push/QXPushMessageValues.h"
+#include "quote.pb.h"
 #include "net/services/QXServiceProviders.h"
 
 namespace {
@@ -67,6 +72,14 @@ void installDataHooks() {
         return user ? user->userInfo()->i18nItems() : std::nullopt;
     });
     installModelWorkHooks();
+    // Grey-market pushes reach the records as quote messages.
+    QXHkGreyToQuoteHook().set([](const QVariant &message) -> QVariant {
+        const auto *grey = QXMQTTProtoAs<com::quarnhold::quote::HkGrey>(message);
+        if (!grey) return {};
+        const QXMQTTProtoMessage quote = std::make_shared<const com::quarnhold::quote::Quote>(
+            QXPushMessageValues::convertToQuoteMessage(*grey));
+        return QVariant::fromValue(quote);
+    });
 
     // The sign-in record's quote permissions and the current trade account.
     QXQuotePermissionsHook().set(installedQuotePermissions);

@@ -22,6 +22,7 @@
 #include "core/utilities/QXI18nIDKey.h"
 #include "core/utilities/QXRestartApplication.h"
 #include "core/utilities/QXTools.h"
+#include "data/loop/QXSecurityQuotePushApplier.h"
 #include "net/http/QXHTTPProviders.h"
 #include "net/services/QXServiceProviders.h"
 
@@ -76,6 +77,7 @@ inline std::vector<InstalledHook> installedHooks() {
         {"QXTradingHooks::isTradeUnsupported", [] { return QXTradingHooks::isTradeUnsupported().isSet(); }},
         {"QXServiceProviders::needsManualRefresh",
          [] { return QXServiceProviders::needsManualRefresh().isSet(); }},
+        {"QXHkGreyToQuoteHook", [] { return QXHkGreyToQuoteHook().isSet(); }},
         // diagnostics
         {"QXTools::forbidRatePromptHook", [] { return QXTools::forbidRatePromptHook().isSet(); }},
         {"QXTools::tryUpdateAndRelaunchHook", [] { return QXTools::tryUpdateAndRelaunchHook().isSet(); }},
@@ -150,7 +152,6 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXHTTPProviders::showModalAlert", "the popups layer is not built"},
         {"QXNetWorkPostNotificationHook", "the notification feature is not built"},
         {"QXNetWorkRemoveNotificationsHook", "the notification feature is not built"},
-        {"QXHkGreyToQuoteHook", "the push layer has no grey-market message conversion yet"},
         {"QXStockAPI::periodStringFromPeriod", "the chart tools are not built"},
         {"QXStockEngine::rightsStringFromrightsOption", "the chart layer is not built"},
     };

@@ -1,8 +1,8 @@
 // Writes pushed quote messages (the push manager's decoded protobuf messages) into security
 // records: quote messages through the record's own quote update, stamped with the message's
-// time. Grey-market messages are recognised; turning them into quote messages is asked of
-// QXHkGreyToQuoteHook(), which the quote-message subsystem installs (until then grey-market
-// pushes update no record and reach the charts empty).
+// time. Grey-market messages are recognised and turned into quote messages through
+// QXHkGreyToQuoteHook(), which the program installs with the push layer's conversion (its
+// fallback converts nothing, so a grey-market push then updates no record).
 #pragma once
 
 #include "core/utilities/QXHook.h"
