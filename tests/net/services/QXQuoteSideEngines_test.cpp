@@ -1,0 +1,244 @@
+// The grey-market, futures contract, crypto, discovery, quote-permission, theme and news
+// engines: builder arguments -> method, path, query and body of the request they would send
+// (built by the session manager, never sent), and the parameter-failure engine for unusable
+// arguments.
+#include "core/security/QXSecurity.h"
+#include "net/http/QXHTTPSessionsManager.h"
+#include "net/http/QXStockAPI.h"
+#include "net/services/QXContractEngine.h"
+#include "net/services/QXCryptoEngine.h"
+#include "net/services/QXDiscoveryEngine.h"
+#include "net/services/QXGreyStockEngine.h"
+#include "net/services/QXHqPermissionEngine.h"
+#include "net/services/QXStockNewsEngine.h"
+#include "net/services/QXStockThemeEngine.h"
+#include "platform/json.h"
+
+#include <gtest/gtest.h>
+
+#include <QUrlQuery>
+
+#include <map>
+
+namespace quote_side_engines_test {
+
+struct Request {
+    QByteArray method;
+    QString path;
+    QUrlQuery query;
+    qx::ValueMap body;
+    qint64 failure = 0; // the parameter failure's code; 0 when the engine would send
+};
+
+Request build(const std::shared_ptr<QXBaseRequestEngine> &engine) {
+    Request built;
+    if (const auto error = engine->paramsError()) {
+        built.failure = QXErrorConstructor::HTTPFailedMessage(*error)->error_code();
+        return built;
+    }
+    auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
+        engine, QStringLiteral("https://svc.example/base"),
+        [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
+    EXPECT_TRUE(task);
+    if (!task) return built;
+    const QXURLRequest request = task->originalRequest();
+    built.method = request.HTTPMethod();
+    built.path = QString::fromLatin1(request.wirePath());
+    built.query = QUrlQuery(request.URL());
+    built.body = qx::parseJson(request.HTTPBody()).value_or(qx::Value()).toMap();
+    return built;
+}
+
+std::shared_ptr<QXSecurity> security(const char *market, const char *symbol, const char *secType = "STK") {
+    return std::make_shared<QXSecurity>(QString::fromLatin1(market), QString::fromUtf8(symbol), QString::fromLatin1(secType));
+}
+
+QStringList list(std::initializer_list<const char *> texts) {
+    QStringList out;
+    for (const char *text : texts) out.append(QString::fromUtf8(text));
+    return out;
+}
+
+struct Case {
+    const char *name;
+    std::function<std::shared_ptr<QXBaseRequestEngine>()> make;
+    const char *method;
+    const char *path;                           // after the base URL's "/base"
+    std::map<QString, QString> query;           // entries that must be sent, decoded
+    QStringList absent;                         // query keys that must not be sent
+};
+
+class QuoteSideEnginesTest : public ::testing::Test {
+protected:
+    const QXHookOverride periods = QXStockAPI::periodStringFromPeriod().override([](qint64 period) {
+        return period == 1 ? QStringLiteral("day") : period == 2 ? QStringLiteral("5min") : QString();
+    });
+};
+
+TEST_F(QuoteSideEnginesTest, GetRequestsCarryTheirPathAndQuery) {
+    const std::vector<Case> cases = {
+        {"contract exchange", [] { return QXContractEngine::fetchExchangeInfoWithExchangeID(QStringLiteral("7")); },
+         "GET", "/fut/exchange/id", {{"exchangeId", "7"}}, {}},
+        {"contract trading time",
+         [] { return QXContractEngine::fetchContractTradingTimeWithContractCode(QStringLiteral("CL2606")); }, "GET",
+         "/fut/contract/tradingtime", {{"contractCode", "CL2606"}}, {}},
+        {"contract of symbol",
+         [] { return QXContractEngine::fetchContractReferWithSymbolIDSecurityType(QStringLiteral("CL"), QStringLiteral("FUT")); },
+         "GET", "/fut/symbol/contract", {{"symbolId", "CL"}, {"securityType", "FUT"}}, {}},
+        {"contract category", [] { return QXContractEngine::fetchCategoryIntactSubListWithCategoryID(QStringLiteral("energy")); },
+         "GET", "/fut/contract/category/detail", {{"categoryId", "energy"}}, {}},
+        {"grey detail, symbol encoded", [] { return QXGreyStockEngine::fetchGreyMarketDetailWithSymbol(QStringLiteral("02512/x")); },
+         "GET", "/hkstock/stock_info/detail/grey_market/02512%2Fx", {{"symbol", "02512/x"}, {"includeAskBid", "1"}}, {}},
+        {"grey K-line without begin time",
+         [] { return QXGreyStockEngine::fetchGreyKLineDataWithSecurityPeriodBeginTime(security("HK", "02512"), 1, qx::Value()); },
+         "GET", "/hkstock/stock_info/candle_stick/grey_market/day/02512",
+         {{"beginTime", "-1"}, {"withTodayBars", "1"}, {"period", "day"}, {"symbol", "02512"}}, {}},
+        {"grey trend", [] { return QXGreyStockEngine::fetchGreyTrendDataWithSecurityPeriodBeginTime(security("HK", "02512"), 2, 1700); },
+         "GET", "/hkstock/stock_info/time_trend/grey_market/5min/02512", {{"beginTime", "1700"}}, {"withTodayBars"}},
+        {"grey ticks of the bridge",
+         [] {
+             return QXGreyStockEngine::fetchGreyTradeTickWithMarketTypeBridgeParamsManualRefresh(
+                 QXMarketTypeHK, {{QStringLiteral("symbol"), QStringLiteral("02512")}, {QStringLiteral("limit"), 30}}, true);
+         },
+         "GET", "/hkstock/stock_info/trade_tick/grey_market/02512", {{"limit", "30"}, {"manualRefresh", "1"}},
+         {"tradingStatus", "includeHourTrading"}},
+        {"grey ticks of a security",
+         [] {
+             return QXGreyStockEngine::fetchGreyTradeTickWithSecurityBeginIndexEndIndexLimitManualRefresh(
+                 security("HK", "02512"), 0, 50, 50, false);
+         },
+         "GET", "/hkstock/stock_info/trade_tick/grey_market/02512", {{"needStat", "1"}, {"endIndex", "50"}},
+         {"manualRefresh", "tradingStatus"}},
+        {"grey order book", [] { return QXGreyStockEngine::fetchHKStockGreyChartBargainWithSymbol(QStringLiteral("02512")); },
+         "GET", "/hkstock/stock_info/ask_bid/grey_market/02512", {{"symbol", "02512"}}, {}},
+        {"grey price points",
+         [] {
+             return QXGreyStockEngine::fetchGreyPricePointsWithSecurityCompareOrderPagePageSize(security("HK", "02512"), QString(),
+                                                                                                QStringLiteral("asc"), 0, -1);
+         },
+         "GET", "/hkstock/stock_info/trade_price_list/grey_market/02512", {{"order", "asc"}, {"size", "-1"}}, {"compare"}},
+        {"crypto market quote: topic in path and query",
+         [] { return QXCryptoEngine::fetchMarketQuoteWithTopicIdComparePageSizeOrder(QStringLiteral("top/1"), QString(), 1, 20, QString()); },
+         "GET", "/market/quote/top%2F1", {{"topicId", "top/1"}, {"compare", "changeRate"}, {"order", "desc"}, {"size", "20"}}, {}},
+        {"crypto order book sends only the path",
+         [] {
+             return QXCryptoEngine::fetchAskBidDataWithParams(
+                 {{QStringLiteral("symbol"), QStringLiteral("BTC.USD")}, {QStringLiteral("depth"), 5}});
+         },
+         "GET", "/crypto/ask_bid/BTC.USD", {}, {"symbol", "depth"}},
+        {"crypto fear and greed without period",
+         [] { return QXCryptoEngine::fetchFearGreedIndexWithSymbolPeriod(QStringLiteral("BTC"), QString()); }, "GET",
+         "/api/crypto/analysis/fear_greed_index", {{"symbol", "BTC"}}, {"period"}},
+        {"crypto trend", [] { return QXCryptoEngine::fetchTrendDataWithSymbolPeriodBeginTime(QStringLiteral("BTC.USD"), 1, qx::Value()); },
+         "GET", "/api/crypto/time_trend/day", {{"symbol", "BTC.USD"}, {"beginTime", "-1"}}, {}},
+        {"crypto K-line of a request",
+         [] {
+             QXKChartRequest request;
+             request.security = security("CC", "ETH.USD", "CC");
+             request.chartPeriod = 1;
+             request.limit = 200;
+             return QXCryptoEngine::fetchKLineDataWithRequest(request);
+         },
+         "GET", "/api/crypto/kline", {{"symbol", "ETH.USD"}, {"period", "day"}, {"limit", "200"}}, {}},
+        {"crypto ticks", [] { return QXCryptoEngine::fetchTradeTickWithSecurityBeginIndexEndIndexLimit(security("CC", "BTC.USD", "CC"), 0, 9, 10); },
+         "GET", "/crypto/trade_tick/BTC.USD", {{"symbol", "BTC.USD"}, {"endIndex", "9"}, {"limit", "10"}}, {}},
+        {"discovery of the SI market asks for HK", [] { return QXDiscoveryEngine::fetchActivitiesWithMarket(QXMarketTypeSI); },
+         "GET", "/api/v2/activities/market/list", {{"market", "HK"}, {"pageSize", "50"}}, {}},
+        {"discovery of US", [] { return QXDiscoveryEngine::fetchActivitiesWithMarket(QXMarketTypeUS); }, "GET",
+         "/api/v2/activities/market/list", {{"market", "US"}}, {}},
+        {"discovery of HK symbols",
+         [] { return QXDiscoveryEngine::fetchActivitiesWithMarketSymbols(QXMarketTypeHK, list({"00700", "09988"})); }, "GET",
+         "/api/v2/activities/symbols/list", {{"hkSymbols", "00700,09988"}, {"pageSize", "50"}}, {"usSymbols"}},
+        {"permission", [] { return QXHqPermissionEngine::fetchUserHqPermission(); }, "GET", "/api/v1/permission", {}, {}},
+        {"permission remain", [] { return QXHqPermissionEngine::fetchUserHqPermissionRemain(); }, "GET",
+         "/api/v1/permission/remain", {}, {}},
+        {"scene pushes without a region", [] { return QXStockThemeEngine::scenePushList(); }, "GET",
+         "/api/v1/scene/push/list", {}, {"license"}},
+        {"highlight news of NZ", [] { return QXStockNewsEngine::fetchHighlightNewsWithPageMarketTranslateEnable(2, QXMarketTypeNZ, true); },
+         "GET", "/v2/highlight/list", {{"market", "ALL"}, {"pageCount", "2"}, {"is_translate", "1"}}, {}},
+        {"highlight news of futures",
+         [] { return QXStockNewsEngine::fetchHighlightNewsWithPageMarketTranslateEnable(1, QXMarketTypeFUT, false); }, "GET",
+         "/v2/highlight/list", {{"market", "fut"}}, {}},
+        {"notice", [] { return QXStockNewsEngine::fetchNoticeDetailWithId(QStringLiteral("n 1")); }, "GET", "/notice",
+         {{"id", "n 1"}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Request built = build(c.make());
+        ASSERT_EQ(built.failure, 0);
+        EXPECT_EQ(built.method, QByteArray(c.method));
+        EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromLatin1(c.path));
+        for (const auto &[key, value] : c.query) EXPECT_EQ(built.query.queryItemValue(key, QUrl::FullyDecoded), value) << key.toStdString();
+        for (const QString &key : c.absent) EXPECT_FALSE(built.query.hasQueryItem(key)) << key.toStdString();
+    }
+}
+
+TEST_F(QuoteSideEnginesTest, ThemeSendsTheInterfaceLanguage) {
+    const Request built = build(QXStockThemeEngine::scenePushList());
+    const QString lang = built.query.queryItemValue(QStringLiteral("lang"));
+    EXPECT_TRUE(lang == QLatin1String("en_US") || lang == QLatin1String("zh_CN")) << lang.toStdString();
+}
+
+TEST_F(QuoteSideEnginesTest, PostRequestsCarryTheirBody) {
+    const Request codes = build(QXContractEngine::fetchContractsInfoWithContractCodes(list({"CL2606", "ES2606"})));
+    EXPECT_EQ(codes.method, "POST");
+    EXPECT_EQ(codes.path, QStringLiteral("/base/fut/contract/codes"));
+    EXPECT_EQ(codes.body.value(QStringLiteral("contractCodes")).toStringList(), list({"CL2606", "ES2606"}));
+
+    for (const auto &[engine, path] :
+         std::vector<std::pair<QXContractEngine::Ptr, const char *>>{
+             {QXContractEngine::fetchContractTradingTimesWithContractCodes(list({"CL2606"})), "/base/fut/contract/tradingtime/multi"},
+             {QXContractEngine::fetchMainContractReferWithContractCodes(list({"CL2606"})), "/base/fut/contract/refer/multi"},
+             {QXContractEngine::fetchContractsNextMarketStatusWithContractCodes(list({"CL2606"})),
+              "/base/fut/market_status/next/multi"}}) {
+        const Request built = build(engine);
+        EXPECT_EQ(built.method, "POST");
+        EXPECT_EQ(built.path, QString::fromLatin1(path));
+        EXPECT_EQ(built.body.value(QStringLiteral("contractCodes")).toStringList(), list({"CL2606"}));
+    }
+
+    // Crypto symbols travel as a plain list.
+    const Request details = build(QXCryptoEngine::getCryptoDetailsWithSymbols(list({"BTC.USD", "ETH.USD"})));
+    EXPECT_EQ(details.path, QStringLiteral("/base/api/crypto/detail"));
+    EXPECT_EQ(details.body.value(QStringLiteral("symbols")).toStringList(), list({"BTC.USD", "ETH.USD"}));
+
+    const Request ranking = build(QXCryptoEngine::fetchRankingStockWithTopicId(QStringLiteral("hot")));
+    EXPECT_EQ(ranking.method, "POST");
+    EXPECT_EQ(ranking.path, QStringLiteral("/base/api/crypto/rank/stock"));
+    EXPECT_EQ(ranking.body, (qx::ValueMap{{QStringLiteral("topicId"), QStringLiteral("hot")},
+                                          {QStringLiteral("compare"), QStringLiteral("changeRate")},
+                                          {QStringLiteral("order"), QStringLiteral("desc")},
+                                          {QStringLiteral("page"), 0},
+                                          {QStringLiteral("size"), 50}}));
+    EXPECT_EQ(build(QXCryptoEngine::fetchRankExploreMoreWithTopicIdCompareOrderPageSize(QStringLiteral("hot"), QStringLiteral("volume"),
+                                                                                       QStringLiteral("asc"), 1, 10))
+                  .body.value(QStringLiteral("compare")),
+              QStringLiteral("volume"));
+}
+
+TEST_F(QuoteSideEnginesTest, UnusableArgumentsSendNothing) {
+    const std::vector<std::pair<const char *, std::shared_ptr<QXBaseRequestEngine>>> cases = {
+        {"empty contract list", QXContractEngine::fetchContractsInfoWithContractCodes({})},
+        {"empty trading-time list", QXContractEngine::fetchContractTradingTimesWithContractCodes({})},
+        {"blank contract code", QXContractEngine::fetchContractInfoWithContractCode(QString())},
+        {"blank margin code", QXContractEngine::fetchContractMarginWithContractCode(QStringLiteral(""))},
+        {"symbol id without security type", QXContractEngine::fetchContractReferWithSymbolIDSecurityType(QStringLiteral("CL"), QString())},
+        {"grey chart period without text", QXGreyStockEngine::fetchGreyKLineDataWithSecurityPeriodBeginTime(security("HK", "02512"), 9, 0)},
+        {"grey chart without security", QXGreyStockEngine::fetchGreyTrendDataWithSecurityPeriodBeginTime(nullptr, 1, 0)},
+        {"grey ticks without symbol", QXGreyStockEngine::fetchGreyTradeTickWithMarketTypeBridgeParamsManualRefresh(QXMarketTypeHK, {}, false)},
+        {"crypto details of no symbols", QXCryptoEngine::getCryptoDetailsWithSymbols({})},
+        {"crypto trend period without text", QXCryptoEngine::fetchTrendDataWithSymbolPeriodBeginTime(QStringLiteral("BTC.USD"), 9, 0)},
+        {"crypto rank without topic", QXCryptoEngine::fetchRankListWithTopicIdCompareOrderPageSize(QString(), QString(), QString(), 0, 1)},
+        {"crypto ticks of a non-dictionary", QXCryptoEngine::fetchTradeTickWithParams(QStringLiteral("BTC.USD"))},
+        {"crypto order book without symbol", QXCryptoEngine::fetchAskBidDataWithParams({{QStringLiteral("depth"), 5}})},
+        {"discovery symbols of SI", QXDiscoveryEngine::fetchActivitiesWithMarketSymbols(QXMarketTypeSI, list({"D05"}))},
+        {"discovery without symbols", QXDiscoveryEngine::fetchActivitiesWithMarketSymbols(QXMarketTypeUS, {})},
+        {"notice without id", QXStockNewsEngine::fetchNoticeDetailWithId(QString())},
+    };
+    for (const auto &[name, engine] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(build(engine).failure, -999);
+    }
+}
+
+} // namespace quote_side_engines_test
