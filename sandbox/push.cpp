@@ -3,6 +3,8 @@
 #include "common.pb.h"
 #include "market/exchange.h"
 #include "unified_asset_snapshot.pb.h"
+#include "futures_depth.pb.h"
+#include "hk_grey.pb.h"
 #include "hk_quote_depth.pb.h"
 #include "quote.pb.h"
 #include "quote_common.pb.h"
@@ -189,6 +191,53 @@ public:
                 depth.add_askprice(float(st.price + 1 + i) / 100.0f);
                 depth.add_askvolume(100 * (i + 1));
                 depth.add_askcount(i + 1);
+            }
+            return depth.SerializeAsString();
+        }
+        if (kind == "quote-grey-hk") {
+            // The grey-market session's quote with its order book around the walked price.
+            q::HkGrey grey;
+            grey.set_symbol(symbol);
+            grey.set_type("STK");
+            grey.set_timestamp(now);
+            const auto setDecimal = [](q::HkGrey::OffsetDecimal *d, std::int64_t value, int offset) {
+                d->set_longval(value);
+                d->set_offset(offset);
+            };
+            setDecimal(grey.mutable_latestprice(), st.price, 2);
+            grey.mutable_latesttime()->set_value("16:15");
+            setDecimal(grey.mutable_preclose(), std::int64_t(pushPriceOf(symbol, m_seed) * 100), 2);
+            st.volume += 100;
+            setDecimal(grey.mutable_volume(), st.volume, 0);
+            grey.mutable_minutebar()->mutable_timestamp()->set_value(now - now % 60000);
+            setDecimal(grey.mutable_minutebar()->mutable_price(), st.price, 2);
+            grey.set_offset(2);
+            grey.set_biddepthpricebase(st.price - 1);
+            grey.set_askdepthpricebase(st.price + 1);
+            for (int i = 0; i < 5; ++i) {
+                grey.add_biddepthprice(-i);
+                grey.add_biddepthvolume(100 * (i + 1));
+                grey.add_biddepthcount(i + 1);
+                grey.add_askdepthprice(i);
+                grey.add_askdepthvolume(100 * (i + 1));
+                grey.add_askdepthcount(i + 1);
+            }
+            return grey.SerializeAsString();
+        }
+        if (kind == "quote-fut-lv2") {
+            // Futures depth: unscaled offsets from each side's base; the reader applies `offset`.
+            q::FuturesDepth depth;
+            depth.set_symbol(symbol);
+            depth.set_type("FUT");
+            depth.set_timestamp(now);
+            depth.set_offset(2);
+            depth.mutable_biddepthpricebase()->set_value(st.price - 1);
+            depth.mutable_askdepthpricebase()->set_value(st.price + 1);
+            for (int i = 0; i < 5; ++i) {
+                depth.add_biddepthprice(-i);
+                depth.add_biddepthsize(10 * (i + 1));
+                depth.add_askdepthprice(i);
+                depth.add_askdepthsize(10 * (i + 1));
             }
             return depth.SerializeAsString();
         }

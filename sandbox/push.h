@@ -21,7 +21,8 @@
 //
 // Quote pushes: for every quote topic some client has subscribed (the broker logs each
 // SUBSCRIBE and UNSUBSCRIBE), protobuf messages of the topic's kind (quote, tick, depth,
-// simple quote) with a deterministic random walk of the price, at the configured rate.
+// simple quote, grey-market quote with its order book, futures depth) with a deterministic
+// random walk of the price, at the configured rate.
 #pragma once
 
 #include "sandbox.h"
