@@ -10,10 +10,15 @@
 #include "core/models/QXUSStockModel.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityRecords.h"
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/utilities/JSONObjectMappable.h"
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXGroupEnumerator.h"
 #include "data/loop/QXQuotesCore.h"
+#include "net/services/QXContractEngine.h"
+#include "net/services/QXCryptoEngine.h"
+#include "net/services/QXFutQuotesEngine.h"
+#include "net/services/QXGreyStockEngine.h"
 #include "net/services/QXStockEngine.h"
 
 namespace {
@@ -42,6 +47,18 @@ public:
                               Completion completion) override {
         QXStockEngine::fetchUnitShareStockDetailWithSymbols(symbols, market)->execute(std::move(completion));
     }
+    void fetchCryptoDetails(const QStringList &symbols, Completion completion) override {
+        QXCryptoEngine::getCryptoDetailsWithSymbols(symbols)->execute(std::move(completion));
+    }
+    void fetchGreyMarketDetail(const QString &symbol, Completion completion) override {
+        QXGreyStockEngine::fetchGreyMarketDetailWithSymbol(symbol)->execute(std::move(completion));
+    }
+    void fetchFuturesPrices(const QStringList &contractCodes, Completion completion) override {
+        QXFutQuotesEngine::fetchMarketPriceWithContractCodes(contractCodes)->execute(std::move(completion));
+    }
+    void fetchFuturesContracts(const QStringList &contractCodes, Completion completion) override {
+        QXContractEngine::fetchContractsInfoWithContractCodes(contractCodes)->execute(std::move(completion));
+    }
 };
 
 std::mutex g_serviceMutex;
@@ -62,6 +79,27 @@ QXQuoteFetchService::Completion applying(W *work, void (W::*apply)(const qx::Val
 }
 
 } // namespace
+
+qx::Error QXQuoteFetchService::unsupportedError() {
+    return qx::Error{
+        QStringLiteral("QXQuoteFetchService"), -1, QStringLiteral("not served by this quote service"), {}};
+}
+
+void QXQuoteFetchService::fetchCryptoDetails(const QStringList &, Completion completion) {
+    if (completion) completion({}, unsupportedError());
+}
+
+void QXQuoteFetchService::fetchGreyMarketDetail(const QString &, Completion completion) {
+    if (completion) completion({}, unsupportedError());
+}
+
+void QXQuoteFetchService::fetchFuturesPrices(const QStringList &, Completion completion) {
+    if (completion) completion({}, unsupportedError());
+}
+
+void QXQuoteFetchService::fetchFuturesContracts(const QStringList &, Completion completion) {
+    if (completion) completion({}, unsupportedError());
+}
 
 QXQuoteFetchService &QXQuoteFetchService::shared() {
     std::lock_guard lock(g_serviceMutex);
@@ -225,6 +263,85 @@ void QXQuoteDetailWork::applyUnitShareDetails(const qx::Value &answer,
             independent->setStockModel(model);
         security.updateIndependentTimeStamp(now);
     });
+}
+
+void QXQuoteDetailWork::fetchGlobalCCDetailsWithSymbols(const QStringList &symbols, bool) {
+    forEachGroup(symbols, [&](const QStringList &group) {
+        QXQuoteFetchService::shared().fetchCryptoDetails(group,
+                                                         applying(this, &QXQuoteDetailWork::applyDetails));
+    });
+}
+
+void QXQuoteDetailWork::fetchGreyStockWithSymbols(const QStringList &symbols, bool) {
+    for (const QString &symbol : symbols) {
+        if (symbol.isEmpty()) continue;
+        QXQuoteFetchService::shared().fetchGreyMarketDetail(
+            symbol, applying(this, &QXQuoteDetailWork::applyGreyDetail));
+    }
+}
+
+void QXQuoteDetailWork::applyGreyDetail(const qx::Value &answer, const std::optional<qx::Error> &error) {
+    const auto quotes = quotesCore();
+    if (error || !quotes || answer.typeId() != QMetaType::QVariantMap) return;
+    const QVariantMap keyValues = answer.toMap();
+    const auto security =
+        quotes->securityWithIdentifier(keyValues.value(QStringLiteral("symbol")).toString());
+    if (!security) return;
+    const auto hk = security->hkStockModel();
+    const auto detail = JSONObject::modelFromJSON<QXHKGreyMarketDetailModel>(keyValues);
+    if (!hk || !detail) return;
+    hk->setGreyFullDetail(detail);
+    security->updateTimeStamp(serverTime());
+}
+
+// --- Futures ---
+
+void QXQuotesFUTWork::fetchFUTPriceWithSymbols(const QStringList &contractCodes, bool) {
+    if (contractCodes.isEmpty()) return;
+    QXQuoteFetchService::shared().fetchFuturesPrices(contractCodes,
+                                                     applying(this, &QXQuotesFUTWork::applyPrices));
+}
+
+void QXQuotesFUTWork::fetchFUTContractsWithSymbols(const QStringList &contractCodes, bool) {
+    if (contractCodes.isEmpty()) return;
+    QXQuoteFetchService::shared().fetchFuturesContracts(contractCodes,
+                                                        applying(this, &QXQuotesFUTWork::applyContracts));
+}
+
+void QXQuotesFUTWork::applyPrices(const qx::Value &answer, const std::optional<qx::Error> &error) {
+    const auto quotes = quotesCore();
+    if (error || !quotes || answer.typeId() != QMetaType::QVariantMap) return;
+    const QVariantMap payload = answer.toMap();
+    const QVariantList items = listOf(payload.value(QStringLiteral("items")));
+    if (items.isEmpty()) return;
+    bool ok = false;
+    const double serverTime = payload.value(QStringLiteral("serverTime")).toDouble(&ok);
+    for (const QVariant &entry : items) {
+        const QVariantMap keyValues = entry.toMap();
+        const auto security =
+            quotes->securityWithIdentifier(keyValues.value(QStringLiteral("contractCode")).toString());
+        if (!security) continue;
+        const auto item = JSONObject::modelFromJSON<QXMarketFullPriceItemModel>(keyValues);
+        if (!item) continue;
+        security->setPriceItem(item);
+        security->updateTimeStamp(ok ? serverTime : 0);
+    }
+}
+
+void QXQuotesFUTWork::applyContracts(const qx::Value &answer, const std::optional<qx::Error> &error) {
+    const auto quotes = quotesCore();
+    if (error || !quotes) return;
+    const double now = serverTime();
+    for (const QVariant &entry : listOf(answer)) {
+        const QVariantMap keyValues = entry.toMap();
+        const auto security =
+            quotes->securityWithIdentifier(keyValues.value(QStringLiteral("contractCode")).toString());
+        if (!security) continue;
+        const auto contract = JSONObject::modelFromJSON<QXFuturesContractModel>(keyValues);
+        if (!contract) continue;
+        security->future().setContractModel(contract);
+        security->updateTimeStamp(now);
+    }
 }
 
 // --- Briefs and corporate actions ---

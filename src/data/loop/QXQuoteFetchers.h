@@ -42,6 +42,18 @@ public:
     virtual void fetchUnitShareDetail(const QStringList &symbols, QXMarketType market,
                                       Completion completion) = 0;
 
+    // The calls below answer the unsupported error unless a service overrides them, so a fake
+    // needs only what it serves.
+    // "/api/crypto/detail": a list of crypto detail dictionaries.
+    virtual void fetchCryptoDetails(const QStringList &symbols, Completion completion);
+    // The grey-market detail dictionary of one Hong Kong symbol (null when it has none).
+    virtual void fetchGreyMarketDetail(const QString &symbol, Completion completion);
+    // "/fut/marketprice": {"serverTime", "items"} of the contracts' prices.
+    virtual void fetchFuturesPrices(const QStringList &contractCodes, Completion completion);
+    // "/fut/contract/codes": a list of contract dictionaries.
+    virtual void fetchFuturesContracts(const QStringList &contractCodes, Completion completion);
+    static qx::Error unsupportedError();
+
     // The quote engine unless a test installed another (nullptr restores it).
     static QXQuoteFetchService &shared();
     static void setShared(std::shared_ptr<QXQuoteFetchService> service);
@@ -74,12 +86,20 @@ public:
     void fetchGlobalFundamentalWithSymbols(const QStringList &symbols, bool isLoop);
     void fetchSTKFundamentalWithSymbols(const QStringList &symbols, bool isLoop);
     void fetchUnitShareStockDetailWithSymbols(const QStringList &symbols, QXMarketType market, bool isLoop);
+    // Crypto details in groups of 500; the records take them as detail quotes.
+    void fetchGlobalCCDetailsWithSymbols(const QStringList &symbols, bool isLoop);
+    // One request per Hong Kong symbol; the record's Hong Kong quote takes the grey-market detail.
+    void fetchGreyStockWithSymbols(const QStringList &symbols, bool isLoop);
 
     // Fundamental answers: each record found by symbol takes its fundamentals and is stamped.
     void cacheFundamentals(const qx::Value &answer, const std::optional<qx::Error> &error);
     // Detail answers: each record found by symbol takes the model and is stamped; symbols the
     // answer lacks keep their data.
     void applyDetails(const qx::Value &answer, const std::optional<qx::Error> &error);
+
+    // A grey-market detail dictionary: the record of its "symbol" (when it exists and has a Hong
+    // Kong quote) takes it and is stamped.
+    void applyGreyDetail(const qx::Value &answer, const std::optional<qx::Error> &error);
 
 private:
     void applyUnitShareDetails(const qx::Value &answer, const std::optional<qx::Error> &error);
@@ -102,6 +122,20 @@ public:
 private:
     mutable std::mutex m_mutex;
     QHash<QString, QVariantList> m_corporates;
+};
+
+// Futures: market prices and contract records of futures securities, by contract code (a
+// futures security's symbol).
+class QXQuotesFUTWork : public QXQuoteFetchWork {
+public:
+    void fetchFUTPriceWithSymbols(const QStringList &contractCodes, bool isLoop);
+    void fetchFUTContractsWithSymbols(const QStringList &contractCodes, bool isLoop);
+
+    // Each price entry whose "contractCode" names a record becomes its price item; the records
+    // are stamped with the answer's "serverTime". Codes without a record change nothing.
+    void applyPrices(const qx::Value &answer, const std::optional<qx::Error> &error);
+    // Each contract whose "contractCode" names a record becomes its futures contract.
+    void applyContracts(const qx::Value &answer, const std::optional<qx::Error> &error);
 };
 
 // A quote model of the record's own class made from a detail dictionary; nothing for a record

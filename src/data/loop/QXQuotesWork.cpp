@@ -114,6 +114,11 @@ std::shared_ptr<QXQuotesBriefWork> QXQuotesWork::briefWork() {
                               [&] { return workWithCore<QXQuotesBriefWork>(core()); });
 }
 
+std::shared_ptr<QXQuotesFUTWork> QXQuotesWork::futWork() {
+    return quotesWorkMadeOnce(m_membersMutex, m_futWork,
+                              [&] { return workWithCore<QXQuotesFUTWork>(core()); });
+}
+
 std::shared_ptr<QXQuotesWork::RunLoopWork> QXQuotesWork::runLoopWork() {
     return quotesWorkMadeOnce(m_membersMutex, m_runLoopWork, [&] {
         std::weak_ptr<RunLoopWork::Delegate> delegate = std::static_pointer_cast<RunLoopWork::Delegate>(
@@ -203,15 +208,32 @@ void QXQuotesWork::fetchDetailWithRequests(const std::optional<QList<QXQuoteRequ
             break;
         }
     }
-    // Futures without a contract record need it even in brief-only passes; the futures service
-    // is not wired yet, so their symbols are gathered but not fetched (see the futures fetches).
-    if (!contractList.isEmpty()) symbolsFromBriefRequests(contractList, isLoop);
+    // Futures without a contract record need it even in brief-only passes.
+    QXSymbolSet missingContracts;
+    if (!contractList.isEmpty()) {
+        if (const auto briefSets = symbolsFromBriefRequests(contractList, isLoop))
+            missingContracts = briefSets->futNoContractSymbolsSet;
+    }
     const auto sets = symbolsFromRequests(detailList, isLoop);
-    if (!sets) return;
+    QStringList contracts;
+    for (const QString &symbol : missingContracts.toStringList()) {
+        if (!sets || !sets->futSecurities.contains(symbol)) contracts.append(symbol);
+    }
     const auto detail = detailWork();
-    detail->fetchGlobalStockWithSymbols(sets->stockExceptBondsSymbols(), isLoop);
-    QStringList bonds = sets->bondStockSymbols() + sets->bondYieldStockSymbols();
-    detail->fetchBOUNDSDetailsWithSymbols(bonds, isLoop);
+    const auto futures = futWork();
+    if (sets) {
+        detail->fetchGlobalStockWithSymbols(sets->stockExceptBondsSymbols(), isLoop);
+        QStringList bonds = sets->bondStockSymbols() + sets->bondYieldStockSymbols();
+        detail->fetchBOUNDSDetailsWithSymbols(bonds, isLoop);
+        // Options and multi-leg combinations wait for the option engine.
+        detail->fetchGreyStockWithSymbols(sets->hkGreyStockSymbols(), isLoop);
+        detail->fetchGlobalCCDetailsWithSymbols(sets->digiSymbols(), isLoop);
+        futures->fetchFUTPriceWithSymbols(sets->futSymbols(), isLoop);
+    }
+    // Futures still without a contract take it here; the rest of their package (exchange,
+    // trading times, market status, main-contract reference) comes with the package request.
+    if (sets) contracts += sets->futSecurities.keys();
+    futures->fetchFUTContractsWithSymbols(contracts, isLoop);
 }
 
 void QXQuotesWork::fetchBriefWithRequests(const std::optional<QList<QXQuoteRequestPtr>> &requests,

@@ -66,6 +66,7 @@ public:
 
     std::shared_ptr<QXQuoteDetailWork> detailWork();
     std::shared_ptr<QXQuotesBriefWork> briefWork();
+    std::shared_ptr<QXQuotesFUTWork> futWork();
     std::shared_ptr<RunLoopWork> runLoopWork();
 
     // Every registered request (a snapshot).
@@ -134,6 +135,7 @@ private:
     std::mutex m_membersMutex;
     std::shared_ptr<QXQuoteDetailWork> m_detailWork;
     std::shared_ptr<QXQuotesBriefWork> m_briefWork;
+    std::shared_ptr<QXQuotesFUTWork> m_futWork;
     std::shared_ptr<RunLoopWork> m_runLoopWork;
     mutable std::mutex m_topicsMutex;
     std::optional<QStringList> m_digiDetailArr, m_otherDetailArr, m_digiSimpleArr, m_otherSimpleArr,

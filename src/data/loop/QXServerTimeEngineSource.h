@@ -1,7 +1,6 @@
 // The server time over HTTP: GET "/time" of the futures quote service, with the authorisation
 // headers of that service. The answer comes in the service's envelope, {"data": {"time": ms}},
-// which the futures inspector unwraps. It stands for the futures quote engine's system-time
-// request until the service engines provide it.
+// which the futures inspector unwraps: the futures quote engine's system-time request.
 #pragma once
 
 #include "data/loop/QXTimeManager.h"

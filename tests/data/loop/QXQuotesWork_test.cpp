@@ -1,4 +1,8 @@
 // The quote work on fakes: a scripted quote service, fake push clients and a manual clock.
+#include "core/models/QXHKStockModel.h"
+#include "core/models/QXQuoteRecords.h"
+#include "core/security/QXSecurityRecords.h"
+#include "core/utilities/JSONObjectMappable.h"
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXQuotesWork.h"
 #include "data/loop/QXUserCore.h"
@@ -103,6 +107,34 @@ public:
     }
     void fetchUnitShareDetail(const QStringList &symbols, QXMarketType, Completion completion) override {
         answer("unitShare", symbols, false, completion, [this](const QString &s) { return quote(s); });
+    }
+    void fetchCryptoDetails(const QStringList &symbols, Completion completion) override {
+        answer("crypto", symbols, false, completion, [this](const QString &s) {
+            return QVariantMap{{"symbol", s}, {"secType", "CC"}, {"latestPrice", price}};
+        });
+    }
+    void fetchGreyMarketDetail(const QString &symbol, Completion completion) override {
+        calls.append({"grey", {symbol}, false});
+        if (fail) return completion({}, qx::Error());
+        completion(QVariantMap{{"symbol", symbol}, {"latestPrice", price}}, std::nullopt);
+    }
+    // Prices answer only the codes in `pricedCodes` (all when empty), stamped with `futServerTime`.
+    QStringList pricedCodes;
+    double futServerTime = 1700000000000;
+    void fetchFuturesPrices(const QStringList &codes, Completion completion) override {
+        calls.append({"futPrice", codes, false});
+        if (fail) return completion({}, qx::Error());
+        QVariantList items;
+        for (const QString &code : codes) {
+            if (pricedCodes.isEmpty() || pricedCodes.contains(code))
+                items.append(QVariantMap{{"contractCode", code}, {"quotesLastPrice", price}});
+        }
+        completion(QVariantMap{{"serverTime", futServerTime}, {"items", items}}, std::nullopt);
+    }
+    void fetchFuturesContracts(const QStringList &codes, Completion completion) override {
+        answer("futContract", codes, false, completion, [](const QString &code) {
+            return QVariantMap{{"contractCode", code}, {"exchangeId", "CME"}, {"isMain", false}};
+        });
     }
 };
 
@@ -440,6 +472,84 @@ TEST_F(QuotesWorkTest, FailedAnswersKeepTheRecordsAndCorporateActionsAreReplaced
     // An answer without the symbol clears its actions.
     work()->briefWork()->applyCorporates({"AAPL"}, QVariantList{}, std::nullopt);
     EXPECT_TRUE(work()->briefWork()->corporatesOfSymbol("AAPL").isEmpty());
+}
+
+TEST_F(QuotesWorkTest, FuturesCryptoAndGreyMarketRecordsTakeTheirOwnServices) {
+    const auto quotes = user->quotesCore();
+    const auto futures = quotes->securityWithStock(QXStockModel::futStockWithSymbol("ES2412"));
+    const auto unpriced = quotes->securityWithStock(QXStockModel::futStockWithSymbol("NQ2412"));
+    const auto coin = quotes->securityWithStock(QXStockModel::stockWithKeyValues(
+        {{"symbol", "BTC.USD"}, {"market", "CC"}, {"secType", "CC"}}));
+    const auto grey = stock("09999", "HK");
+    // A new issue whose grey market is open whatever the clock says.
+    auto hk = JSONObject::modelFromJSON<QXHKStockModel>({{"symbol", "09999"}, {"market", "HK"}, {"secType", "STK"}});
+    hk->setIpoDetail(QVariantMap{{"listingDate", "20240103"}});
+    hk->setGreyMarketDetail(JSONObject::modelFromJSON<QXHKGreyMarketInfoModel>(
+        QVariantMap{{"greyOpeningTime", 0}, {"greyClosingTime", 9e15}}));
+    grey->setStockModel(hk);
+    ASSERT_TRUE(futures && unpriced && coin && grey);
+    ASSERT_TRUE(grey->isHKGreyInTradingExtended());
+    service->pricedCodes = {"ES2412"};
+
+    const auto full = std::make_shared<QXQuoteDetailRequest>(
+        QList<std::shared_ptr<QXSecurity>>{futures, unpriced, coin, grey}, QXQuoteDetailBehaviorFull);
+    quotes->get(full);
+    settle();
+
+    // Grey-market stocks go to the grey service one symbol each, never to the stock detail.
+    EXPECT_EQ(service->symbolsOf("grey"), QStringList({"09999"}));
+    EXPECT_FALSE(service->symbolsOf("detail").contains("09999"));
+    ASSERT_TRUE(grey->hkStockModel() && grey->hkStockModel()->greyFullDetail());
+    EXPECT_EQ(grey->hkStockModel()->greyFullDetail()->latestPrice()->toDouble(), 10);
+
+    // Crypto details become the record's quote.
+    EXPECT_EQ(service->symbolsOf("crypto"), QStringList({"BTC.USD"}));
+    EXPECT_TRUE(coin->isDetailReady());
+
+    // Futures: one price request; the priced record takes the item, the other changes nothing;
+    // both fetch their missing contracts in one request.
+    EXPECT_EQ(service->callsOf("futPrice").size(), 1);
+    EXPECT_EQ(futures->priceItem()->doubleLatestPrice(), 10);
+    EXPECT_TRUE(futures->isDetailReady());
+    EXPECT_FALSE(unpriced->isDetailReady());
+    EXPECT_EQ(service->callsOf("futContract").size(), 1);
+    QStringList contracts = service->symbolsOf("futContract");
+    contracts.sort();
+    EXPECT_EQ(contracts, QStringList({"ES2412", "NQ2412"}));
+    ASSERT_TRUE(futures->future().contractModel());
+
+    // With their contracts known, a pass asks for prices only, stamped with the answer's time.
+    service->calls.clear();
+    service->futServerTime = 1800000000000;
+    work()->fetchDetailWithRequests(std::nullopt, false);
+    EXPECT_TRUE(service->callsOf("futContract").isEmpty());
+    EXPECT_EQ(futures->timestamp(), 1800000000000);
+
+    // A failed answer keeps what the records hold.
+    service->fail = true;
+    service->price = 20;
+    work()->fetchDetailWithRequests(std::nullopt, false);
+    EXPECT_EQ(futures->priceItem()->doubleLatestPrice(), 10);
+    EXPECT_EQ(grey->hkStockModel()->greyFullDetail()->latestPrice()->toDouble(), 10);
+}
+
+TEST(QuoteFetchService, CallsAServiceDoesNotServeAnswerItsError) {
+    struct Bare : QXQuoteFetchService {
+        void fetchGlobalStockDetail(const QStringList &, bool, Completion) override {}
+        void fetchGlobalFundamental(const QStringList &, bool, bool, Completion) override {}
+        void fetchStockBriefs(const QStringList &, bool, Completion) override {}
+        void fetchCorporateActions(const QStringList &, Completion) override {}
+        void fetchUnitShareDetail(const QStringList &, QXMarketType, Completion) override {}
+    } bare;
+    int errors = 0;
+    const auto count = [&](const qx::Value &, const std::optional<qx::Error> &error) {
+        if (error && *error == QXQuoteFetchService::unsupportedError()) ++errors;
+    };
+    bare.fetchCryptoDetails({"BTC"}, count);
+    bare.fetchGreyMarketDetail("09999", count);
+    bare.fetchFuturesPrices({"ES2412"}, count);
+    bare.fetchFuturesContracts({"ES2412"}, count);
+    EXPECT_EQ(errors, 4);
 }
 
 // --- User core ---
