@@ -91,15 +91,18 @@ QXGreyStockEngine::Ptr QXGreyStockEngine::fetchHKStockGreyChartBargainWithSymbol
     if (!qx_services::usable(symbol)) return greyInvalid(maker, "fetchHKStockGreyChartBargainWithSymbol:");
     Ptr engine = greyEndpoint(maker, greyPath(QStringLiteral("/hkstock/stock_info/ask_bid/grey_market"), symbol), false);
     engine->appendParams({{QStringLiteral("symbol"), symbol}});
-    // Failures carry the server's own texts.
+    // Failures carry the server's own texts; a text the answer lacks leaves the record's own.
     engine->handler([](const QXURLResponsePtr &, const qx::Value &answer, const std::optional<qx::Error> &error) {
         if (error && !qx::isNullValue(answer)) {
             qx::Error &mutableError = const_cast<qx::Error &>(*error);
             QXHTTPFailedInfoModel record = QXErrorConstructor::positiveHTTPFailedMessage(mutableError);
-            record.setError(qx_services::at(answer, {"msg"}).toString());
+            const QString english = qx_services::at(answer, {"msg"}).toString();
             const QString chinese = qx_services::at(answer, {"msgCn"}).toString();
-            record.setError_message(chinese);
-            record.setError_description(chinese);
+            if (!english.isEmpty()) record.setError(english);
+            if (!chinese.isEmpty()) {
+                record.setError_message(chinese);
+                record.setError_description(chinese);
+            }
             QXErrorConstructor::setHTTPFailedMessage(mutableError, record);
         }
         return answer;
