@@ -1,6 +1,7 @@
 #include "net/push/QXPushMessageValues.h"
 
 #include "common.pb.h"
+#include "core/persistence/QXPreference.h"
 #include "community_push.pb.h"
 #include "crypto_currency_depth.pb.h"
 #include "futures_depth.pb.h"
@@ -526,6 +527,10 @@ std::optional<qx::Value> QXPushMessageValues::latestPriceFromPositionCalculateMo
                                                                                    qint64 mode) {
     if (mode == 2 && quote.has_overnightlatestprice()) return numberValue(quote.overnightlatestprice());
     return presentLatestPrice(quote);
+}
+
+std::optional<qx::Value> QXPushMessageValues::tradablePresentLatestPrice(const pbq::Quote &quote) {
+    return latestPriceFromPositionCalculateMode(quote, qint64(QXPreference::shared().positionPnlCalculateMode()));
 }
 
 std::optional<qx::ValueMap> QXPushMessageValues::keyValues(const google::protobuf::Message &message) {

@@ -59,6 +59,8 @@ struct QXPushMessageValues {
     // Mode 2 with an overnight price: that price; otherwise presentLatestPrice.
     static std::optional<qx::Value> latestPriceFromPositionCalculateMode(const com::quarnhold::quote::Quote &quote,
                                                                          qint64 mode);
+    // latestPriceFromPositionCalculateMode with the user's position profit-and-loss mode.
+    static std::optional<qx::Value> tradablePresentLatestPrice(const com::quarnhold::quote::Quote &quote);
 
     // The key-value form of a decoded push message; nothing for a type without one.
     static std::optional<qx::ValueMap> keyValues(const google::protobuf::Message &message);

@@ -164,6 +164,8 @@ TEST(PushMessageValues, LatestPriceBySession) {
     *q.mutable_overnightlatestprice() = offsetDecimal<pbq::Quote_OffsetDecimal>(99, 1);
     EXPECT_EQ(show(V::latestPriceFromPositionCalculateMode(q, 2)), "d:9.9");
     EXPECT_EQ(show(V::latestPriceFromPositionCalculateMode(q, 1)), "d:10.1");
+    // Without a signed-in user's choice the mode is 2: the overnight price counts.
+    EXPECT_EQ(show(V::tradablePresentLatestPrice(q)), "d:9.9");
 }
 
 TEST(PushMessageValues, QuoteDepthLevels) {
