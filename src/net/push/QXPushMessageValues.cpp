@@ -1,6 +1,7 @@
 #include "net/push/QXPushMessageValues.h"
 
 #include "common.pb.h"
+#include "core/models/QXHKAskBidResponse.h"
 #include "core/persistence/QXPreference.h"
 #include "community_push.pb.h"
 #include "crypto_currency_depth.pb.h"
@@ -509,6 +510,12 @@ std::optional<qx::ValueMap> QXPushMessageValues::convertToAskBidKeyValues(const 
                         {QStringLiteral("serverTime"), qint64(grey.timestamp())},
                         {QStringLiteral("ask"), asks},
                         {QStringLiteral("bid"), bids}};
+}
+
+std::shared_ptr<QXHKAskBidResponse> QXPushMessageValues::convertToHKAskBidResponse(const pbq::HkGrey &grey) {
+    const std::optional<qx::ValueMap> keyValues = convertToAskBidKeyValues(grey);
+    if (!keyValues) return nullptr;
+    return JSONObject::modelFromJSON<QXHKAskBidResponse>(*keyValues);
 }
 
 qx::ValueList QXPushMessageValues::numbersArray(const com::quarnhold::common::LongArrayPB &longArray) {

@@ -12,7 +12,10 @@
 
 #include "platform/value.h"
 
+#include <memory>
 #include <optional>
+
+class QXHKAskBidResponse;
 
 namespace google::protobuf {
 class Message;
@@ -50,6 +53,8 @@ struct QXPushMessageValues {
     static com::quarnhold::quote::Quote convertToQuoteMessage(const com::quarnhold::quote::HkGrey &grey);
     // "ret", "serverTime", "ask" and "bid" levels; nothing when either side is empty.
     static std::optional<qx::ValueMap> convertToAskBidKeyValues(const com::quarnhold::quote::HkGrey &grey);
+    // The order-book response model mapped from convertToAskBidKeyValues; none when that gives nothing.
+    static std::shared_ptr<QXHKAskBidResponse> convertToHKAskBidResponse(const com::quarnhold::quote::HkGrey &grey);
 
     // The entries of the list as 64-bit integers, in order.
     static qx::ValueList numbersArray(const com::quarnhold::common::LongArrayPB &longArray);

@@ -2,6 +2,8 @@
 // generated classes and passed through its wire form first, as the push publisher receives it.
 #include "net/push/QXPushMessageValues.h"
 
+#include "core/models/QXHKAskBidResponse.h"
+
 #include "common.pb.h"
 #include "community_push.pb.h"
 #include "crypto_currency_depth.pb.h"
@@ -429,6 +431,15 @@ TEST(PushMessageValues, GreyMarketAsQuoteAndOrderBook) {
     EXPECT_EQ(at(bid, "count"), "i:2");
     EXPECT_EQ(mapAt(book.value("ask").toList(), 0).keys(), QStringList{"price"});
     EXPECT_FALSE(V::keyValues(g).has_value()) << "a grey message has no plain key-value form";
+
+    const auto response = V::convertToHKAskBidResponse(wire(g));
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->ret(), qx::Decimal(0));
+    EXPECT_EQ(response->serverTime(), qx::Decimal(1700000000000));
+    ASSERT_EQ(response->bid().size(), 1);
+    EXPECT_EQ(response->bid().first().toMap().value("volume").toInt(), 8);
+    EXPECT_EQ(response->ask().size(), 1);
+    EXPECT_FALSE(V::convertToHKAskBidResponse(pbq::HkGrey()));
 }
 
 TEST(PushMessageValues, NotificationPushesKeepTheReceiversKeys) {
