@@ -180,6 +180,15 @@ TEST_F(QuoteSideTest, GreyMarket) {
     EXPECT_EQ(record->error(), QStringLiteral("unknown grey-market symbol: 99999"));
     EXPECT_EQ(record->error_message(), QStringLiteral("未知的代码"));
     EXPECT_EQ(record->error_description(), QStringLiteral("未知的代码"));
+
+    // An answer without those texts leaves the record's own.
+    auto bare = QXGreyStockEngine::fetchHKStockGreyChartBargainWithSymbol(QStringLiteral("00700"));
+    bare->appendQuery({{QStringLiteral("_sandbox_status"), 503}});
+    auto failed = run(bare);
+    ASSERT_TRUE(failed->error);
+    const auto kept = QXErrorConstructor::HTTPFailedMessage(*failed->error);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->error(), QStringLiteral("server_error"));
 }
 
 TEST_F(QuoteSideTest, Crypto) {

@@ -2,7 +2,9 @@
 // engines: builder arguments -> method, path, query and body of the request they would send
 // (built by the session manager, never sent), and the parameter-failure engine for unusable
 // arguments.
+#include "core/persistence/QXI18nModel.h"
 #include "core/security/QXSecurity.h"
+#include "net/http/QXHTTPProviders.h"
 #include "net/http/QXHTTPSessionsManager.h"
 #include "net/http/QXStockAPI.h"
 #include "net/services/QXContractEngine.h"
@@ -173,10 +175,42 @@ TEST_F(QuoteSideEnginesTest, GetRequestsCarryTheirPathAndQuery) {
     }
 }
 
-TEST_F(QuoteSideEnginesTest, ThemeSendsTheInterfaceLanguage) {
+// A signed-in user whose regional configuration names a licence.
+class LicensedUser final : public QXHTTPUserInfo {
+public:
+    QString uuid() const override { return QStringLiteral("1"); }
+    QString access_token() const override { return QStringLiteral("token"); }
+    QString tradeToken() const override { return {}; }
+    QString permVersion() const override { return {}; }
+    std::shared_ptr<const QXI18nModel> i18nConfigModel() const override {
+        auto model = std::make_shared<QXI18nModel>();
+        model->setLicense(QStringLiteral("TBSG"));
+        return model;
+    }
+    QString currentAccountEntityId() const override { return {}; }
+    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override { return std::nullopt; }
+    void handleUnauthorized() override {}
+};
+
+class LicensedApplication final : public QXHTTPApplication {
+public:
+    bool isAccessTokenReady() const override { return true; }
+    QString userID() const override { return QStringLiteral("1"); }
+    std::shared_ptr<const QXI18nModel> defaultDeviceModel() const override { return nullptr; }
+    bool hasUserCore() const override { return true; }
+    std::shared_ptr<QXHTTPUserInfo> userInfo() const override { return std::make_shared<LicensedUser>(); }
+};
+
+TEST_F(QuoteSideEnginesTest, ThemeSendsTheInterfaceLanguageAndTheUsersLicence) {
     const Request built = build(QXStockThemeEngine::scenePushList());
     const QString lang = built.query.queryItemValue(QStringLiteral("lang"));
     EXPECT_TRUE(lang == QLatin1String("en_US") || lang == QLatin1String("zh_CN")) << lang.toStdString();
+
+    QXHTTPProviders::setApplication(std::make_shared<LicensedApplication>());
+    const Request licensed = build(QXStockThemeEngine::scenePushList());
+    QXHTTPProviders::setApplication(nullptr);
+    EXPECT_EQ(licensed.query.queryItemValue(QStringLiteral("license")), QStringLiteral("TBSG"));
+    EXPECT_EQ(licensed.query.queryItemValue(QStringLiteral("lang")), lang);
 }
 
 TEST_F(QuoteSideEnginesTest, PostRequestsCarryTheirBody) {
