@@ -199,7 +199,10 @@ TEST(QXSecurityQuotePushApplier, TakesThePushManagersQuoteMessages) {
     EXPECT_TRUE(applier.isGreyQuote(grey));
     EXPECT_FALSE(applier.isGreyQuote(message));
     // Without a conversion a grey-market message updates nothing.
-    EXPECT_FALSE(applier.assignGreyQuote(security, grey));
+    {
+        const QXHookOverride none = QXHkGreyToQuoteHook().override([](const QVariant &) { return QVariant(); });
+        EXPECT_FALSE(applier.assignGreyQuote(security, grey));
+    }
     const QXHookOverride greyToQuote =
         QXHkGreyToQuoteHook().override([message](const QVariant &) { return message; });
     EXPECT_EQ(applier.assignGreyQuote(security, grey), 1'700'000'000'000.0);
