@@ -2,7 +2,9 @@
 // engines against the sandbox: each answer read from its service's envelope, the futures
 // contract package in its three- and four-request forms, and each service's failure reaching
 // the caller as a failure record.
+#include "core/models/QXFUTExchanges.h"
 #include "core/models/QXFuturesExchangeModel.h"
+#include "core/models/QXValidationSymbols.h"
 #include "core/security/QXSecurity.h"
 #include "core/trading/QXFuturesContractModel.h"
 #include "net/http/QXHTTPFailedInfoModel.h"
@@ -14,6 +16,7 @@
 #include "net/services/QXDiscoveryEngine.h"
 #include "net/services/QXGreyStockEngine.h"
 #include "net/services/QXHqPermissionEngine.h"
+#include "net/services/QXModelServiceHooks.h"
 #include "net/services/QXStockNewsEngine.h"
 #include "net/services/QXStockThemeEngine.h"
 #include "http_test_support.h"
@@ -145,6 +148,49 @@ TEST_F(QuoteSideTest, ContractPackageAsksForTheReferenceOfAMainContractOnly) {
     auto failed = package("ESmain");
     ASSERT_TRUE(failed->error);
     EXPECT_FALSE(failed->package);
+}
+
+// The model layer's futures hooks, once installed, answer from the contract service.
+TEST_F(QuoteSideTest, InstalledHooksFetchContractsAndTradingTimes) {
+    installModelServiceHooks();
+    struct Reset {
+        ~Reset() {
+            QXSymbolValidationRequestHook().reset();
+            QXFuturesExchangesFetchHook().reset();
+            QXContractTradingTimeFetchHook().reset();
+            QXFUTContracts::fetchContracts().reset();
+        }
+    } reset;
+
+    bool fetched = false;
+    QList<std::shared_ptr<QXFuturesContractModel>> contracts;
+    QXFUTContracts::fetchContracts()({QStringLiteral("ES2606"), QStringLiteral("NOPE")},
+                                     [&](const QList<std::shared_ptr<QXFuturesContractModel>> &list,
+                                         const std::optional<qx::Error> &error) {
+                                         EXPECT_FALSE(error);
+                                         contracts = list;
+                                         fetched = true;
+                                     });
+    ASSERT_TRUE(qx::test::waitUntil([&] { return fetched; }, std::chrono::seconds(15)));
+    ASSERT_EQ(contracts.size(), 1);
+    EXPECT_EQ(contracts[0]->contractCode(), QStringLiteral("ES2606"));
+    EXPECT_EQ(contracts[0]->exchangeId(), QStringLiteral("1"));
+
+    int answers = 0;
+    std::shared_ptr<QXFuturesContractTradingTimeModel> times, unknown = std::make_shared<QXFuturesContractTradingTimeModel>();
+    QXContractTradingTimeFetchHook()(QStringLiteral("CL2607"), [&](std::shared_ptr<QXFuturesContractTradingTimeModel> t) {
+        times = std::move(t);
+        ++answers;
+    });
+    QXContractTradingTimeFetchHook()(QStringLiteral("NOPE"), [&](std::shared_ptr<QXFuturesContractTradingTimeModel> t) {
+        unknown = std::move(t);
+        ++answers;
+    });
+    ASSERT_TRUE(qx::test::waitUntil([&] { return answers == 2; }, std::chrono::seconds(15)));
+    ASSERT_TRUE(times);
+    EXPECT_EQ(times->contractCode, QStringLiteral("CL2607"));
+    EXPECT_EQ(times->currentTradingTime.size(), 2);
+    EXPECT_FALSE(unknown); // a failure answers nothing
 }
 
 TEST_F(QuoteSideTest, GreyMarket) {

@@ -16,6 +16,7 @@
 #include "core/security/QXSecurityAdaptor.h"
 #include "core/security/QXSecurityPropertyCache.h"
 #include "core/security/QXStockAliasItemModel.h"
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/trading/QXTradingHooks.h"
 #include "core/trading/QXTradingSessionMonitor.h"
 #include "core/utilities/QXAttributedTextHTML.h"
@@ -54,6 +55,8 @@ inline std::vector<InstalledHook> installedHooks() {
         {"QXI18nModel::resetI18nParamsHook", [] { return QXI18nModel::resetI18nParamsHook().isSet(); }},
         {"QXSymbolValidationRequestHook", [] { return QXSymbolValidationRequestHook().isSet(); }},
         {"QXFuturesExchangesFetchHook", [] { return QXFuturesExchangesFetchHook().isSet(); }},
+        {"QXContractTradingTimeFetchHook", [] { return QXContractTradingTimeFetchHook().isSet(); }},
+        {"QXFUTContracts::fetchContracts", [] { return QXFUTContracts::fetchContracts().isSet(); }},
         // data
         {"QXServerTimestampHook", [] { return QXServerTimestampHook().isSet(); }},
         {"QXHTTPProviders::serverTimestamp", [] { return QXHTTPProviders::serverTimestamp().isSet(); }},
@@ -124,8 +127,6 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXOptionUnderlyingSymbolHook", "the option symbol tables are not built"},
         {"QXDaylightSavingPeriodsHook",
          "the daylight-saving table \"config_daylightSavingTime\" is not shipped yet"},
-        {"QXContractTradingTimeFetchHook", "the contract engine has no trading-time request yet"},
-        {"QXFUTContracts::fetchContracts", "the contract engine has no contract request yet"},
         {"QXBatchFetchContracts::fetchContract", "the trade contract requests are not built"},
         {"QXSecurityTradeModelHook", "the order ticket's trade model is not built"},
         {"QXWatchlistContainsSymbolHook", "the watchlist keeps notes only, no groups yet"},
