@@ -2,6 +2,8 @@
 // (the gateway insertion work), over HTTP after the channel's time-out, and over HTTP while the
 // channel is not ready; the quote plugin's failures and the service's HTTP endpoints.
 #include "http_test_support.h"
+#include "core/security/QXSecurity.h"
+#include "net/http/QXStockAPI.h"
 #include "net/push/QXMQTTGatewayWork.h"
 #include "net/services/QXStockService.h"
 #include "platform/serial_queue.h"

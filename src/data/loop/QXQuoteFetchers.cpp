@@ -2,6 +2,7 @@
 
 #include "core/models/QXBaseStock.h"
 #include "core/models/QXBondStockModel.h"
+#include "core/models/QXFUTExchanges.h"
 #include "core/models/QXHKStockModel.h"
 #include "core/models/QXMLegOptionModel.h"
 #include "core/models/QXMarketStockModels.h"
@@ -59,6 +60,18 @@ public:
     void fetchFuturesContracts(const QStringList &contractCodes, Completion completion) override {
         QXContractEngine::fetchContractsInfoWithContractCodes(contractCodes)->execute(std::move(completion));
     }
+    void fetchFuturesTradingTimes(const QStringList &contractCodes, Completion completion) override {
+        QXContractEngine::fetchContractTradingTimesWithContractCodes(contractCodes)
+            ->execute(std::move(completion));
+    }
+    void fetchFuturesMarketStatuses(const QStringList &contractCodes, Completion completion) override {
+        QXContractEngine::fetchContractsNextMarketStatusWithContractCodes(contractCodes)
+            ->execute(std::move(completion));
+    }
+    void fetchFuturesRefers(const QStringList &mainContractCodes, Completion completion) override {
+        QXContractEngine::fetchMainContractReferWithContractCodes(mainContractCodes)
+            ->execute(std::move(completion));
+    }
 };
 
 std::mutex g_serviceMutex;
@@ -98,6 +111,18 @@ void QXQuoteFetchService::fetchFuturesPrices(const QStringList &, Completion com
 }
 
 void QXQuoteFetchService::fetchFuturesContracts(const QStringList &, Completion completion) {
+    if (completion) completion({}, unsupportedError());
+}
+
+void QXQuoteFetchService::fetchFuturesTradingTimes(const QStringList &, Completion completion) {
+    if (completion) completion({}, unsupportedError());
+}
+
+void QXQuoteFetchService::fetchFuturesMarketStatuses(const QStringList &, Completion completion) {
+    if (completion) completion({}, unsupportedError());
+}
+
+void QXQuoteFetchService::fetchFuturesRefers(const QStringList &, Completion completion) {
     if (completion) completion({}, unsupportedError());
 }
 
@@ -342,6 +367,108 @@ void QXQuotesFUTWork::applyContracts(const qx::Value &answer, const std::optiona
         security->future().setContractModel(contract);
         security->updateTimeStamp(now);
     }
+}
+
+namespace {
+
+// One futures package fetch: the answers gathered until all three have come.
+struct QXFUTPackageFetch {
+    QHash<QString, std::shared_ptr<QXSecurity>> securities;
+    std::weak_ptr<QXQuotesCore> quotes;
+    QStringList exchangeIds;
+    int pending = 3;
+    bool failed = false;
+    QVariantList tradingTimes, statuses, refers;
+};
+
+// Entries of a list answer by "contractCode", mapped to M.
+template <class M> QHash<QString, std::shared_ptr<M>> futPackageByCode(const QVariantList &entries) {
+    QHash<QString, std::shared_ptr<M>> byCode;
+    for (const QVariant &entry : entries) {
+        const QVariantMap keyValues = entry.toMap();
+        const QString code = keyValues.value(QStringLiteral("contractCode")).toString();
+        if (code.isEmpty()) continue;
+        if (auto model = JSONObject::modelFromJSON<M>(keyValues)) byCode.insert(code, std::move(model));
+    }
+    return byCode;
+}
+
+void futPackageApply(const QXFUTPackageFetch &fetch) {
+    const auto exchanges = QXFUTExchanges::shared()->exchangesWithIDs(fetch.exchangeIds);
+    const auto times = futPackageByCode<QXFuturesContractTradingTimeModel>(fetch.tradingTimes);
+    const auto statuses = futPackageByCode<QXFuturesContractMarketStatusModel>(fetch.statuses);
+    const auto refers = futPackageByCode<QXFuturesReferContract>(fetch.refers);
+    const double now = QXServerTimestampHook()();
+    const auto quotes = fetch.quotes.lock();
+    for (const auto &security : fetch.securities) {
+        if (!security) continue;
+        QXFUTPackage &future = security->future();
+        const auto contract = future.contractModel();
+        future.setExchangeModel(contract ? exchanges.value(contract->exchangeId()) : nullptr);
+        future.setContractTradingTime(times.value(security->symbol()));
+        future.setMarketStatusModel(statuses.value(security->symbol()));
+        if (const auto refer = refers.value(security->symbol())) {
+            future.setReferContract(refer->contract);
+            future.setReferStart(refer->start);
+            future.setReferEnd(refer->end);
+            if (refer->contract && !refer->contract->contractCode().isEmpty() && quotes) {
+                // The contract referred to gets its own record, sharing the main one's times.
+                if (const auto referred = quotes->securityWithStock(
+                        QXStockModel::futStockWithSymbol(refer->contract->contractCode()))) {
+                    QXFUTPackage &other = referred->future();
+                    other.setContractTradingTime(future.contractTradingTime());
+                    other.setExchangeModel(future.exchangeModel());
+                    other.setMarketStatusModel(future.marketStatusModel());
+                    other.setContractModel(refer->contract);
+                }
+            }
+        }
+        security->updateTimeStamp(now);
+    }
+}
+
+QXQuoteFetchService::Completion futPackagePart(const std::shared_ptr<QXFUTPackageFetch> &fetch,
+                                               QVariantList QXFUTPackageFetch::*field) {
+    return [fetch, field](const qx::Value &answer, const std::optional<qx::Error> &error) {
+        if (error) fetch->failed = true;
+        (fetch.get()->*field) = listOf(answer);
+        if (--fetch->pending == 0 && !fetch->failed) futPackageApply(*fetch);
+    };
+}
+
+} // namespace
+
+void QXQuotesFUTWork::fetchFUTPackageWithSecurities(
+    const QHash<QString, std::shared_ptr<QXSecurity>> &securities, bool) {
+    if (securities.isEmpty()) return;
+    auto fetch = std::make_shared<QXFUTPackageFetch>();
+    fetch->securities = securities;
+    fetch->quotes = quotesCore();
+    const QStringList codes = securities.keys();
+    QXQuoteFetchService::shared().fetchFuturesContracts(
+        codes, [fetch, codes](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            const QVariantList contracts = listOf(answer);
+            if (error || contracts.isEmpty()) return;
+            QStringList mains;
+            for (const QVariant &entry : contracts) {
+                const auto contract = JSONObject::modelFromJSON<QXFuturesContractModel>(entry.toMap());
+                if (!contract) continue;
+                const auto security = fetch->securities.value(contract->contractCode());
+                if (!security) continue;
+                security->future().setContractModel(contract);
+                if (!contract->exchangeId().isEmpty() && !fetch->exchangeIds.contains(contract->exchangeId()))
+                    fetch->exchangeIds.append(contract->exchangeId());
+                if (contract->isMain()) mains.append(contract->contractCode());
+            }
+            auto &service = QXQuoteFetchService::shared();
+            service.fetchFuturesTradingTimes(codes, futPackagePart(fetch, &QXFUTPackageFetch::tradingTimes));
+            service.fetchFuturesMarketStatuses(codes, futPackagePart(fetch, &QXFUTPackageFetch::statuses));
+            // Without main contracts there is nothing to refer to: that part is answered at once.
+            if (mains.isEmpty())
+                futPackagePart(fetch, &QXFUTPackageFetch::refers)(QVariantList(), std::nullopt);
+            else
+                service.fetchFuturesRefers(mains, futPackagePart(fetch, &QXFUTPackageFetch::refers));
+        });
 }
 
 // --- Briefs and corporate actions ---

@@ -52,6 +52,11 @@ public:
     virtual void fetchFuturesPrices(const QStringList &contractCodes, Completion completion);
     // "/fut/contract/codes": a list of contract dictionaries.
     virtual void fetchFuturesContracts(const QStringList &contractCodes, Completion completion);
+    // "/fut/contract/tradingtime/multi", "/fut/market_status/next/multi" and
+    // "/fut/contract/refer/multi": each a list of dictionaries keyed by "contractCode".
+    virtual void fetchFuturesTradingTimes(const QStringList &contractCodes, Completion completion);
+    virtual void fetchFuturesMarketStatuses(const QStringList &contractCodes, Completion completion);
+    virtual void fetchFuturesRefers(const QStringList &mainContractCodes, Completion completion);
     static qx::Error unsupportedError();
 
     // The quote engine unless a test installed another (nullptr restores it).
@@ -130,6 +135,12 @@ class QXQuotesFUTWork : public QXQuoteFetchWork {
 public:
     void fetchFUTPriceWithSymbols(const QStringList &contractCodes, bool isLoop);
     void fetchFUTContractsWithSymbols(const QStringList &contractCodes, bool isLoop);
+    // The whole package of each security (contract code -> security): its contract first, then
+    // trading times, next market status and, for main contracts, the contract referred to, all
+    // applied together once every one has answered (none when one fails); the exchange comes
+    // from the shared exchange list. The requests hold the securities, not the work.
+    void fetchFUTPackageWithSecurities(const QHash<QString, std::shared_ptr<QXSecurity>> &securities,
+                                       bool isLoop);
 
     // Each price entry whose "contractCode" names a record becomes its price item; the records
     // are stamped with the answer's "serverTime". Codes without a record change nothing.

@@ -230,10 +230,9 @@ void QXQuotesWork::fetchDetailWithRequests(const std::optional<QList<QXQuoteRequ
         detail->fetchGlobalCCDetailsWithSymbols(sets->digiSymbols(), isLoop);
         futures->fetchFUTPriceWithSymbols(sets->futSymbols(), isLoop);
     }
-    // Futures still without a contract take it here; the rest of their package (exchange,
-    // trading times, market status, main-contract reference) comes with the package request.
-    if (sets) contracts += sets->futSecurities.keys();
+    // Futures that fetch their whole package do not fetch their contract as well.
     futures->fetchFUTContractsWithSymbols(contracts, isLoop);
+    if (sets) futures->fetchFUTPackageWithSecurities(sets->futSecurities, isLoop);
 }
 
 void QXQuotesWork::fetchBriefWithRequests(const std::optional<QList<QXQuoteRequestPtr>> &requests,

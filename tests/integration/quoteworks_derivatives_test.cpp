@@ -1,0 +1,217 @@
+// Futures, crypto and grey-market records registered with the quotes core against the sandbox:
+// the first fetch fills each from its own service (futures market prices, crypto details, the
+// grey-market detail) and every detail tick of the loop (on a manual clock) asks again and
+// writes the new answers into the same records.
+#include "core/models/QXBaseStock.h"
+#include "core/models/QXHKStockModel.h"
+#include "core/models/QXQuoteRecords.h"
+#include "core/persistence/QXFileManager.h"
+#include "core/security/QXSecurityRecords.h"
+#include "core/utilities/JSONObjectMappable.h"
+#include "data/loop/QXApplication.h"
+#include "data/loop/QXQuotesWork.h"
+#include "data/loop/QXUserCore.h"
+#include "net/http/QXDomains.h"
+#include "net/http/QXHTTPProviders.h"
+#include "net/push/MQTTManager.h"
+#include "net/push/QXMQTTTopic.h"
+#include "platform/dispatch.h"
+#include "platform/settings.h"
+#include "support/push_manager.h"
+#include "support/sandbox_fixture.h"
+#include "support/wait.h"
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace qx_quoteworks_derivatives_test {
+
+using namespace std::chrono_literals;
+
+// Signs the user in at the sandbox and fills the user core's record; false when refused.
+bool signInAtSandbox(int httpPort, const std::string &account, QXAuthInfoWork &record) {
+    httplib::Client client("127.0.0.1", httpPort);
+    const nlohmann::json body{{"account", account}, {"password", "sandbox-password"}};
+    const auto answer = client.Post("/_sandbox/signin", body.dump(), "application/json");
+    if (!answer || answer->status != 200) return false;
+    const auto json = nlohmann::json::parse(answer->body, nullptr, false);
+    if (json.is_discarded() || !json.value("is_succ", false)) return false;
+    const auto &data = json["data"];
+    record.setIdentity({QString::fromStdString(data["userId"].get<std::string>()),
+                        QString::fromStdString(data["uuid"].get<std::string>()),
+                        QString::fromStdString(data["access_token"].get<std::string>()),
+                        QString::fromStdString(data["refresh_token"].get<std::string>())});
+    QStringList names;
+    for (const auto &name : data["quotePermissions"])
+        names.append(QString::fromStdString(name.get<std::string>()));
+    record.updateQuotePermission(QXAuthInfoWork::quotePermissionsOfNames(names));
+    return true;
+}
+
+// The HTTP layer's view of the signed-in user, read from the user core's record.
+class RecordUser final : public QXHTTPUserInfo {
+public:
+    explicit RecordUser(std::shared_ptr<QXAuthInfoWork> record)
+        : m_record(std::move(record)) {}
+    QString uuid() const override { return m_record->uuid(); }
+    QString access_token() const override { return m_record->access_token(); }
+    QString tradeToken() const override { return {}; }
+    QString permVersion() const override { return QStringLiteral("1"); }
+    std::shared_ptr<const QXI18nModel> i18nConfigModel() const override { return nullptr; }
+    QString currentAccountEntityId() const override { return {}; }
+    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override {
+        return std::nullopt;
+    }
+    void handleUnauthorized() override {}
+
+private:
+    std::shared_ptr<QXAuthInfoWork> m_record;
+};
+
+class RecordApplication final : public QXHTTPApplication {
+public:
+    explicit RecordApplication(std::shared_ptr<QXAuthInfoWork> record)
+        : m_user(std::make_shared<RecordUser>(record))
+        , m_record(std::move(record)) {}
+    bool isAccessTokenReady() const override { return !m_record->access_token().isEmpty(); }
+    QString userID() const override { return m_record->userID(); }
+    std::shared_ptr<const QXI18nModel> defaultDeviceModel() const override { return nullptr; }
+    bool hasUserCore() const override { return true; }
+    std::shared_ptr<QXHTTPUserInfo> userInfo() const override { return m_user; }
+
+private:
+    std::shared_ptr<QXHTTPUserInfo> m_user;
+    std::shared_ptr<QXAuthInfoWork> m_record;
+};
+
+class QuietReachability : public QXReachabilitySource {
+public:
+    void start(std::function<void(qint64)> changed) override { changed(2); }
+    qint64 currentStatus() const override { return 2; }
+};
+
+struct UpdateCounter : QXSecurityMonitorProtocol {
+    int updates = 0;
+    void propertyUpdatedOfSecurity(QXSecurity &) override { ++updates; }
+};
+
+class DerivativeQuoteWorksTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{true, 42});
+        QString error;
+        if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
+    }
+    static void TearDownTestSuite() { s_sandbox.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_sandbox && s_sandbox->isRunning());
+        ASSERT_TRUE(qx::Settings::shared().loadOverlay(s_sandbox->info().settingsFile));
+        QXFileManager::setCacheRoot(m_dir.path());
+        QXDomains::setShared(QXDomains::create());
+        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
+        QXLoop::setShared(&loop);
+        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
+        QXApplication::setSharedApplication(application);
+        QXQuotesCore::setPushManager(qx::test::sharedPushManager());
+        QXQuoteFetchService::setShared(nullptr); // the engines
+        user = application->activateUserCoreWithUUID("10001");
+        ASSERT_TRUE(signInAtSandbox(s_sandbox->info().httpPort, "realtime", *user->userInfo()));
+        QXHTTPProviders::setApplication(std::make_shared<RecordApplication>(user->userInfo()));
+    }
+    void TearDown() override {
+        application->signOutUserCore("10001");
+        user.reset();
+        QXHTTPProviders::setApplication(nullptr);
+        QXQuotesCore::setPushManager(nullptr);
+        QXApplication::setSharedApplication(nullptr);
+        application.reset();
+        QXLoop::setShared(nullptr);
+        QXDomains::setShared(nullptr);
+        QXFileManager::setCacheRoot(QString());
+        qx::Settings::shared().reset();
+    }
+
+    static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
+    QTemporaryDir m_dir;
+    qx::ManualClock clock;
+    QXLoop loop{qx::mainExecutor(), clock};
+    qx::PowerEvents power;
+    std::shared_ptr<QXApplication> application;
+    std::shared_ptr<QXUserCore> user;
+};
+
+std::unique_ptr<qx::test::SandboxProcess> DerivativeQuoteWorksTest::s_sandbox;
+
+TEST_F(DerivativeQuoteWorksTest, FuturesCryptoAndGreyMarketRecordsUpdateByPolling) {
+    const auto quotes = user->quotesCore();
+    const auto futures = quotes->securityWithStock(QXStockModel::futStockWithSymbol("ESmain"));
+    const auto coin = quotes->securityWithStock(
+        QXStockModel::stockWithKeyValues({{"symbol", "BTC"}, {"market", "VA"}, {"secType", "CC"}}));
+    const auto grey = quotes->securityWithStock(QXStockModel::stockWithSTKSymbol("00700", "HK"));
+    ASSERT_TRUE(futures && coin && grey);
+    // A new issue whose grey market is open whatever the clock says.
+    auto hk = JSONObject::modelFromJSON<QXHKStockModel>(
+        {{"symbol", "00700"}, {"market", "HK"}, {"secType", "STK"}});
+    hk->setIpoDetail(QVariantMap{{"listingDate", "20240103"}});
+    hk->setGreyMarketDetail(JSONObject::modelFromJSON<QXHKGreyMarketInfoModel>(
+        QVariantMap{{"greyOpeningTime", 0}, {"greyClosingTime", 9e15}}));
+    grey->setStockModel(hk);
+    ASSERT_TRUE(grey->isHKGreyInTradingExtended());
+
+    const QList<std::shared_ptr<QXSecurity>> shown{futures, coin, grey};
+    std::vector<std::shared_ptr<UpdateCounter>> counters;
+    for (const auto &s : shown) {
+        counters.push_back(std::make_shared<UpdateCounter>());
+        s->addUpdateMonitor(counters.back());
+    }
+    const auto view = std::make_shared<QXQuoteDetailRequest>(shown, QXQuoteDetailBehaviorFull);
+    quotes->get(view);
+
+    // At once: the futures price and contract, the crypto detail and the grey-market detail.
+    ASSERT_TRUE(qx::test::waitUntil([&] {
+        return futures->isDetailReady() && futures->future().contractModel() && coin->isDetailReady() &&
+               grey->hkStockModel() && grey->hkStockModel()->greyFullDetail();
+    }));
+    EXPECT_GT(futures->priceItem()->doubleLatestPrice(), 0);
+    EXPECT_GT(futures->timestamp(), 0);
+    ASSERT_TRUE(coin->stockModel());
+    EXPECT_TRUE(coin->stockModel()->latestPrice().has_value());
+    EXPECT_TRUE(grey->hkStockModel()->greyFullDetail()->latestPrice().has_value());
+
+    // The package came too: the contract's trading times say whether the loop polls it.
+    ASSERT_TRUE(qx::test::waitUntil([&] { return futures->future().contractTradingTime() != nullptr; }));
+    // Outside the contract's sessions (its daily break, weekends) the loop leaves it alone.
+    const bool futuresPolled = futures->future().contractTradingState() < 2;
+    for (int tick = 0; tick < 2; ++tick) {
+        SCOPED_TRACE(tick);
+        std::vector<int> before;
+        for (const auto &c : counters)
+            before.push_back(c->updates);
+        const auto price = futures->priceItem();
+        const auto coinModel = coin->stockModel();
+        const auto greyDetail = grey->hkStockModel()->greyFullDetail();
+        clock.advance(std::chrono::seconds(qint64(application->frequencies()->marketQuote())));
+        ASSERT_TRUE(qx::test::waitUntil([&] {
+            for (std::size_t i = futuresPolled ? 0 : 1; i < counters.size(); ++i)
+                if (counters[i]->updates <= before[i]) return false;
+            return true;
+        })) << "a record was not updated by the tick: futures "
+            << counters[0]->updates - before[0] << ", crypto " << counters[1]->updates - before[1]
+            << ", grey " << counters[2]->updates - before[2];
+        // Each record holds a newly fetched answer.
+        if (futuresPolled)
+            EXPECT_NE(futures->priceItem(), price);
+        else
+            EXPECT_EQ(futures->priceItem(), price);
+        EXPECT_NE(coin->stockModel(), coinModel);
+        EXPECT_NE(grey->hkStockModel()->greyFullDetail(), greyDetail);
+    }
+}
+
+} // namespace qx_quoteworks_derivatives_test
