@@ -1,6 +1,7 @@
 #include "net/services/QXContractEngine.h"
 
 #include "core/models/QXFUTExchanges.h"
+#include "core/security/QXSecurityRecords.h"
 #include "core/trading/QXFuturesContractModel.h"
 #include "core/utilities/JSONObjectMappable.h"
 #include "net/http/QXAPIManager.h"

@@ -8,13 +8,14 @@
 // empty.
 #pragma once
 
-#include "core/security/QXSecurityRecords.h"
 #include "net/http/QXBaseRequestEngine.h"
 #include "platform/signal.h"
 
 #include <QStringList>
 
 #include <memory>
+
+class QXFUTPackage; // core/security/QXSecurityRecords.h
 
 class QXContractEngine : public QXBaseRequestEngine {
 public:
