@@ -2,6 +2,7 @@
 #include "core/models/QXHKStockModel.h"
 #include "core/models/QXQuoteRecords.h"
 #include "core/security/QXSecurityRecords.h"
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/utilities/JSONObjectMappable.h"
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXQuotesWork.h"
@@ -131,9 +132,44 @@ public:
         }
         completion(QVariantMap{{"serverTime", futServerTime}, {"items", items}}, std::nullopt);
     }
+    // Codes ending in "main" are main contracts referring to "<prefix>2606".
     void fetchFuturesContracts(const QStringList &codes, Completion completion) override {
         answer("futContract", codes, false, completion, [](const QString &code) {
-            return QVariantMap{{"contractCode", code}, {"exchangeId", "CME"}, {"isMain", false}};
+            return QVariantMap{
+                {"contractCode", code}, {"exchangeId", "CME"}, {"isMain", code.endsWith("main")}};
+        });
+    }
+    // The package's parts: answered at once unless held back, failing when `failStatuses`.
+    bool holdTradingTimes = false;
+    bool failStatuses = false;
+    Completion heldTradingTimes;
+    void fetchFuturesTradingTimes(const QStringList &codes, Completion completion) override {
+        if (holdTradingTimes) {
+            calls.append({"futTradingTime", codes, false});
+            heldTradingTimes = completion;
+            return;
+        }
+        answer("futTradingTime", codes, false, completion, [](const QString &code) {
+            return QVariantMap{{"contractCode", code},
+                               {"currentTradingTime", QVariantList{QVariantList{0, 9e15}}}};
+        });
+    }
+    void fetchFuturesMarketStatuses(const QStringList &codes, Completion completion) override {
+        if (failStatuses) {
+            calls.append({"futStatus", codes, false});
+            return completion({}, qx::Error());
+        }
+        answer("futStatus", codes, false, completion, [](const QString &code) {
+            return QVariantMap{{"contractCode", code}, {"marketStatus", "trading"}};
+        });
+    }
+    void fetchFuturesRefers(const QStringList &codes, Completion completion) override {
+        answer("futRefer", codes, false, completion, [](const QString &code) {
+            const QString referred = code.left(code.size() - 4) + "2606";
+            return QVariantMap{{"contractCode", code},
+                               {"contract", QVariantMap{{"contractCode", referred}, {"exchangeId", "CME"}}},
+                               {"start", 100},
+                               {"end", 200}};
         });
     }
 };
@@ -478,11 +514,12 @@ TEST_F(QuotesWorkTest, FuturesCryptoAndGreyMarketRecordsTakeTheirOwnServices) {
     const auto quotes = user->quotesCore();
     const auto futures = quotes->securityWithStock(QXStockModel::futStockWithSymbol("ES2412"));
     const auto unpriced = quotes->securityWithStock(QXStockModel::futStockWithSymbol("NQ2412"));
-    const auto coin = quotes->securityWithStock(QXStockModel::stockWithKeyValues(
-        {{"symbol", "BTC.USD"}, {"market", "CC"}, {"secType", "CC"}}));
+    const auto coin = quotes->securityWithStock(
+        QXStockModel::stockWithKeyValues({{"symbol", "BTC.USD"}, {"market", "CC"}, {"secType", "CC"}}));
     const auto grey = stock("09999", "HK");
     // A new issue whose grey market is open whatever the clock says.
-    auto hk = JSONObject::modelFromJSON<QXHKStockModel>({{"symbol", "09999"}, {"market", "HK"}, {"secType", "STK"}});
+    auto hk = JSONObject::modelFromJSON<QXHKStockModel>(
+        {{"symbol", "09999"}, {"market", "HK"}, {"secType", "STK"}});
     hk->setIpoDetail(QVariantMap{{"listingDate", "20240103"}});
     hk->setGreyMarketDetail(JSONObject::modelFromJSON<QXHKGreyMarketInfoModel>(
         QVariantMap{{"greyOpeningTime", 0}, {"greyClosingTime", 9e15}}));
@@ -533,6 +570,49 @@ TEST_F(QuotesWorkTest, FuturesCryptoAndGreyMarketRecordsTakeTheirOwnServices) {
     EXPECT_EQ(grey->hkStockModel()->greyFullDetail()->latestPrice()->toDouble(), 10);
 }
 
+TEST_F(QuotesWorkTest, AFuturesPackageIsAppliedOnlyOnceEveryPartHasAnswered) {
+    const auto quotes = user->quotesCore();
+    const auto main = quotes->securityWithStock(QXStockModel::futStockWithSymbol("ESmain"));
+    const auto plain = quotes->securityWithStock(QXStockModel::futStockWithSymbol("CL2607"));
+    const QHash<QString, std::shared_ptr<QXSecurity>> securities{{"ESmain", main}, {"CL2607", plain}};
+    const auto futures = work()->futWork();
+
+    // Parts still out: the contracts are set, nothing else yet.
+    service->holdTradingTimes = true;
+    futures->fetchFUTPackageWithSecurities(securities, false);
+    ASSERT_TRUE(main->future().contractModel() && plain->future().contractModel());
+    EXPECT_FALSE(main->future().marketStatusModel());
+    EXPECT_EQ(service->symbolsOf("futRefer"), QStringList({"ESmain"})) << "only main contracts refer";
+    // The last part completes the package.
+    const auto held = service->heldTradingTimes;
+    ASSERT_TRUE(held);
+    held(QVariantList{QVariantMap{{"contractCode", "ESmain"},
+                                  {"currentTradingTime", QVariantList{QVariantList{0, 9e15}}}},
+                      QVariantMap{{"contractCode", "CL2607"},
+                                  {"currentTradingTime", QVariantList{QVariantList{0, 9e15}}}}},
+         std::nullopt);
+    ASSERT_TRUE(main->future().contractTradingTime() && main->future().marketStatusModel());
+    EXPECT_EQ(main->future().contractTradingState(), 0);
+    ASSERT_TRUE(main->future().referContract());
+    EXPECT_EQ(main->future().referContract()->contractCode(), "ES2606");
+    EXPECT_EQ(main->future().referStart(), 100);
+    EXPECT_EQ(main->future().referEnd(), 200);
+    EXPECT_FALSE(plain->future().referContract());
+    // The contract referred to has a record of its own with the main contract's times.
+    const auto referred = quotes->securityWithIdentifier("ES2606");
+    ASSERT_TRUE(referred);
+    EXPECT_EQ(referred->future().contractTradingTime(), main->future().contractTradingTime());
+    EXPECT_EQ(referred->future().contractModel()->contractCode(), "ES2606");
+
+    // One failed part: nothing of that package is applied.
+    const auto other = quotes->securityWithStock(QXStockModel::futStockWithSymbol("NQ2612"));
+    service->holdTradingTimes = false;
+    service->failStatuses = true;
+    futures->fetchFUTPackageWithSecurities({{"NQ2612", other}}, false);
+    EXPECT_TRUE(other->future().contractModel());
+    EXPECT_FALSE(other->future().contractTradingTime());
+}
+
 TEST(QuoteFetchService, CallsAServiceDoesNotServeAnswerItsError) {
     struct Bare : QXQuoteFetchService {
         void fetchGlobalStockDetail(const QStringList &, bool, Completion) override {}
@@ -549,7 +629,10 @@ TEST(QuoteFetchService, CallsAServiceDoesNotServeAnswerItsError) {
     bare.fetchGreyMarketDetail("09999", count);
     bare.fetchFuturesPrices({"ES2412"}, count);
     bare.fetchFuturesContracts({"ES2412"}, count);
-    EXPECT_EQ(errors, 4);
+    bare.fetchFuturesTradingTimes({"ES2412"}, count);
+    bare.fetchFuturesMarketStatuses({"ES2412"}, count);
+    bare.fetchFuturesRefers({"ES2412"}, count);
+    EXPECT_EQ(errors, 7);
 }
 
 // --- User core ---
