@@ -85,14 +85,22 @@ void sideDefaultOk(Res res, json data) {
 }
 void sideDefaultFail(Res res) {
     sendJson(res, {{"is_succ", false},
-                   {"data", {{"error_code", 50000}, {"error", "service_unavailable"}, {"error_message", "failure requested"}}}});
+                   {"data",
+                    {{"error_code", 50000},
+                     {"error", "service_unavailable"},
+                     {"error_message", "failure requested"}}}});
 }
 
 // ---- market data helpers ------------------------------------------------------------------
 
 json sideBar(const market::Bar &b) {
-    return {{"time", b.time},   {"open", b.open},     {"high", b.high},    {"low", b.low},
-            {"close", b.close}, {"volume", b.volume}, {"amount", std::round(b.amount)}};
+    return {{"time", b.time},
+            {"open", b.open},
+            {"high", b.high},
+            {"low", b.low},
+            {"close", b.close},
+            {"volume", b.volume},
+            {"amount", std::round(b.amount)}};
 }
 
 long long sideInt(Req req, const std::string &key, long long fallback) {
@@ -108,7 +116,8 @@ const market::Security *sideSecurity(const std::string &symbol, const char *mark
     return s && s->market == market ? s : nullptr;
 }
 
-json sideTicks(const market::Security &s, std::int64_t now, long long beginIndex, long long endIndex, long long limit) {
+json sideTicks(const market::Security &s, std::int64_t now, long long beginIndex, long long endIndex,
+               long long limit) {
     const std::vector<market::Tick> ticks = Universe::shared().ticks(s, now);
     const long long total = static_cast<long long>(ticks.size());
     long long end = endIndex >= 0 ? std::min(endIndex, total) : total;
@@ -117,9 +126,17 @@ json sideTicks(const market::Security &s, std::int64_t now, long long beginIndex
     json items = json::array();
     for (long long i = std::max(0LL, begin); i < end; ++i) {
         const market::Tick &t = ticks[static_cast<std::size_t>(i)];
-        items.push_back({{"time", t.time}, {"price", t.price}, {"volume", t.volume}, {"type", t.type}, {"index", t.index}});
+        items.push_back({{"time", t.time},
+                         {"price", t.price},
+                         {"volume", t.volume},
+                         {"type", t.type},
+                         {"index", t.index}});
     }
-    return {{"symbol", s.symbol}, {"beginIndex", std::max(0LL, begin)}, {"endIndex", end}, {"total", total}, {"items", items}};
+    return {{"symbol", s.symbol},
+            {"beginIndex", std::max(0LL, begin)},
+            {"endIndex", end},
+            {"total", total},
+            {"items", items}};
 }
 
 json sideBook(const market::Security &s, std::int64_t now) {
@@ -127,7 +144,8 @@ json sideBook(const market::Security &s, std::int64_t now) {
     Universe::shared().orderBook(s, now, asks, bids);
     const auto side = [](const std::vector<market::Level> &levels) {
         json list = json::array();
-        for (const market::Level &l : levels) list.push_back({{"price", l.price}, {"volume", l.volume}, {"count", l.orders}});
+        for (const market::Level &l : levels)
+            list.push_back({{"price", l.price}, {"volume", l.volume}, {"count", l.orders}});
         return list;
     };
     return {{"symbol", s.symbol}, {"asks", side(asks)}, {"bids", side(bids)}};
@@ -164,12 +182,16 @@ json sideBars(Req req, const market::Security &s, const std::string &period, std
     const long long limit = sideInt(req, "limit", 251);
     const long long begin = sideInt(req, "beginTime", -1);
     const long long end = sideInt(req, "endTime", -1);
-    const auto bars = Universe::shared().bars(s, period, begin, end > 0 ? std::min<std::int64_t>(end, now) : now,
-                                              static_cast<int>(limit));
+    const auto bars = Universe::shared().bars(
+        s, period, begin, end > 0 ? std::min<std::int64_t>(end, now) : now, static_cast<int>(limit));
     if (!bars) return nullptr;
     json items = json::array();
-    for (const market::Bar &b : *bars) items.push_back(sideBar(b));
-    return {{"symbol", s.symbol}, {"period", period}, {"preClose", Universe::shared().previousClose(s, now)}, {"items", items}};
+    for (const market::Bar &b : *bars)
+        items.push_back(sideBar(b));
+    return {{"symbol", s.symbol},
+            {"period", period},
+            {"preClose", Universe::shared().previousClose(s, now)},
+            {"items", items}};
 }
 
 std::vector<const market::Security *> sideSecuritiesOf(const char *market) {
@@ -236,10 +258,10 @@ json sideTradingTimeJson(const SideContract &c, std::int64_t now) {
     const std::int64_t localMidnight = (now + offset) / day * day - offset;
     const auto span = [](std::int64_t a, std::int64_t b) { return json::array({a, b}); };
     return {{"contractCode", c.code},
-            {"currentTradingTime",
-             json::array({span(localMidnight, localMidnight + 16 * 3600000LL),
-                          span(localMidnight + 17 * 3600000LL, localMidnight + day)})},
-            {"currentBiddingTime", json::array({span(localMidnight + 16 * 3600000LL + 45 * 60000, localMidnight + 17 * 3600000LL)})},
+            {"currentTradingTime", json::array({span(localMidnight, localMidnight + 16 * 3600000LL),
+                                                span(localMidnight + 17 * 3600000LL, localMidnight + day)})},
+            {"currentBiddingTime", json::array({span(localMidnight + 16 * 3600000LL + 45 * 60000,
+                                                     localMidnight + 17 * 3600000LL)})},
             {"holidayBeginTime", 0},
             {"holidayEndTime", 0}};
 }
@@ -247,7 +269,9 @@ json sideTradingTimeJson(const SideContract &c, std::int64_t now) {
 json sideMarketStatusJson(const SideContract &c, std::int64_t now) {
     const market::Security *s = Universe::shared().find(std::string(c.symbol) + "main");
     const std::string status = s ? Universe::shared().marketStatus(*s, now) : "CLOSED";
-    return {{"contractCode", c.code}, {"marketStatus", status == "TRADING" ? "CLOSED" : "TRADING"}, {"beginTime", now + 3600000}};
+    return {{"contractCode", c.code},
+            {"marketStatus", status == "TRADING" ? "CLOSED" : "TRADING"},
+            {"beginTime", now + 3600000}};
 }
 
 json sideReferJson(const SideContract &c) {
@@ -273,21 +297,26 @@ bool sideContractCodesOf(Req req, Res res, std::vector<std::string> &codes) {
 // GET handler of one contract by "contractCode": make(contract, now), or the failure.
 template <class Make> httplib::Server::Handler sidePerContract(Make make) {
     return [make](Req req, Res res) {
-        if (sideFails("future-contract")) return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
+        if (sideFails("future-contract"))
+            return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
         const SideContract *c = sideContract(req.get_param_value("contractCode"));
-        if (!c) return sideFutFail(res, 400, 40004, "contract_not_found", "unknown contract: " + req.get_param_value("contractCode"));
+        if (!c)
+            return sideFutFail(res, 400, 40004, "contract_not_found",
+                               "unknown contract: " + req.get_param_value("contractCode"));
         sideFutOk(res, make(*c, market::requestNow(req)));
     };
 }
 
 template <class Make> httplib::Server::Handler sidePerContracts(Make make) {
     return [make](Req req, Res res) {
-        if (sideFails("future-contract")) return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
+        if (sideFails("future-contract"))
+            return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
         std::vector<std::string> codes;
         if (!sideContractCodesOf(req, res, codes)) return;
         json items = json::array();
         for (const std::string &code : codes)
-            if (const SideContract *c = sideContract(code)) items.push_back(make(*c, market::requestNow(req)));
+            if (const SideContract *c = sideContract(code))
+                items.push_back(make(*c, market::requestNow(req)));
         sideFutOk(res, {{"items", items}});
     };
 }
@@ -295,23 +324,28 @@ template <class Make> httplib::Server::Handler sidePerContracts(Make make) {
 void sideInstallFutureContracts(httplib::Server &s) {
     const std::string p = "/future-contract";
     s.Get(p + "/fut/exchange/id", [](Req req, Res res) {
-        if (sideFails("future-contract")) return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
+        if (sideFails("future-contract"))
+            return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
         const std::string id = req.get_param_value("exchangeId");
         for (const SideContract &c : sideContracts())
             if (*c.exchangeId && id == c.exchangeId)
-                return sideFutOk(res, {{"exchangeId", c.exchangeId}, {"exchangeCode", c.exchangeCode}, {"code", c.exchangeCode}});
+                return sideFutOk(res, {{"exchangeId", c.exchangeId},
+                                       {"exchangeCode", c.exchangeCode},
+                                       {"code", c.exchangeCode}});
         sideFutFail(res, 400, 40004, "exchange_not_found", "unknown exchange: " + id);
     });
     const auto hots = [](bool detail) {
         return [detail](Req, Res res) {
-            if (sideFails("future-contract")) return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
+            if (sideFails("future-contract"))
+                return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
             json list = json::array();
             for (const char *category : {"index", "energy"}) {
                 json entry = {{"categoryId", category}, {"name", category}};
                 if (detail) {
                     json contracts = json::array();
                     for (const SideContract &c : sideContracts())
-                        if (std::string(c.categoryId) == category && c.isMain) contracts.push_back(sideContractJson(c));
+                        if (std::string(c.categoryId) == category && c.isMain)
+                            contracts.push_back(sideContractJson(c));
                     entry["contracts"] = contracts;
                 }
                 list.push_back(entry);
@@ -322,15 +356,18 @@ void sideInstallFutureContracts(httplib::Server &s) {
     s.Get(p + "/fut/category/hot/simple", hots(false));
     s.Get(p + "/fut/category/hot/detail", hots(true));
     s.Get(p + "/fut/contract/category/detail", [](Req req, Res res) {
-        if (sideFails("future-contract")) return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
+        if (sideFails("future-contract"))
+            return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
         json list = json::array();
         for (const SideContract &c : sideContracts())
             if (req.get_param_value("categoryId") == c.categoryId) list.push_back(sideContractJson(c));
         sideFutOk(res, list);
     });
-    s.Get(p + "/fut/contract/code", sidePerContract([](const SideContract &c, std::int64_t) { return sideContractJson(c); }));
+    s.Get(p + "/fut/contract/code",
+          sidePerContract([](const SideContract &c, std::int64_t) { return sideContractJson(c); }));
     s.Post(p + "/fut/contract/codes", [](Req req, Res res) {
-        if (sideFails("future-contract")) return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
+        if (sideFails("future-contract"))
+            return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
         std::vector<std::string> codes;
         if (!sideContractCodesOf(req, res, codes)) return;
         json list = json::array();
@@ -341,13 +378,18 @@ void sideInstallFutureContracts(httplib::Server &s) {
     s.Get(p + "/fut/contract/tradingtime", sidePerContract(sideTradingTimeJson));
     s.Post(p + "/fut/contract/tradingtime/multi", sidePerContracts(sideTradingTimeJson));
     s.Get(p + "/fut/contract/margin", sidePerContract([](const SideContract &c, std::int64_t) {
-              return json{{"contractCode", c.code}, {"initialMargin", c.multiplier * 250}, {"maintenanceMargin", c.multiplier * 200},
+              return json{{"contractCode", c.code},
+                          {"initialMargin", c.multiplier * 250},
+                          {"maintenanceMargin", c.multiplier * 200},
                           {"currency", "USD"}};
           }));
-    s.Get(p + "/fut/contract/refer", sidePerContract([](const SideContract &c, std::int64_t) { return sideReferJson(c); }));
-    s.Post(p + "/fut/contract/refer/multi", sidePerContracts([](const SideContract &c, std::int64_t) { return sideReferJson(c); }));
+    s.Get(p + "/fut/contract/refer",
+          sidePerContract([](const SideContract &c, std::int64_t) { return sideReferJson(c); }));
+    s.Post(p + "/fut/contract/refer/multi",
+           sidePerContracts([](const SideContract &c, std::int64_t) { return sideReferJson(c); }));
     s.Get(p + "/fut/symbol/contract", [](Req req, Res res) {
-        if (sideFails("future-contract")) return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
+        if (sideFails("future-contract"))
+            return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
         json list = json::array();
         for (const SideContract &c : sideContracts())
             if (req.get_param_value("symbolId") == c.symbol) list.push_back(sideContractJson(c));
@@ -356,7 +398,8 @@ void sideInstallFutureContracts(httplib::Server &s) {
     s.Get(p + "/fut/market_status/next", sidePerContract(sideMarketStatusJson));
     s.Post(p + "/fut/market_status/next/multi", sidePerContracts(sideMarketStatusJson));
     s.Get(p + "/fut/exchange/contract/main/all", [](Req, Res res) {
-        if (sideFails("future-contract")) return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
+        if (sideFails("future-contract"))
+            return sideFutFail(res, 500, 50000, "futures_failure", "failure requested");
         json byExchange = json::object();
         for (const SideContract &c : sideContracts())
             if (c.isMain) byExchange[c.exchangeId].push_back(sideContractJson(c));
@@ -402,7 +445,8 @@ void sideInstallGrey(httplib::Server &s) {
         const market::Security *sec = sideGreySecurity(req, res, 2);
         if (!sec) return;
         const json bars = sideBars(req, *sec, req.matches[1].str(), market::requestNow(req));
-        if (bars.is_null()) return sideQuoteFail(res, 40001, "invalid_parameter", "unknown period: " + req.matches[1].str());
+        if (bars.is_null())
+            return sideQuoteFail(res, 40001, "invalid_parameter", "unknown period: " + req.matches[1].str());
         sideQuoteOk(res, bars);
     });
     s.Get(p + "/ask_bid/grey_market/([^/]+)", [](Req req, Res res) {
@@ -412,8 +456,8 @@ void sideInstallGrey(httplib::Server &s) {
     s.Get(p + "/trade_tick/grey_market/([^/]+)", [](Req req, Res res) {
         const market::Security *sec = sideGreySecurity(req, res, 1);
         if (sec)
-            sideQuoteOk(res, sideTicks(*sec, market::requestNow(req), sideInt(req, "beginIndex", -1), sideInt(req, "endIndex", -1),
-                                   sideInt(req, "limit", 200)));
+            sideQuoteOk(res, sideTicks(*sec, market::requestNow(req), sideInt(req, "beginIndex", -1),
+                                       sideInt(req, "endIndex", -1), sideInt(req, "limit", 200)));
     });
     s.Get(p + "/trade_price_list/grey_market/([^/]+)", [](Req req, Res res) {
         const market::Security *sec = sideGreySecurity(req, res, 1);
@@ -435,7 +479,8 @@ bool sideCryptoSymbolsOf(Req req, Res res, std::vector<std::string> &symbols) {
     if (body.is_object() && body.contains("symbols") && body["symbols"].is_array())
         for (const json &symbol : body["symbols"])
             if (symbol.is_string()) symbols.push_back(symbol.get<std::string>());
-    if (symbols.empty()) sideQuoteFail(res, 40001, "invalid_parameter", "the body needs a non-empty \"symbols\" list");
+    if (symbols.empty())
+        sideQuoteFail(res, 40001, "invalid_parameter", "the body needs a non-empty \"symbols\" list");
     return !symbols.empty();
 }
 
@@ -451,7 +496,8 @@ json sideCryptoRanking(Req req) {
         return order == "asc" ? change(a) < change(b) : change(a) > change(b);
     });
     json items = json::array();
-    for (const market::Security *s : coins) items.push_back(Universe::shared().brief(*s, now));
+    for (const market::Security *s : coins)
+        items.push_back(Universe::shared().brief(*s, now));
     return {{"topicId", body.is_object() ? body.value("topicId", "") : ""},
             {"page", body.is_object() ? body.value("page", 0) : 0},
             {"items", items}};
@@ -486,7 +532,9 @@ void sideInstallCrypto(httplib::Server &s) {
               sideQuoteOk(res, {{"topicId", req.get_param_value("topicId")}, {"items", items}});
           }));
     for (const char *kind : {"list", "exploreMore", "stock"})
-        s.Post(p + "/api/crypto/rank/" + kind, guarded([](Req req, Res res) { sideQuoteOk(res, {{"data", sideCryptoRanking(req)}}); }));
+        s.Post(p + "/api/crypto/rank/" + kind, guarded([](Req req, Res res) {
+                   sideQuoteOk(res, {{"data", sideCryptoRanking(req)}});
+               }));
     s.Get(p + "/api/crypto/time_trend/([^/]+)", guarded([](Req req, Res res) {
               if (const market::Security *c = sideCryptoOf(req.get_param_value("symbol"), res))
                   sideQuoteOk(res, {{"data", sideTrend(*c, market::requestNow(req), req.matches[1].str())}});
@@ -504,7 +552,8 @@ void sideInstallCrypto(httplib::Server &s) {
                json items = json::array();
                if (body.is_object() && body.contains("symbols") && body["symbols"].is_array())
                    for (const json &symbol : body["symbols"])
-                       if (const market::Security *c = symbol.is_string() ? sideSecurity(symbol.get<std::string>(), "VA") : nullptr) {
+                       if (const market::Security *c =
+                               symbol.is_string() ? sideSecurity(symbol.get<std::string>(), "VA") : nullptr) {
                            const json bars = sideBars(req, *c, period, market::requestNow(req));
                            if (!bars.is_null()) items.push_back(bars);
                        }
@@ -513,7 +562,7 @@ void sideInstallCrypto(httplib::Server &s) {
     s.Get(p + "/crypto/trade_tick/([^/]+)", guarded([](Req req, Res res) {
               if (const market::Security *c = sideCryptoOf(req.matches[1].str(), res))
                   sideQuoteOk(res, sideTicks(*c, market::requestNow(req), sideInt(req, "beginIndex", -1),
-                                         sideInt(req, "endIndex", -1), sideInt(req, "limit", 200)));
+                                             sideInt(req, "endIndex", -1), sideInt(req, "limit", 200)));
           }));
     s.Post(p + "/api/crypto/thumbnail", guarded([](Req req, Res res) {
                std::vector<std::string> symbols;
@@ -524,7 +573,8 @@ void sideInstallCrypto(httplib::Server &s) {
                    const market::Security *c = sideSecurity(symbol, "VA");
                    if (!c) continue;
                    json prices = json::array();
-                   for (const market::Bar &b : Universe::shared().intraday(*c, now)) prices.push_back(b.close);
+                   for (const market::Bar &b : Universe::shared().intraday(*c, now))
+                       prices.push_back(b.close);
                    items.push_back({{"symbol", c->symbol},
                                     {"prices", prices},
                                     {"preClose", Universe::shared().previousClose(*c, now)},
@@ -540,20 +590,26 @@ void sideInstallCrypto(httplib::Server &s) {
               const market::Security *c = sideCryptoOf(req.get_param_value("symbol"), res);
               if (!c) return;
               const std::int64_t now = market::requestNow(req);
-              const double change = Universe::shared().lastPrice(*c, now) / Universe::shared().previousClose(*c, now) - 1;
+              const double change =
+                  Universe::shared().lastPrice(*c, now) / Universe::shared().previousClose(*c, now) - 1;
               const int value = std::clamp(static_cast<int>(std::lround(50 + change * 1000)), 0, 100);
               sideQuoteOk(res, {{"data",
-                             {{"symbol", c->symbol},
-                              {"period", req.has_param("period") ? req.get_param_value("period") : "day"},
-                              {"value", value},
-                              {"level", value < 25 ? "EXTREME_FEAR" : value < 50 ? "FEAR" : value < 75 ? "GREED" : "EXTREME_GREED"}}}});
+                                 {{"symbol", c->symbol},
+                                  {"period", req.has_param("period") ? req.get_param_value("period") : "day"},
+                                  {"value", value},
+                                  {"level", value < 25   ? "EXTREME_FEAR"
+                                            : value < 50 ? "FEAR"
+                                            : value < 75 ? "GREED"
+                                                         : "EXTREME_GREED"}}}});
           }));
-    s.Get(p + "/api/crypto/all", guarded([](Req, Res res) {
-              json items = json::array();
-              for (const market::Security *c : sideSecuritiesOf("VA"))
-                  items.push_back({{"symbol", c->symbol}, {"nameCN", c->nameCN}, {"nameEN", c->nameEN}, {"secType", "CC"}});
-              sideQuoteOk(res, {{"items", items}});
-          }));
+    s.Get(
+        p + "/api/crypto/all", guarded([](Req, Res res) {
+            json items = json::array();
+            for (const market::Security *c : sideSecuritiesOf("VA"))
+                items.push_back(
+                    {{"symbol", c->symbol}, {"nameCN", c->nameCN}, {"nameEN", c->nameEN}, {"secType", "CC"}});
+            sideQuoteOk(res, {{"items", items}});
+        }));
 }
 
 // ---- discovery, permissions, themes, news ------------------------------------------------
@@ -561,7 +617,8 @@ void sideInstallCrypto(httplib::Server &s) {
 json sideActivitiesOf(const std::vector<const market::Security *> &securities, std::int64_t now) {
     json list = json::array();
     for (const market::Security *s : securities) {
-        const double last = Universe::shared().lastPrice(*s, now), close = Universe::shared().previousClose(*s, now);
+        const double last = Universe::shared().lastPrice(*s, now),
+                     close = Universe::shared().previousClose(*s, now);
         list.push_back({{"id", "act-" + s->symbol},
                         {"symbol", s->symbol},
                         {"market", s->market},
@@ -581,7 +638,8 @@ std::vector<std::string> sideSplitSymbols(const std::string &text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t comma = text.find(',', start);
-        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string part =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         if (!part.empty()) out.push_back(part);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -594,13 +652,17 @@ void sideInstallPortals(httplib::Server &s) {
     s.Get(d + "/market/list", [](Req req, Res res) {
         if (sideFails("discovery")) return sendJson(res, {{"code", 50000}, {"message", "failure requested"}});
         const std::string market = req.get_param_value("market");
-        if (market != "US" && market != "HK") return sendJson(res, {{"code", 40001}, {"message", "market must be US or HK"}});
-        sendJson(res, {{"code", 200}, {"data", sideActivitiesOf(sideSecuritiesOf(market.c_str()), market::requestNow(req))}});
+        if (market != "US" && market != "HK")
+            return sendJson(res, {{"code", 40001}, {"message", "market must be US or HK"}});
+        sendJson(res,
+                 {{"code", 200},
+                  {"data", sideActivitiesOf(sideSecuritiesOf(market.c_str()), market::requestNow(req))}});
     });
     s.Get(d + "/symbols/list", [](Req req, Res res) {
         if (sideFails("discovery")) return sendJson(res, {{"code", 50000}, {"message", "failure requested"}});
         std::vector<const market::Security *> securities;
-        for (const auto &[key, market] : {std::pair<const char *, const char *>{"usSymbols", "US"}, {"hkSymbols", "HK"}})
+        for (const auto &[key, market] :
+             {std::pair<const char *, const char *>{"usSymbols", "US"}, {"hkSymbols", "HK"}})
             for (const std::string &symbol : sideSplitSymbols(req.get_param_value(key)))
                 if (const market::Security *sec = sideSecurity(symbol, market)) securities.push_back(sec);
         sendJson(res, {{"code", 200}, {"data", sideActivitiesOf(securities, market::requestNow(req))}});
@@ -609,8 +671,8 @@ void sideInstallPortals(httplib::Server &s) {
     s.Get("/hq-perm/api/v1/permission", [](Req, Res res) {
         if (sideFails("hq-perm")) return sideDefaultFail(res);
         sideDefaultOk(res, {{"permissions",
-                         json::array({{{"name", "usQuoteBasic"}, {"expireAt", -1}},
-                                      {{"name", "hkStockQuoteLv2"}, {"expireAt", 1798761600000LL}}})}});
+                             json::array({{{"name", "usQuoteBasic"}, {"expireAt", -1}},
+                                          {{"name", "hkStockQuoteLv2"}, {"expireAt", 1798761600000LL}}})}});
     });
     s.Get("/hq-perm/api/v1/permission/remain", [](Req, Res res) {
         if (sideFails("hq-perm")) return sideDefaultFail(res);
@@ -622,23 +684,26 @@ void sideInstallPortals(httplib::Server &s) {
         const bool english = req.get_param_value("lang") == "en_US";
         const std::string license = req.get_param_value("license");
         json list = json::array();
-        list.push_back({{"id", "scene-1"},
-                        {"title", english ? "Market opens soon" : "即将开盘"},
-                        {"content", english ? "The US market opens in 30 minutes." : "美股将于30分钟后开盘。"},
-                        {"license", license},
-                        {"startTime", nowMs() - 3600000},
-                        {"endTime", nowMs() + 3600000}});
+        list.push_back(
+            {{"id", "scene-1"},
+             {"title", english ? "Market opens soon" : "即将开盘"},
+             {"content", english ? "The US market opens in 30 minutes." : "美股将于30分钟后开盘。"},
+             {"license", license},
+             {"startTime", nowMs() - 3600000},
+             {"endTime", nowMs() + 3600000}});
         sideDefaultOk(res, {{"list", list}});
     });
 
     s.Get("/news/v2/highlight/list", [](Req req, Res res) {
-        if (sideFails("news")) return sendJson(res, {{"error", "service_unavailable"}, {"message", "failure requested"}}, 500);
+        if (sideFails("news"))
+            return sendJson(res, {{"error", "service_unavailable"}, {"message", "failure requested"}}, 500);
         const std::string market = req.get_param_value("market");
         const long long pageCount = sideInt(req, "pageCount", 1);
         json items = json::array();
         for (const market::Security &sec : Universe::shared().securities()) {
             const bool matches = market == "ALL" || (market == "us" && sec.market == "US") ||
-                                 (market == "hk" && sec.market == "HK") || (market == "fut" && sec.market == "FUT");
+                                 (market == "hk" && sec.market == "HK") ||
+                                 (market == "fut" && sec.market == "FUT");
             if (!matches || sec.secType == "OPT") continue;
             items.push_back({{"id", "news-" + sec.symbol},
                              {"title", sec.nameEN + " highlight"},
@@ -651,10 +716,15 @@ void sideInstallPortals(httplib::Server &s) {
         sendJson(res, {{"items", items}, {"pageCount", pageCount}, {"market", market}});
     });
     s.Get("/news/notice", [](Req req, Res res) {
-        if (sideFails("news")) return sendJson(res, {{"error", "service_unavailable"}, {"message", "failure requested"}}, 500);
+        if (sideFails("news"))
+            return sendJson(res, {{"error", "service_unavailable"}, {"message", "failure requested"}}, 500);
         const std::string id = req.get_param_value("id");
-        if (id.empty()) return sendJson(res, {{"error", "invalid_parameter"}, {"message", "id required"}}, 400);
-        sendJson(res, {{"id", id}, {"title", "Notice " + id}, {"content", "Scheduled maintenance notice."}, {"time", nowMs()}});
+        if (id.empty())
+            return sendJson(res, {{"error", "invalid_parameter"}, {"message", "id required"}}, 400);
+        sendJson(res, {{"id", id},
+                       {"title", "Notice " + id},
+                       {"content", "Scheduled maintenance notice."},
+                       {"time", nowMs()}});
     });
 }
 
@@ -670,8 +740,10 @@ void installQuoteSide(Context &ctx) {
         if (!sideServices().count(service) || !body.contains("fail") || !body["fail"].is_boolean())
             return sendJson(res, {{"error", "service must be a quote-side service and fail a boolean"}}, 400);
         std::lock_guard lock(g_sideMutex);
-        if (body["fail"].get<bool>()) g_sideFailing.insert(service);
-        else g_sideFailing.erase(service);
+        if (body["fail"].get<bool>())
+            g_sideFailing.insert(service);
+        else
+            g_sideFailing.erase(service);
         sendJson(res, {{"service", service}, {"fail", body["fail"]}});
     });
     s.Get("/_sandbox/quote-side", [](Req, Res res) {

@@ -7,6 +7,7 @@
 #include "core/models/QXValidationSymbols.h"
 #include "core/security/QXSecurity.h"
 #include "core/trading/QXFuturesContractModel.h"
+#include "http_test_support.h"
 #include "net/http/QXHTTPFailedInfoModel.h"
 #include "net/http/QXHTTPProviders.h"
 #include "net/http/QXStockAPI.h"
@@ -19,7 +20,6 @@
 #include "net/services/QXModelServiceHooks.h"
 #include "net/services/QXStockNewsEngine.h"
 #include "net/services/QXStockThemeEngine.h"
-#include "http_test_support.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -29,7 +29,8 @@ namespace quote_side_integration_test {
 using qx::test::SignedInApplication;
 
 std::shared_ptr<QXSecurity> security(const char *market, const char *symbol, const char *secType = "STK") {
-    return std::make_shared<QXSecurity>(QString::fromLatin1(market), QString::fromLatin1(symbol), QString::fromLatin1(secType));
+    return std::make_shared<QXSecurity>(QString::fromLatin1(market), QString::fromLatin1(symbol),
+                                        QString::fromLatin1(secType));
 }
 
 qx::Value field(const qx::Value &value, const char *key) {
@@ -45,7 +46,8 @@ protected:
             [](qint64 p) { return p == 1 ? QStringLiteral("day") : QString(); });
     }
     void TearDown() override {
-        for (const char *service : {"future-contract", "grey-quote", "crypto-web", "discovery", "hq-perm", "theme", "news"})
+        for (const char *service :
+             {"future-contract", "grey-quote", "crypto-web", "discovery", "hq-perm", "theme", "news"})
             setFailing(service, false);
         m_periodHook.release();
         QXHTTPProviders::setApplication(nullptr);
@@ -54,8 +56,9 @@ protected:
 
     void setFailing(const char *service, bool fail) {
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
-        const auto answer = client.Post("/_sandbox/quote-side", nlohmann::json{{"service", service}, {"fail", fail}}.dump(),
-                                        "application/json");
+        const auto answer =
+            client.Post("/_sandbox/quote-side", nlohmann::json{{"service", service}, {"fail", fail}}.dump(),
+                        "application/json");
         ASSERT_TRUE(answer && answer->status == 200);
     }
 
@@ -88,12 +91,14 @@ protected:
 };
 
 TEST_F(QuoteSideTest, FuturesContractsAndTheirLists) {
-    auto contracts = run(QXContractEngine::fetchContractsInfoWithContractCodes({QStringLiteral("ESmain"), QStringLiteral("CL2607")}));
+    auto contracts = run(QXContractEngine::fetchContractsInfoWithContractCodes(
+        {QStringLiteral("ESmain"), QStringLiteral("CL2607")}));
     ASSERT_FALSE(contracts->error);
     ASSERT_EQ(contracts->result.toList().size(), 2);
     EXPECT_EQ(field(contracts->result.toList()[1], "exchangeId").toString(), QStringLiteral("2"));
 
-    auto times = run(QXContractEngine::fetchContractTradingTimesWithContractCodes({QStringLiteral("ES2606")}));
+    auto times =
+        run(QXContractEngine::fetchContractTradingTimesWithContractCodes({QStringLiteral("ES2606")}));
     ASSERT_FALSE(times->error);
     ASSERT_EQ(times->result.toList().size(), 1);
     EXPECT_EQ(field(times->result.toList()[0], "currentTradingTime").toList().size(), 2);
@@ -102,7 +107,8 @@ TEST_F(QuoteSideTest, FuturesContractsAndTheirLists) {
     ASSERT_FALSE(refer->error);
     EXPECT_EQ(field(field(refer->result, "contract"), "contractCode").toString(), QStringLiteral("CL2607"));
 
-    auto bySymbol = run(QXContractEngine::fetchContractReferWithSymbolIDSecurityType(QStringLiteral("ES"), QStringLiteral("FUT")));
+    auto bySymbol = run(QXContractEngine::fetchContractReferWithSymbolIDSecurityType(QStringLiteral("ES"),
+                                                                                     QStringLiteral("FUT")));
     ASSERT_FALSE(bySymbol->error);
     EXPECT_EQ(bySymbol->result.toList().size(), 2);
 
@@ -177,15 +183,18 @@ TEST_F(QuoteSideTest, InstalledHooksFetchContractsAndTradingTimes) {
     EXPECT_EQ(contracts[0]->exchangeId(), QStringLiteral("1"));
 
     int answers = 0;
-    std::shared_ptr<QXFuturesContractTradingTimeModel> times, unknown = std::make_shared<QXFuturesContractTradingTimeModel>();
-    QXContractTradingTimeFetchHook()(QStringLiteral("CL2607"), [&](std::shared_ptr<QXFuturesContractTradingTimeModel> t) {
-        times = std::move(t);
-        ++answers;
-    });
-    QXContractTradingTimeFetchHook()(QStringLiteral("NOPE"), [&](std::shared_ptr<QXFuturesContractTradingTimeModel> t) {
-        unknown = std::move(t);
-        ++answers;
-    });
+    std::shared_ptr<QXFuturesContractTradingTimeModel> times,
+        unknown = std::make_shared<QXFuturesContractTradingTimeModel>();
+    QXContractTradingTimeFetchHook()(QStringLiteral("CL2607"),
+                                     [&](std::shared_ptr<QXFuturesContractTradingTimeModel> t) {
+                                         times = std::move(t);
+                                         ++answers;
+                                     });
+    QXContractTradingTimeFetchHook()(QStringLiteral("NOPE"),
+                                     [&](std::shared_ptr<QXFuturesContractTradingTimeModel> t) {
+                                         unknown = std::move(t);
+                                         ++answers;
+                                     });
     ASSERT_TRUE(qx::test::waitUntil([&] { return answers == 2; }, std::chrono::seconds(15)));
     ASSERT_TRUE(times);
     EXPECT_EQ(times->contractCode, QStringLiteral("CL2607"));
@@ -204,7 +213,8 @@ TEST_F(QuoteSideTest, GreyMarket) {
     EXPECT_FALSE(none->error);
     EXPECT_TRUE(qx::isNullValue(none->result));
 
-    auto kline = run(QXGreyStockEngine::fetchGreyKLineDataWithSecurityPeriodBeginTime(security("HK", "00700"), 1, qx::Value()));
+    auto kline = run(QXGreyStockEngine::fetchGreyKLineDataWithSecurityPeriodBeginTime(security("HK", "00700"),
+                                                                                      1, qx::Value()));
     ASSERT_FALSE(kline->error);
     EXPECT_FALSE(field(kline->result, "items").toList().isEmpty());
 
@@ -213,8 +223,8 @@ TEST_F(QuoteSideTest, GreyMarket) {
     ASSERT_FALSE(ticks->error);
     EXPECT_LE(field(ticks->result, "items").toList().size(), 5);
 
-    auto points = run(QXGreyStockEngine::fetchGreyPricePointsWithSecurityCompareOrderPagePageSize(security("HK", "00700"),
-                                                                                                  QString(), QString(), 0, -1));
+    auto points = run(QXGreyStockEngine::fetchGreyPricePointsWithSecurityCompareOrderPagePageSize(
+        security("HK", "00700"), QString(), QString(), 0, -1));
     ASSERT_FALSE(points->error);
     EXPECT_TRUE(field(points->result, "item").isValid());
 
@@ -238,7 +248,8 @@ TEST_F(QuoteSideTest, GreyMarket) {
 }
 
 TEST_F(QuoteSideTest, Crypto) {
-    auto details = run(QXCryptoEngine::getCryptoDetailsWithSymbols({QStringLiteral("BTC"), QStringLiteral("ETH")}));
+    auto details =
+        run(QXCryptoEngine::getCryptoDetailsWithSymbols({QStringLiteral("BTC"), QStringLiteral("ETH")}));
     ASSERT_FALSE(details->error);
     ASSERT_EQ(details->result.toList().size(), 2);
     EXPECT_GT(field(details->result.toList()[0], "latestPrice").toDouble(), 0);
@@ -249,8 +260,9 @@ TEST_F(QuoteSideTest, Crypto) {
     EXPECT_EQ(field(thumbnails->result.toList()[0], "secType").toString(), QStringLiteral("CC"));
 
     // The bridge's K-lines: the answer's top level and its "data" side by side.
-    auto flat = run(QXCryptoEngine::fetchKLineDataWithBridgeParams(
-        {{QStringLiteral("symbol"), QStringLiteral("ETH")}, {QStringLiteral("period"), QStringLiteral("day")}}));
+    auto flat = run(
+        QXCryptoEngine::fetchKLineDataWithBridgeParams({{QStringLiteral("symbol"), QStringLiteral("ETH")},
+                                                        {QStringLiteral("period"), QStringLiteral("day")}}));
     ASSERT_FALSE(flat->error);
     EXPECT_EQ(field(flat->result, "ret").toInt(), 0);
     EXPECT_FALSE(field(flat->result, "items").toList().isEmpty());
@@ -264,18 +276,22 @@ TEST_F(QuoteSideTest, Crypto) {
     ASSERT_FALSE(index->error);
     EXPECT_EQ(field(index->result, "symbol").toString(), QStringLiteral("BTC"));
 
-    auto unknown = run(QXCryptoEngine::fetchAskBidDataWithParams({{QStringLiteral("symbol"), QStringLiteral("DOGE")}}));
+    auto unknown =
+        run(QXCryptoEngine::fetchAskBidDataWithParams({{QStringLiteral("symbol"), QStringLiteral("DOGE")}}));
     ASSERT_TRUE(unknown->error);
-    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*unknown->error)->error(), QStringLiteral("symbol_not_found"));
+    EXPECT_EQ(QXErrorConstructor::HTTPFailedMessage(*unknown->error)->error(),
+              QStringLiteral("symbol_not_found"));
 }
 
 TEST_F(QuoteSideTest, DiscoveryPermissionThemeAndNews) {
-    auto activities = run(QXDiscoveryEngine::fetchActivitiesWithMarketSymbols(QXMarketTypeHK, {QStringLiteral("00700"), QStringLiteral("09988")}));
+    auto activities = run(QXDiscoveryEngine::fetchActivitiesWithMarketSymbols(
+        QXMarketTypeHK, {QStringLiteral("00700"), QStringLiteral("09988")}));
     ASSERT_FALSE(activities->error);
     EXPECT_EQ(field(activities->result, "items").toList().size(), 2);
     auto market = run(QXDiscoveryEngine::fetchActivitiesWithMarket(QXMarketTypeSI));
     ASSERT_FALSE(market->error);
-    EXPECT_EQ(field(field(market->result, "items").toList().value(0), "market").toString(), QStringLiteral("HK"));
+    EXPECT_EQ(field(field(market->result, "items").toList().value(0), "market").toString(),
+              QStringLiteral("HK"));
 
     auto permission = run(QXHqPermissionEngine::fetchUserHqPermission());
     ASSERT_FALSE(permission->error);
@@ -286,7 +302,8 @@ TEST_F(QuoteSideTest, DiscoveryPermissionThemeAndNews) {
     ASSERT_FALSE(scenes->error);
     EXPECT_EQ(scenes->result.toList().size(), 1);
 
-    auto news = run(QXStockNewsEngine::fetchHighlightNewsWithPageMarketTranslateEnable(1, QXMarketTypeHK, true));
+    auto news =
+        run(QXStockNewsEngine::fetchHighlightNewsWithPageMarketTranslateEnable(1, QXMarketTypeHK, true));
     ASSERT_FALSE(news->error);
     EXPECT_FALSE(field(news->result, "items").toList().isEmpty());
     EXPECT_EQ(field(news->result, "market").toString(), QStringLiteral("hk"));
@@ -297,15 +314,17 @@ TEST_F(QuoteSideTest, DiscoveryPermissionThemeAndNews) {
 
 // Each service's failure reaches the caller as a failure, whatever its envelope.
 TEST_F(QuoteSideTest, EveryServicesFailureIsReported) {
-    const std::vector<std::pair<const char *, std::function<std::shared_ptr<QXBaseRequestEngine>()>>> cases = {
-        {"future-contract", [] { return QXContractEngine::fetchCategorySimpleHots(); }},
-        {"grey-quote", [] { return QXGreyStockEngine::fetchGreyMarketDetailWithSymbol(QStringLiteral("00700")); }},
-        {"crypto-web", [] { return QXCryptoEngine::fetchAllCrypotoBasicInfo(); }},
-        {"discovery", [] { return QXDiscoveryEngine::fetchActivitiesWithMarket(QXMarketTypeUS); }},
-        {"hq-perm", [] { return QXHqPermissionEngine::fetchUserHqPermission(); }},
-        {"theme", [] { return QXStockThemeEngine::scenePushList(); }},
-        {"news", [] { return QXStockNewsEngine::fetchNoticeDetailWithId(QStringLiteral("n-1")); }},
-    };
+    const std::vector<std::pair<const char *, std::function<std::shared_ptr<QXBaseRequestEngine>()>>> cases =
+        {
+            {"future-contract", [] { return QXContractEngine::fetchCategorySimpleHots(); }},
+            {"grey-quote",
+             [] { return QXGreyStockEngine::fetchGreyMarketDetailWithSymbol(QStringLiteral("00700")); }},
+            {"crypto-web", [] { return QXCryptoEngine::fetchAllCrypotoBasicInfo(); }},
+            {"discovery", [] { return QXDiscoveryEngine::fetchActivitiesWithMarket(QXMarketTypeUS); }},
+            {"hq-perm", [] { return QXHqPermissionEngine::fetchUserHqPermission(); }},
+            {"theme", [] { return QXStockThemeEngine::scenePushList(); }},
+            {"news", [] { return QXStockNewsEngine::fetchNoticeDetailWithId(QStringLiteral("n-1")); }},
+        };
     for (const auto &[service, make] : cases) {
         SCOPED_TRACE(service);
         EXPECT_FALSE(run(make())->error);

@@ -36,30 +36,38 @@ public:
     // list).
     static Ptr fetchAllExchanges(Maker maker = &QXContractEngine::make);
     // GET "/fut/exchange/id" {"exchangeId"}: the exchange dictionary.
-    static Ptr fetchExchangeInfoWithExchangeID(const QString &exchangeID, Maker maker = &QXContractEngine::make);
+    static Ptr fetchExchangeInfoWithExchangeID(const QString &exchangeID,
+                                               Maker maker = &QXContractEngine::make);
     // GET "/fut/category/hot/simple" and ".../detail" (with metrics): lists of hot categories.
     static Ptr fetchCategorySimpleHots(Maker maker = &QXContractEngine::make);
     static Ptr fetchCategoryIntactHots(Maker maker = &QXContractEngine::make);
     // GET "/fut/contract/category/detail" {"categoryId"}: the category's contracts.
-    static Ptr fetchCategoryIntactSubListWithCategoryID(const QString &categoryID, Maker maker = &QXContractEngine::make);
+    static Ptr fetchCategoryIntactSubListWithCategoryID(const QString &categoryID,
+                                                        Maker maker = &QXContractEngine::make);
     // GET "/fut/contract/code" {"contractCode"}: the contract dictionary.
-    static Ptr fetchContractInfoWithContractCode(const QString &contractCode, Maker maker = &QXContractEngine::make);
+    static Ptr fetchContractInfoWithContractCode(const QString &contractCode,
+                                                 Maker maker = &QXContractEngine::make);
     // POST "/fut/contract/codes" {"contractCodes"}: the list of contracts.
-    static Ptr fetchContractsInfoWithContractCodes(const QStringList &contractCodes, Maker maker = &QXContractEngine::make);
+    static Ptr fetchContractsInfoWithContractCodes(const QStringList &contractCodes,
+                                                   Maker maker = &QXContractEngine::make);
     // GET "/fut/contract/tradingtime" {"contractCode"}: the trading-time dictionary.
-    static Ptr fetchContractTradingTimeWithContractCode(const QString &contractCode, Maker maker = &QXContractEngine::make);
+    static Ptr fetchContractTradingTimeWithContractCode(const QString &contractCode,
+                                                        Maker maker = &QXContractEngine::make);
     // POST "/fut/contract/tradingtime/multi" {"contractCodes"}: the answer's "items".
     static Ptr fetchContractTradingTimesWithContractCodes(const QStringList &contractCodes,
                                                           Maker maker = &QXContractEngine::make);
     // GET "/fut/contract/margin" {"contractCode"}: the margin dictionary.
-    static Ptr fetchContractMarginWithContractCode(const QString &contractCode, Maker maker = &QXContractEngine::make);
+    static Ptr fetchContractMarginWithContractCode(const QString &contractCode,
+                                                   Maker maker = &QXContractEngine::make);
     // GET "/fut/contract/refer" {"contractCode"}: {"contract", "start", "end", "contractCode"}.
-    static Ptr fetchMainContractReferWithContractCode(const QString &contractCode, Maker maker = &QXContractEngine::make);
+    static Ptr fetchMainContractReferWithContractCode(const QString &contractCode,
+                                                      Maker maker = &QXContractEngine::make);
     // POST "/fut/contract/refer/multi" {"contractCodes"}: the answer's "items".
     static Ptr fetchMainContractReferWithContractCodes(const QStringList &contractCodes,
                                                        Maker maker = &QXContractEngine::make);
     // GET "/fut/symbol/contract" {"symbolId", "securityType"}: the list of contracts.
-    static Ptr fetchContractReferWithSymbolIDSecurityType(const QString &symbolID, const QString &securityType,
+    static Ptr fetchContractReferWithSymbolIDSecurityType(const QString &symbolID,
+                                                          const QString &securityType,
                                                           Maker maker = &QXContractEngine::make);
     // GET "/fut/market_status/next" {"contractCode"}: the next market status.
     static Ptr fetchContractNextMarketStatusWithContractCode(const QString &contractCode,
@@ -74,6 +82,7 @@ public:
     // contract without "exchangeId" fails (URL error domain, -1, "Info" = missingExchangeText());
     // a main contract ("isMain") then asks for its reference before the package is sent. Any
     // failing request ends the signal with its failure; so does a code that is no usable text.
-    static qx::Signal<std::shared_ptr<QXFUTPackage>> fetchPackingContractInfoWithContractCode(
-        const QString &contractCode, Maker maker = &QXContractEngine::make);
+    static qx::Signal<std::shared_ptr<QXFUTPackage>>
+    fetchPackingContractInfoWithContractCode(const QString &contractCode,
+                                             Maker maker = &QXContractEngine::make);
 };

@@ -12,7 +12,8 @@ namespace {
 using CryptoPtr = QXCryptoEngine::Ptr;
 using CryptoMaker = QXCryptoEngine::Maker;
 
-CryptoPtr cryptoEndpoint(CryptoMaker maker, QXRequestHTTPMethod method, const QString &path, bool metrics = false) {
+CryptoPtr cryptoEndpoint(CryptoMaker maker, QXRequestHTTPMethod method, const QString &path,
+                         bool metrics = false) {
     CryptoPtr engine = qx_services::endpoint<QXCryptoEngine>(maker, method, path);
     if (metrics) engine->appendMetrics(true);
     return engine;
@@ -31,7 +32,8 @@ bool cryptoSymbolsUsable(const QStringList &symbols) {
 }
 
 void cryptoDataAnswer(const CryptoPtr &engine) {
-    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::at(answer, {"data"}); });
+    engine->successed(
+        [](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::at(answer, {"data"}); });
 }
 
 QString cryptoOr(const QString &value, const char *fallback) {
@@ -84,35 +86,44 @@ QXCryptoEngine::Ptr QXCryptoEngine::getCryptoDetailsWithSymbols(const QStringLis
     return engine;
 }
 
-QXCryptoEngine::Ptr QXCryptoEngine::fetchPricePointsWithBridgeParams(const qx::ValueMap &params, Maker maker) {
+QXCryptoEngine::Ptr QXCryptoEngine::fetchPricePointsWithBridgeParams(const qx::ValueMap &params,
+                                                                     Maker maker) {
     const QString symbol = params.value(QStringLiteral("symbol")).toString();
-    if (params.isEmpty() || symbol.isEmpty()) return cryptoInvalid(maker, "fetchPricePointsWithBridgeParams:");
-    Ptr engine = cryptoEndpoint(maker, QXRequestHTTPMethodGET, cryptoPath("/crypto/trade_price_list", symbol));
+    if (params.isEmpty() || symbol.isEmpty())
+        return cryptoInvalid(maker, "fetchPricePointsWithBridgeParams:");
+    Ptr engine =
+        cryptoEndpoint(maker, QXRequestHTTPMethodGET, cryptoPath("/crypto/trade_price_list", symbol));
     engine->appendParams(params);
     return engine;
 }
 
-QXCryptoEngine::Ptr QXCryptoEngine::fetchPricePointsWithSecurityPagePageSize(const std::shared_ptr<QXSecurity> &security,
-                                                                             qint64 page, qint64 pageSize, Maker maker) {
+QXCryptoEngine::Ptr
+QXCryptoEngine::fetchPricePointsWithSecurityPagePageSize(const std::shared_ptr<QXSecurity> &security,
+                                                         qint64 page, qint64 pageSize, Maker maker) {
     if (!security || !qx_services::usable(security->symbol()))
         return cryptoInvalid(maker, "fetchPricePointsWithSecurity:page:pageSize:");
-    Ptr engine = cryptoEndpoint(maker, QXRequestHTTPMethodGET, cryptoPath("/crypto/trade_price_list", security->symbol()));
+    Ptr engine = cryptoEndpoint(maker, QXRequestHTTPMethodGET,
+                                cryptoPath("/crypto/trade_price_list", security->symbol()));
     engine->appendParams({{QStringLiteral("symbol"), security->symbol()},
                           {QStringLiteral("page"), page},
                           {QStringLiteral("size"), pageSize}});
-    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
+    engine->successed(
+        [](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
     return engine;
 }
 
-QXCryptoEngine::Ptr QXCryptoEngine::fetchPricePointsWithSecurity(const std::shared_ptr<QXSecurity> &security, Maker maker) {
+QXCryptoEngine::Ptr QXCryptoEngine::fetchPricePointsWithSecurity(const std::shared_ptr<QXSecurity> &security,
+                                                                 Maker maker) {
     return fetchPricePointsWithSecurityPagePageSize(security, 0, -1, maker);
 }
 
 QXCryptoEngine::Ptr QXCryptoEngine::fetchMarketQuoteWithTopicIdComparePageSizeOrder(const QString &topicId,
-                                                                                    const QString &compare, qint64 page,
-                                                                                    qint64 size, const QString &order,
+                                                                                    const QString &compare,
+                                                                                    qint64 page, qint64 size,
+                                                                                    const QString &order,
                                                                                     Maker maker) {
-    if (!qx_services::usable(topicId)) return cryptoInvalid(maker, "fetchMarketQuoteWithTopicId:compare:page:size:order:");
+    if (!qx_services::usable(topicId))
+        return cryptoInvalid(maker, "fetchMarketQuoteWithTopicId:compare:page:size:order:");
     Ptr engine = cryptoEndpoint(maker, QXRequestHTTPMethodGET, cryptoPath("/market/quote", topicId));
     engine->appendQuery({{QStringLiteral("topicId"), topicId},
                          {QStringLiteral("compare"), cryptoOr(compare, "changeRate")},
@@ -124,42 +135,47 @@ QXCryptoEngine::Ptr QXCryptoEngine::fetchMarketQuoteWithTopicIdComparePageSizeOr
 
 QXCryptoEngine::Ptr QXCryptoEngine::fetchRankListWithTopicIdCompareOrderPageSize(const QString &topicId,
                                                                                  const QString &compare,
-                                                                                 const QString &order, qint64 page,
-                                                                                 qint64 size, Maker maker) {
-    return cryptoRank(maker, "fetchRankListWithTopicId:compare:order:page:size:", "/api/crypto/rank/list", topicId,
-                      compare, order, page, size);
+                                                                                 const QString &order,
+                                                                                 qint64 page, qint64 size,
+                                                                                 Maker maker) {
+    return cryptoRank(maker, "fetchRankListWithTopicId:compare:order:page:size:", "/api/crypto/rank/list",
+                      topicId, compare, order, page, size);
 }
 
-QXCryptoEngine::Ptr QXCryptoEngine::fetchRankExploreMoreWithTopicIdCompareOrderPageSize(const QString &topicId,
-                                                                                        const QString &compare,
-                                                                                        const QString &order,
-                                                                                        qint64 page, qint64 size,
-                                                                                        Maker maker) {
-    return cryptoRank(maker, "fetchRankExploreMoreWithTopicId:compare:order:page:size:", "/api/crypto/rank/exploreMore",
-                      topicId, compare, order, page, size);
+QXCryptoEngine::Ptr QXCryptoEngine::fetchRankExploreMoreWithTopicIdCompareOrderPageSize(
+    const QString &topicId, const QString &compare, const QString &order, qint64 page, qint64 size,
+    Maker maker) {
+    return cryptoRank(maker, "fetchRankExploreMoreWithTopicId:compare:order:page:size:",
+                      "/api/crypto/rank/exploreMore", topicId, compare, order, page, size);
 }
 
 QXCryptoEngine::Ptr QXCryptoEngine::fetchRankingStockWithTopicIdCompareOrderPageSize(const QString &topicId,
                                                                                      const QString &compare,
-                                                                                     const QString &order, qint64 page,
-                                                                                     qint64 size, Maker maker) {
-    return cryptoRank(maker, "fetchRankingStockWithTopicId:compare:order:page:size:", "/api/crypto/rank/stock", topicId,
-                      compare, order, page, size);
+                                                                                     const QString &order,
+                                                                                     qint64 page, qint64 size,
+                                                                                     Maker maker) {
+    return cryptoRank(maker,
+                      "fetchRankingStockWithTopicId:compare:order:page:size:", "/api/crypto/rank/stock",
+                      topicId, compare, order, page, size);
 }
 
 QXCryptoEngine::Ptr QXCryptoEngine::fetchRankingStockWithTopicId(const QString &topicId, Maker maker) {
-    return fetchRankingStockWithTopicIdCompareOrderPageSize(topicId, QStringLiteral("changeRate"), QStringLiteral("desc"),
-                                                            0, 50, maker);
+    return fetchRankingStockWithTopicIdCompareOrderPageSize(topicId, QStringLiteral("changeRate"),
+                                                            QStringLiteral("desc"), 0, 50, maker);
 }
 
-QXCryptoEngine::Ptr QXCryptoEngine::fetchTrendDataWithSymbolPeriodBeginTime(const QString &symbol, qint64 period,
-                                                                            const qx::Value &beginTime, Maker maker) {
+QXCryptoEngine::Ptr QXCryptoEngine::fetchTrendDataWithSymbolPeriodBeginTime(const QString &symbol,
+                                                                            qint64 period,
+                                                                            const qx::Value &beginTime,
+                                                                            Maker maker) {
     const QString periodText = QXStockAPI::periodStringFromPeriod()(period);
     if (!qx_services::usable(symbol) || periodText.isEmpty())
         return cryptoInvalid(maker, "fetchTrendDataWithSymbol:period:beginTime:");
-    Ptr engine = cryptoEndpoint(maker, QXRequestHTTPMethodGET, cryptoPath("/api/crypto/time_trend", periodText), true);
-    engine->appendParams({{QStringLiteral("symbol"), symbol},
-                          {QStringLiteral("beginTime"), qx::isNullValue(beginTime) ? qx::Value(-1) : beginTime}});
+    Ptr engine =
+        cryptoEndpoint(maker, QXRequestHTTPMethodGET, cryptoPath("/api/crypto/time_trend", periodText), true);
+    engine->appendParams(
+        {{QStringLiteral("symbol"), symbol},
+         {QStringLiteral("beginTime"), qx::isNullValue(beginTime) ? qx::Value(-1) : beginTime}});
     cryptoDataAnswer(engine);
     return engine;
 }
@@ -180,7 +196,8 @@ QXCryptoEngine::Ptr QXCryptoEngine::fetchKLineDataWithRequest(const QXKChartRequ
 
 QXCryptoEngine::Ptr QXCryptoEngine::fetchKLineBatchDataWithParams(const qx::ValueMap &params, Maker maker) {
     if (params.isEmpty()) return cryptoInvalid(maker, "fetchKLineBatchDataWithParams:");
-    Ptr engine = cryptoEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/api/crypto/kline/batch"), true);
+    Ptr engine =
+        cryptoEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/api/crypto/kline/batch"), true);
     engine->appendParams(params);
     cryptoDataAnswer(engine);
     return engine;
@@ -212,17 +229,21 @@ QXCryptoEngine::Ptr QXCryptoEngine::fetchKLineDataWithBridgeParams(const qx::Val
 
 QXCryptoEngine::Ptr QXCryptoEngine::fetchTradeTickWithParams(const qx::Value &params, Maker maker) {
     const QString symbol = qx_services::at(params, {"symbol"}).toString();
-    if (!qx_services::isMap(params) || !qx_services::usable(symbol)) return cryptoInvalid(maker, "fetchTradeTickWithParams:");
+    if (!qx_services::isMap(params) || !qx_services::usable(symbol))
+        return cryptoInvalid(maker, "fetchTradeTickWithParams:");
     Ptr engine = cryptoEndpoint(maker, QXRequestHTTPMethodGET, cryptoPath("/crypto/trade_tick", symbol));
     engine->appendParams(params.toMap());
     return engine;
 }
 
-QXCryptoEngine::Ptr QXCryptoEngine::fetchTradeTickWithSecurityBeginIndexEndIndexLimit(
-    const std::shared_ptr<QXSecurity> &security, qint64 beginIndex, qint64 endIndex, qint64 limit, Maker maker) {
+QXCryptoEngine::Ptr
+QXCryptoEngine::fetchTradeTickWithSecurityBeginIndexEndIndexLimit(const std::shared_ptr<QXSecurity> &security,
+                                                                  qint64 beginIndex, qint64 endIndex,
+                                                                  qint64 limit, Maker maker) {
     if (!security || !qx_services::usable(security->symbol()))
         return cryptoInvalid(maker, "fetchTradeTickWithSecurity:beginIndex:endIndex:limit:");
-    Ptr engine = cryptoEndpoint(maker, QXRequestHTTPMethodGET, cryptoPath("/crypto/trade_tick", security->symbol()));
+    Ptr engine =
+        cryptoEndpoint(maker, QXRequestHTTPMethodGET, cryptoPath("/crypto/trade_tick", security->symbol()));
     engine->appendParams({{QStringLiteral("symbol"), security->symbol()},
                           {QStringLiteral("beginIndex"), beginIndex},
                           {QStringLiteral("endIndex"), endIndex},
@@ -253,14 +274,16 @@ QXCryptoEngine::Ptr QXCryptoEngine::fetchThumbnailDataWithSymbols(const QStringL
 
 QXCryptoEngine::Ptr QXCryptoEngine::fetchAskBidDataWithParams(const qx::ValueMap &params, Maker maker) {
     const QString symbol = params.value(QStringLiteral("symbol")).toString();
-    if (params.isEmpty() || !qx_services::usable(symbol)) return cryptoInvalid(maker, "fetchAskBidDataWithParams:");
+    if (params.isEmpty() || !qx_services::usable(symbol))
+        return cryptoInvalid(maker, "fetchAskBidDataWithParams:");
     return cryptoEndpoint(maker, QXRequestHTTPMethodGET, cryptoPath("/crypto/ask_bid", symbol));
 }
 
-QXCryptoEngine::Ptr QXCryptoEngine::fetchFearGreedIndexWithSymbolPeriod(const QString &symbol, const QString &period,
-                                                                        Maker maker) {
+QXCryptoEngine::Ptr QXCryptoEngine::fetchFearGreedIndexWithSymbolPeriod(const QString &symbol,
+                                                                        const QString &period, Maker maker) {
     if (!qx_services::usable(symbol)) return cryptoInvalid(maker, "fetchFearGreedIndexWithSymbol:period:");
-    Ptr engine = cryptoEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/api/crypto/analysis/fear_greed_index"));
+    Ptr engine = cryptoEndpoint(maker, QXRequestHTTPMethodGET,
+                                QStringLiteral("/api/crypto/analysis/fear_greed_index"));
     qx::ValueMap query{{QStringLiteral("symbol"), symbol}};
     if (qx_services::usable(period)) query.insert(QStringLiteral("period"), period);
     engine->appendQuery(query);

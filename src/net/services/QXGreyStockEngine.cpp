@@ -30,13 +30,16 @@ QString greyPath(const QString &base, const QString &symbol) {
     return base + QLatin1Char('/') + qx_services::segment(symbol);
 }
 
-GreyPtr greyChart(GreyMaker maker, const char *selector, const char *base, const std::shared_ptr<QXSecurity> &security,
-                  qint64 period, const qx::Value &beginTime, bool todayBars) {
+GreyPtr greyChart(GreyMaker maker, const char *selector, const char *base,
+                  const std::shared_ptr<QXSecurity> &security, qint64 period, const qx::Value &beginTime,
+                  bool todayBars) {
     const QString periodText = QXStockAPI::periodStringFromPeriod()(period);
-    if (!security || !qx_services::usable(security->symbol()) || periodText.isEmpty()) return greyInvalid(maker, selector);
-    GreyPtr engine = greyEndpoint(
-        maker, QString::fromLatin1(base) + qx_services::segment(periodText) + QLatin1Char('/') + qx_services::segment(security->symbol()),
-        true);
+    if (!security || !qx_services::usable(security->symbol()) || periodText.isEmpty())
+        return greyInvalid(maker, selector);
+    GreyPtr engine = greyEndpoint(maker,
+                                  QString::fromLatin1(base) + qx_services::segment(periodText) +
+                                      QLatin1Char('/') + qx_services::segment(security->symbol()),
+                                  true);
     qx::ValueMap params{{QStringLiteral("beginTime"), qx::isNullValue(beginTime) ? qx::Value(-1) : beginTime},
                         {QStringLiteral("period"), periodText},
                         {QStringLiteral("symbol"), security->symbol()}};
@@ -60,13 +63,17 @@ const QXInspectorProxy *QXGreyStockEngine::defaultInspectorProxy() const {
 }
 
 QXMarketType QXGreyStockEngine::getMarketTypeWith(const QXSecurity &security) {
-    if (security.qx_secType() == QXSecTypeBOND || security.qx_secType() == QXSecTypeBONDYIELD) return QXMarketTypeBOND;
+    if (security.qx_secType() == QXSecTypeBOND || security.qx_secType() == QXSecTypeBONDYIELD)
+        return QXMarketTypeBOND;
     return QXQuotesUtil::typeOfMarket(security.market());
 }
 
-QXGreyStockEngine::Ptr QXGreyStockEngine::fetchGreyMarketDetailWithSymbol(const QString &symbol, Maker maker) {
+QXGreyStockEngine::Ptr QXGreyStockEngine::fetchGreyMarketDetailWithSymbol(const QString &symbol,
+                                                                          Maker maker) {
     if (!qx_services::usable(symbol)) return greyInvalid(maker, "fetchGreyMarketDetailWithSymbol:");
-    Ptr engine = greyEndpoint(maker, QStringLiteral("/hkstock/stock_info/detail/grey_market/") + qx_services::segment(symbol), true);
+    Ptr engine = greyEndpoint(
+        maker, QStringLiteral("/hkstock/stock_info/detail/grey_market/") + qx_services::segment(symbol),
+        true);
     engine->appendParams({{QStringLiteral("symbol"), symbol}, {QStringLiteral("includeAskBid"), true}});
     engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) -> qx::Value {
         const qx::Value list = qx_services::listOrNull(qx_services::at(answer, {"items"}));
@@ -87,26 +94,29 @@ QXGreyStockEngine::Ptr QXGreyStockEngine::fetchGreyKLineDataWithSecurityPeriodBe
                      "/hkstock/stock_info/candle_stick/grey_market/", security, period, beginTime, true);
 }
 
-QXGreyStockEngine::Ptr QXGreyStockEngine::fetchHKStockGreyChartBargainWithSymbol(const QString &symbol, Maker maker) {
+QXGreyStockEngine::Ptr QXGreyStockEngine::fetchHKStockGreyChartBargainWithSymbol(const QString &symbol,
+                                                                                 Maker maker) {
     if (!qx_services::usable(symbol)) return greyInvalid(maker, "fetchHKStockGreyChartBargainWithSymbol:");
-    Ptr engine = greyEndpoint(maker, greyPath(QStringLiteral("/hkstock/stock_info/ask_bid/grey_market"), symbol), false);
+    Ptr engine = greyEndpoint(
+        maker, greyPath(QStringLiteral("/hkstock/stock_info/ask_bid/grey_market"), symbol), false);
     engine->appendParams({{QStringLiteral("symbol"), symbol}});
     // Failures carry the server's own texts; a text the answer lacks leaves the record's own.
-    engine->handler([](const QXURLResponsePtr &, const qx::Value &answer, const std::optional<qx::Error> &error) {
-        if (error && !qx::isNullValue(answer)) {
-            qx::Error &mutableError = const_cast<qx::Error &>(*error);
-            QXHTTPFailedInfoModel record = QXErrorConstructor::positiveHTTPFailedMessage(mutableError);
-            const QString english = qx_services::at(answer, {"msg"}).toString();
-            const QString chinese = qx_services::at(answer, {"msgCn"}).toString();
-            if (!english.isEmpty()) record.setError(english);
-            if (!chinese.isEmpty()) {
-                record.setError_message(chinese);
-                record.setError_description(chinese);
+    engine->handler(
+        [](const QXURLResponsePtr &, const qx::Value &answer, const std::optional<qx::Error> &error) {
+            if (error && !qx::isNullValue(answer)) {
+                qx::Error &mutableError = const_cast<qx::Error &>(*error);
+                QXHTTPFailedInfoModel record = QXErrorConstructor::positiveHTTPFailedMessage(mutableError);
+                const QString english = qx_services::at(answer, {"msg"}).toString();
+                const QString chinese = qx_services::at(answer, {"msgCn"}).toString();
+                if (!english.isEmpty()) record.setError(english);
+                if (!chinese.isEmpty()) {
+                    record.setError_message(chinese);
+                    record.setError_description(chinese);
+                }
+                QXErrorConstructor::setHTTPFailedMessage(mutableError, record);
             }
-            QXErrorConstructor::setHTTPFailedMessage(mutableError, record);
-        }
-        return answer;
-    });
+            return answer;
+        });
     return engine;
 }
 
@@ -124,8 +134,8 @@ QXGreyStockEngine::Ptr QXGreyStockEngine::fetchGreyTradeTickWithMarketTypeBridge
 }
 
 QXGreyStockEngine::Ptr QXGreyStockEngine::fetchGreyTradeTickWithSecurityBeginIndexEndIndexLimitManualRefresh(
-    const std::shared_ptr<QXSecurity> &security, qint64 beginIndex, qint64 endIndex, qint64 limit, bool manualRefresh,
-    Maker maker) {
+    const std::shared_ptr<QXSecurity> &security, qint64 beginIndex, qint64 endIndex, qint64 limit,
+    bool manualRefresh, Maker maker) {
     const char *selector = "fetchGreyTradeTickWithSecurity:beginIndex:endIndex:limit:manualRefresh:";
     if (!security || !qx_services::usable(security->symbol())) return greyInvalid(maker, selector);
     const QString base = QXStockAPI::greyTradeTickPathWithMarketType(getMarketTypeWith(*security));
@@ -141,9 +151,9 @@ QXGreyStockEngine::Ptr QXGreyStockEngine::fetchGreyTradeTickWithSecurityBeginInd
     return engine;
 }
 
-QXGreyStockEngine::Ptr QXGreyStockEngine::fetchGreyPricePointsWithHKMarketBridgeParams(QXMarketType marketType,
-                                                                                      const qx::ValueMap &params,
-                                                                                      Maker maker) {
+QXGreyStockEngine::Ptr
+QXGreyStockEngine::fetchGreyPricePointsWithHKMarketBridgeParams(QXMarketType marketType,
+                                                                const qx::ValueMap &params, Maker maker) {
     const QString symbol = params.value(QStringLiteral("symbol")).toString();
     const QString base = QXStockAPI::greyPricePointsPathWithMarketType(marketType);
     if (params.isEmpty() || base.isEmpty() || !qx_services::usable(symbol))
@@ -170,6 +180,7 @@ QXGreyStockEngine::Ptr QXGreyStockEngine::fetchGreyPricePointsWithSecurityCompar
     if (security->isNeedManualRefresh()) params.insert(QStringLiteral("manualRefresh"), true);
     Ptr engine = greyEndpoint(maker, greyPath(base, security->symbol()), false);
     engine->appendParams(params);
-    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
+    engine->successed(
+        [](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
     return engine;
 }

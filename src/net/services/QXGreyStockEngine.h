@@ -32,29 +32,31 @@ public:
     static Ptr fetchGreyMarketDetailWithSymbol(const QString &symbol, Maker maker = &QXGreyStockEngine::make);
     // GET ".../time_trend/grey_market/<period>/<symbol>" {"beginTime" (-1 when null), "period",
     // "symbol"}.
-    static Ptr fetchGreyTrendDataWithSecurityPeriodBeginTime(const std::shared_ptr<QXSecurity> &security, qint64 period,
-                                                             const qx::Value &beginTime,
+    static Ptr fetchGreyTrendDataWithSecurityPeriodBeginTime(const std::shared_ptr<QXSecurity> &security,
+                                                             qint64 period, const qx::Value &beginTime,
                                                              Maker maker = &QXGreyStockEngine::make);
     // As the trend on ".../candle_stick/grey_market/...", plus "withTodayBars".
-    static Ptr fetchGreyKLineDataWithSecurityPeriodBeginTime(const std::shared_ptr<QXSecurity> &security, qint64 period,
-                                                             const qx::Value &beginTime,
+    static Ptr fetchGreyKLineDataWithSecurityPeriodBeginTime(const std::shared_ptr<QXSecurity> &security,
+                                                             qint64 period, const qx::Value &beginTime,
                                                              Maker maker = &QXGreyStockEngine::make);
     // GET "/hkstock/stock_info/ask_bid/grey_market/<symbol>"; a failure takes the answer's
     // "msg" and "msgCn" as its texts.
-    static Ptr fetchHKStockGreyChartBargainWithSymbol(const QString &symbol, Maker maker = &QXGreyStockEngine::make);
-    static Ptr fetchGreyTradeTickWithMarketTypeBridgeParamsManualRefresh(QXMarketType marketType,
-                                                                         const qx::ValueMap &params, bool manualRefresh,
-                                                                         Maker maker = &QXGreyStockEngine::make);
+    static Ptr fetchHKStockGreyChartBargainWithSymbol(const QString &symbol,
+                                                      Maker maker = &QXGreyStockEngine::make);
+    static Ptr
+    fetchGreyTradeTickWithMarketTypeBridgeParamsManualRefresh(QXMarketType marketType,
+                                                              const qx::ValueMap &params, bool manualRefresh,
+                                                              Maker maker = &QXGreyStockEngine::make);
     static Ptr fetchGreyTradeTickWithSecurityBeginIndexEndIndexLimitManualRefresh(
-        const std::shared_ptr<QXSecurity> &security, qint64 beginIndex, qint64 endIndex, qint64 limit, bool manualRefresh,
-        Maker maker = &QXGreyStockEngine::make);
-    static Ptr fetchGreyPricePointsWithHKMarketBridgeParams(QXMarketType marketType, const qx::ValueMap &params,
+        const std::shared_ptr<QXSecurity> &security, qint64 beginIndex, qint64 endIndex, qint64 limit,
+        bool manualRefresh, Maker maker = &QXGreyStockEngine::make);
+    static Ptr fetchGreyPricePointsWithHKMarketBridgeParams(QXMarketType marketType,
+                                                            const qx::ValueMap &params,
                                                             Maker maker = &QXGreyStockEngine::make);
     // The price-point dictionary.
-    static Ptr fetchGreyPricePointsWithSecurityCompareOrderPagePageSize(const std::shared_ptr<QXSecurity> &security,
-                                                                        const QString &compare, const QString &order,
-                                                                        qint64 page, qint64 pageSize,
-                                                                        Maker maker = &QXGreyStockEngine::make);
+    static Ptr fetchGreyPricePointsWithSecurityCompareOrderPagePageSize(
+        const std::shared_ptr<QXSecurity> &security, const QString &compare, const QString &order,
+        qint64 page, qint64 pageSize, Maker maker = &QXGreyStockEngine::make);
 
     // 12 for bonds and bond yields, else the market of the security's market code.
     static QXMarketType getMarketTypeWith(const QXSecurity &security);

@@ -5,7 +5,6 @@
 #include "net/http/QXRequestHeader.h"
 #include "net/services/QXServiceEngineKit.h"
 
-
 QString QXHqPermissionEngine::baseURLString() const {
     return QXAPIManager::shared().hqPermBase();
 }
@@ -15,7 +14,8 @@ std::optional<QXHTTPHeaderMap> QXHqPermissionEngine::defaultHeader() const {
 }
 
 QXHqPermissionEngine::Ptr QXHqPermissionEngine::fetchUserHqPermission(Maker maker) {
-    return qx_services::endpoint<QXHqPermissionEngine>(maker, QXRequestHTTPMethodGET, QStringLiteral("/api/v1/permission"));
+    return qx_services::endpoint<QXHqPermissionEngine>(maker, QXRequestHTTPMethodGET,
+                                                       QStringLiteral("/api/v1/permission"));
 }
 
 QXHqPermissionEngine::Ptr QXHqPermissionEngine::fetchUserHqPermissionRemain(Maker maker) {

@@ -1,10 +1,10 @@
 #include "net/services/QXStockNewsEngine.h"
 
+#include "core/persistence/QXPreference.h"
 #include "net/http/QXAPIManager.h"
 #include "net/http/QXInspectorProxy.h"
 #include "net/http/QXRequestHeader.h"
 #include "net/services/QXServiceEngineKit.h"
-#include "core/persistence/QXPreference.h"
 
 QString QXStockNewsEngine::baseURLString() const {
     return QXAPIManager::shared().stockNews();
@@ -20,18 +20,22 @@ const QXInspectorProxy *QXStockNewsEngine::defaultInspectorProxy() const {
 
 QString QXStockNewsEngine::highlightMarketText(QXMarketType marketType) {
     switch (marketType) {
-    case QXMarketTypeUS: return QStringLiteral("us");
-    case QXMarketTypeHK: return QStringLiteral("hk");
-    case QXMarketTypeFUT: return QStringLiteral("fut");
-    default: return QStringLiteral("ALL");
+    case QXMarketTypeUS:
+        return QStringLiteral("us");
+    case QXMarketTypeHK:
+        return QStringLiteral("hk");
+    case QXMarketTypeFUT:
+        return QStringLiteral("fut");
+    default:
+        return QStringLiteral("ALL");
     }
 }
 
-QXStockNewsEngine::Ptr QXStockNewsEngine::fetchHighlightNewsWithPageMarketTranslateEnable(qint64 pageCount,
-                                                                                         QXMarketType marketType,
-                                                                                         bool translateEnable,
-                                                                                         Maker maker) {
-    Ptr engine = qx_services::endpoint<QXStockNewsEngine>(maker, QXRequestHTTPMethodGET, QStringLiteral("v2/highlight/list"));
+QXStockNewsEngine::Ptr
+QXStockNewsEngine::fetchHighlightNewsWithPageMarketTranslateEnable(qint64 pageCount, QXMarketType marketType,
+                                                                   bool translateEnable, Maker maker) {
+    Ptr engine = qx_services::endpoint<QXStockNewsEngine>(maker, QXRequestHTTPMethodGET,
+                                                          QStringLiteral("v2/highlight/list"));
     qx::ValueMap params{{QStringLiteral("pageCount"), pageCount},
                         {QStringLiteral("is_translate"), translateEnable},
                         {QStringLiteral("market"), highlightMarketText(marketType)}};
@@ -42,8 +46,10 @@ QXStockNewsEngine::Ptr QXStockNewsEngine::fetchHighlightNewsWithPageMarketTransl
 }
 
 QXStockNewsEngine::Ptr QXStockNewsEngine::fetchNoticeDetailWithId(const QString &noticeId, Maker maker) {
-    if (!qx_services::usable(noticeId)) return qx_services::invalid<QXStockNewsEngine>(maker, "fetchNoticeDetailWithId:");
-    Ptr engine = qx_services::endpoint<QXStockNewsEngine>(maker, QXRequestHTTPMethodGET, QStringLiteral("/notice"));
+    if (!qx_services::usable(noticeId))
+        return qx_services::invalid<QXStockNewsEngine>(maker, "fetchNoticeDetailWithId:");
+    Ptr engine =
+        qx_services::endpoint<QXStockNewsEngine>(maker, QXRequestHTTPMethodGET, QStringLiteral("/notice"));
     engine->appendParams({{QStringLiteral("id"), noticeId}});
     return engine;
 }

@@ -24,7 +24,8 @@ public:
     // GET "v2/highlight/list" {"pageCount", "is_translate", "market", "lang_content" when the
     // content language preference is set}.
     static Ptr fetchHighlightNewsWithPageMarketTranslateEnable(qint64 pageCount, QXMarketType marketType,
-                                                               bool translateEnable, Maker maker = &QXStockNewsEngine::make);
+                                                               bool translateEnable,
+                                                               Maker maker = &QXStockNewsEngine::make);
     // GET "/notice" {"id"}.
     static Ptr fetchNoticeDetailWithId(const QString &noticeId, Maker maker = &QXStockNewsEngine::make);
     // The "market" text of a market type: "us", "hk", "fut", else "ALL".

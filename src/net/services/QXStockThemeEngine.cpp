@@ -1,12 +1,12 @@
 #include "net/services/QXStockThemeEngine.h"
 
+#include "core/persistence/QXI18nModel.h"
+#include "core/utilities/QXLanguageUtil.h"
 #include "net/http/QXAPIManager.h"
+#include "net/http/QXHTTPProviders.h"
 #include "net/http/QXInspectorProxy.h"
 #include "net/http/QXRequestHeader.h"
 #include "net/services/QXServiceEngineKit.h"
-#include "core/persistence/QXI18nModel.h"
-#include "core/utilities/QXLanguageUtil.h"
-#include "net/http/QXHTTPProviders.h"
 
 QString QXStockThemeEngine::baseURLString() const {
     return QXAPIManager::shared().stockThemeBase();
@@ -23,9 +23,10 @@ const QXInspectorProxy *QXStockThemeEngine::defaultInspectorProxy() const {
 QXStockThemeEngine::Ptr QXStockThemeEngine::scenePushList(Maker maker) {
     Ptr engine = qx_services::endpoint<QXStockThemeEngine>(maker, QXRequestHTTPMethodGET,
                                                            QStringLiteral("/api/v1/scene/push/list"));
-    qx::ValueMap params{{QStringLiteral("lang"), QXLanguageUtil::currentAPPLanguageType() == QXLanguageTypeEnglish
-                                                     ? QStringLiteral("en_US")
-                                                     : QStringLiteral("zh_CN")}};
+    qx::ValueMap params{
+        {QStringLiteral("lang"), QXLanguageUtil::currentAPPLanguageType() == QXLanguageTypeEnglish
+                                     ? QStringLiteral("en_US")
+                                     : QStringLiteral("zh_CN")}};
     if (const std::shared_ptr<const QXI18nModel> region = QXHTTPProviders::userI18nModel())
         qx_services::put(params, QStringLiteral("license"), region->license());
     engine->appendParams(params);

@@ -52,12 +52,14 @@ Request build(const std::shared_ptr<QXBaseRequestEngine> &engine) {
 }
 
 std::shared_ptr<QXSecurity> security(const char *market, const char *symbol, const char *secType = "STK") {
-    return std::make_shared<QXSecurity>(QString::fromLatin1(market), QString::fromUtf8(symbol), QString::fromLatin1(secType));
+    return std::make_shared<QXSecurity>(QString::fromLatin1(market), QString::fromUtf8(symbol),
+                                        QString::fromLatin1(secType));
 }
 
 QStringList list(std::initializer_list<const char *> texts) {
     QStringList out;
-    for (const char *text : texts) out.append(QString::fromUtf8(text));
+    for (const char *text : texts)
+        out.append(QString::fromUtf8(text));
     return out;
 }
 
@@ -65,9 +67,9 @@ struct Case {
     const char *name;
     std::function<std::shared_ptr<QXBaseRequestEngine>()> make;
     const char *method;
-    const char *path;                           // after the base URL's "/base"
-    std::map<QString, QString> query;           // entries that must be sent, decoded
-    QStringList absent;                         // query keys that must not be sent
+    const char *path;                 // after the base URL's "/base"
+    std::map<QString, QString> query; // entries that must be sent, decoded
+    QStringList absent;               // query keys that must not be sent
 };
 
 class QuoteSideEnginesTest : public ::testing::Test {
@@ -79,60 +81,124 @@ protected:
 
 TEST_F(QuoteSideEnginesTest, GetRequestsCarryTheirPathAndQuery) {
     const std::vector<Case> cases = {
-        {"contract exchange", [] { return QXContractEngine::fetchExchangeInfoWithExchangeID(QStringLiteral("7")); },
-         "GET", "/fut/exchange/id", {{"exchangeId", "7"}}, {}},
+        {"contract exchange",
+         [] { return QXContractEngine::fetchExchangeInfoWithExchangeID(QStringLiteral("7")); },
+         "GET",
+         "/fut/exchange/id",
+         {{"exchangeId", "7"}},
+         {}},
         {"contract trading time",
-         [] { return QXContractEngine::fetchContractTradingTimeWithContractCode(QStringLiteral("CL2606")); }, "GET",
-         "/fut/contract/tradingtime", {{"contractCode", "CL2606"}}, {}},
+         [] { return QXContractEngine::fetchContractTradingTimeWithContractCode(QStringLiteral("CL2606")); },
+         "GET",
+         "/fut/contract/tradingtime",
+         {{"contractCode", "CL2606"}},
+         {}},
         {"contract of symbol",
-         [] { return QXContractEngine::fetchContractReferWithSymbolIDSecurityType(QStringLiteral("CL"), QStringLiteral("FUT")); },
-         "GET", "/fut/symbol/contract", {{"symbolId", "CL"}, {"securityType", "FUT"}}, {}},
-        {"contract category", [] { return QXContractEngine::fetchCategoryIntactSubListWithCategoryID(QStringLiteral("energy")); },
-         "GET", "/fut/contract/category/detail", {{"categoryId", "energy"}}, {}},
-        {"grey detail, symbol encoded", [] { return QXGreyStockEngine::fetchGreyMarketDetailWithSymbol(QStringLiteral("02512/x")); },
-         "GET", "/hkstock/stock_info/detail/grey_market/02512%2Fx", {{"symbol", "02512/x"}, {"includeAskBid", "1"}}, {}},
+         [] {
+             return QXContractEngine::fetchContractReferWithSymbolIDSecurityType(QStringLiteral("CL"),
+                                                                                 QStringLiteral("FUT"));
+         },
+         "GET",
+         "/fut/symbol/contract",
+         {{"symbolId", "CL"}, {"securityType", "FUT"}},
+         {}},
+        {"contract category",
+         [] { return QXContractEngine::fetchCategoryIntactSubListWithCategoryID(QStringLiteral("energy")); },
+         "GET",
+         "/fut/contract/category/detail",
+         {{"categoryId", "energy"}},
+         {}},
+        {"grey detail, symbol encoded",
+         [] { return QXGreyStockEngine::fetchGreyMarketDetailWithSymbol(QStringLiteral("02512/x")); },
+         "GET",
+         "/hkstock/stock_info/detail/grey_market/02512%2Fx",
+         {{"symbol", "02512/x"}, {"includeAskBid", "1"}},
+         {}},
         {"grey K-line without begin time",
-         [] { return QXGreyStockEngine::fetchGreyKLineDataWithSecurityPeriodBeginTime(security("HK", "02512"), 1, qx::Value()); },
-         "GET", "/hkstock/stock_info/candle_stick/grey_market/day/02512",
-         {{"beginTime", "-1"}, {"withTodayBars", "1"}, {"period", "day"}, {"symbol", "02512"}}, {}},
-        {"grey trend", [] { return QXGreyStockEngine::fetchGreyTrendDataWithSecurityPeriodBeginTime(security("HK", "02512"), 2, 1700); },
-         "GET", "/hkstock/stock_info/time_trend/grey_market/5min/02512", {{"beginTime", "1700"}}, {"withTodayBars"}},
+         [] {
+             return QXGreyStockEngine::fetchGreyKLineDataWithSecurityPeriodBeginTime(security("HK", "02512"),
+                                                                                     1, qx::Value());
+         },
+         "GET",
+         "/hkstock/stock_info/candle_stick/grey_market/day/02512",
+         {{"beginTime", "-1"}, {"withTodayBars", "1"}, {"period", "day"}, {"symbol", "02512"}},
+         {}},
+        {"grey trend",
+         [] {
+             return QXGreyStockEngine::fetchGreyTrendDataWithSecurityPeriodBeginTime(security("HK", "02512"),
+                                                                                     2, 1700);
+         },
+         "GET",
+         "/hkstock/stock_info/time_trend/grey_market/5min/02512",
+         {{"beginTime", "1700"}},
+         {"withTodayBars"}},
         {"grey ticks of the bridge",
          [] {
              return QXGreyStockEngine::fetchGreyTradeTickWithMarketTypeBridgeParamsManualRefresh(
-                 QXMarketTypeHK, {{QStringLiteral("symbol"), QStringLiteral("02512")}, {QStringLiteral("limit"), 30}}, true);
+                 QXMarketTypeHK,
+                 {{QStringLiteral("symbol"), QStringLiteral("02512")}, {QStringLiteral("limit"), 30}}, true);
          },
-         "GET", "/hkstock/stock_info/trade_tick/grey_market/02512", {{"limit", "30"}, {"manualRefresh", "1"}},
+         "GET",
+         "/hkstock/stock_info/trade_tick/grey_market/02512",
+         {{"limit", "30"}, {"manualRefresh", "1"}},
          {"tradingStatus", "includeHourTrading"}},
         {"grey ticks of a security",
          [] {
              return QXGreyStockEngine::fetchGreyTradeTickWithSecurityBeginIndexEndIndexLimitManualRefresh(
                  security("HK", "02512"), 0, 50, 50, false);
          },
-         "GET", "/hkstock/stock_info/trade_tick/grey_market/02512", {{"needStat", "1"}, {"endIndex", "50"}},
+         "GET",
+         "/hkstock/stock_info/trade_tick/grey_market/02512",
+         {{"needStat", "1"}, {"endIndex", "50"}},
          {"manualRefresh", "tradingStatus"}},
-        {"grey order book", [] { return QXGreyStockEngine::fetchHKStockGreyChartBargainWithSymbol(QStringLiteral("02512")); },
-         "GET", "/hkstock/stock_info/ask_bid/grey_market/02512", {{"symbol", "02512"}}, {}},
+        {"grey order book",
+         [] { return QXGreyStockEngine::fetchHKStockGreyChartBargainWithSymbol(QStringLiteral("02512")); },
+         "GET",
+         "/hkstock/stock_info/ask_bid/grey_market/02512",
+         {{"symbol", "02512"}},
+         {}},
         {"grey price points",
          [] {
-             return QXGreyStockEngine::fetchGreyPricePointsWithSecurityCompareOrderPagePageSize(security("HK", "02512"), QString(),
-                                                                                                QStringLiteral("asc"), 0, -1);
+             return QXGreyStockEngine::fetchGreyPricePointsWithSecurityCompareOrderPagePageSize(
+                 security("HK", "02512"), QString(), QStringLiteral("asc"), 0, -1);
          },
-         "GET", "/hkstock/stock_info/trade_price_list/grey_market/02512", {{"order", "asc"}, {"size", "-1"}}, {"compare"}},
+         "GET",
+         "/hkstock/stock_info/trade_price_list/grey_market/02512",
+         {{"order", "asc"}, {"size", "-1"}},
+         {"compare"}},
         {"crypto market quote: topic in path and query",
-         [] { return QXCryptoEngine::fetchMarketQuoteWithTopicIdComparePageSizeOrder(QStringLiteral("top/1"), QString(), 1, 20, QString()); },
-         "GET", "/market/quote/top%2F1", {{"topicId", "top/1"}, {"compare", "changeRate"}, {"order", "desc"}, {"size", "20"}}, {}},
+         [] {
+             return QXCryptoEngine::fetchMarketQuoteWithTopicIdComparePageSizeOrder(
+                 QStringLiteral("top/1"), QString(), 1, 20, QString());
+         },
+         "GET",
+         "/market/quote/top%2F1",
+         {{"topicId", "top/1"}, {"compare", "changeRate"}, {"order", "desc"}, {"size", "20"}},
+         {}},
         {"crypto order book sends only the path",
          [] {
              return QXCryptoEngine::fetchAskBidDataWithParams(
                  {{QStringLiteral("symbol"), QStringLiteral("BTC.USD")}, {QStringLiteral("depth"), 5}});
          },
-         "GET", "/crypto/ask_bid/BTC.USD", {}, {"symbol", "depth"}},
+         "GET",
+         "/crypto/ask_bid/BTC.USD",
+         {},
+         {"symbol", "depth"}},
         {"crypto fear and greed without period",
-         [] { return QXCryptoEngine::fetchFearGreedIndexWithSymbolPeriod(QStringLiteral("BTC"), QString()); }, "GET",
-         "/api/crypto/analysis/fear_greed_index", {{"symbol", "BTC"}}, {"period"}},
-        {"crypto trend", [] { return QXCryptoEngine::fetchTrendDataWithSymbolPeriodBeginTime(QStringLiteral("BTC.USD"), 1, qx::Value()); },
-         "GET", "/api/crypto/time_trend/day", {{"symbol", "BTC.USD"}, {"beginTime", "-1"}}, {}},
+         [] { return QXCryptoEngine::fetchFearGreedIndexWithSymbolPeriod(QStringLiteral("BTC"), QString()); },
+         "GET",
+         "/api/crypto/analysis/fear_greed_index",
+         {{"symbol", "BTC"}},
+         {"period"}},
+        {"crypto trend",
+         [] {
+             return QXCryptoEngine::fetchTrendDataWithSymbolPeriodBeginTime(QStringLiteral("BTC.USD"), 1,
+                                                                            qx::Value());
+         },
+         "GET",
+         "/api/crypto/time_trend/day",
+         {{"symbol", "BTC.USD"}, {"beginTime", "-1"}},
+         {}},
         {"crypto K-line of a request",
          [] {
              QXKChartRequest request;
@@ -141,28 +207,82 @@ TEST_F(QuoteSideEnginesTest, GetRequestsCarryTheirPathAndQuery) {
              request.limit = 200;
              return QXCryptoEngine::fetchKLineDataWithRequest(request);
          },
-         "GET", "/api/crypto/kline", {{"symbol", "ETH.USD"}, {"period", "day"}, {"limit", "200"}}, {}},
-        {"crypto ticks", [] { return QXCryptoEngine::fetchTradeTickWithSecurityBeginIndexEndIndexLimit(security("CC", "BTC.USD", "CC"), 0, 9, 10); },
-         "GET", "/crypto/trade_tick/BTC.USD", {{"symbol", "BTC.USD"}, {"endIndex", "9"}, {"limit", "10"}}, {}},
-        {"discovery of the SI market asks for HK", [] { return QXDiscoveryEngine::fetchActivitiesWithMarket(QXMarketTypeSI); },
-         "GET", "/api/v2/activities/market/list", {{"market", "HK"}, {"pageSize", "50"}}, {}},
-        {"discovery of US", [] { return QXDiscoveryEngine::fetchActivitiesWithMarket(QXMarketTypeUS); }, "GET",
-         "/api/v2/activities/market/list", {{"market", "US"}}, {}},
+         "GET",
+         "/api/crypto/kline",
+         {{"symbol", "ETH.USD"}, {"period", "day"}, {"limit", "200"}},
+         {}},
+        {"crypto ticks",
+         [] {
+             return QXCryptoEngine::fetchTradeTickWithSecurityBeginIndexEndIndexLimit(
+                 security("CC", "BTC.USD", "CC"), 0, 9, 10);
+         },
+         "GET",
+         "/crypto/trade_tick/BTC.USD",
+         {{"symbol", "BTC.USD"}, {"endIndex", "9"}, {"limit", "10"}},
+         {}},
+        {"discovery of the SI market asks for HK",
+         [] { return QXDiscoveryEngine::fetchActivitiesWithMarket(QXMarketTypeSI); },
+         "GET",
+         "/api/v2/activities/market/list",
+         {{"market", "HK"}, {"pageSize", "50"}},
+         {}},
+        {"discovery of US",
+         [] { return QXDiscoveryEngine::fetchActivitiesWithMarket(QXMarketTypeUS); },
+         "GET",
+         "/api/v2/activities/market/list",
+         {{"market", "US"}},
+         {}},
         {"discovery of HK symbols",
-         [] { return QXDiscoveryEngine::fetchActivitiesWithMarketSymbols(QXMarketTypeHK, list({"00700", "09988"})); }, "GET",
-         "/api/v2/activities/symbols/list", {{"hkSymbols", "00700,09988"}, {"pageSize", "50"}}, {"usSymbols"}},
-        {"permission", [] { return QXHqPermissionEngine::fetchUserHqPermission(); }, "GET", "/api/v1/permission", {}, {}},
-        {"permission remain", [] { return QXHqPermissionEngine::fetchUserHqPermissionRemain(); }, "GET",
-         "/api/v1/permission/remain", {}, {}},
-        {"scene pushes without a region", [] { return QXStockThemeEngine::scenePushList(); }, "GET",
-         "/api/v1/scene/push/list", {}, {"license"}},
-        {"highlight news of NZ", [] { return QXStockNewsEngine::fetchHighlightNewsWithPageMarketTranslateEnable(2, QXMarketTypeNZ, true); },
-         "GET", "/v2/highlight/list", {{"market", "ALL"}, {"pageCount", "2"}, {"is_translate", "1"}}, {}},
+         [] {
+             return QXDiscoveryEngine::fetchActivitiesWithMarketSymbols(QXMarketTypeHK,
+                                                                        list({"00700", "09988"}));
+         },
+         "GET",
+         "/api/v2/activities/symbols/list",
+         {{"hkSymbols", "00700,09988"}, {"pageSize", "50"}},
+         {"usSymbols"}},
+        {"permission",
+         [] { return QXHqPermissionEngine::fetchUserHqPermission(); },
+         "GET",
+         "/api/v1/permission",
+         {},
+         {}},
+        {"permission remain",
+         [] { return QXHqPermissionEngine::fetchUserHqPermissionRemain(); },
+         "GET",
+         "/api/v1/permission/remain",
+         {},
+         {}},
+        {"scene pushes without a region",
+         [] { return QXStockThemeEngine::scenePushList(); },
+         "GET",
+         "/api/v1/scene/push/list",
+         {},
+         {"license"}},
+        {"highlight news of NZ",
+         [] {
+             return QXStockNewsEngine::fetchHighlightNewsWithPageMarketTranslateEnable(2, QXMarketTypeNZ,
+                                                                                       true);
+         },
+         "GET",
+         "/v2/highlight/list",
+         {{"market", "ALL"}, {"pageCount", "2"}, {"is_translate", "1"}},
+         {}},
         {"highlight news of futures",
-         [] { return QXStockNewsEngine::fetchHighlightNewsWithPageMarketTranslateEnable(1, QXMarketTypeFUT, false); }, "GET",
-         "/v2/highlight/list", {{"market", "fut"}}, {}},
-        {"notice", [] { return QXStockNewsEngine::fetchNoticeDetailWithId(QStringLiteral("n 1")); }, "GET", "/notice",
-         {{"id", "n 1"}}, {}},
+         [] {
+             return QXStockNewsEngine::fetchHighlightNewsWithPageMarketTranslateEnable(1, QXMarketTypeFUT,
+                                                                                       false);
+         },
+         "GET",
+         "/v2/highlight/list",
+         {{"market", "fut"}},
+         {}},
+        {"notice",
+         [] { return QXStockNewsEngine::fetchNoticeDetailWithId(QStringLiteral("n 1")); },
+         "GET",
+         "/notice",
+         {{"id", "n 1"}},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -170,8 +290,10 @@ TEST_F(QuoteSideEnginesTest, GetRequestsCarryTheirPathAndQuery) {
         ASSERT_EQ(built.failure, 0);
         EXPECT_EQ(built.method, QByteArray(c.method));
         EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromLatin1(c.path));
-        for (const auto &[key, value] : c.query) EXPECT_EQ(built.query.queryItemValue(key, QUrl::FullyDecoded), value) << key.toStdString();
-        for (const QString &key : c.absent) EXPECT_FALSE(built.query.hasQueryItem(key)) << key.toStdString();
+        for (const auto &[key, value] : c.query)
+            EXPECT_EQ(built.query.queryItemValue(key, QUrl::FullyDecoded), value) << key.toStdString();
+        for (const QString &key : c.absent)
+            EXPECT_FALSE(built.query.hasQueryItem(key)) << key.toStdString();
     }
 }
 
@@ -188,7 +310,9 @@ public:
         return model;
     }
     QString currentAccountEntityId() const override { return {}; }
-    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override { return std::nullopt; }
+    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override {
+        return std::nullopt;
+    }
     void handleUnauthorized() override {}
 };
 
@@ -214,15 +338,17 @@ TEST_F(QuoteSideEnginesTest, ThemeSendsTheInterfaceLanguageAndTheUsersLicence) {
 }
 
 TEST_F(QuoteSideEnginesTest, PostRequestsCarryTheirBody) {
-    const Request codes = build(QXContractEngine::fetchContractsInfoWithContractCodes(list({"CL2606", "ES2606"})));
+    const Request codes =
+        build(QXContractEngine::fetchContractsInfoWithContractCodes(list({"CL2606", "ES2606"})));
     EXPECT_EQ(codes.method, "POST");
     EXPECT_EQ(codes.path, QStringLiteral("/base/fut/contract/codes"));
     EXPECT_EQ(codes.body.value(QStringLiteral("contractCodes")).toStringList(), list({"CL2606", "ES2606"}));
 
-    for (const auto &[engine, path] :
-         std::vector<std::pair<QXContractEngine::Ptr, const char *>>{
-             {QXContractEngine::fetchContractTradingTimesWithContractCodes(list({"CL2606"})), "/base/fut/contract/tradingtime/multi"},
-             {QXContractEngine::fetchMainContractReferWithContractCodes(list({"CL2606"})), "/base/fut/contract/refer/multi"},
+    for (const auto &[engine, path] : std::vector<std::pair<QXContractEngine::Ptr, const char *>>{
+             {QXContractEngine::fetchContractTradingTimesWithContractCodes(list({"CL2606"})),
+              "/base/fut/contract/tradingtime/multi"},
+             {QXContractEngine::fetchMainContractReferWithContractCodes(list({"CL2606"})),
+              "/base/fut/contract/refer/multi"},
              {QXContractEngine::fetchContractsNextMarketStatusWithContractCodes(list({"CL2606"})),
               "/base/fut/market_status/next/multi"}}) {
         const Request built = build(engine);
@@ -244,8 +370,8 @@ TEST_F(QuoteSideEnginesTest, PostRequestsCarryTheirBody) {
                                           {QStringLiteral("order"), QStringLiteral("desc")},
                                           {QStringLiteral("page"), 0},
                                           {QStringLiteral("size"), 50}}));
-    EXPECT_EQ(build(QXCryptoEngine::fetchRankExploreMoreWithTopicIdCompareOrderPageSize(QStringLiteral("hot"), QStringLiteral("volume"),
-                                                                                       QStringLiteral("asc"), 1, 10))
+    EXPECT_EQ(build(QXCryptoEngine::fetchRankExploreMoreWithTopicIdCompareOrderPageSize(
+                        QStringLiteral("hot"), QStringLiteral("volume"), QStringLiteral("asc"), 1, 10))
                   .body.value(QStringLiteral("compare")),
               QStringLiteral("volume"));
 }
@@ -256,17 +382,28 @@ TEST_F(QuoteSideEnginesTest, UnusableArgumentsSendNothing) {
         {"empty trading-time list", QXContractEngine::fetchContractTradingTimesWithContractCodes({})},
         {"blank contract code", QXContractEngine::fetchContractInfoWithContractCode(QString())},
         {"blank margin code", QXContractEngine::fetchContractMarginWithContractCode(QStringLiteral(""))},
-        {"symbol id without security type", QXContractEngine::fetchContractReferWithSymbolIDSecurityType(QStringLiteral("CL"), QString())},
-        {"grey chart period without text", QXGreyStockEngine::fetchGreyKLineDataWithSecurityPeriodBeginTime(security("HK", "02512"), 9, 0)},
-        {"grey chart without security", QXGreyStockEngine::fetchGreyTrendDataWithSecurityPeriodBeginTime(nullptr, 1, 0)},
-        {"grey ticks without symbol", QXGreyStockEngine::fetchGreyTradeTickWithMarketTypeBridgeParamsManualRefresh(QXMarketTypeHK, {}, false)},
+        {"symbol id without security type",
+         QXContractEngine::fetchContractReferWithSymbolIDSecurityType(QStringLiteral("CL"), QString())},
+        {"grey chart period without text",
+         QXGreyStockEngine::fetchGreyKLineDataWithSecurityPeriodBeginTime(security("HK", "02512"), 9, 0)},
+        {"grey chart without security",
+         QXGreyStockEngine::fetchGreyTrendDataWithSecurityPeriodBeginTime(nullptr, 1, 0)},
+        {"grey ticks without symbol",
+         QXGreyStockEngine::fetchGreyTradeTickWithMarketTypeBridgeParamsManualRefresh(QXMarketTypeHK, {},
+                                                                                      false)},
         {"crypto details of no symbols", QXCryptoEngine::getCryptoDetailsWithSymbols({})},
-        {"crypto trend period without text", QXCryptoEngine::fetchTrendDataWithSymbolPeriodBeginTime(QStringLiteral("BTC.USD"), 9, 0)},
-        {"crypto rank without topic", QXCryptoEngine::fetchRankListWithTopicIdCompareOrderPageSize(QString(), QString(), QString(), 0, 1)},
-        {"crypto ticks of a non-dictionary", QXCryptoEngine::fetchTradeTickWithParams(QStringLiteral("BTC.USD"))},
-        {"crypto order book without symbol", QXCryptoEngine::fetchAskBidDataWithParams({{QStringLiteral("depth"), 5}})},
-        {"discovery symbols of SI", QXDiscoveryEngine::fetchActivitiesWithMarketSymbols(QXMarketTypeSI, list({"D05"}))},
-        {"discovery without symbols", QXDiscoveryEngine::fetchActivitiesWithMarketSymbols(QXMarketTypeUS, {})},
+        {"crypto trend period without text",
+         QXCryptoEngine::fetchTrendDataWithSymbolPeriodBeginTime(QStringLiteral("BTC.USD"), 9, 0)},
+        {"crypto rank without topic",
+         QXCryptoEngine::fetchRankListWithTopicIdCompareOrderPageSize(QString(), QString(), QString(), 0, 1)},
+        {"crypto ticks of a non-dictionary",
+         QXCryptoEngine::fetchTradeTickWithParams(QStringLiteral("BTC.USD"))},
+        {"crypto order book without symbol",
+         QXCryptoEngine::fetchAskBidDataWithParams({{QStringLiteral("depth"), 5}})},
+        {"discovery symbols of SI",
+         QXDiscoveryEngine::fetchActivitiesWithMarketSymbols(QXMarketTypeSI, list({"D05"}))},
+        {"discovery without symbols",
+         QXDiscoveryEngine::fetchActivitiesWithMarketSymbols(QXMarketTypeUS, {})},
         {"notice without id", QXStockNewsEngine::fetchNoticeDetailWithId(QString())},
     };
     for (const auto &[name, engine] : cases) {
