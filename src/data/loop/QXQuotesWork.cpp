@@ -5,6 +5,7 @@
 #include "data/loop/QXUserCore.h"
 #include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTTopic.h"
+#include "platform/dispatch.h"
 
 namespace {
 
@@ -94,6 +95,12 @@ void QXQuotesWork::workInitialize() {
             if (const auto self = weak.lock()) self->quotesLevelChanged();
         },
         qx::NotificationCenter::Delivery::Main));
+    m_tokens.append(qx::NotificationCenter::defaultCenter().observe(
+        kQXGreyMarketStateChangedNotification,
+        [weak](const qx::Notification &notification) {
+            if (const auto self = weak.lock()) self->greyMarketStateDidChange(notification);
+        },
+        qx::NotificationCenter::Delivery::PostingThread));
 }
 
 void QXQuotesWork::workTeardown() {
@@ -319,6 +326,22 @@ void QXQuotesWork::quotesLevelChanged() {
     fetchBriefWithRequests(std::nullopt, false);
     fetchIndependentDetailWithRequests(std::nullopt, false);
     fetchThumbnailTrendWithRequests(std::nullopt, false);
+}
+
+void QXQuotesWork::greyMarketStateDidChange(const qx::Notification &notification) {
+    if (notification.object.typeId() != QMetaType::QVariantList) return;
+    const QVariantList elements = notification.object.toList();
+    const std::weak_ptr<QXQuotesWork> weak = std::static_pointer_cast<QXQuotesWork>(shared_from_this());
+    qx::dispatch::runOnMainAfter(1000, [weak, elements] {
+        const auto self = weak.lock();
+        if (!self) return;
+        for (const QVariant &element : elements) {
+            if (element.metaType() != QMetaType::fromType<std::shared_ptr<QXSecurity>>()) continue;
+            const auto security = element.value<std::shared_ptr<QXSecurity>>();
+            if (security) self->detailWork()->fetchGreyStockWithSymbols({security->symbol()}, false);
+        }
+        self->resubscribeGreyMarketTopics();
+    });
 }
 
 void QXQuotesWork::userUpdatePanelStatus(QXUserCore *, const QString &, qint64) {

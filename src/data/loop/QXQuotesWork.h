@@ -36,6 +36,11 @@ class QXUserCore;
 
 using QXQuoteRequestPtr = std::shared_ptr<QXQuoteDetailRequest>;
 
+// Posted with the list of securities (std::shared_ptr<QXSecurity> values) whose Hong Kong grey
+// market changed state.
+inline const QString kQXGreyMarketStateChangedNotification =
+    QStringLiteral("com.iquarn.notification.greyMarketStateChangedNotification");
+
 class QXQuotesWork : public QXCoreWork,
                      public QXPanelStatusMonitor,
                      public QXRunLoopWorkDelegate<QXQuoteRequestPtr, QString> {
@@ -96,6 +101,9 @@ public:
     // --- Event reactions ---
 
     void quotesLevelChanged();
+    // A list of securities: one second later, on main, each fetches its grey-market detail on
+    // its own, then the grey-market topics follow. Any other object is ignored.
+    void greyMarketStateDidChange(const qx::Notification &notification);
     void userUpdatePanelStatus(QXUserCore *user, const QString &market, qint64 marketChangeType) override;
 
     // --- Symbol gathering and permissions ---

@@ -613,6 +613,26 @@ TEST_F(QuotesWorkTest, AFuturesPackageIsAppliedOnlyOnceEveryPartHasAnswered) {
     EXPECT_FALSE(other->future().contractTradingTime());
 }
 
+TEST_F(QuotesWorkTest, GreyMarketStateChangesFetchEachSecurityOneSecondLater) {
+    work();
+    const auto first = stock("09988", "HK");
+    const auto second = stock("09999", "HK");
+    service->calls.clear();
+    const QVariantList elements{QVariant::fromValue(first), QVariant(QStringLiteral("not a security")),
+                                QVariant::fromValue(second)};
+    qx::NotificationCenter::defaultCenter().post(kQXGreyMarketStateChangedNotification, qx::Value(elements));
+    // Not a list: ignored.
+    qx::NotificationCenter::defaultCenter().post(kQXGreyMarketStateChangedNotification,
+                                                 qx::Value(QVariant::fromValue(first)));
+    drainMain();
+    EXPECT_TRUE(service->callsOf("grey").isEmpty()) << "fetched before the second passed";
+    clock.advance(1s);
+    drainMain();
+    ASSERT_EQ(service->callsOf("grey").size(), 2);
+    EXPECT_EQ(service->callsOf("grey")[0].symbols, QStringList({"09988"}));
+    EXPECT_EQ(service->callsOf("grey")[1].symbols, QStringList({"09999"}));
+}
+
 TEST(QuoteFetchService, CallsAServiceDoesNotServeAnswerItsError) {
     struct Bare : QXQuoteFetchService {
         void fetchGlobalStockDetail(const QStringList &, bool, Completion) override {}
