@@ -1,6 +1,7 @@
 // The futures quote service's market prices: "/fut/marketprice" answers each known futures
 // contract of "contractCodeList" with the universe's current quote, in the futures envelope
-// with the answer's server time. Unknown codes are left out; a body without the list fails.
+// with the answer's server time; "/fut/marketpricebrief" the same entries with "delay" and no
+// server time. Unknown codes are left out; a body without the list fails.
 #include "market/request_time.h"
 #include "market/universe.h"
 #include "sandbox.h"
@@ -8,7 +9,7 @@
 namespace sandbox {
 namespace {
 
-void futuresQuotesPrices(const httplib::Request &req, httplib::Response &res) {
+void futuresQuotesPrices(const httplib::Request &req, httplib::Response &res, bool brief) {
     const json body = json::parse(req.body, nullptr, false);
     if (!body.is_object() || !body.contains("contractCodeList") || !body["contractCodeList"].is_array()) {
         sendJson(res,
@@ -33,12 +34,20 @@ void futuresQuotesPrices(const httplib::Request &req, httplib::Response &res) {
                          {"quotesLow", quote.value("low", json())},
                          {"volume", quote.value("volume", json())},
                          {"time", now}});
+        if (brief) items.back()["delay"] = 0;
     }
-    sendJson(res, {{"data", {{"serverTime", now}, {"items", items}}}});
+    json data = {{"items", items}};
+    if (!brief) data["serverTime"] = now;
+    sendJson(res, {{"data", data}});
 }
 
 void installFuturesQuotes(Context &ctx) {
-    handleEverywhere(ctx, "POST", "/fut/marketprice", futuresQuotesPrices);
+    handleEverywhere(
+        ctx, "POST", "/fut/marketprice",
+        [](const httplib::Request &req, httplib::Response &res) { futuresQuotesPrices(req, res, false); });
+    handleEverywhere(
+        ctx, "POST", "/fut/marketpricebrief",
+        [](const httplib::Request &req, httplib::Response &res) { futuresQuotesPrices(req, res, true); });
 }
 
 const RegisterRoutes registeredFuturesQuotes("futures-quotes", installFuturesQuotes);

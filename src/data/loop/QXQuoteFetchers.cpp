@@ -7,6 +7,7 @@
 #include "core/models/QXMLegOptionModel.h"
 #include "core/models/QXMarketStockModels.h"
 #include "core/models/QXStockBriefModel.h"
+#include "core/models/QXStockModel.h"
 #include "core/models/QXUSOptionModel.h"
 #include "core/models/QXUSStockModel.h"
 #include "core/security/QXSecurity.h"
@@ -56,6 +57,10 @@ public:
     }
     void fetchFuturesPrices(const QStringList &contractCodes, Completion completion) override {
         QXFutQuotesEngine::fetchMarketPriceWithContractCodes(contractCodes)->execute(std::move(completion));
+    }
+    void fetchFuturesBriefs(const QStringList &contractCodes, Completion completion) override {
+        QXFutQuotesEngine::fetchMarketBriefPriceWithContractCodes(contractCodes)
+            ->execute(std::move(completion));
     }
     void fetchFuturesContracts(const QStringList &contractCodes, Completion completion) override {
         QXContractEngine::fetchContractsInfoWithContractCodes(contractCodes)->execute(std::move(completion));
@@ -107,6 +112,10 @@ void QXQuoteFetchService::fetchGreyMarketDetail(const QString &, Completion comp
 }
 
 void QXQuoteFetchService::fetchFuturesPrices(const QStringList &, Completion completion) {
+    if (completion) completion({}, unsupportedError());
+}
+
+void QXQuoteFetchService::fetchFuturesBriefs(const QStringList &, Completion completion) {
     if (completion) completion({}, unsupportedError());
 }
 
@@ -331,6 +340,27 @@ void QXQuotesFUTWork::fetchFUTContractsWithSymbols(const QStringList &contractCo
     if (contractCodes.isEmpty()) return;
     QXQuoteFetchService::shared().fetchFuturesContracts(contractCodes,
                                                         applying(this, &QXQuotesFUTWork::applyContracts));
+}
+
+void QXQuotesFUTWork::fetchFUTBriefsWithSymbols(const QStringList &contractCodes, bool) {
+    if (contractCodes.isEmpty()) return;
+    QXQuoteFetchService::shared().fetchFuturesBriefs(contractCodes,
+                                                     applying(this, &QXQuotesFUTWork::applyBriefs));
+}
+
+void QXQuotesFUTWork::applyBriefs(const qx::Value &answer, const std::optional<qx::Error> &error) {
+    const auto quotes = quotesCore();
+    if (error || !quotes || answer.typeId() != QMetaType::QVariantMap) return;
+    for (const QVariant &entry : listOf(answer.toMap().value(QStringLiteral("items")))) {
+        const QVariantMap keyValues = entry.toMap();
+        const QString code = keyValues.value(QStringLiteral("contractCode")).toString();
+        if (code.isEmpty()) continue;
+        const auto security = quotes->securityWithStock(QXStockModel::futStockWithSymbol(code));
+        const auto item = JSONObject::modelFromJSON<QXMarketFullPriceItemModel>(keyValues);
+        if (!security || !item) continue;
+        security->setDelay(keyValues.value(QStringLiteral("delay")).toDouble());
+        security->setPriceItem(item);
+    }
 }
 
 void QXQuotesFUTWork::applyPrices(const qx::Value &answer, const std::optional<qx::Error> &error) {

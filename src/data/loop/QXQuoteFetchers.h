@@ -50,6 +50,8 @@ public:
     virtual void fetchGreyMarketDetail(const QString &symbol, Completion completion);
     // "/fut/marketprice": {"serverTime", "items"} of the contracts' prices.
     virtual void fetchFuturesPrices(const QStringList &contractCodes, Completion completion);
+    // "/fut/marketpricebrief": {"items"} of the contracts' brief prices.
+    virtual void fetchFuturesBriefs(const QStringList &contractCodes, Completion completion);
     // "/fut/contract/codes": a list of contract dictionaries.
     virtual void fetchFuturesContracts(const QStringList &contractCodes, Completion completion);
     // "/fut/contract/tradingtime/multi", "/fut/market_status/next/multi" and
@@ -135,6 +137,10 @@ class QXQuotesFUTWork : public QXQuoteFetchWork {
 public:
     void fetchFUTPriceWithSymbols(const QStringList &contractCodes, bool isLoop);
     void fetchFUTContractsWithSymbols(const QStringList &contractCodes, bool isLoop);
+    // Brief prices of list rows: each entry's record (made when missing) takes its "delay" and
+    // the entry as its price item; no time stamp.
+    void fetchFUTBriefsWithSymbols(const QStringList &contractCodes, bool isLoop);
+    void applyBriefs(const qx::Value &answer, const std::optional<qx::Error> &error);
     // The whole package of each security (contract code -> security): its contract first, then
     // trading times, next market status and, for main contracts, the contract referred to, all
     // applied together once every one has answered (none when one fails); the exchange comes

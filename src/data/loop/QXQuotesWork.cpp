@@ -261,6 +261,7 @@ void QXQuotesWork::fetchBriefWithRequests(const std::optional<QList<QXQuoteReque
     for (const QVariant &member : sets->briefStockSymbols(permissions().isHKRealTimeQuote, hkWatchlist))
         symbols.append(member.toString());
     briefWork()->fetchBriefsWithSymbols(symbols, isLoop);
+    futWork()->fetchFUTBriefsWithSymbols(sets->futSymbols(), isLoop);
 }
 
 void QXQuotesWork::fetchCorporatesWithRequests(const std::optional<QList<QXQuoteRequestPtr>> &requests,

@@ -132,6 +132,17 @@ public:
         }
         completion(QVariantMap{{"serverTime", futServerTime}, {"items", items}}, std::nullopt);
     }
+    // Brief prices of every asked code plus "extraBriefCode" when set.
+    QString extraBriefCode;
+    void fetchFuturesBriefs(const QStringList &codes, Completion completion) override {
+        calls.append({"futBrief", codes, false});
+        if (fail) return completion({}, qx::Error());
+        QVariantList items;
+        for (const QString &code :
+             codes + (extraBriefCode.isEmpty() ? QStringList() : QStringList{extraBriefCode}))
+            items.append(QVariantMap{{"contractCode", code}, {"quotesLastPrice", price}, {"delay", 1}});
+        completion(QVariantMap{{"items", items}}, std::nullopt);
+    }
     // Codes ending in "main" are main contracts referring to "<prefix>2606".
     void fetchFuturesContracts(const QStringList &codes, Completion completion) override {
         answer("futContract", codes, false, completion, [](const QString &code) {
@@ -633,6 +644,28 @@ TEST_F(QuotesWorkTest, GreyMarketStateChangesFetchEachSecurityOneSecondLater) {
     EXPECT_EQ(service->callsOf("grey")[1].symbols, QStringList({"09999"}));
 }
 
+TEST_F(QuotesWorkTest, FuturesListRowsTakeBriefPricesAndBriefsMakeMissingRecords) {
+    const auto quotes = user->quotesCore();
+    const auto row = quotes->securityWithStock(QXStockModel::futStockWithSymbol("ES2412"));
+    service->extraBriefCode = "GC2412";
+    const auto rows = std::make_shared<QXQuoteDetailRequest>(QList<std::shared_ptr<QXSecurity>>{row},
+                                                             QXQuoteDetailBehaviorList);
+    quotes->get(rows);
+    settle();
+    EXPECT_EQ(service->symbolsOf("futBrief"), QStringList({"ES2412"}));
+    EXPECT_EQ(row->priceItem()->doubleLatestPrice(), 10);
+    EXPECT_EQ(row->delay(), 1);
+    // A code the answer adds gets a record of its own.
+    const auto made = quotes->securityWithIdentifier("GC2412");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->priceItem()->doubleLatestPrice(), 10);
+
+    // The brief loop asks again.
+    service->calls.clear();
+    pass(5);
+    EXPECT_TRUE(service->symbolsOf("futBrief").contains("ES2412"));
+}
+
 TEST(QuoteFetchService, CallsAServiceDoesNotServeAnswerItsError) {
     struct Bare : QXQuoteFetchService {
         void fetchGlobalStockDetail(const QStringList &, bool, Completion) override {}
@@ -649,10 +682,11 @@ TEST(QuoteFetchService, CallsAServiceDoesNotServeAnswerItsError) {
     bare.fetchGreyMarketDetail("09999", count);
     bare.fetchFuturesPrices({"ES2412"}, count);
     bare.fetchFuturesContracts({"ES2412"}, count);
+    bare.fetchFuturesBriefs({"ES2412"}, count);
     bare.fetchFuturesTradingTimes({"ES2412"}, count);
     bare.fetchFuturesMarketStatuses({"ES2412"}, count);
     bare.fetchFuturesRefers({"ES2412"}, count);
-    EXPECT_EQ(errors, 7);
+    EXPECT_EQ(errors, 8);
 }
 
 // --- User core ---
