@@ -4,8 +4,8 @@
 // push arrives in the form its key-value conversion reads.
 #include "core/models/QXHKStockModel.h"
 #include "core/models/QXQuoteRecords.h"
-#include "core/security/QXSecurityRecords.h"
 #include "core/persistence/QXFileManager.h"
+#include "core/security/QXSecurityRecords.h"
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXQuotesCore.h"
 #include "data/loop/QXUserCore.h"
@@ -17,6 +17,7 @@
 #include "net/push/QXPushMessageValues.h"
 #include "platform/dispatch.h"
 #include "platform/settings.h"
+#include "quoteworks_test_support.h"
 #include "support/push_manager.h"
 #include "support/sandbox_fixture.h"
 #include "support/sandbox_push.h"
@@ -31,11 +32,7 @@ namespace push_quote_records_test {
 
 using namespace std::chrono_literals;
 
-class QuietReachability : public QXReachabilitySource {
-public:
-    void start(std::function<void(qint64)> changed) override { changed(2); }
-    qint64 currentStatus() const override { return 2; }
-};
+using qx::test::QuietReachability;
 
 class PushQuoteRecordsTest : public ::testing::Test {
 protected:
@@ -81,7 +78,8 @@ protected:
         m_topics.append(topic);
         push->defaultMQ()->subscribeWithTopic(topic, category);
         ASSERT_TRUE(qx::test::waitUntil(
-            [&] { return qx::test::isPushTopicFollowed(s_sandbox->info().httpPort, topic.toStdString()); }, 10s));
+            [&] { return qx::test::isPushTopicFollowed(s_sandbox->info().httpPort, topic.toStdString()); },
+            10s));
     }
 
     static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
@@ -98,7 +96,8 @@ protected:
 std::unique_ptr<qx::test::SandboxProcess> PushQuoteRecordsTest::s_sandbox;
 
 TEST_F(PushQuoteRecordsTest, GreyMarketPushesUpdateTheGreyRecord) {
-    const auto security = user->quotesCore()->securityWithStock(QXStockModel::stockWithSTKSymbol("09999", "HK"));
+    const auto security =
+        user->quotesCore()->securityWithStock(QXStockModel::stockWithSTKSymbol("09999", "HK"));
     ASSERT_TRUE(security);
     const auto hk = security->hkStockModel();
     ASSERT_TRUE(hk);
@@ -144,13 +143,14 @@ TEST_F(PushQuoteRecordsTest, FuturesPushesUpdateTheContractAndCarryItsDepth) {
 
     follow(QXMQTTTopic::quoteDetailTopicWithSymbol(QStringLiteral("CL2312"), push->getAppLanguage()),
            QXMQTTTopicCategory::quoteDetail);
-    const std::optional<QString> depthTopic = QXMQTTTopic::deepAskBidTopicWithType(
-        std::nullopt, QStringLiteral("FUT"), QStringLiteral("CL2312"), QStringLiteral("FUT"), false,
-        push->getAppLanguage());
+    const std::optional<QString> depthTopic =
+        QXMQTTTopic::deepAskBidTopicWithType(std::nullopt, QStringLiteral("FUT"), QStringLiteral("CL2312"),
+                                             QStringLiteral("FUT"), false, push->getAppLanguage());
     ASSERT_TRUE(depthTopic);
     follow(*depthTopic, QXMQTTTopicCategory::quoteDeepAskBid);
 
-    ASSERT_TRUE(qx::test::waitUntil([&] { return security->priceItem()->quotesLastPrice().has_value(); }, 10s));
+    ASSERT_TRUE(
+        qx::test::waitUntil([&] { return security->priceItem()->quotesLastPrice().has_value(); }, 10s));
     EXPECT_GT(*security->priceItem()->quotesLastPrice(), qx::Decimal());
     ASSERT_TRUE(qx::test::waitUntil(
         [&] {
