@@ -21,6 +21,7 @@
 #include "net/services/QXCryptoEngine.h"
 #include "net/services/QXFutQuotesEngine.h"
 #include "net/services/QXGreyStockEngine.h"
+#include "net/services/QXOptionEngine.h"
 #include "net/services/QXStockEngine.h"
 
 namespace {
@@ -77,6 +78,15 @@ public:
         QXContractEngine::fetchMainContractReferWithContractCodes(mainContractCodes)
             ->execute(std::move(completion));
     }
+    void fetchOptionDetails(const QVariantList &items, const std::optional<QString> &market,
+                            const std::optional<QString> &hashKey, Completion completion) override {
+        (market ? QXOptionEngine::fetchGlobalOptionDetailByMarketOptItemsHashKey(*market, items, hashKey)
+                : QXOptionEngine::fetchGlobalOptionDetailsWithOPTItemsHashKey(items, hashKey))
+            ->execute(std::move(completion));
+    }
+    void fetchMlegOptionDetails(const QVariantList &items, const QString &market, Completion completion) override {
+        QXOptionEngine::fetchMlegOptionDetailsWithMarket(items, market)->execute(std::move(completion));
+    }
 };
 
 std::mutex g_serviceMutex;
@@ -101,6 +111,15 @@ QXQuoteFetchService::Completion applying(W *work, void (W::*apply)(const qx::Val
 qx::Error QXQuoteFetchService::unsupportedError() {
     return qx::Error{
         QStringLiteral("QXQuoteFetchService"), -1, QStringLiteral("not served by this quote service"), {}};
+}
+
+void QXQuoteFetchService::fetchOptionDetails(const QVariantList &, const std::optional<QString> &,
+                                             const std::optional<QString> &, Completion completion) {
+    if (completion) completion({}, unsupportedError());
+}
+
+void QXQuoteFetchService::fetchMlegOptionDetails(const QVariantList &, const QString &, Completion completion) {
+    if (completion) completion({}, unsupportedError());
 }
 
 void QXQuoteFetchService::fetchCryptoDetails(const QStringList &, Completion completion) {
@@ -326,6 +345,109 @@ void QXQuoteDetailWork::applyGreyDetail(const qx::Value &answer, const std::opti
     if (!hk || !detail) return;
     hk->setGreyFullDetail(detail);
     security->updateTimeStamp(serverTime());
+}
+
+// --- Options ---
+
+std::optional<QString> QXQuoteDetailWork::hashKey() const {
+    std::lock_guard lock(m_hashKeyMutex);
+    return m_hashKey;
+}
+
+void QXQuoteDetailWork::fetchGlobalOptionWithSymbols(const QVariantList &optItems, bool isLoop) {
+    if (optItems.isEmpty()) return;
+    const std::weak_ptr<QXQuoteDetailWork> weak =
+        std::static_pointer_cast<QXQuoteDetailWork>(shared_from_this());
+    QXQuotesBatchEnumerater<QVariant> batches(optItems);
+    while (const auto group = batches.nextGroup()) {
+        if (group->isEmpty()) continue;
+        QXQuoteFetchService::shared().fetchOptionDetails(
+            *group, std::nullopt, isLoop ? hashKey() : std::nullopt,
+            [weak](const qx::Value &answer, const std::optional<qx::Error> &error) {
+                if (const auto self = weak.lock()) self->applyOptionDetails(std::nullopt, answer, error);
+            });
+    }
+}
+
+void QXQuoteDetailWork::fetchGlobalOptionByMarket(const QString &market, const QVariantList &optItems,
+                                                  bool isLoop) {
+    if (optItems.isEmpty()) return;
+    const std::weak_ptr<QXQuoteDetailWork> weak =
+        std::static_pointer_cast<QXQuoteDetailWork>(shared_from_this());
+    QXQuoteFetchService::shared().fetchOptionDetails(
+        optItems, market, isLoop ? hashKey() : std::nullopt,
+        [weak, market](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            if (const auto self = weak.lock()) self->applyOptionDetails(market, answer, error);
+        });
+}
+
+void QXQuoteDetailWork::fetchMlegOptionWithSymbols(const QVariantList &mlegItems, const QString &market, bool) {
+    if (mlegItems.isEmpty()) return;
+    QXQuotesBatchEnumerater<QVariant> batches(mlegItems);
+    batches.setMaxCountEachGroup(kMlegGroupSize);
+    while (const auto group = batches.nextGroup()) {
+        if (group->isEmpty()) continue;
+        QXQuoteFetchService::shared().fetchMlegOptionDetails(*group, market,
+                                                             applying(this, &QXQuoteDetailWork::applyMlegDetails));
+    }
+}
+
+void QXQuoteDetailWork::applyOptionDetails(const std::optional<QString> &market, const qx::Value &answer,
+                                           const std::optional<qx::Error> &error) {
+    if (error || answer.typeId() != QMetaType::QVariantMap) return;
+    const QVariantMap keyValues = answer.toMap();
+    {
+        std::lock_guard lock(m_hashKeyMutex);
+        m_hashKey = keyValues.value(QStringLiteral("h")).toString();
+    }
+    const auto quotes = quotesCore();
+    if (!quotes) return;
+    const double now = serverTime();
+    for (const QVariant &entry : listOf(keyValues.value(QStringLiteral("items")))) {
+        if (entry.typeId() != QMetaType::QVariantMap) continue;
+        QVariantMap item = entry.toMap();
+        if (market && item.value(QStringLiteral("market")).toString().isEmpty())
+            item.insert(QStringLiteral("market"), *market);
+        const auto model = JSONObject::modelFromJSON<QXUSOptionModel>(item);
+        if (!model || model->symbol().isEmpty()) continue;
+        const auto security = quotes->securityWithStock(model);
+        if (!security) continue;
+        security->setStockModel(model);
+        security->updateTimeStamp(now);
+    }
+}
+
+void QXQuoteDetailWork::applyMlegDetails(const qx::Value &answer, const std::optional<qx::Error> &error) {
+    const auto quotes = quotesCore();
+    if (error || !quotes || answer.typeId() != QMetaType::QVariantMap) return;
+    const QVariantMap keyValues = answer.toMap();
+    const double stamp = keyValues.value(QStringLiteral("serverTime")).toDouble();
+    const QVariant data = keyValues.value(QStringLiteral("data"));
+    const QVariantList items =
+        data.typeId() == QMetaType::QVariantMap ? listOf(data.toMap().value(QStringLiteral("items"))) : QVariantList();
+    for (const QVariant &entry : items) {
+        if (entry.typeId() != QMetaType::QVariantMap) continue;
+        const QVariantMap item = entry.toMap();
+        const QString reqId = item.value(QStringLiteral("reqId")).toString();
+        if (reqId.isEmpty()) continue;
+        const auto security = quotes->securityWithIdentifier(reqId);
+        if (!security) continue;
+        const auto model = JSONObject::modelFromJSON<QXMLegOptionModel>(item);
+        if (!model) continue;
+        model->setSymbol(security->symbol());
+        model->setMarket(security->market());
+        model->setSecType(security->secType());
+        // The front futures quote of the combination is carried over until a new one comes.
+        if (const auto old = std::dynamic_pointer_cast<QXMLegOptionModel>(security->stockModel());
+            old && !model->frontFutUnderlyingQuote())
+            model->setFrontFutUnderlyingQuote(old->frontFutUnderlyingQuote());
+        security->setStockModel(model);
+        const QString nameCN = item.value(QStringLiteral("nameCN")).toString();
+        const QString name = item.value(QStringLiteral("name")).toString();
+        if (security->nameCN().isEmpty() && !nameCN.isEmpty()) security->updateNameCN(nameCN);
+        if (security->name().isEmpty() && !name.isEmpty()) security->updateName(name);
+        security->updateTimeStamp(stamp);
+    }
 }
 
 // --- Futures ---

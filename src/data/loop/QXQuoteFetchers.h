@@ -59,6 +59,14 @@ public:
     virtual void fetchFuturesTradingTimes(const QStringList &contractCodes, Completion completion);
     virtual void fetchFuturesMarketStatuses(const QStringList &contractCodes, Completion completion);
     virtual void fetchFuturesRefers(const QStringList &mainContractCodes, Completion completion);
+    // "/option/details" (no market or "US") or "/hkoption/details" ("HK"): {"h", "serverTime",
+    // "items"} of the option request parameters; the hash key is sent as the empty text when
+    // there is none.
+    virtual void fetchOptionDetails(const QVariantList &items, const std::optional<QString> &market,
+                                    const std::optional<QString> &hashKey, Completion completion);
+    // "/option/complex/detail" ("US") or "/hkoption/complex/detail": {"serverTime", "data":
+    // {"items"}} of the combinations' request parameters.
+    virtual void fetchMlegOptionDetails(const QVariantList &items, const QString &market, Completion completion);
     static qx::Error unsupportedError();
 
     // The quote engine unless a test installed another (nullptr restores it).
@@ -97,6 +105,27 @@ public:
     void fetchGlobalCCDetailsWithSymbols(const QStringList &symbols, bool isLoop);
     // One request per Hong Kong symbol; the record's Hong Kong quote takes the grey-market detail.
     void fetchGreyStockWithSymbols(const QStringList &symbols, bool isLoop);
+    // Option details of option request parameters, in groups of 500; looping fetches send the
+    // hash key of the latest answer, others none.
+    void fetchGlobalOptionWithSymbols(const QVariantList &optItems, bool isLoop);
+    // The same for one market ("US" or "HK"; any other is refused by the service), unbatched.
+    void fetchGlobalOptionByMarket(const QString &market, const QVariantList &optItems, bool isLoop);
+    // Multi-leg combination details, in groups of 10.
+    void fetchMlegOptionWithSymbols(const QVariantList &mlegItems, const QString &market, bool isLoop);
+    static constexpr qsizetype kMlegGroupSize = 10;
+
+    // The hash key of the latest option detail answer (none before the first).
+    std::optional<QString> hashKey() const;
+    // An option detail answer: its "h" becomes the hash key (even when empty), then each item
+    // is written into its record, found or made through the quotes core (with `market` when
+    // the item names none), and stamped.
+    void applyOptionDetails(const std::optional<QString> &market, const qx::Value &answer,
+                            const std::optional<qx::Error> &error);
+    // A multi-leg answer: each "data"."items" entry with a "reqId" naming a record takes the
+    // record's symbol, market and type, keeps the front futures quote of the record's previous
+    // combination when it has none, becomes the record's quote, fills an empty name and Chinese
+    // name, and stamps the record with the answer's "serverTime". Entries without one are skipped.
+    void applyMlegDetails(const qx::Value &answer, const std::optional<qx::Error> &error);
 
     // Fundamental answers: each record found by symbol takes its fundamentals and is stamped.
     void cacheFundamentals(const qx::Value &answer, const std::optional<qx::Error> &error);
@@ -110,6 +139,8 @@ public:
 
 private:
     void applyUnitShareDetails(const qx::Value &answer, const std::optional<qx::Error> &error);
+    mutable std::mutex m_hashKeyMutex;
+    std::optional<QString> m_hashKey;
 };
 
 // Stock briefs and corporate-action calendars.

@@ -232,8 +232,11 @@ void QXQuotesWork::fetchDetailWithRequests(const std::optional<QList<QXQuoteRequ
         detail->fetchGlobalStockWithSymbols(sets->stockExceptBondsSymbols(), isLoop);
         QStringList bonds = sets->bondStockSymbols() + sets->bondYieldStockSymbols();
         detail->fetchBOUNDSDetailsWithSymbols(bonds, isLoop);
-        // Options and multi-leg combinations wait for the option engine.
+        detail->fetchGlobalOptionWithSymbols(sets->usOptParamsSet.toList(), isLoop);
         detail->fetchGreyStockWithSymbols(sets->hkGreyStockSymbols(), isLoop);
+        detail->fetchGlobalOptionByMarket(QStringLiteral("HK"), sets->hkOptParamsSet.toList(), isLoop);
+        detail->fetchMlegOptionWithSymbols(sets->usMlegOptParamsSet.toList(), QStringLiteral("US"), isLoop);
+        detail->fetchMlegOptionWithSymbols(sets->hkMlegOptParamsSet.toList(), QStringLiteral("HK"), isLoop);
         detail->fetchGlobalCCDetailsWithSymbols(sets->digiSymbols(), isLoop);
         futures->fetchFUTPriceWithSymbols(sets->futSymbols(), isLoop);
     }

@@ -1,5 +1,7 @@
 // The quote work on fakes: a scripted quote service, fake push clients and a manual clock.
 #include "core/models/QXHKStockModel.h"
+#include "core/models/QXMLegOptionModel.h"
+#include "core/models/QXUSOptionModel.h"
 #include "core/models/QXQuoteRecords.h"
 #include "core/security/QXSecurityRecords.h"
 #include "core/trading/QXFuturesContractModel.h"
@@ -182,6 +184,45 @@ public:
                                {"start", 100},
                                {"end", 200}};
         });
+    }
+
+    // Options: each call's market and hash key; answers echo the items with a new key "k<n>"
+    // and no market, so the record's market comes from the request's.
+    struct OptionCall {
+        std::optional<QString> market;
+        std::optional<QString> hashKey;
+        QVariantList items;
+    };
+    QList<OptionCall> optionCalls, mlegCalls;
+    double mlegServerTime = 1900000000000;
+    void fetchOptionDetails(const QVariantList &items, const std::optional<QString> &market,
+                            const std::optional<QString> &hashKey, Completion completion) override {
+        optionCalls.append({market, hashKey, items});
+        if (fail) return completion({}, qx::Error());
+        QVariantList answered;
+        for (const QVariant &item : items) {
+            QVariantMap entry = item.toMap();
+            entry.insert("secType", "OPT");
+            entry.insert("right", entry.value("right").toString().toUpper());
+            entry.insert("latestPrice", price);
+            answered.append(entry);
+        }
+        completion(QVariantMap{{"h", QStringLiteral("k%1").arg(optionCalls.size())}, {"items", answered}},
+                   std::nullopt);
+    }
+    void fetchMlegOptionDetails(const QVariantList &items, const QString &market, Completion completion) override {
+        mlegCalls.append({market, std::nullopt, items});
+        if (fail) return completion({}, qx::Error());
+        QVariantList answered{QVariantMap{{"name", "no request id"}, {"latestPrice", price}}};
+        for (const QVariant &item : items)
+            answered.append(QVariantMap{{"reqId", item.toMap().value("reqId")},
+                                        {"symbol", "ignored"},
+                                        {"name", "combo"},
+                                        {"nameCN", "组合"},
+                                        {"strategy", "VERTICAL"},
+                                        {"latestPrice", price}});
+        completion(QVariantMap{{"serverTime", mlegServerTime}, {"data", QVariantMap{{"items", answered}}}},
+                   std::nullopt);
     }
 };
 
@@ -747,6 +788,107 @@ TEST_F(QuotesWorkTest, QuoteLevelsGateMarketPolling) {
     EXPECT_EQ(cn, 3);
     loop.removeLoopWorkWithIdentifier("__HKmarket_ticks");
     loop.removeLoopWorkWithIdentifier("__SHmarket_ticks");
+}
+
+} // namespace qx_quotes_work_test
+
+namespace qx_quotes_work_test {
+
+TEST_F(QuotesWorkTest, OptionsAndCombinationsTakeTheOptionServiceWithTheLatestHashKey) {
+    const auto quotes = user->quotesCore();
+    const auto option = [&](const QString &symbol, const QString &market, const QString &strike,
+                            const QString &expiry) {
+        return quotes->securityWithStock(QXStockModel::stockWithKeyValues({{"symbol", symbol},
+                                                                          {"market", market},
+                                                                          {"secType", "OPT"},
+                                                                          {"strike", strike},
+                                                                          {"right", "CALL"},
+                                                                          {"expiry", expiry}}));
+    };
+    const auto us = option("AAPL", "US", "200.0", "20260116");
+    const auto hk = option("00700", "HK", "400.0", "20260129");
+    const auto combo = quotes->securityWithStock(QXStockModel::mlegStockWithCombinedSymbol(
+        "SPY|SPY 20260116 400 CALL B 1|SPY 20260116 410 CALL S 1", "US"));
+    ASSERT_TRUE(us && hk && combo);
+    combo->updateName("kept name");
+    const QString usIdentifier = us->identifier();
+
+    quotes->get(std::make_shared<QXQuoteDetailRequest>(QList<std::shared_ptr<QXSecurity>>{us, hk, combo},
+                                                       QXQuoteDetailBehaviorFull));
+    settle();
+
+    // US options by item list, Hong Kong ones for their market, combinations for theirs; a
+    // first fetch sends no hash key.
+    ASSERT_EQ(service->optionCalls.size(), 2);
+    EXPECT_FALSE(service->optionCalls[0].market);
+    EXPECT_EQ(service->optionCalls[1].market, "HK");
+    for (const auto &call : service->optionCalls) EXPECT_FALSE(call.hashKey);
+    EXPECT_EQ(service->optionCalls[0].items.first().toMap().value("right"), "call");
+    EXPECT_FALSE(service->symbolsOf("detail").contains("AAPL"));
+    ASSERT_EQ(service->mlegCalls.size(), 1);
+    EXPECT_EQ(service->mlegCalls[0].market, "US");
+
+    // Each answer item lands in its own record: the US answer names no market and finds the
+    // US record, the Hong Kong one takes the requested market.
+    EXPECT_EQ(quotes->securityWithIdentifier(usIdentifier), us);
+    ASSERT_TRUE(std::dynamic_pointer_cast<QXUSOptionModel>(us->stockModel()));
+    EXPECT_EQ(us->stockModel()->latestPrice()->toDouble(), 10);
+    ASSERT_TRUE(std::dynamic_pointer_cast<QXUSOptionModel>(hk->stockModel()));
+    EXPECT_EQ(hk->stockModel()->latestPrice()->toDouble(), 10);
+
+    // The combination keeps its identity and name, takes the Chinese name and the answer's time;
+    // the entry without a request id changes nothing.
+    const auto mleg = std::dynamic_pointer_cast<QXMLegOptionModel>(combo->stockModel());
+    ASSERT_TRUE(mleg);
+    EXPECT_EQ(mleg->strategy(), "VERTICAL");
+    EXPECT_EQ(mleg->symbol(), combo->symbol());
+    EXPECT_EQ(combo->name(), "kept name");
+    EXPECT_EQ(combo->nameCN(), "组合");
+    work()->detailWork()->fetchMlegOptionWithSymbols(service->mlegCalls[0].items, "US", false);
+    EXPECT_EQ(combo->timestamp(), 1900000000000);
+
+    // A looping fetch sends the key of the latest answer, whichever fetch it came from; a
+    // non-looping one none.
+    const auto detail = work()->detailWork();
+    const QVariantList usItems = service->optionCalls[0].items;
+    EXPECT_EQ(detail->hashKey(), "k2");
+    service->optionCalls.clear();
+    detail->fetchGlobalOptionWithSymbols(usItems, true);
+    detail->fetchGlobalOptionByMarket("US", usItems, false);
+    ASSERT_EQ(service->optionCalls.size(), 2);
+    EXPECT_EQ(service->optionCalls[0].hashKey, "k2");
+    EXPECT_FALSE(service->optionCalls[1].hashKey);
+
+    // A failed answer keeps the records and the key.
+    service->fail = true;
+    service->price = 20;
+    work()->fetchDetailWithRequests(std::nullopt, false);
+    EXPECT_EQ(us->stockModel()->latestPrice()->toDouble(), 10);
+    EXPECT_EQ(combo->stockModel()->latestPrice()->toDouble(), 10);
+    EXPECT_EQ(detail->hashKey(), "k2");
+}
+
+TEST_F(QuotesWorkTest, OptionFetchesAreCutIntoGroupsAndEmptyListsSendNothing) {
+    const auto detail = work()->detailWork();
+    QVariantList options, combos;
+    for (int i = 0; i < 501; ++i)
+        options.append(QVariantMap{{"symbol", "AAPL"}, {"right", "call"}, {"expiry", 1}, {"strike", QString::number(i)}});
+    for (int i = 0; i < 25; ++i) combos.append(QVariantMap{{"reqId", QString::number(i)}});
+    detail->fetchGlobalOptionWithSymbols({}, false);
+    detail->fetchGlobalOptionByMarket("HK", {}, false);
+    detail->fetchMlegOptionWithSymbols({}, "US", false);
+    EXPECT_TRUE(service->optionCalls.isEmpty());
+    EXPECT_TRUE(service->mlegCalls.isEmpty());
+
+    detail->fetchGlobalOptionWithSymbols(options, false);
+    detail->fetchGlobalOptionByMarket("US", options, false);
+    detail->fetchMlegOptionWithSymbols(combos, "HK", false);
+    QList<qsizetype> sizes;
+    for (const auto &call : service->optionCalls) sizes.append(call.items.size());
+    EXPECT_EQ(sizes, QList<qsizetype>({500, 1, 501}));
+    sizes.clear();
+    for (const auto &call : service->mlegCalls) sizes.append(call.items.size());
+    EXPECT_EQ(sizes, QList<qsizetype>({10, 10, 5}));
 }
 
 } // namespace qx_quotes_work_test
