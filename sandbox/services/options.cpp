@@ -5,13 +5,16 @@
 // "serverTime", ...}; a body without an "items" list answers 40001.
 //
 // An option item {"symbol" (the underlying), "right", "expiry" (milliseconds), "strike"} names
-// the seeded option of that underlying, right, strike and expiry day; items naming none are left
-// out. Each answer carries a fresh hash key "h". A combination item answers when its
+// the seeded option of that underlying, right, strike and expiry day; any other option of a
+// seeded underlying is priced from the underlying's price at the request's time (its intrinsic
+// value and a time value that shrinks toward the expiry); items of unknown underlyings, or
+// without a right, strike or expiry, are left out. Each answer carries a fresh hash key "h". A combination item answers when its
 // "stockSymbol" is a seeded security and it has a "reqId".
 #include "market/request_time.h"
 #include "market/universe.h"
 #include "sandbox.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cmath>
@@ -89,6 +92,37 @@ json optionUnderlyingQuote(const std::string &symbol, std::int64_t now) {
     return {{"symbol", symbol}, {"latestPrice", brief.value("latestPrice", json())}, {"preClose", brief.value("preClose", json())}};
 }
 
+// An option of a seeded underlying that the market does not list, priced from the underlying.
+json optionPriced(const json &item, bool hk, std::int64_t now) {
+    if (!item.is_object() || !item.value("symbol", json()).is_string()) return nullptr;
+    const std::string right = optionUpper(item.value("right", std::string()));
+    const double strike = optionNumber(item.value("strike", json()));
+    const double expiry = optionNumber(item.value("expiry", json()));
+    if ((right != "CALL" && right != "PUT") || !(strike > 0) || !(expiry > 0)) return nullptr;
+    const market::Security *underlying = Universe::shared().find(item["symbol"].get<std::string>());
+    if (!underlying || underlying->secType != "STK" || (underlying->market == "HK") != hk) return nullptr;
+    const json quote = optionUnderlyingQuote(underlying->symbol, now);
+    const double spot = quote["latestPrice"].get<double>();
+    const double intrinsic = std::max(0.0, right == "CALL" ? spot - strike : strike - spot);
+    const double years = std::max(0.0, (expiry - static_cast<double>(now)) / (365.0 * 86400000.0));
+    const double timeValue = spot * underlying->volatility * std::sqrt(years * 252) * 0.4;
+    const double price = std::round((intrinsic + timeValue) * 100) / 100;
+    const std::string name = underlying->symbol + " " + optionExpiryDay(static_cast<std::int64_t>(expiry), hk) +
+                             " " + std::to_string(strike) + " " + right;
+    return {{"symbol", underlying->symbol},
+            {"market", underlying->market},
+            {"secType", "OPT"},
+            {"right", right},
+            {"strike", item["strike"]},
+            {"expiry", item["expiry"]},
+            {"name", name},
+            {"nameCN", name},
+            {"latestPrice", price},
+            {"preClose", std::round((intrinsic + timeValue * 1.01) * 100) / 100},
+            {"latestTime", now},
+            {"underlyingQuote", quote}};
+}
+
 void optionDetails(const httplib::Request &req, httplib::Response &res, bool hk) {
     static std::atomic<long long> hashCounter{0};
     json items;
@@ -97,7 +131,11 @@ void optionDetails(const httplib::Request &req, httplib::Response &res, bool hk)
     json answered = json::array();
     for (const json &item : items) {
         const market::Security *sec = optionOfItem(item, hk);
-        if (!sec) continue;
+        if (!sec) {
+            json priced = optionPriced(item, hk, now);
+            if (!priced.is_null()) answered.push_back(std::move(priced));
+            continue;
+        }
         json detail = Universe::shared().detail(*sec, now);
         // The option is named as it was asked for: underlying, right, strike and expiry.
         detail["symbol"] = sec->underlying;

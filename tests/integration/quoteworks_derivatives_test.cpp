@@ -5,6 +5,7 @@
 #include "core/models/QXBaseStock.h"
 #include "core/models/QXHKStockModel.h"
 #include "core/models/QXQuoteRecords.h"
+#include "core/models/QXUSOptionModel.h"
 #include "core/persistence/QXFileManager.h"
 #include "core/security/QXSecurityRecords.h"
 #include "core/utilities/JSONObjectMappable.h"
@@ -151,6 +152,71 @@ TEST_F(DerivativeQuoteWorksTest, FuturesCryptoAndGreyMarketRecordsUpdateByPollin
         EXPECT_NE(coin->stockModel(), coinModel);
         EXPECT_NE(grey->hkStockModel()->greyFullDetail(), greyDetail);
     }
+}
+
+TEST_F(DerivativeQuoteWorksTest, OptionRecordsUpdateByPolling) {
+    const auto quotes = user->quotesCore();
+    const auto option = [&](const QString &symbol, const QString &market, const QString &strike) {
+        return quotes->securityWithStock(QXStockModel::stockWithKeyValues({{"symbol", symbol},
+                                                                          {"market", market},
+                                                                          {"secType", "OPT"},
+                                                                          {"strike", strike},
+                                                                          {"right", "CALL"},
+                                                                          {"expiry", "20300118"}}));
+    };
+    const auto us = option("AAPL", "US", "230.0");
+    const auto hk = option("00700", "HK", "400.0");
+    ASSERT_TRUE(us && hk);
+    const QList<std::shared_ptr<QXSecurity>> shown{us, hk};
+    std::vector<std::shared_ptr<UpdateCounter>> counters;
+    for (const auto &s : shown) {
+        counters.push_back(std::make_shared<UpdateCounter>());
+        s->addUpdateMonitor(counters.back());
+    }
+    // The view holds its request; the work does not.
+    const auto view = std::make_shared<QXQuoteDetailRequest>(shown, QXQuoteDetailBehaviorFull);
+    quotes->get(view);
+
+    // At once: each option's detail, from the US and the Hong Kong option services, in its own
+    // record, with the service's hash key kept for the next looping fetch.
+    const auto quoted = [](const std::shared_ptr<QXSecurity> &s) {
+        return std::dynamic_pointer_cast<QXUSOptionModel>(s->stockModel()) && s->stockModel()->latestPrice();
+    };
+    ASSERT_TRUE(qx::test::waitUntil([&] { return quoted(us) && quoted(hk); }));
+    EXPECT_GT(us->stockModel()->latestPrice()->toDouble(), 0);
+    EXPECT_GT(us->timestamp(), 0);
+    const auto detail = quotes->quotesWork()->detailWork();
+    ASSERT_TRUE(detail->hashKey());
+    EXPECT_FALSE(detail->hashKey()->isEmpty());
+
+    // Each tick of the loop asks again for the options the loop polls now (their market's panel
+    // says whether it is open) and writes the new answers into the same records.
+    const auto work = quotes->quotesWork();
+    const bool polled[] = {work->requestEnableOfSecurity(*us), work->requestEnableOfSecurity(*hk)};
+    for (int tick = 0; tick < 2; ++tick) {
+        SCOPED_TRACE(tick);
+        const QString key = *detail->hashKey();
+        const std::shared_ptr<QXBaseStock> before[] = {us->stockModel(), hk->stockModel()};
+        const int updates[] = {counters[0]->updates, counters[1]->updates};
+        clock.advance(std::chrono::seconds(qint64(application->frequencies()->marketQuote())));
+        ASSERT_TRUE(qx::test::waitUntil([&] {
+            for (int i = 0; i < 2; ++i)
+                if (polled[i] && counters[i]->updates <= updates[i]) return false;
+            return true;
+        })) << "polled " << polled[0] << polled[1] << ", updates " << counters[0]->updates - updates[0] << " "
+            << counters[1]->updates - updates[1];
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            if (polled[i])
+                EXPECT_NE(shown[i]->stockModel(), before[i]);
+            else
+                EXPECT_EQ(shown[i]->stockModel(), before[i]);
+        }
+        if (polled[0] || polled[1]) {
+            EXPECT_NE(*detail->hashKey(), key);
+        }
+    }
+    EXPECT_EQ(quotes->securityWithIdentifier(us->identifier()), us);
 }
 
 } // namespace qx_quoteworks_derivatives_test

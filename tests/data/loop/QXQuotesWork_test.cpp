@@ -813,8 +813,9 @@ TEST_F(QuotesWorkTest, OptionsAndCombinationsTakeTheOptionServiceWithTheLatestHa
     combo->updateName("kept name");
     const QString usIdentifier = us->identifier();
 
-    quotes->get(std::make_shared<QXQuoteDetailRequest>(QList<std::shared_ptr<QXSecurity>>{us, hk, combo},
-                                                       QXQuoteDetailBehaviorFull));
+    const auto view = std::make_shared<QXQuoteDetailRequest>(QList<std::shared_ptr<QXSecurity>>{us, hk, combo},
+                                                             QXQuoteDetailBehaviorFull);
+    quotes->get(view);
     settle();
 
     // US options by item list, Hong Kong ones for their market, combinations for theirs; a
@@ -862,7 +863,9 @@ TEST_F(QuotesWorkTest, OptionsAndCombinationsTakeTheOptionServiceWithTheLatestHa
     // A failed answer keeps the records and the key.
     service->fail = true;
     service->price = 20;
+    const auto calls = service->optionCalls.size();
     work()->fetchDetailWithRequests(std::nullopt, false);
+    EXPECT_EQ(service->optionCalls.size(), calls + 2);
     EXPECT_EQ(us->stockModel()->latestPrice()->toDouble(), 10);
     EXPECT_EQ(combo->stockModel()->latestPrice()->toDouble(), 10);
     EXPECT_EQ(detail->hashKey(), "k2");
