@@ -12,6 +12,7 @@
 #include "net/services/QXDiscoveryEngine.h"
 #include "net/services/QXGreyStockEngine.h"
 #include "net/services/QXHqPermissionEngine.h"
+#include "net/services/QXOptionEngine.h"
 #include "net/services/QXStockNewsEngine.h"
 #include "net/services/QXStockThemeEngine.h"
 #include "platform/json.h"
@@ -407,6 +408,66 @@ TEST_F(QuoteSideEnginesTest, UnusableArgumentsSendNothing) {
         {"notice without id", QXStockNewsEngine::fetchNoticeDetailWithId(QString())},
     };
     for (const auto &[name, engine] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(build(engine).failure, -999);
+    }
+}
+
+TEST_F(QuoteSideEnginesTest, OptionDetailsCarryTheirItemsAndHashKeyToTheirMarketsPath) {
+    const qx::ValueList items{qx::ValueMap{{QStringLiteral("symbol"), QStringLiteral("AAPL")},
+                                           {QStringLiteral("right"), QStringLiteral("call")},
+                                           {QStringLiteral("expiry"), 1768539600000LL},
+                                           {QStringLiteral("strike"), QStringLiteral("200.0")}}};
+    struct OptionCase {
+        const char *name;
+        std::shared_ptr<QXBaseRequestEngine> engine;
+        const char *path;
+        const char *hashKey; // nullptr: no "h" in the body
+    };
+    const std::vector<OptionCase> cases = {
+        {"item list without key", QXOptionEngine::fetchGlobalOptionDetailsWithOPTItemsHashKey(items, std::nullopt),
+         "/base/option/details", ""},
+        {"item list with key", QXOptionEngine::fetchGlobalOptionDetailsWithOPTItemsHashKey(items, QStringLiteral("k1")),
+         "/base/option/details", "k1"},
+        {"US market", QXOptionEngine::fetchGlobalOptionDetailByMarketOptItemsHashKey(QStringLiteral("US"), items,
+                                                                                     QStringLiteral("k2")),
+         "/base/option/details", "k2"},
+        {"HK market", QXOptionEngine::fetchGlobalOptionDetailByMarketOptItemsHashKey(QStringLiteral("HK"), items,
+                                                                                     std::nullopt),
+         "/base/hkoption/details", ""},
+        {"US combinations", QXOptionEngine::fetchMlegOptionDetailsWithMarket(items, QStringLiteral("US")),
+         "/base/option/complex/detail", nullptr},
+        {"other combinations", QXOptionEngine::fetchMlegOptionDetailsWithMarket(items, QStringLiteral("SI")),
+         "/base/hkoption/complex/detail", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Request built = build(c.engine);
+        EXPECT_EQ(built.method, "POST");
+        EXPECT_EQ(built.path, QString::fromLatin1(c.path));
+        EXPECT_EQ(built.body.value(QStringLiteral("items")).toList(), items);
+        if (c.hashKey) {
+            EXPECT_EQ(built.body.value(QStringLiteral("h")), QString::fromLatin1(c.hashKey));
+            EXPECT_EQ(built.body.value(QStringLiteral("withUnderlyingQuote")), true);
+            EXPECT_EQ(built.body.value(QStringLiteral("addInterestTarget")), true);
+        } else {
+            EXPECT_FALSE(built.body.contains(QStringLiteral("h")));
+        }
+    }
+
+    // No items, an item without a symbol, or a market without option details send nothing.
+    const std::vector<std::pair<const char *, std::shared_ptr<QXBaseRequestEngine>>> refused = {
+        {"no items", QXOptionEngine::fetchGlobalOptionDetailsWithOPTItemsHashKey({}, std::nullopt)},
+        {"item without symbol", QXOptionEngine::fetchGlobalOptionDetailsWithOPTItemsHashKey(
+                                    {qx::ValueMap{{QStringLiteral("strike"), 1}}}, std::nullopt)},
+        {"Singapore market",
+         QXOptionEngine::fetchGlobalOptionDetailByMarketOptItemsHashKey(QStringLiteral("SI"), items, std::nullopt)},
+        {"no market", QXOptionEngine::fetchGlobalOptionDetailByMarketOptItemsHashKey(QString(), items, std::nullopt)},
+        {"no combinations", QXOptionEngine::fetchMlegOptionDetailsWithMarket({}, QStringLiteral("US"))},
+        {"combination not a dictionary",
+         QXOptionEngine::fetchMlegOptionDetailsWithMarket({QStringLiteral("SPY")}, QStringLiteral("US"))},
+    };
+    for (const auto &[name, engine] : refused) {
         SCOPED_TRACE(name);
         EXPECT_EQ(build(engine).failure, -999);
     }
