@@ -1,5 +1,6 @@
 #include "data/loop/QXQuotesWork.h"
 
+#include "core/trading/QXTradingSessionMonitor.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXUserCore.h"
@@ -101,6 +102,15 @@ void QXQuotesWork::workInitialize() {
             if (const auto self = weak.lock()) self->greyMarketStateDidChange(notification);
         },
         qx::NotificationCenter::Delivery::PostingThread));
+    for (const QString &name : {QXTradingSessionMonitor::stateChangedNotification,
+                                QXTradingSessionMonitor::listRefreshNeededNotification}) {
+        m_tokens.append(qx::NotificationCenter::defaultCenter().observe(
+            name,
+            [weak](const qx::Notification &) {
+                if (const auto self = weak.lock()) self->tradingSessionStateDidChange();
+            },
+            qx::NotificationCenter::Delivery::Main));
+    }
 }
 
 void QXQuotesWork::workTeardown() {
@@ -330,6 +340,18 @@ void QXQuotesWork::quotesLevelChanged() {
     fetchBriefWithRequests(std::nullopt, false);
     fetchIndependentDetailWithRequests(std::nullopt, false);
     fetchThumbnailTrendWithRequests(std::nullopt, false);
+}
+
+void QXQuotesWork::tradingSessionStateDidChange() {
+    const auto requests = allRequests();
+    if (requests.isEmpty()) return;
+    if (const auto sets = symbolsFromRequests(requests, false))
+        detailWork()->fetchGlobalOptionWithSymbols(sets->usOptParams(), false);
+    if (const auto briefs = symbolsFromBriefRequests(requests, false)) {
+        QStringList symbols;
+        for (const QVariant &symbol : briefs->usOptParams()) symbols.append(symbol.toString());
+        briefWork()->fetchBriefsWithSymbols(symbols, false);
+    }
 }
 
 void QXQuotesWork::greyMarketStateDidChange(const qx::Notification &notification) {

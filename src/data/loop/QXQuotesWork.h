@@ -104,6 +104,10 @@ public:
     // A list of securities: one second later, on main, each fetches its grey-market detail on
     // its own, then the grey-market topics follow. Any other object is ignored.
     void greyMarketStateDidChange(const qx::Notification &notification);
+    // A trading session changed state or its list needs refreshing: the US options of every
+    // registered request, of any code, fetch their details and briefs at once (thumbnail trends
+    // are left to the chart widgets).
+    void tradingSessionStateDidChange();
     void userUpdatePanelStatus(QXUserCore *user, const QString &market, qint64 marketChangeType) override;
 
     // --- Symbol gathering and permissions ---

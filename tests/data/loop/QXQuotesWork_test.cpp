@@ -2,6 +2,7 @@
 #include "core/models/QXHKStockModel.h"
 #include "core/models/QXMLegOptionModel.h"
 #include "core/models/QXUSOptionModel.h"
+#include "core/trading/QXTradingSessionMonitor.h"
 #include "core/models/QXQuoteRecords.h"
 #include "core/security/QXSecurityRecords.h"
 #include "core/trading/QXFuturesContractModel.h"
@@ -892,6 +893,46 @@ TEST_F(QuotesWorkTest, OptionFetchesAreCutIntoGroupsAndEmptyListsSendNothing) {
     sizes.clear();
     for (const auto &call : service->mlegCalls) sizes.append(call.items.size());
     EXPECT_EQ(sizes, QList<qsizetype>({10, 10, 5}));
+}
+
+} // namespace qx_quotes_work_test
+
+namespace qx_quotes_work_test {
+
+TEST_F(QuotesWorkTest, TradingSessionChangesRefreshTheUSOptionsOfEveryRequestAtOnce) {
+    const auto quotes = user->quotesCore();
+    const auto option = [&](const QString &symbol, const QString &market) {
+        return quotes->securityWithStock(QXStockModel::stockWithKeyValues({{"symbol", symbol},
+                                                                          {"market", market},
+                                                                          {"secType", "OPT"},
+                                                                          {"strike", "10.0"},
+                                                                          {"right", "PUT"},
+                                                                          {"expiry", "20300118"}}));
+    };
+    const auto us = option("AAPL", "US");
+    const auto hk = option("00700", "HK");
+    const auto row = std::make_shared<QXQuoteDetailRequest>(QList<std::shared_ptr<QXSecurity>>{us, hk},
+                                                            QXQuoteDetailBehaviorList);
+    quotes->get(row);
+    settle();
+    service->optionCalls.clear();
+    service->calls.clear();
+
+    for (const QString &name : {QXTradingSessionMonitor::stateChangedNotification,
+                                QXTradingSessionMonitor::listRefreshNeededNotification}) {
+        SCOPED_TRACE(name.toStdString());
+        qx::NotificationCenter::defaultCenter().post(name, qx::Value());
+        drainMain();
+        // Only the US option, its detail without a hash key and its brief by unique symbol.
+        ASSERT_EQ(service->optionCalls.size(), 1);
+        EXPECT_FALSE(service->optionCalls[0].market);
+        EXPECT_FALSE(service->optionCalls[0].hashKey);
+        ASSERT_EQ(service->optionCalls[0].items.size(), 1);
+        EXPECT_EQ(service->optionCalls[0].items[0].toMap().value("symbol"), "AAPL");
+        EXPECT_EQ(service->symbolsOf("brief"), QStringList({us->stock()->uniqueSymbol()}));
+        service->optionCalls.clear();
+        service->calls.clear();
+    }
 }
 
 } // namespace qx_quotes_work_test
