@@ -8,8 +8,8 @@
 // the seeded option of that underlying, right, strike and expiry day; any other option of a
 // seeded underlying is priced from the underlying's price at the request's time (its intrinsic
 // value and a time value that shrinks toward the expiry); items of unknown underlyings, or
-// without a right, strike or expiry, are left out. Each answer carries a fresh hash key "h". A combination item answers when its
-// "stockSymbol" is a seeded security and it has a "reqId".
+// without a right, strike or expiry, are left out. Each answer carries a fresh hash key "h". A combination
+// item answers when its "stockSymbol" is a seeded security and it has a "reqId".
 #include "market/request_time.h"
 #include "market/universe.h"
 #include "sandbox.h"
@@ -54,7 +54,8 @@ double optionNumber(const json &value) {
 }
 
 std::string optionUpper(std::string text) {
-    for (char &c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char &c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
 
@@ -89,7 +90,9 @@ json optionUnderlyingQuote(const std::string &symbol, std::int64_t now) {
     const market::Security *sec = Universe::shared().find(symbol);
     if (!sec) return nullptr;
     const json brief = Universe::shared().brief(*sec, now);
-    return {{"symbol", symbol}, {"latestPrice", brief.value("latestPrice", json())}, {"preClose", brief.value("preClose", json())}};
+    return {{"symbol", symbol},
+            {"latestPrice", brief.value("latestPrice", json())},
+            {"preClose", brief.value("preClose", json())}};
 }
 
 // An option of a seeded underlying that the market does not list, priced from the underlying.
@@ -107,8 +110,9 @@ json optionPriced(const json &item, bool hk, std::int64_t now) {
     const double years = std::max(0.0, (expiry - static_cast<double>(now)) / (365.0 * 86400000.0));
     const double timeValue = spot * underlying->volatility * std::sqrt(years * 252) * 0.4;
     const double price = std::round((intrinsic + timeValue) * 100) / 100;
-    const std::string name = underlying->symbol + " " + optionExpiryDay(static_cast<std::int64_t>(expiry), hk) +
-                             " " + std::to_string(strike) + " " + right;
+    const std::string name = underlying->symbol + " " +
+                             optionExpiryDay(static_cast<std::int64_t>(expiry), hk) + " " +
+                             std::to_string(strike) + " " + right;
     return {{"symbol", underlying->symbol},
             {"market", underlying->market},
             {"secType", "OPT"},

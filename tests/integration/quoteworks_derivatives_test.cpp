@@ -158,11 +158,11 @@ TEST_F(DerivativeQuoteWorksTest, OptionRecordsUpdateByPolling) {
     const auto quotes = user->quotesCore();
     const auto option = [&](const QString &symbol, const QString &market, const QString &strike) {
         return quotes->securityWithStock(QXStockModel::stockWithKeyValues({{"symbol", symbol},
-                                                                          {"market", market},
-                                                                          {"secType", "OPT"},
-                                                                          {"strike", strike},
-                                                                          {"right", "CALL"},
-                                                                          {"expiry", "20300118"}}));
+                                                                           {"market", market},
+                                                                           {"secType", "OPT"},
+                                                                           {"strike", strike},
+                                                                           {"right", "CALL"},
+                                                                           {"expiry", "20300118"}}));
     };
     const auto us = option("AAPL", "US", "230.0");
     const auto hk = option("00700", "HK", "400.0");
@@ -203,7 +203,8 @@ TEST_F(DerivativeQuoteWorksTest, OptionRecordsUpdateByPolling) {
             for (int i = 0; i < 2; ++i)
                 if (polled[i] && counters[i]->updates <= updates[i]) return false;
             return true;
-        })) << "polled " << polled[0] << polled[1] << ", updates " << counters[0]->updates - updates[0] << " "
+        })) << "polled "
+            << polled[0] << polled[1] << ", updates " << counters[0]->updates - updates[0] << " "
             << counters[1]->updates - updates[1];
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i);

@@ -84,7 +84,8 @@ public:
                 : QXOptionEngine::fetchGlobalOptionDetailsWithOPTItemsHashKey(items, hashKey))
             ->execute(std::move(completion));
     }
-    void fetchMlegOptionDetails(const QVariantList &items, const QString &market, Completion completion) override {
+    void fetchMlegOptionDetails(const QVariantList &items, const QString &market,
+                                Completion completion) override {
         QXOptionEngine::fetchMlegOptionDetailsWithMarket(items, market)->execute(std::move(completion));
     }
 };
@@ -118,7 +119,8 @@ void QXQuoteFetchService::fetchOptionDetails(const QVariantList &, const std::op
     if (completion) completion({}, unsupportedError());
 }
 
-void QXQuoteFetchService::fetchMlegOptionDetails(const QVariantList &, const QString &, Completion completion) {
+void QXQuoteFetchService::fetchMlegOptionDetails(const QVariantList &, const QString &,
+                                                 Completion completion) {
     if (completion) completion({}, unsupportedError());
 }
 
@@ -381,14 +383,15 @@ void QXQuoteDetailWork::fetchGlobalOptionByMarket(const QString &market, const Q
         });
 }
 
-void QXQuoteDetailWork::fetchMlegOptionWithSymbols(const QVariantList &mlegItems, const QString &market, bool) {
+void QXQuoteDetailWork::fetchMlegOptionWithSymbols(const QVariantList &mlegItems, const QString &market,
+                                                   bool) {
     if (mlegItems.isEmpty()) return;
     QXQuotesBatchEnumerater<QVariant> batches(mlegItems);
     batches.setMaxCountEachGroup(kMlegGroupSize);
     while (const auto group = batches.nextGroup()) {
         if (group->isEmpty()) continue;
-        QXQuoteFetchService::shared().fetchMlegOptionDetails(*group, market,
-                                                             applying(this, &QXQuoteDetailWork::applyMlegDetails));
+        QXQuoteFetchService::shared().fetchMlegOptionDetails(
+            *group, market, applying(this, &QXQuoteDetailWork::applyMlegDetails));
     }
 }
 
@@ -423,8 +426,9 @@ void QXQuoteDetailWork::applyMlegDetails(const qx::Value &answer, const std::opt
     const QVariantMap keyValues = answer.toMap();
     const double stamp = keyValues.value(QStringLiteral("serverTime")).toDouble();
     const QVariant data = keyValues.value(QStringLiteral("data"));
-    const QVariantList items =
-        data.typeId() == QMetaType::QVariantMap ? listOf(data.toMap().value(QStringLiteral("items"))) : QVariantList();
+    const QVariantList items = data.typeId() == QMetaType::QVariantMap
+                                   ? listOf(data.toMap().value(QStringLiteral("items")))
+                                   : QVariantList();
     for (const QVariant &entry : items) {
         if (entry.typeId() != QMetaType::QVariantMap) continue;
         const QVariantMap item = entry.toMap();

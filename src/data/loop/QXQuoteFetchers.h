@@ -66,7 +66,8 @@ public:
                                     const std::optional<QString> &hashKey, Completion completion);
     // "/option/complex/detail" ("US") or "/hkoption/complex/detail": {"serverTime", "data":
     // {"items"}} of the combinations' request parameters.
-    virtual void fetchMlegOptionDetails(const QVariantList &items, const QString &market, Completion completion);
+    virtual void fetchMlegOptionDetails(const QVariantList &items, const QString &market,
+                                        Completion completion);
     static qx::Error unsupportedError();
 
     // The quote engine unless a test installed another (nullptr restores it).

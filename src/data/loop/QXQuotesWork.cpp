@@ -349,7 +349,8 @@ void QXQuotesWork::tradingSessionStateDidChange() {
         detailWork()->fetchGlobalOptionWithSymbols(sets->usOptParams(), false);
     if (const auto briefs = symbolsFromBriefRequests(requests, false)) {
         QStringList symbols;
-        for (const QVariant &symbol : briefs->usOptParams()) symbols.append(symbol.toString());
+        for (const QVariant &symbol : briefs->usOptParams())
+            symbols.append(symbol.toString());
         briefWork()->fetchBriefsWithSymbols(symbols, false);
     }
 }

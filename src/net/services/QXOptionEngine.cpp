@@ -60,9 +60,8 @@ const QXInspectorProxy *QXOptionEngine::defaultInspectorProxy() const {
     return &QXStockEngineInspectorProxy::shared();
 }
 
-QXOptionEngine::Ptr QXOptionEngine::fetchGlobalOptionDetailsWithOPTItemsHashKey(const qx::ValueList &items,
-                                                                                const std::optional<QString> &hashKey,
-                                                                                Maker maker) {
+QXOptionEngine::Ptr QXOptionEngine::fetchGlobalOptionDetailsWithOPTItemsHashKey(
+    const qx::ValueList &items, const std::optional<QString> &hashKey, Maker maker) {
     if (!optionItemsUsable(items))
         return qx_services::invalid<QXOptionEngine>(maker, "fetchGlobalOptionDetailsWithOPTItems:hashKey:");
     return optionDetails(maker, QStringLiteral("/option/details"), items, hashKey);
@@ -80,7 +79,8 @@ QXOptionEngine::Ptr QXOptionEngine::fetchGlobalOptionDetailByMarketOptItemsHashK
 QXOptionEngine::Ptr QXOptionEngine::fetchMlegOptionDetailsWithMarket(const qx::ValueList &items,
                                                                      const QString &market, Maker maker) {
     bool usable = !items.isEmpty();
-    for (const qx::Value &item : items) usable = usable && qx_services::isMap(item);
+    for (const qx::Value &item : items)
+        usable = usable && qx_services::isMap(item);
     if (!usable) return qx_services::invalid<QXOptionEngine>(maker, "fetchMlegOptionDetailsWith:market:");
     OptionPtr engine = optionEndpoint(maker, market == u"US" ? QStringLiteral("/option/complex/detail")
                                                              : QStringLiteral("/hkoption/complex/detail"));

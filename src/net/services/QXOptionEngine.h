@@ -35,7 +35,8 @@ public:
                                                            Maker maker = &QXOptionEngine::make);
     // The same for one market: "/option/details" for "US", "/hkoption/details" for "HK"; any
     // other market is a parameter failure.
-    static Ptr fetchGlobalOptionDetailByMarketOptItemsHashKey(const QString &market, const qx::ValueList &items,
+    static Ptr fetchGlobalOptionDetailByMarketOptItemsHashKey(const QString &market,
+                                                              const qx::ValueList &items,
                                                               const std::optional<QString> &hashKey,
                                                               Maker maker = &QXOptionEngine::make);
     // POST "/option/complex/detail" ("US") or "/hkoption/complex/detail" (every other market)

@@ -1,11 +1,11 @@
 // The quote work on fakes: a scripted quote service, fake push clients and a manual clock.
 #include "core/models/QXHKStockModel.h"
 #include "core/models/QXMLegOptionModel.h"
-#include "core/models/QXUSOptionModel.h"
-#include "core/trading/QXTradingSessionMonitor.h"
 #include "core/models/QXQuoteRecords.h"
+#include "core/models/QXUSOptionModel.h"
 #include "core/security/QXSecurityRecords.h"
 #include "core/trading/QXFuturesContractModel.h"
+#include "core/trading/QXTradingSessionMonitor.h"
 #include "core/utilities/JSONObjectMappable.h"
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXQuotesWork.h"
@@ -211,7 +211,8 @@ public:
         completion(QVariantMap{{"h", QStringLiteral("k%1").arg(optionCalls.size())}, {"items", answered}},
                    std::nullopt);
     }
-    void fetchMlegOptionDetails(const QVariantList &items, const QString &market, Completion completion) override {
+    void fetchMlegOptionDetails(const QVariantList &items, const QString &market,
+                                Completion completion) override {
         mlegCalls.append({market, std::nullopt, items});
         if (fail) return completion({}, qx::Error());
         QVariantList answered{QVariantMap{{"name", "no request id"}, {"latestPrice", price}}};
@@ -800,11 +801,11 @@ TEST_F(QuotesWorkTest, OptionsAndCombinationsTakeTheOptionServiceWithTheLatestHa
     const auto option = [&](const QString &symbol, const QString &market, const QString &strike,
                             const QString &expiry) {
         return quotes->securityWithStock(QXStockModel::stockWithKeyValues({{"symbol", symbol},
-                                                                          {"market", market},
-                                                                          {"secType", "OPT"},
-                                                                          {"strike", strike},
-                                                                          {"right", "CALL"},
-                                                                          {"expiry", expiry}}));
+                                                                           {"market", market},
+                                                                           {"secType", "OPT"},
+                                                                           {"strike", strike},
+                                                                           {"right", "CALL"},
+                                                                           {"expiry", expiry}}));
     };
     const auto us = option("AAPL", "US", "200.0", "20260116");
     const auto hk = option("00700", "HK", "400.0", "20260129");
@@ -814,8 +815,8 @@ TEST_F(QuotesWorkTest, OptionsAndCombinationsTakeTheOptionServiceWithTheLatestHa
     combo->updateName("kept name");
     const QString usIdentifier = us->identifier();
 
-    const auto view = std::make_shared<QXQuoteDetailRequest>(QList<std::shared_ptr<QXSecurity>>{us, hk, combo},
-                                                             QXQuoteDetailBehaviorFull);
+    const auto view = std::make_shared<QXQuoteDetailRequest>(
+        QList<std::shared_ptr<QXSecurity>>{us, hk, combo}, QXQuoteDetailBehaviorFull);
     quotes->get(view);
     settle();
 
@@ -824,7 +825,8 @@ TEST_F(QuotesWorkTest, OptionsAndCombinationsTakeTheOptionServiceWithTheLatestHa
     ASSERT_EQ(service->optionCalls.size(), 2);
     EXPECT_FALSE(service->optionCalls[0].market);
     EXPECT_EQ(service->optionCalls[1].market, "HK");
-    for (const auto &call : service->optionCalls) EXPECT_FALSE(call.hashKey);
+    for (const auto &call : service->optionCalls)
+        EXPECT_FALSE(call.hashKey);
     EXPECT_EQ(service->optionCalls[0].items.first().toMap().value("right"), "call");
     EXPECT_FALSE(service->symbolsOf("detail").contains("AAPL"));
     ASSERT_EQ(service->mlegCalls.size(), 1);
@@ -876,8 +878,10 @@ TEST_F(QuotesWorkTest, OptionFetchesAreCutIntoGroupsAndEmptyListsSendNothing) {
     const auto detail = work()->detailWork();
     QVariantList options, combos;
     for (int i = 0; i < 501; ++i)
-        options.append(QVariantMap{{"symbol", "AAPL"}, {"right", "call"}, {"expiry", 1}, {"strike", QString::number(i)}});
-    for (int i = 0; i < 25; ++i) combos.append(QVariantMap{{"reqId", QString::number(i)}});
+        options.append(QVariantMap{
+            {"symbol", "AAPL"}, {"right", "call"}, {"expiry", 1}, {"strike", QString::number(i)}});
+    for (int i = 0; i < 25; ++i)
+        combos.append(QVariantMap{{"reqId", QString::number(i)}});
     detail->fetchGlobalOptionWithSymbols({}, false);
     detail->fetchGlobalOptionByMarket("HK", {}, false);
     detail->fetchMlegOptionWithSymbols({}, "US", false);
@@ -888,10 +892,12 @@ TEST_F(QuotesWorkTest, OptionFetchesAreCutIntoGroupsAndEmptyListsSendNothing) {
     detail->fetchGlobalOptionByMarket("US", options, false);
     detail->fetchMlegOptionWithSymbols(combos, "HK", false);
     QList<qsizetype> sizes;
-    for (const auto &call : service->optionCalls) sizes.append(call.items.size());
+    for (const auto &call : service->optionCalls)
+        sizes.append(call.items.size());
     EXPECT_EQ(sizes, QList<qsizetype>({500, 1, 501}));
     sizes.clear();
-    for (const auto &call : service->mlegCalls) sizes.append(call.items.size());
+    for (const auto &call : service->mlegCalls)
+        sizes.append(call.items.size());
     EXPECT_EQ(sizes, QList<qsizetype>({10, 10, 5}));
 }
 
@@ -903,11 +909,11 @@ TEST_F(QuotesWorkTest, TradingSessionChangesRefreshTheUSOptionsOfEveryRequestAtO
     const auto quotes = user->quotesCore();
     const auto option = [&](const QString &symbol, const QString &market) {
         return quotes->securityWithStock(QXStockModel::stockWithKeyValues({{"symbol", symbol},
-                                                                          {"market", market},
-                                                                          {"secType", "OPT"},
-                                                                          {"strike", "10.0"},
-                                                                          {"right", "PUT"},
-                                                                          {"expiry", "20300118"}}));
+                                                                           {"market", market},
+                                                                           {"secType", "OPT"},
+                                                                           {"strike", "10.0"},
+                                                                           {"right", "PUT"},
+                                                                           {"expiry", "20300118"}}));
     };
     const auto us = option("AAPL", "US");
     const auto hk = option("00700", "HK");
