@@ -22,6 +22,7 @@
 #include "net/push/QXPushMessageValues.h"
 #include "quote.pb.h"
 #include "net/services/QXServiceProviders.h"
+#include "net/services/QXCustomerServiceProviders.h"
 
 namespace {
 
@@ -104,6 +105,19 @@ void installDataHooks() {
     QXServiceProviders::currentAccountID().set([] {
         const auto account = QXAccountUserInfo::current();
         return account ? account->accountID() : QString();
+    });
+    QXCustomerServiceProviders::currentTradeAccount().set([] {
+        QXServiceTradeAccount account;
+        if (const auto info = QXAccountUserInfo::current()) {
+            account.accountType = info->userCurrentTradeAccount();
+            account.accountId = info->accountID();
+            account.customerId = info->userCurrentTradeAccountCustomId();
+        }
+        return account;
+    });
+    QXCustomerServiceProviders::isInstitutionLogin().set([] {
+        const auto info = QXAccountUserInfo::current();
+        return info && info->isInstitutionLogin();
     });
     QXServiceProviders::marketBond().set([] {
         const std::optional<QVariantMap> items = QXI18nItemsHook()();

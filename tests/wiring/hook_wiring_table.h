@@ -26,6 +26,7 @@
 #include "data/loop/QXSecurityQuotePushApplier.h"
 #include "net/http/QXHTTPProviders.h"
 #include "net/services/QXServiceProviders.h"
+#include "net/services/QXCustomerServiceProviders.h"
 
 #include <functional>
 #include <vector>
@@ -73,6 +74,10 @@ inline std::vector<InstalledHook> installedHooks() {
         {"QXServiceProviders::currentAccountID",
          [] { return QXServiceProviders::currentAccountID().isSet(); }},
         {"QXServiceProviders::marketBond", [] { return QXServiceProviders::marketBond().isSet(); }},
+        {"QXCustomerServiceProviders::currentTradeAccount",
+         [] { return QXCustomerServiceProviders::currentTradeAccount().isSet(); }},
+        {"QXCustomerServiceProviders::isInstitutionLogin",
+         [] { return QXCustomerServiceProviders::isInstitutionLogin().isSet(); }},
         {"QXMarketPanelStateHook", [] { return QXMarketPanelStateHook().isSet(); }},
         {"QXTradingSessionMonitor::panelStatusOfSecurity",
          [] { return QXTradingSessionMonitor::panelStatusOfSecurity().isSet(); }},
