@@ -398,12 +398,7 @@ void installConfigAndSupport(Context &ctx) {
         sendJson(res, {{"is_succ", true},
                        {"data", {{"region", "HK"}, {"license", "SFC"}, {"items", {{"i18n_pc_calendar_ipo", false}}}}}});
     }));
-    handleEverywhere(ctx, "GET", "/app/log/check", config([](Req req, Res res) {
-        sendJson(res, {{"is_succ", true}, {"data", {{"uuid", mobileParam(req, "uuid")}, {"needUpload", false}}}});
-    }));
-    handleEverywhere(ctx, "GET", "/app/log/handle", config([](Req req, Res res) {
-        sendJson(res, {{"is_succ", true}, {"data", {{"uuid", mobileParam(req, "uuid")}, {"handled", true}}}});
-    }));
+    // "/app/log/check" and "/app/log/handle" belong to the log collection (services/diagnostics.cpp).
 
     const auto support = [](auto fn) {
         return [fn](Req req, Res res) {
