@@ -116,7 +116,12 @@ void Exchange::reset(std::uint64_t seed) {
     margin.positions["TSLA"] = {"TSLA", 50, 210, 0};
     margin.positions["00005"] = {"00005", 800, 55, 0};
     Account hk{"1000003", "CASH", "HKD", 1, {{"HKD", 1000000}}, {}};
-    for (Account *a : {&cash, &margin, &hk}) m_accounts[a->id] = *a;
+    // A broker-linked account and a paper account; their own services (services/broker_routed.cpp,
+    // services/paper.cpp) trade them.
+    Account linked{"2000001", "MARGIN", "USD", 2, {{"USD", 80000}, {"HKD", 200000}}, {}};
+    linked.positions["MSFT"] = {"MSFT", 20, 300, 0};
+    Account paper{"4000001", "CASH", "USD", 1, {{"USD", 1000000}}, {}};
+    for (Account *a : {&cash, &margin, &hk, &linked, &paper}) m_accounts[a->id] = *a;
 }
 
 int Exchange::subscribe(Listener listener) {

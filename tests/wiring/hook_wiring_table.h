@@ -27,6 +27,8 @@
 #include "net/http/QXHTTPProviders.h"
 #include "net/services/QXServiceProviders.h"
 #include "net/services/QXCustomerServiceProviders.h"
+#include "net/services/QXTesseractEngine.h"
+#include "net/services/QXVirtualTradeEngine.h"
 
 #include <functional>
 #include <vector>
@@ -143,6 +145,10 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXServiceProviders::displayAssetCurrency",
          "the account core answers on the main thread only and makes its works on read; engines ask from any "
          "thread"},
+        {"QXVirtualTradeEngine::currentTradeVirtualAccountCode",
+         "the sign-in record carries no virtual account code yet"},
+        {"QXTesseractEngine::actualModelFromAccountType",
+         "the sign-in record carries no account models with their origin account types yet"},
         {"QXTradingHooks::fetchPlaceOrderID", "the broker-linked trade service is not built"},
         {"QXTradingHooks::fetchOrderDetail",
          "only the omnibus trade engine exists; the broker-linked and paper services are not built"},

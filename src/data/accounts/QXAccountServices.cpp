@@ -2,10 +2,9 @@
 
 #include "core/models/QXBaseModel.h"
 #include "core/persistence/QXPreference.h"
-#include "net/http/QXAPIManager.h"
-#include "net/http/QXRequestHeader.h"
 #include "net/push/MQTTManager.h"
 #include "net/services/QXOminibusTradeEngine.h"
+#include "net/services/QXTesseractEngine.h"
 #include "platform/dispatch.h"
 
 #include <mutex>
@@ -15,27 +14,11 @@ namespace {
 std::mutex g_servicesMutex;
 std::shared_ptr<QXAccountServices> g_services;
 
-// The account gateway's two calls of the account switch.
-class QXAccountGatewayEngine : public QXBaseRequestEngine {
-public:
-    QString className() const override { return QStringLiteral("QXTesseractEngine"); }
-    QString businessName() const override { return QStringLiteral("tesseract"); }
-    QString baseURLString() const override { return QXAPIManager::shared().tesseractBase(); }
-    bool shouldDependenOnAccessToken() const override { return true; }
-    std::optional<QXHTTPHeaderMap> defaultHeader() const override {
-        return QXRequestHeader::authorizationHeader();
-    }
-};
-
 void run(const std::shared_ptr<QXBaseRequestEngine> &engine, QXAccountServices::Completion completion) {
     engine->execute(
         [completion = std::move(completion)](const qx::Value &answer, const std::optional<qx::Error> &error) {
             if (completion) completion(answer, error);
         });
-}
-
-qx::Error invalidArguments(const char *what) {
-    return qx::Error{QStringLiteral("QXAccountServices"), -999, QString::fromLatin1(what), {}};
 }
 
 } // namespace
@@ -85,25 +68,12 @@ void QXAccountEngineServices::fetchContractInfoWithSecurities(
 void QXAccountEngineServices::switchTradeAccount(const QString &accountType, const QString &accountId,
                                                  const std::optional<qint64> &customerId,
                                                  Completion completion) {
-    if (accountType.trimmed().isEmpty()) {
-        if (completion) completion({}, invalidArguments("switchTradeAccountWithType:accountID:customerID:"));
-        return;
-    }
-    auto engine = std::make_shared<QXAccountGatewayEngine>();
-    engine->setHTTPMethod(QXRequestHTTPMethodPOST);
-    engine->setPath(QStringLiteral("/api/v2/account/switch"));
-    qx::ValueMap query{{QStringLiteral("account_type"), accountType}};
-    if (!accountId.isEmpty()) query.insert(QStringLiteral("account_id"), accountId);
-    if (customerId) query.insert(QStringLiteral("customer_id"), *customerId);
-    engine->appendQuery(query);
-    send(engine, QStringLiteral("switch"), std::move(completion));
+    send(QXTesseractEngine::switchTradeAccountWithType(accountType, accountId, customerId), QStringLiteral("switch"),
+         std::move(completion));
 }
 
 void QXAccountEngineServices::fetchUserAccountStatusInfo(Completion completion) {
-    auto engine = std::make_shared<QXAccountGatewayEngine>();
-    engine->setHTTPMethod(QXRequestHTTPMethodGET);
-    engine->setPath(QStringLiteral("/api/v4/account/status"));
-    send(engine, QStringLiteral("status"), std::move(completion));
+    send(QXTesseractEngine::fetchUserAccountStatusInfo(), QStringLiteral("status"), std::move(completion));
 }
 
 QXHook<double()> &QXAccountHooks::serverTime() {

@@ -4,7 +4,8 @@
 //
 // The default implementation sends them through the omnibus trade engine (paper-trading
 // accounts through the same service) and, for the switch and the status, through the account
-// gateway ("tesseract": POST "/api/v2/account/switch", GET "/api/v4/account/status").
+// gateway's engine (QXTesseractEngine: POST "/api/v2/account/switch", GET "/api/v4/account/status");
+// a switch without an account type fails at once with -999 and sends nothing.
 #pragma once
 
 #include "core/utilities/QXHook.h"

@@ -10,6 +10,10 @@
 
 namespace QXAPIs::Stock {
 
+inline QString watchlist() { return QStringLiteral("/watchlist/get"); }
+inline QString etfDepth() { return QStringLiteral("/etf/depth"); }
+inline QString relatedETF() { return QStringLiteral("/api/global/related-etf"); }
+inline QString candleStickGlobal() { return QStringLiteral("/stock_info/candle_stick/global"); }
 inline QString auStockBrief() { return QStringLiteral("/austock/stock_info/brief"); }
 inline QString auStockProfile() { return QStringLiteral("/austock/stock_info/profile"); }
 inline QString auStockFundamental() { return QStringLiteral("/austock/stock_info/fundamental"); }
@@ -20,6 +24,7 @@ inline QString hourTradingDetail() { return QStringLiteral("/stock_info/time_tre
 // "/api/bond" for bonds and bond yields whatever the market; else the market's prefix
 // ("/hkstock", "/astock", ...), empty for the US and every market without one.
 QString prefix(QXMarketType market, QXSecType secType);
+inline QString marketPrefix(QXSecType secType, QXMarketType market) { return prefix(market, secType); }
 // "/candle_stick" for bonds, bond yields and forex; "/stock_info/candle_stick" otherwise.
 QString candleStickPath(QXSecType secType);
 // "/time_trend" for bonds, bond yields and forex; "/stock_info/time_trend" otherwise.

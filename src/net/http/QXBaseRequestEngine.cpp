@@ -293,7 +293,7 @@ void QXBaseRequestEngine::domainSwitchFor(const QXURLResponsePtr &response, cons
 // ---- texts --------------------------------------------------------------------------------
 
 QString QXBaseRequestEngine::getSignatureQuery() const {
-    qx::ValueMap all = QXRequestParam::publicParamsAppend(m_query.value_or(qx::ValueMap()));
+    qx::ValueMap all = QXRequestParam::publicParamsAppend(query().value_or(qx::ValueMap()));
     if (isHTTPMethodsEncodingParametersInURI() && m_params) {
         for (auto it = m_params->constBegin(); it != m_params->constEnd(); ++it)
             all.insert(it.key(), it.value());
@@ -314,7 +314,7 @@ QString QXBaseRequestEngine::description() const {
             masked.insert(it.key(), qx_http_engine::isSecretHeader(it.key()) ? QStringLiteral("<redacted>") : it.value());
         text += QStringLiteral("header:%1\n").arg(qx_http_engine::mapText(masked));
     }
-    if (m_query) text += QStringLiteral("query:%1\n").arg(qx_http_engine::mapText(*m_query));
+    if (const std::optional<qx::ValueMap> items = query()) text += QStringLiteral("query:%1\n").arg(qx_http_engine::mapText(*items));
     text += QStringLiteral("HTTPMethod:%1\n").arg(HTTPMethodString());
     return text;
 }

@@ -164,7 +164,8 @@ public:
     // The header set on this engine, else the class's default header.
     std::optional<QXHTTPHeaderMap> header() const;
     void setHeader(std::optional<QXHTTPHeaderMap> header) { m_header = std::move(header); }
-    const std::optional<qx::ValueMap> &query() const { return m_query; }
+    // The query items of the URL; an engine may add items of its own when the request is built.
+    virtual std::optional<qx::ValueMap> query() const { return m_query; }
     void setQuery(std::optional<qx::ValueMap> query) { m_query = std::move(query); }
     QXRequestDataType dataType() const { return m_dataType; }
     void setDataType(QXRequestDataType dataType) { m_dataType = dataType; }
