@@ -122,6 +122,15 @@ void Exchange::reset(std::uint64_t seed) {
     linked.positions["MSFT"] = {"MSFT", 20, 300, 0};
     Account paper{"4000001", "CASH", "USD", 1, {{"USD", 1000000}}, {}};
     for (Account *a : {&cash, &margin, &hk, &linked, &paper}) m_accounts[a->id] = *a;
+    // An institution (services/institution.cpp): its master account, holding an option to
+    // exercise, and the member accounts 3000001…3000119 its users act on.
+    Account master{"3000000", "MARGIN", "USD", 2, {{"USD", 500000}}, {}};
+    master.positions["AAPL  260116C00200000"] = {"AAPL  260116C00200000", 5, 6, 0};
+    m_accounts[master.id] = master;
+    for (int i = 1; i < 120; ++i) {
+        const std::string id = std::to_string(3000000 + i);
+        m_accounts[id] = Account{id, "CASH", "USD", 1, {{"USD", 100000}}, {}};
+    }
 }
 
 int Exchange::subscribe(Listener listener) {

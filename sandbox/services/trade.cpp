@@ -539,14 +539,7 @@ void installTrade(Context &ctx) {
               else
                   tradeOk(res, {{"groupId", "G1"}, {"items", all}});
           }));
-    s.Get(kTrade + "/allocation-orders/orders", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
-              if (req.get_param_value("group_id") != "G1") return tradeRefused(res, {market::kUnknownAccount, "unknown group"});
-              tradeOk(res, json::array());
-          }));
-    s.Get(kTrade + R"(/allocation-orders/detail(/batch)?)", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
-              if (req.matches[1].matched) return tradeOk(res, json::array());
-              tradeRefused(res, {market::kOrderNotFound, "no allocation order " + req.get_param_value("super_order_id")});
-          }));
+    // Allocation orders, summaries, contra, exercise and analytics: services/institution.cpp.
     s.Get(kTrade + R"(/portfolio/credit/contra(/tr/summary)?)", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
               if (!accountKnown(req, res)) return;
               tradeOk(res, {{"accountId", req.get_param_value("account_id")}, {"contraAmount", 0}, {"items", json::array()}});

@@ -5,10 +5,12 @@
 #include "core/utilities/QXCodePredicates.h"
 #include "net/http/QXAPIManager.h"
 #include "net/http/QXDomains.h"
+#include "net/http/QXHTTPSessionsManager.h"
 #include "net/http/QXInspectorProxy.h"
 #include "net/http/QXRequestHeader.h"
 #include "net/services/QXServiceEngineKit.h"
 #include "net/services/QXServiceProviders.h"
+#include "platform/json.h"
 
 #include <QRegularExpression>
 
@@ -771,6 +773,299 @@ QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchIPODetailWith(const QStri
     TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/ipos/ipo"));
     engine->appendParams({{QStringLiteral("symbol"), symbol}});
     return engine;
+}
+
+// ---- institution accounts and allocation orders --------------------------------------------
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchAccountsScopesWithUserId(const QString &userId,
+                                                                               const QString &permission, qint64 start,
+                                                                               qint64 limit, TradeMaker maker) {
+    if (limit <= 0) return invalidTrade(maker, "fetchAccountsScopesWithUserId:permission:start:limit:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/accounts/scopes/user-permission"));
+    qx::ValueMap params;
+    put(params, QStringLiteral("user_id"), userId);
+    params.insert(QStringLiteral("permission"), permission.isEmpty() ? QStringLiteral("trade:view") : permission);
+    params.insert(QStringLiteral("start"), start);
+    params.insert(QStringLiteral("limit"), limit);
+    engine->appendParams(params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
+    return engine;
+}
+
+namespace {
+
+constexpr qint64 kInstitutionPageSize = 50;
+
+qx::ValueList institutionItems(const qx::Value &page) {
+    const qx::Value items = qx_services::at(page, {"items"});
+    return qx_services::isList(items) ? items.toList() : qx::ValueList();
+}
+
+// Pages `page`..`pageCount` one after another, each appended to `collected`; then the whole list.
+qx::Signal<qx::Value> institutionPagesFrom(const QString &userId, const QString &permission, qint64 page,
+                                           qint64 pageCount, const qx::ValueList &collected) {
+    if (page > pageCount) return qx::Signal<qx::Value>::just(qx::Value(collected));
+    const auto engine = QXOminibusTradeEngine::fetchAccountsScopesWithUserId(
+        userId, permission, kInstitutionPageSize * (page - 1), kInstitutionPageSize);
+    return engine->signal().flatMap([=](const qx::Value &answer) {
+        qx::ValueList all = collected;
+        all.append(institutionItems(answer));
+        return institutionPagesFrom(userId, permission, page + 1, pageCount, all);
+    });
+}
+
+} // namespace
+
+qx::Signal<qx::Value> QXOminibusTradeEngine::fetchAllInstitutionAccountsWithUserId(const QString &userId,
+                                                                                 const QString &permission) {
+    const auto first = fetchAccountsScopesWithUserId(userId, permission, 0, kInstitutionPageSize);
+    return first->signal().flatMap([=](const qx::Value &answer) {
+        const qint64 pageCount = qx_services::at(answer, {"pageCount"}).toLongLong();
+        if (pageCount < 2) return qx::Signal<qx::Value>::just(qx::Value(institutionItems(answer)));
+        return institutionPagesFrom(userId, permission, 2, pageCount, institutionItems(answer));
+    });
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::getOrderAllocDetailWithParams(const qx::ValueMap &params,
+                                                                                TradeMaker maker) {
+    if (params.isEmpty()) return invalidTrade(maker, "getOrderAllocDetailWithParams:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/allocation-orders/preview"));
+    qx::ValueMap sent = params;
+    if (const auto institution = QXServiceProviders::institution()())
+        put(sent, QStringLiteral("group_id"), institution->accountId);
+    sent.insert(QStringLiteral("order_req_type"), QStringLiteral("PLACE"));
+    engine->appendParams(sent);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::listOrNull(answer); });
+    return engine;
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::preTradePreviewWithParams(const qx::ValueMap &params, TradeMaker maker) {
+    if (params.isEmpty()) return invalidTrade(maker, "preTradePreviewWithParams:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/allocation-orders/pretrade-preview"));
+    engine->appendParams(params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::listOrNull(answer); });
+    return engine;
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::placeAllocationOrdersWithParams(const qx::ValueMap &params,
+                                                                                  TradeMaker maker) {
+    if (params.isEmpty()) return invalidTrade(maker, "placeAllocationOrdersWithParams:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/allocation-orders/place"));
+    engine->appendParams(params);
+    return engine;
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::modifyAllocationOrdersWithParams(const qx::ValueMap &params,
+                                                                                   TradeMaker maker) {
+    // Without an id the path would be "/allocation-orders//modify": refuse instead.
+    const QString id = QXURLEncoding::parameterText(params.value(QStringLiteral("id")));
+    if (params.isEmpty() || !qx_services::usable(id)) return invalidTrade(maker, "modifyAllocationOrdersWithParams:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST,
+                                    QStringLiteral("/allocation-orders/%1/modify").arg(qx_services::segment(id)));
+    engine->appendParams(params);
+    return engine;
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::cancelAllocationOrdersWithId(const QString &superOrderId,
+                                                                               TradeMaker maker) {
+    if (!qx_services::usable(superOrderId)) return invalidTrade(maker, "cancelAllocationOrdersWithId:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/allocation-orders/cancel"));
+    engine->appendQuery({{QStringLiteral("super_order_id"), superOrderId}});
+    return engine;
+}
+
+// ---- trade summaries and exports -----------------------------------------------------------
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchTradeSummariesWithParams(const qx::ValueList &contracts,
+                                                                                const QString &ID, bool isGroup,
+                                                                                TradeMaker maker) {
+    if (contracts.isEmpty() || ID.isEmpty()) return invalidTrade(maker, "fetchTradeSummariesWithParams:ID:isGroup:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST,
+                                    isGroup ? QStringLiteral("/allocation-trades/%1/today-summary").arg(qx_services::segment(ID))
+                                            : QStringLiteral("/trades/today-summary"));
+    engine->appendParams({{QStringLiteral("contracts"), contracts}});
+    if (!isGroup) engine->appendQuery({{QStringLiteral("account_id"), ID}});
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::listOrNull(qx_services::at(answer, {"todaySummaryData"}));
+    });
+    return engine;
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::quertyTradeSummaryWithParams(const qx::ValueMap &params,
+                                                                               const QString &accountID, TradeMaker maker) {
+    if (params.isEmpty()) return invalidTrade(maker, "quertyTradeSummaryWithParams:accountID:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/trades/summary/query"));
+    qx::ValueMap query;
+    put(query, QStringLiteral("account_id"), accountID);
+    merge(query, params);
+    engine->appendQuery(query);
+    return engine;
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::analyticsTradesFeeDeatilsWithParams(const qx::ValueMap &params,
+                                                                                      const QString &accountID,
+                                                                                      TradeMaker maker) {
+    if (params.isEmpty()) return invalidTrade(maker, "analyticsTradesFeeDeatilsWithParams:accountID:");
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/analytics/trades/fee_details"));
+    qx::ValueMap sent;
+    put(sent, QStringLiteral("account_id"), accountID);
+    merge(sent, params);
+    engine->appendParams(sent);
+    return engine;
+}
+
+namespace {
+
+// The ready request of an export: URL = base + path + "?" + the signature query (names and
+// values encoded, so no value can add or cut parameters), the class's headers, 60 s time-out.
+std::optional<QXURLRequest> exportRequest(const TradePtr &engine, const QByteArray &body) {
+    const std::optional<QUrl> located = QXHTTPSessionManager::requestURLOfEngine(*engine, engine->baseURLString());
+    if (!located) return std::nullopt;
+    QByteArray encoded = located->toEncoded(QUrl::RemoveQuery | QUrl::RemoveFragment);
+    const QString query = engine->getSignatureQuery();
+    if (!query.isEmpty()) encoded += '?' + query.toLatin1();
+    const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+    if (!url.isValid()) return std::nullopt;
+    QXURLRequest request(url, engine->HTTPMethodString().toLatin1());
+    request.setTimeoutInterval(60000);
+    if (const std::optional<QXHTTPHeaderMap> fields = engine->header())
+        for (auto it = fields->constBegin(); it != fields->constEnd(); ++it)
+            request.setValueForHTTPHeaderField(it.value().toUtf8(), it.key().toUtf8());
+    request.setHTTPBody(body);
+    return request;
+}
+
+} // namespace
+
+std::optional<QXURLRequest> QXOminibusTradeEngine::requestForExportTradeSummaryWithParams(const qx::ValueMap &params,
+                                                                                         const QString &accountID,
+                                                                                         TradeMaker maker) {
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/trades/summary/export"));
+    qx::ValueMap query;
+    put(query, QStringLiteral("account_id"), accountID);
+    engine->appendQuery(query);
+    return exportRequest(engine, qx::toJson(qx::Value(params), qx::JsonFormat::Pretty));
+}
+
+std::optional<QXURLRequest> QXOminibusTradeEngine::requestForAnalyticsTradesFeeDeatilsExportWithParams(
+    const qx::ValueMap &params, const QString &accountID, TradeMaker maker) {
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/analytics/trades/fee_details/export"));
+    qx::ValueMap sent;
+    put(sent, QStringLiteral("account_id"), accountID);
+    merge(sent, params);
+    engine->appendParams(sent);
+    return exportRequest(engine, qx::toJson(qx::Value(qx::ValueMap()), qx::JsonFormat::Pretty));
+}
+
+// ---- contra trading ------------------------------------------------------------------------
+
+namespace {
+
+TradePtr contraQuery(TradeMaker maker, const QString &path, const qx::ValueMap &params) {
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, path);
+    engine->appendParams(params);
+    return engine;
+}
+
+} // namespace
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOutstandContractWithParam(const qx::ValueMap &params,
+                                                                                 TradeMaker maker) {
+    TradePtr engine = contraQuery(maker, QStringLiteral("/analytics/contra/outstanding"), params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::listOrNull(answer); });
+    return engine;
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchSettledContractWithParam(const qx::ValueMap &params,
+                                                                                TradeMaker maker) {
+    TradePtr engine = contraQuery(maker, QStringLiteral("/analytics/contra/settled"), params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
+    return engine;
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchCdpOrdersListWithParam(const qx::ValueMap &params,
+                                                                              TradeMaker maker) {
+    TradePtr engine = contraQuery(maker, QStringLiteral("orders/cdp"), params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::listOrNull(answer); });
+    return engine;
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchContractDetailWithParam(const qx::ValueMap &params,
+                                                                               TradeMaker maker) {
+    TradePtr engine = contraQuery(maker, QStringLiteral("/analytics/contra/records"), params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
+    return engine;
+}
+
+// ---- option exercise -----------------------------------------------------------------------
+
+namespace {
+
+// A list of the exercise service: the dictionary in the query, the answer's "items".
+TradePtr exerciseList(TradeMaker maker, const char *selector, const QString &path, const qx::ValueMap &params) {
+    if (params.isEmpty()) return invalidTrade(maker, selector);
+    TradePtr engine = tradeEndpoint(maker, QXRequestHTTPMethodGET, path);
+    engine->appendQuery(params);
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx_services::listOrNull(qx_services::at(answer, {"items"}));
+    });
+    return engine;
+}
+
+// A request of the exercise service: the dictionary as params, the current account in the query.
+TradePtr exerciseCall(TradeMaker maker, const char *selector, QXRequestHTTPMethod method, const QString &path,
+                      const qx::ValueMap &params) {
+    if (params.isEmpty()) return invalidTrade(maker, selector);
+    TradePtr engine = tradeEndpoint(maker, method, path);
+    engine->appendParams(params);
+    qx::ValueMap query;
+    put(query, QStringLiteral("account_id"), currentAccount());
+    engine->appendQuery(query);
+    return engine;
+}
+
+} // namespace
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOptionExercisePositionListWithParams(const qx::ValueMap &params,
+                                                                                            TradeMaker maker) {
+    return exerciseList(maker, "fetchOptionExercisePositionListWithParams:",
+                        QStringLiteral("/user/clearing/options/advance/position"), params);
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOptionExerciseOrderListWithParams(const qx::ValueMap &params,
+                                                                                         TradeMaker maker) {
+    return exerciseList(maker, "fetchOptionExerciseOrderListWithParams:",
+                        QStringLiteral("user/clearing/options/advance/page"), params);
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::cancelOptionExerciseOrderWithParams(const qx::ValueMap &params,
+                                                                                      TradeMaker maker) {
+    return exerciseCall(maker, "cancelOptionExerciseOrderWithParams:", QXRequestHTTPMethodPOST,
+                        QStringLiteral("user/clearing/options/advance/cancel"), params);
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::addOptionExerciseOrderWithParams(const qx::ValueMap &params,
+                                                                                   TradeMaker maker) {
+    return exerciseCall(maker, "addOptionExerciseOrderWithParams:", QXRequestHTTPMethodPOST,
+                        QStringLiteral("user/clearing/options/advance/add"), params);
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchStckChangesOptionExerciseOrderWithParams(const qx::ValueMap &params,
+                                                                                                TradeMaker maker) {
+    return exerciseCall(maker, "fetchStckChangesOptionExerciseOrderWithParams:", QXRequestHTTPMethodPOST,
+                        QStringLiteral("user/clearing/options/advance/stkChanges"), params);
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOptionExerciseRatesWithParams(const qx::ValueMap &params,
+                                                                                     TradeMaker maker) {
+    return exerciseCall(maker, "fetchOptionExerciseRatesWithParams:", QXRequestHTTPMethodGET,
+                        QStringLiteral("user/clearing/options/advance/rates"), params);
+}
+
+QXOminibusTradeEngine::Ptr QXOminibusTradeEngine::fetchOptionExerciseMaxLossWithParams(const qx::ValueMap &params,
+                                                                                       TradeMaker maker) {
+    return exerciseCall(maker, "fetchOptionExerciseMaxLossWithParams:", QXRequestHTTPMethodGET,
+                        QStringLiteral("user/clearing/options/advance/maxLoss"), params);
 }
 
 // ---- paths ---------------------------------------------------------------------------------

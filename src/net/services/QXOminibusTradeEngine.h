@@ -10,10 +10,14 @@
 // caller maps it.
 //
 // Order dictionaries of the placement family travel in the URL query with an empty form body;
-// a modification without an order "id" is refused (a path "/orders//modify" is never sent).
+// a modification without an order "id" is refused (a path "/orders//modify" is never sent), and
+// so is an allocation order's. Institution accounts, allocation orders, trade summaries and
+// their exports, contra trading and option exercise are here too; the analytics requests are in
+// QXOminibusTradeEngineAnalytics.h.
 #pragma once
 
 #include "net/http/QXBaseRequestEngine.h"
+#include "net/http/QXURLRequest.h"
 
 #include <QStringList>
 
@@ -119,6 +123,55 @@ public:
     static Ptr fetchTradingPointsWithRequests(const qx::ValueList &requests, const QString &accountID,
                                               Maker maker = &QXOminibusTradeEngine::make);
     static Ptr fetchIPODetailWith(const QString &symbol, Maker maker = &QXOminibusTradeEngine::make);
+
+    // ---- institution accounts and allocation orders ------------------------------------
+    // A page of the accounts the user may act on; permission defaults to "trade:view".
+    static Ptr fetchAccountsScopesWithUserId(const QString &userId, const QString &permission, qint64 start,
+                                             qint64 limit, Maker maker = &QXOminibusTradeEngine::make);
+    // Every page (50 a page, one after another) as one list of account dictionaries; an error
+    // of any page ends the signal with it. The pages are asked of this engine whatever the caller.
+    static qx::Signal<qx::Value> fetchAllInstitutionAccountsWithUserId(const QString &userId, const QString &permission);
+    static qx::Signal<qx::Value> fetchAllInstitutionAccounts() { return fetchAllInstitutionAccountsWithUserId({}, {}); }
+    // The allocation of an order over the institution's group ("group_id" = the institution account).
+    static Ptr getOrderAllocDetailWithParams(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr preTradePreviewWithParams(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr placeAllocationOrdersWithParams(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    // Refused (-999) without an "id": no "/allocation-orders//modify" is ever sent.
+    static Ptr modifyAllocationOrdersWithParams(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr cancelAllocationOrdersWithId(const QString &superOrderId, Maker maker = &QXOminibusTradeEngine::make);
+
+    // ---- trade summaries and exports ---------------------------------------------------
+    // The answer's "todaySummaryData" list (a group's summary when isGroup, by the group id).
+    static Ptr fetchTradeSummariesWithParams(const qx::ValueList &contracts, const QString &ID, bool isGroup,
+                                             Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr quertyTradeSummaryWithParams(const qx::ValueMap &params, const QString &accountID,
+                                            Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr analyticsTradesFeeDeatilsWithParams(const qx::ValueMap &params, const QString &accountID,
+                                                   Maker maker = &QXOminibusTradeEngine::make);
+    // Ready requests the caller sends itself (file downloads): the base URL of the maker's class,
+    // the path, the public parameters and the request's values encoded as a query, the class's
+    // headers, 60 s time-out. Nothing when no URL can be made.
+    static std::optional<QXURLRequest> requestForExportTradeSummaryWithParams(
+        const qx::ValueMap &params, const QString &accountID, Maker maker = &QXOminibusTradeEngine::make);
+    static std::optional<QXURLRequest> requestForAnalyticsTradesFeeDeatilsExportWithParams(
+        const qx::ValueMap &params, const QString &accountID, Maker maker = &QXOminibusTradeEngine::make);
+
+    // ---- contra trading of cash accounts (params forwarded unchanged) ------------------
+    static Ptr fetchOutstandContractWithParam(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr fetchSettledContractWithParam(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr fetchCdpOrdersListWithParam(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr fetchContractDetailWithParam(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+
+    // ---- option exercise ---------------------------------------------------------------
+    // The two lists answer their "items" list.
+    static Ptr fetchOptionExercisePositionListWithParams(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr fetchOptionExerciseOrderListWithParams(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr cancelOptionExerciseOrderWithParams(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr addOptionExerciseOrderWithParams(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr fetchStckChangesOptionExerciseOrderWithParams(const qx::ValueMap &params,
+                                                             Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr fetchOptionExerciseRatesWithParams(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
+    static Ptr fetchOptionExerciseMaxLossWithParams(const qx::ValueMap &params, Maker maker = &QXOminibusTradeEngine::make);
 
     // ---- helpers -----------------------------------------------------------------------
     // {"fee_mode_type": "WITH_FEE" | "WITHOUT_FEE"} by the fee-mode preference, or empty.
