@@ -12,6 +12,7 @@
 #include "core/utilities/QXTools.h"
 #include "data/accounts/QXAccountUserInfo.h"
 #include "data/loop/QXApplication.h"
+#include "data/loop/QXAskBidMainWork.h"
 #include "data/loop/QXModelWorkHooks.h"
 #include "data/loop/QXSecurityQuotePushApplier.h"
 #include "data/loop/QXTimeManager.h"
@@ -73,6 +74,7 @@ void installDataHooks() {
         return user ? user->userInfo()->i18nItems() : std::nullopt;
     });
     installModelWorkHooks();
+    installAskBidWorks();
     // Grey-market pushes reach the records as quote messages.
     QXHkGreyToQuoteHook().set([](const QVariant &message) -> QVariant {
         const auto *grey = QXMQTTProtoAs<com::quarnhold::quote::HkGrey>(message);

@@ -43,4 +43,9 @@ public:
     // {"items"}: the combinations' request parameters.
     static Ptr fetchMlegOptionDetailsWithMarket(const qx::ValueList &items, const QString &market,
                                                 Maker maker = &QXOptionEngine::make);
+    // GET "/hkoption/depth/<symbol>" with "market" ("HK"), "symbol", "strike", "right" (upper
+    // case) and "expiry" (milliseconds): the Hong Kong option depth ladder. Any other market, or
+    // no symbol, is a parameter failure. Defined with the option depth engine.
+    static Ptr fetchOptionDeepAskBidPricesWithBridgeParam(const qx::ValueMap &params,
+                                                          Maker maker = &QXOptionEngine::make);
 };

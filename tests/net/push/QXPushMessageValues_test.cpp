@@ -437,7 +437,7 @@ TEST(PushMessageValues, GreyMarketAsQuoteAndOrderBook) {
     EXPECT_EQ(response->ret(), qx::Decimal(0));
     EXPECT_EQ(response->serverTime(), qx::Decimal(1700000000000));
     ASSERT_EQ(response->bid().size(), 1);
-    EXPECT_EQ(response->bid().first().toMap().value("volume").toInt(), 8);
+    EXPECT_EQ(response->bid().first()->volume(), qx::Decimal(8));
     EXPECT_EQ(response->ask().size(), 1);
     EXPECT_FALSE(V::convertToHKAskBidResponse(pbq::HkGrey()));
 }
