@@ -2,6 +2,7 @@
 
 #include "common.pb.h"
 #include "market/exchange.h"
+#include "market/universe.h"
 #include "unified_asset_snapshot.pb.h"
 #include "futures_depth.pb.h"
 #include "hk_grey.pb.h"
@@ -172,15 +173,29 @@ public:
             return quote.SerializeAsString();
         }
         if (kind == "tick-v2" || kind == "fut-tick") {
+            // One trade after the day's ticks the tick pages serve: its index continues theirs.
+            const market::Security *security = market::Universe::shared().find(symbol);
+            const std::int64_t served =
+                security ? static_cast<std::int64_t>(market::Universe::shared().ticks(*security, now).size()) : 0;
+            st.sn = std::max(st.sn + 1, served);
             q::QuoteTick tick;
             tick.set_symbol(symbol);
             tick.set_timestamp(now);
-            tick.set_sn(++st.sn);
+            tick.set_sn(st.sn);
             tick.set_pricebase(st.price);
             tick.set_priceoffset(2);
             tick.add_time(now);
             tick.add_price(0);
             tick.add_volume(100);
+            tick.add_partcode("XHKG");
+            tick.set_ticktype(st.step % 2 ? "+" : "-");
+            if (kind == "fut-tick") {
+                // Futures ticks merge one to three trades.
+                auto *merged = tick.add_mergedvols();
+                const int trades = 1 + static_cast<int>(st.step % 3);
+                merged->set_mergetimes(trades);
+                for (int k = 0; k < trades; ++k) merged->add_vol(k + 1);
+            }
             return tick.SerializeAsString();
         }
         if (kind == "quote-depth-hk") {

@@ -23,6 +23,7 @@
 #include "market/request_time.h"
 #include "market/universe.h"
 #include "sandbox.h"
+#include "services/ticks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -136,6 +137,7 @@ json sideTicks(const market::Security &s, std::int64_t now, long long beginIndex
             {"beginIndex", std::max(0LL, begin)},
             {"endIndex", end},
             {"total", total},
+            {"stats", ticks::minuteStats(items)},
             {"items", items}};
 }
 

@@ -6,6 +6,7 @@
 #include "market/request_time.h"
 #include "market/universe.h"
 #include "sandbox.h"
+#include "services/ticks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -173,7 +174,7 @@ void tradeTicks(const httplib::Request &req, httplib::Response &res) {
         items.push_back({{"time", t.time}, {"price", t.price}, {"volume", t.volume}, {"type", t.type}, {"index", t.index}});
     }
     quoteOk(res, {{"symbol", s->symbol}, {"beginIndex", std::max(0LL, begin)}, {"endIndex", end}, {"total", total},
-                  {"items", items}});
+                  {"stats", ticks::minuteStats(items)}, {"items", items}});
 }
 
 void minuteTicks(const httplib::Request &req, httplib::Response &res) {
@@ -182,13 +183,19 @@ void minuteTicks(const httplib::Request &req, httplib::Response &res) {
     long long minute = 0, limit = 200;
     if (!intParam(req, "minute", minute) || !intParam(req, "limit", limit))
         return invalid(res, "minute and limit must be numbers");
+    // The minute's ticks as a page: its index range and the minute's statistics.
     json items = json::array();
     for (const market::Tick &t : Universe::shared().ticks(*s, market::requestNow(req))) {
         if (t.time < minute || t.time >= minute + 60000) continue;
         if (limit > 0 && static_cast<long long>(items.size()) >= limit) break;
         items.push_back({{"time", t.time}, {"price", t.price}, {"volume", t.volume}, {"type", t.type}, {"index", t.index}});
     }
-    quoteOk(res, {{"symbol", s->symbol}, {"minute", minute}, {"items", items}});
+    json page = {{"symbol", s->symbol}, {"minute", minute}, {"stats", ticks::minuteStats(items)}, {"items", items}};
+    if (!items.empty()) {
+        page["beginIndex"] = items.front()["index"];
+        page["endIndex"] = items.back()["index"].get<std::int64_t>() + 1;
+    }
+    quoteOk(res, page);
 }
 
 void askBid(const httplib::Request &req, httplib::Response &res, bool brokers) {

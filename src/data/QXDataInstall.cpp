@@ -16,6 +16,7 @@
 #include "data/loop/QXModelWorkHooks.h"
 #include "data/loop/QXSecurityQuotePushApplier.h"
 #include "data/loop/QXTimeManager.h"
+#include "data/loop/QXTradeTickWork.h"
 #include "data/loop/QXUserCore.h"
 #include "hk_grey.pb.h"
 #include "net/http/QXHTTPProviders.h"
@@ -74,6 +75,7 @@ void installDataHooks() {
         return user ? user->userInfo()->i18nItems() : std::nullopt;
     });
     installModelWorkHooks();
+    installTradeTickWorks();
     installAskBidWorks();
     // Grey-market pushes reach the records as quote messages.
     QXHkGreyToQuoteHook().set([](const QVariant &message) -> QVariant {

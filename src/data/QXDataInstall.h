@@ -18,6 +18,8 @@
 //     market status records (none for a market whose status was never set).
 //   QXTradingHooks::securityWithStock/isTradeUnsupported,
 //     QXServiceProviders::needsManualRefresh → the quotes core's records.
+//   installTradeTickWorks() (data/loop/QXTradeTickWork.h): the full and brief tick works made
+//     by the quotes core, and the withdrawal of tick requests routed to them.
 // Idempotent.
 #pragma once
 

@@ -24,6 +24,7 @@
 #include "core/utilities/QXRestartApplication.h"
 #include "core/utilities/QXTools.h"
 #include "data/loop/QXSecurityQuotePushApplier.h"
+#include "data/loop/QXTradeTickBriefWork.h"
 #include "net/http/QXHTTPProviders.h"
 #include "net/services/QXServiceProviders.h"
 #include "net/services/QXCustomerServiceProviders.h"
@@ -108,6 +109,8 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
     return {
         // The fallback answers from the real provider.
         {"QXOptionStockPriceHook", "its fallback reads the registry's record through QXSecurityRegistryHook"},
+        {"QXTradeTicksBriefWork::canLoopBriefTickFor",
+         "the quote basics' loop checker is not built; without it the market's panel status decides"},
         {"QXFileManagerExtension::userFolders", answeredByFallback},
         {"QXRestartApplication::launchHook", answeredByFallback},
         {"QXRestartApplication::terminateHook", answeredByFallback},

@@ -78,3 +78,15 @@ QXFutQuotesEngine::fetchMarketBriefPriceWithContractCodes(const QStringList &con
         return qx_services::invalid<QXFutQuotesEngine>(maker, "fetchMarketBriefPriceWithContractCodes:");
     return futQuotesPriceEngine(maker, QStringLiteral("/fut/marketpricebrief"), contractCodes);
 }
+
+QXFutQuotesEngine::Ptr QXFutQuotesEngine::fetchTickDataWithContractCodeTidCountPageDirection(
+    const QString &contractCode, qint64 tid, qint64 count, qint64 pageDirection, Maker maker) {
+    if (!qx_services::usable(contractCode) || count <= 0 || (pageDirection != 1 && pageDirection != -1))
+        return qx_services::invalid<QXFutQuotesEngine>(maker, "fetchTickDataWithContractCode:tid:count:pageDirection:");
+    auto engine = qx_services::endpoint<QXFutQuotesEngine>(
+        maker, QXRequestHTTPMethodGET, QStringLiteral("/fut/tick/") + qx_services::segment(contractCode));
+    engine->appendParams(qx::ValueMap{{QStringLiteral("tid"), tid},
+                                      {QStringLiteral("count"), count},
+                                      {QStringLiteral("pageDirection"), pageDirection}});
+    return engine;
+}

@@ -34,6 +34,12 @@ public:
     // POST "/fut/marketpricebrief" {"contractCodeList"}: the payload ({"items"}) as it came.
     static Ptr fetchMarketBriefPriceWithContractCodes(const QStringList &contractCodes,
                                                       Maker maker = &QXFutQuotesEngine::make);
+    // GET "/fut/tick/<contract code>" {"tid", "count", "pageDirection"}: a page of ticks from
+    // the tick id (-1: the latest), newest first (-1) or oldest first (1); the payload ({"items"
+    // with "id", "price", "mergedVols", "mergeTimes"; "priceOffset"}) as it came.
+    static Ptr fetchTickDataWithContractCodeTidCountPageDirection(const QString &contractCode, qint64 tid,
+                                                                  qint64 count, qint64 pageDirection,
+                                                                  Maker maker = &QXFutQuotesEngine::make);
 
     // "time" of a payload as a non-negative whole number of milliseconds (numbers or number
     // texts).

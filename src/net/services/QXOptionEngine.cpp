@@ -4,6 +4,8 @@
 #include "net/http/QXInspectorProxy.h"
 #include "net/http/QXRequestHeader.h"
 #include "net/services/QXServiceEngineKit.h"
+#include "core/security/QXSecurity.h"
+#include "core/utilities/QXCodePredicates.h"
 
 namespace {
 
@@ -86,5 +88,24 @@ QXOptionEngine::Ptr QXOptionEngine::fetchMlegOptionDetailsWithMarket(const qx::V
                                                              : QStringLiteral("/hkoption/complex/detail"));
     engine->appendParams({{QStringLiteral("items"), QVariant(items)}});
     optionWholeAnswer(engine);
+    return engine;
+}
+
+QXOptionEngine::Ptr QXOptionEngine::fetchOptionTradeTickWithSecurityBeginIndexEndIndexLimit(
+    const std::shared_ptr<QXSecurity> &security, qint64 beginIndex, qint64 endIndex, qint64 limit, Maker maker) {
+    const char *selector = "fetchOptionTradeTickWithSecurity:beginIndex:endIndex:limit:";
+    if (!security || !qx_services::usable(security->symbol()) || !qx_services::usable(security->expiry()) ||
+        !qx_services::usable(security->strike()) || !qx_services::usable(security->right()))
+        return qx_services::invalid<QXOptionEngine>(maker, selector);
+    const QString path = QXCodePredicates::isHKMarketType(security->market()) ? QStringLiteral("/hkoption/trade_tick")
+                                                                              : QStringLiteral("/option/trade_tick");
+    OptionPtr engine = qx_services::endpoint<QXOptionEngine>(maker, QXRequestHTTPMethodGET, path);
+    engine->appendParams({{QStringLiteral("symbol"), security->symbol()},
+                          {QStringLiteral("expiry"), security->expiry()},
+                          {QStringLiteral("strike"), security->strike()},
+                          {QStringLiteral("right"), security->right()},
+                          {QStringLiteral("beginIndex"), beginIndex},
+                          {QStringLiteral("endIndex"), endIndex},
+                          {QStringLiteral("limit"), limit}});
     return engine;
 }

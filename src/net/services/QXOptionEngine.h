@@ -15,6 +15,8 @@
 
 #include <memory>
 
+class QXSecurity;
+
 class QXOptionEngine : public QXBaseRequestEngine {
 public:
     using Ptr = std::shared_ptr<QXOptionEngine>;
@@ -43,6 +45,13 @@ public:
     // {"items"}: the combinations' request parameters.
     static Ptr fetchMlegOptionDetailsWithMarket(const qx::ValueList &items, const QString &market,
                                                 Maker maker = &QXOptionEngine::make);
+    // GET "/option/trade_tick" (Hong Kong: "/hkoption/trade_tick") {"symbol", "expiry",
+    // "strike", "right", "beginIndex", "endIndex", "limit"}: a tick page of the option (the
+    // payload as it came); a security without its symbol or contract terms sends nothing.
+    static Ptr fetchOptionTradeTickWithSecurityBeginIndexEndIndexLimit(const std::shared_ptr<QXSecurity> &security,
+                                                                       qint64 beginIndex, qint64 endIndex,
+                                                                       qint64 limit,
+                                                                       Maker maker = &QXOptionEngine::make);
     // GET "/hkoption/depth/<symbol>" with "market" ("HK"), "symbol", "strike", "right" (upper
     // case) and "expiry" (milliseconds): the Hong Kong option depth ladder. Any other market, or
     // no symbol, is a parameter failure. Defined with the option depth engine.
