@@ -75,18 +75,21 @@ QXBffMobileEngine::Ptr QXBffMobileEngine::fetchMobileLocalization(Maker maker) {
 }
 
 QXBffMobileEngine::Ptr QXBffMobileEngine::fetchMobileCostAlgorithm(Maker maker) {
-    return bffEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/personalization/v1/config/portfolioCostAlgo"));
+    return bffEndpoint(maker, QXRequestHTTPMethodGET,
+                       QStringLiteral("/personalization/v1/config/portfolioCostAlgo"));
 }
 
-QXBffMobileEngine::Ptr QXBffMobileEngine::updateMobileCostAlgorithm(const qx::Value &updateData, Maker maker) {
+QXBffMobileEngine::Ptr QXBffMobileEngine::updateMobileCostAlgorithm(const qx::Value &updateData,
+                                                                    Maker maker) {
     if (!bffPresent(updateData)) return bffInvalid(maker, "updateMobileCostAlgorithm:");
-    BffPtr engine =
-        bffEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/personalization/v1/config/portfolioCostAlgo"));
+    BffPtr engine = bffEndpoint(maker, QXRequestHTTPMethodPOST,
+                                QStringLiteral("/personalization/v1/config/portfolioCostAlgo"));
     engine->appendParams({{QStringLiteral("portfolioCostAlgo"), updateData}});
     return engine;
 }
 
-QXBffMobileEngine::Ptr QXBffMobileEngine::fetchDrawingGraphs(const QString &symbol, const qx::Value &syncTimestamp,
+QXBffMobileEngine::Ptr QXBffMobileEngine::fetchDrawingGraphs(const QString &symbol,
+                                                             const qx::Value &syncTimestamp,
                                                              const qx::Value &queryDrawings, Maker maker) {
     if (symbol.isEmpty() || !bffPresent(syncTimestamp) || !bffPresent(queryDrawings))
         return bffInvalid(maker, "fetchDrawingGraphs:syncTimestamp:queryDrawings:");
@@ -97,7 +100,8 @@ QXBffMobileEngine::Ptr QXBffMobileEngine::fetchDrawingGraphs(const QString &symb
     return engine;
 }
 
-QXBffMobileEngine::Ptr QXBffMobileEngine::fetchBatchDrawingGraphs(const qx::ValueList &symbolInfo, Maker maker) {
+QXBffMobileEngine::Ptr QXBffMobileEngine::fetchBatchDrawingGraphs(const qx::ValueList &symbolInfo,
+                                                                  Maker maker) {
     if (symbolInfo.isEmpty()) return bffInvalid(maker, "fetchBatchDrawingGraphs:");
     BffPtr engine =
         bffEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/v1/mobile/graph/query/multiple_symbol"));
@@ -105,10 +109,12 @@ QXBffMobileEngine::Ptr QXBffMobileEngine::fetchBatchDrawingGraphs(const qx::Valu
     return engine;
 }
 
-QXBffMobileEngine::Ptr QXBffMobileEngine::updateDrawingGraphs(const QString &symbol, const qx::ValueList &addGraphInfos,
+QXBffMobileEngine::Ptr QXBffMobileEngine::updateDrawingGraphs(const QString &symbol,
+                                                              const qx::ValueList &addGraphInfos,
                                                               const qx::ValueList &modifyGraphInfos,
                                                               const qx::ValueList &delInfos, Maker maker) {
-    if (symbol.isEmpty()) return bffInvalid(maker, "updateDrawingGraphs:addGraphInfos:modifyGraphInfos:delInfos:");
+    if (symbol.isEmpty())
+        return bffInvalid(maker, "updateDrawingGraphs:addGraphInfos:modifyGraphInfos:delInfos:");
     BffPtr engine = bffEndpoint(maker, QXRequestHTTPMethodPOST,
                                 QStringLiteral("/v1/mobile/graph/update/") + qx_services::segment(symbol));
     engine->appendParams({{QStringLiteral("insertGraphInfo"), addGraphInfos},
@@ -117,10 +123,10 @@ QXBffMobileEngine::Ptr QXBffMobileEngine::updateDrawingGraphs(const QString &sym
     return engine;
 }
 
-QXBffMobileEngine::Ptr QXBffMobileEngine::updateChartData(const QString &dataType, const qx::ValueList &addGraphInfos,
-                                                          const qx::ValueList &modifyGraphInfos,
-                                                          const qx::ValueList &delInfos, const QString &symbol,
-                                                          const QString &layoutId, Maker maker) {
+QXBffMobileEngine::Ptr
+QXBffMobileEngine::updateChartData(const QString &dataType, const qx::ValueList &addGraphInfos,
+                                   const qx::ValueList &modifyGraphInfos, const qx::ValueList &delInfos,
+                                   const QString &symbol, const QString &layoutId, Maker maker) {
     if (dataType.isEmpty())
         return bffInvalid(maker, "updateChartData:addGraphInfos:modifyGraphInfos:delInfos:symbol:layoutId:");
     qx::ValueMap change{{QStringLiteral("dataType"), dataType},
@@ -130,15 +136,16 @@ QXBffMobileEngine::Ptr QXBffMobileEngine::updateChartData(const QString &dataTyp
     qx_services::put(change, QStringLiteral("symbol"), symbol);
     qx_services::put(change, QStringLiteral("layoutId"), layoutId);
     const QString uuid = bffUserUUID();
-    BffPtr engine = bffEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/v1/mobile/graph/update/userId"));
+    BffPtr engine =
+        bffEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/v1/mobile/graph/update/userId"));
     engine->appendParams({{QStringLiteral("uuid"), uuid.isEmpty() ? QStringLiteral("--") : uuid},
                           {QStringLiteral("data"), qx::ValueList{change}}});
     return engine;
 }
 
 QXBffMobileEngine::Ptr QXBffMobileEngine::fetchChartData(const QString &dataType, qint64 syncTimestamp,
-                                                         const QString &prefixId, const QString &layoutId, qint64 size,
-                                                         qint64 page, Maker maker) {
+                                                         const QString &prefixId, const QString &layoutId,
+                                                         qint64 size, qint64 page, Maker maker) {
     if (dataType.isEmpty() || size <= 0)
         return bffInvalid(maker, "fetchChartData:syncTimestamp:prefixId:layoutId:size:page:");
     qx::ValueMap params{{QStringLiteral("dataType"), dataType},
@@ -200,7 +207,8 @@ QXBffMobileEngine::Ptr QXBffMobileEngine::fetchCloudConfigWith(const QStringList
 }
 
 QXBffMobileEngine::Ptr QXBffMobileEngine::updateCloudConfigWith(const qx::ValueList &moduleRules,
-                                                                const qx::ValueList &personalRules, Maker maker) {
+                                                                const qx::ValueList &personalRules,
+                                                                Maker maker) {
     if (moduleRules.isEmpty() && personalRules.isEmpty())
         return bffInvalid(maker, "updateCloudConfigWith:personalConfig:");
     // Module rules first whenever both are sent.
@@ -222,8 +230,9 @@ QXBffMobileEngine::Ptr QXBffMobileEngine::updateCloudConfigWith(const qx::ValueL
 
 QXBffMobileEngine::Ptr QXBffMobileEngine::restoreCloudConfigWith(const QStringList &configKeys, Maker maker) {
     if (!bffAllUsable(configKeys)) return bffInvalid(maker, "restoreCloudConfigWith:");
-    BffPtr engine = bffEndpoint(maker, QXRequestHTTPMethodPOST,
-                                bffJoinedPath(QStringLiteral("/personalization/v3/config/restore"), configKeys));
+    BffPtr engine =
+        bffEndpoint(maker, QXRequestHTTPMethodPOST,
+                    bffJoinedPath(QStringLiteral("/personalization/v3/config/restore"), configKeys));
     engine->appendParams({{QStringLiteral("overwrite"), true}});
     return engine;
 }

@@ -40,7 +40,8 @@ public:
     static Ptr fetchDrawingGraphs(const QString &symbol, const qx::Value &syncTimestamp,
                                   const qx::Value &queryDrawings, Maker maker = &QXBffMobileEngine::make);
     // POST "/v1/mobile/graph/query/multiple_symbol" {"symbolInfo"}; a non-empty list.
-    static Ptr fetchBatchDrawingGraphs(const qx::ValueList &symbolInfo, Maker maker = &QXBffMobileEngine::make);
+    static Ptr fetchBatchDrawingGraphs(const qx::ValueList &symbolInfo,
+                                       Maker maker = &QXBffMobileEngine::make);
     // POST "/v1/mobile/graph/update/<symbol>" {"insertGraphInfo", "modifyGraphInfo",
     // "delIdAndTimestamp"} (empty lists are sent as they are).
     static Ptr updateDrawingGraphs(const QString &symbol, const qx::ValueList &addGraphInfos,

@@ -8,7 +8,8 @@
 
 namespace {
 
-QXConfigureServiceEngine::Ptr configureLogEndpoint(QXConfigureServiceEngine::Maker maker, const QString &path) {
+QXConfigureServiceEngine::Ptr configureLogEndpoint(QXConfigureServiceEngine::Maker maker,
+                                                   const QString &path) {
     auto engine = qx_services::endpoint<QXConfigureServiceEngine>(maker, QXRequestHTTPMethodGET, path);
     const auto user = QXHTTPProviders::userInfo();
     const QString uuid = user ? user->uuid() : QString();
@@ -31,7 +32,8 @@ const QXInspectorProxy *QXConfigureServiceEngine::defaultInspectorProxy() const 
 }
 
 QXConfigureServiceEngine::Ptr QXConfigureServiceEngine::getConfigI18nInfo(Maker maker) {
-    return qx_services::endpoint<QXConfigureServiceEngine>(maker, QXRequestHTTPMethodGET, QStringLiteral("/config/i18n"));
+    return qx_services::endpoint<QXConfigureServiceEngine>(maker, QXRequestHTTPMethodGET,
+                                                           QStringLiteral("/config/i18n"));
 }
 
 QXConfigureServiceEngine::Ptr QXConfigureServiceEngine::fetchLogCheckInfo(Maker maker) {

@@ -37,12 +37,13 @@ qx::Value currentCustomerId() {
     return id ? qx::Value(*id) : qx::Value();
 }
 
-CustomerPtr customerCountryCodes(CustomerMaker maker, const char *selector, const QString &base, const QString &field) {
+CustomerPtr customerCountryCodes(CustomerMaker maker, const char *selector, const QString &base,
+                                 const QString &field) {
     if (!customerPresent(field)) return customerInvalid(maker, selector);
     CustomerPtr engine = customerEndpoint(maker, QXRequestHTTPMethodGET, base + qx_services::segment(field));
     engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
-        return QXCustomerInfoEngine::countryGroupsOfAnswer(answer,
-                                                            QXLanguageUtil::currentLanguageAbbreviationForWeb());
+        return QXCustomerInfoEngine::countryGroupsOfAnswer(
+            answer, QXLanguageUtil::currentLanguageAbbreviationForWeb());
     });
     return engine;
 }
@@ -63,7 +64,8 @@ QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchUserAccountInfo(Maker maker
     qx_services::put(params, QStringLiteral("account_type"), account.accountType);
     qx_services::put(params, QStringLiteral("account_id"), account.accountId);
     qx_services::put(params, QStringLiteral("customer_id"), currentCustomerId());
-    CustomerPtr engine = customerEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/api/v1/individual/account/info"));
+    CustomerPtr engine =
+        customerEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/api/v1/individual/account/info"));
     engine->appendParams(params);
     return engine;
 }
@@ -77,37 +79,41 @@ QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchUserAccountProcessInfo(Make
     return engine;
 }
 
-QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchUserAccountIsUpgradeToMarginWithAccountId(const QString &accountId,
-                                                                                              Maker maker) {
+QXCustomerInfoEngine::Ptr
+QXCustomerInfoEngine::fetchUserAccountIsUpgradeToMarginWithAccountId(const QString &accountId, Maker maker) {
     qx::ValueMap params;
     qx_services::put(params, QStringLiteral("customer_id"), currentCustomerId());
     qx_services::put(params, QStringLiteral("account_id"), accountId);
-    CustomerPtr engine = customerEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/api/v1/account/margin"));
+    CustomerPtr engine =
+        customerEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/api/v1/account/margin"));
     engine->appendParams(params);
     return engine;
 }
 
-QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchPexoraCountryCodeWithParam(const QString &field, Maker maker) {
-    return customerCountryCodes(maker, "fetchPexoraCountryCodeWithParam:", QStringLiteral("/api/v1/account/field/"),
-                                field);
+QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchPexoraCountryCodeWithParam(const QString &field,
+                                                                                Maker maker) {
+    return customerCountryCodes(
+        maker, "fetchPexoraCountryCodeWithParam:", QStringLiteral("/api/v1/account/field/"), field);
 }
 
-QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchQuarnTradeCountryCodeWithParam(const QString &field, Maker maker) {
-    return customerCountryCodes(maker, "fetchQuarnTradeCountryCodeWithParam:", QStringLiteral("api/v1/account/field/"),
-                                field);
+QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchQuarnTradeCountryCodeWithParam(const QString &field,
+                                                                                    Maker maker) {
+    return customerCountryCodes(
+        maker, "fetchQuarnTradeCountryCodeWithParam:", QStringLiteral("api/v1/account/field/"), field);
 }
 
 QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchAccountInfoWithAccountType(const QString &accountType,
-                                                                               const QString &accountId,
-                                                                               const qx::Value &customerId,
-                                                                               Maker maker) {
+                                                                                const QString &accountId,
+                                                                                const qx::Value &customerId,
+                                                                                Maker maker) {
     if (!customerPresent(accountId) && !customerPresent(customerId))
         return customerInvalid(maker, "fetchAccountInfoWithAccountType:accountId:customerId:");
     qx::ValueMap params;
     qx_services::put(params, QStringLiteral("account_type"), accountType);
     qx_services::put(params, QStringLiteral("account_id"), accountId);
     qx_services::put(params, QStringLiteral("customer_id"), customerId);
-    CustomerPtr engine = customerEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/api/v1/individual/account/info"));
+    CustomerPtr engine =
+        customerEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/api/v1/individual/account/info"));
     engine->appendParams(params);
     return engine;
 }
@@ -117,42 +123,44 @@ qx::Value QXCustomerInfoEngine::preconditionsOfAnswer(const qx::Value &answer) {
     return qx::ValueMap{{QStringLiteral("data"), answer}, {QStringLiteral("is_succ"), true}};
 }
 
-QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchTradePreconditionsWithCustomerId(const qx::Value &customerId,
-                                                                                     const QString &product,
-                                                                                     const QString &action,
-                                                                                     Maker maker) {
+QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchTradePreconditionsWithCustomerId(
+    const qx::Value &customerId, const QString &product, const QString &action, Maker maker) {
     if (!customerPresent(customerId) || !customerPresent(product))
         return customerInvalid(maker, "fetchTradePreconditionsWithCustomerId:product:action:");
     qx::ValueMap params{{QStringLiteral("customer_id"), customerId}, {QStringLiteral("product"), product}};
     qx_services::put(params, QStringLiteral("action"), action);
-    CustomerPtr engine =
-        customerEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/api/v1/customer/trade/preconditions"));
+    CustomerPtr engine = customerEndpoint(maker, QXRequestHTTPMethodGET,
+                                          QStringLiteral("/api/v1/customer/trade/preconditions"));
     engine->appendParams(params);
-    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) { return preconditionsOfAnswer(answer); });
+    engine->successed(
+        [](const QXURLResponsePtr &, const qx::Value &answer) { return preconditionsOfAnswer(answer); });
     return engine;
 }
 
-QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchSignedAccountDocWithCustomerId(const qx::Value &customerId,
-                                                                                   const QString &linkCode,
-                                                                                   Maker maker) {
+QXCustomerInfoEngine::Ptr
+QXCustomerInfoEngine::fetchSignedAccountDocWithCustomerId(const qx::Value &customerId,
+                                                          const QString &linkCode, Maker maker) {
     if (!customerPresent(customerId) || !customerPresent(linkCode))
         return customerInvalid(maker, "fetchSignedAccountDocWithCustomerId:linkCode:");
     CustomerPtr engine =
         customerEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/report/api/v1/user/account/docs"));
-    engine->appendParams({{QStringLiteral("customer_id"), customerId}, {QStringLiteral("link_code"), linkCode}});
+    engine->appendParams(
+        {{QStringLiteral("customer_id"), customerId}, {QStringLiteral("link_code"), linkCode}});
     return engine;
 }
 
-QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::signAccountAgreementWithCustomerId(const qx::Value &customerId,
-                                                                                  const QStringList &linkCodes,
-                                                                                  Maker maker) {
+QXCustomerInfoEngine::Ptr
+QXCustomerInfoEngine::signAccountAgreementWithCustomerId(const qx::Value &customerId,
+                                                         const QStringList &linkCodes, Maker maker) {
     if (!customerPresent(customerId) || linkCodes.isEmpty())
         return customerInvalid(maker, "signAccountAgreementWithCustomerId:linkCodes:");
-    CustomerPtr engine = customerEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/report/api/v1/agreement/sign"));
-    qx::ValueMap params{{QStringLiteral("customer_id"), customerId},
-                        {QStringLiteral("link_codes"), QVariant(linkCodes)},
-                        {QStringLiteral("signed_at"),
-                         QDateTime::fromMSecsSinceEpoch(qx::Clock::current().wallMs()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
+    CustomerPtr engine =
+        customerEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/report/api/v1/agreement/sign"));
+    qx::ValueMap params{
+        {QStringLiteral("customer_id"), customerId},
+        {QStringLiteral("link_codes"), QVariant(linkCodes)},
+        {QStringLiteral("signed_at"), QDateTime::fromMSecsSinceEpoch(qx::Clock::current().wallMs())
+                                          .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}};
     qx_services::put(params, QStringLiteral("lang"), QXLanguageUtil::currentLanguageAbbreviationForWeb());
     engine->appendParams(params);
     return engine;
@@ -163,17 +171,18 @@ QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchVerificationStatus(Maker ma
 }
 
 QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::applyAccountAttrWithCustomerId(const qx::Value &customerId,
-                                                                              const QString &accountId,
-                                                                              const QString &accountAttr,
-                                                                              const QString &action, Maker maker) {
+                                                                               const QString &accountId,
+                                                                               const QString &accountAttr,
+                                                                               const QString &action,
+                                                                               Maker maker) {
     if (!customerPresent(customerId) || !qx_services::usable(accountAttr) || !qx_services::usable(action))
         return customerInvalid(maker, "applyAccountAttrWithCustomerId:accountId:accountAttr:action:");
     qx::ValueMap params{{QStringLiteral("customer_id"), customerId},
                         {QStringLiteral("account_attr"), accountAttr},
                         {QStringLiteral("action"), action}};
     qx_services::put(params, QStringLiteral("account_id"), accountId);
-    CustomerPtr engine =
-        customerEndpoint(maker, QXRequestHTTPMethodPOST, QStringLiteral("/api/v1/account/authority/application"));
+    CustomerPtr engine = customerEndpoint(maker, QXRequestHTTPMethodPOST,
+                                          QStringLiteral("/api/v1/account/authority/application"));
     engine->appendParams(params);
     engine->appendMetrics(true);
     return engine;
@@ -194,19 +203,22 @@ QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchHasAuthorityApplicationWith
     const qx::Value &customerId, const QString &accountId, const QString &accountAttr, Maker maker) {
     if (!customerPresent(customerId) || !qx_services::usable(accountAttr))
         return customerInvalid(maker, "fetchHasAuthorityApplicationWithCustomerId:accountId:accountAttr:");
-    qx::ValueMap query{{QStringLiteral("customer_id"), customerId}, {QStringLiteral("account_attr"), accountAttr}};
+    qx::ValueMap query{{QStringLiteral("customer_id"), customerId},
+                       {QStringLiteral("account_attr"), accountAttr}};
     qx_services::put(query, QStringLiteral("account_id"), accountId);
-    CustomerPtr engine =
-        customerEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/api/v1/account/authority/applications"));
+    CustomerPtr engine = customerEndpoint(maker, QXRequestHTTPMethodGET,
+                                          QStringLiteral("/api/v1/account/authority/applications"));
     engine->appendQuery(query);
-    engine->successed(
-        [](const QXURLResponsePtr &, const qx::Value &answer) { return qx::Value(hasSucceededApplication(answer)); });
+    engine->successed([](const QXURLResponsePtr &, const qx::Value &answer) {
+        return qx::Value(hasSucceededApplication(answer));
+    });
     return engine;
 }
 
 QXCustomerInfoEngine::Ptr QXCustomerInfoEngine::fetchSymbolIpoStatus(const QString &symbol, Maker maker) {
     if (!customerPresent(symbol)) return customerInvalid(maker, "fetchSymbolIpoStatus:");
-    CustomerPtr engine = customerEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/ipo/api/v1/ipo/ipo"));
+    CustomerPtr engine =
+        customerEndpoint(maker, QXRequestHTTPMethodGET, QStringLiteral("/ipo/api/v1/ipo/ipo"));
     engine->appendParams({{QStringLiteral("symbol"), symbol}});
     engine->successed(
         [](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });

@@ -34,15 +34,19 @@ public:
     static Ptr fetchUserAccountIsUpgradeToMarginWithAccountId(const QString &accountId,
                                                               Maker maker = &QXCustomerInfoEngine::make);
     // GET "/api/v1/account/field/<field>": country groups (see countryGroupsOfAnswer()).
-    static Ptr fetchPexoraCountryCodeWithParam(const QString &field, Maker maker = &QXCustomerInfoEngine::make);
-    static Ptr fetchQuarnTradeCountryCodeWithParam(const QString &field, Maker maker = &QXCustomerInfoEngine::make);
+    static Ptr fetchPexoraCountryCodeWithParam(const QString &field,
+                                               Maker maker = &QXCustomerInfoEngine::make);
+    static Ptr fetchQuarnTradeCountryCodeWithParam(const QString &field,
+                                                   Maker maker = &QXCustomerInfoEngine::make);
     // GET "/api/v1/individual/account/info"; an account id or a customer id.
     static Ptr fetchAccountInfoWithAccountType(const QString &accountType, const QString &accountId,
-                                               const qx::Value &customerId, Maker maker = &QXCustomerInfoEngine::make);
+                                               const qx::Value &customerId,
+                                               Maker maker = &QXCustomerInfoEngine::make);
     // GET "/api/v1/customer/trade/preconditions": {"data": answer, "is_succ": true} for a map
     // answer, else {"is_succ": false}.
     static Ptr fetchTradePreconditionsWithCustomerId(const qx::Value &customerId, const QString &product,
-                                                     const QString &action, Maker maker = &QXCustomerInfoEngine::make);
+                                                     const QString &action,
+                                                     Maker maker = &QXCustomerInfoEngine::make);
     // GET "/report/api/v1/user/account/docs" {"customer_id", "link_code"}.
     static Ptr fetchSignedAccountDocWithCustomerId(const qx::Value &customerId, const QString &linkCode,
                                                    Maker maker = &QXCustomerInfoEngine::make);
@@ -55,7 +59,8 @@ public:
                                               const QString &accountAttr, const QString &action,
                                               Maker maker = &QXCustomerInfoEngine::make);
     // GET "/api/v1/account/authority/applications": true when one application succeeded.
-    static Ptr fetchHasAuthorityApplicationWithCustomerId(const qx::Value &customerId, const QString &accountId,
+    static Ptr fetchHasAuthorityApplicationWithCustomerId(const qx::Value &customerId,
+                                                          const QString &accountId,
                                                           const QString &accountAttr,
                                                           Maker maker = &QXCustomerInfoEngine::make);
     // GET "/ipo/api/v1/ipo/ipo" {"symbol"}: the answer when it is a map, else null.

@@ -9,8 +9,8 @@ namespace {
 // A strategy request; it also carries the authorisation header explicitly.
 QXCustomerSupportEngine::Ptr supportStrategy(QXCustomerSupportEngine::Maker maker, QXRequestHTTPMethod method,
                                              const qx::ValueMap &params) {
-    auto engine =
-        qx_services::endpoint<QXCustomerSupportEngine>(maker, method, QStringLiteral("api/v1/stock/strategy"));
+    auto engine = qx_services::endpoint<QXCustomerSupportEngine>(maker, method,
+                                                                 QStringLiteral("api/v1/stock/strategy"));
     engine->appendHeader(QXRequestHeader::authorizationHeader());
     engine->appendParams(params);
     return engine;
@@ -32,27 +32,27 @@ QXCustomerSupportEngine::Ptr QXCustomerSupportEngine::fetchStockStrategyList(Mak
 }
 
 QXCustomerSupportEngine::Ptr QXCustomerSupportEngine::addStockStrategyWithName(const QString &name,
-                                                                              const qx::ValueMap &strategy,
-                                                                              Maker maker) {
+                                                                               const qx::ValueMap &strategy,
+                                                                               Maker maker) {
     if (!qx_services::usable(name) || strategy.isEmpty())
         return qx_services::invalid<QXCustomerSupportEngine>(maker, "addStockStrategyWithName:strategy:");
     return supportStrategy(maker, QXRequestHTTPMethodPOST,
                            {{QStringLiteral("name"), name}, {QStringLiteral("strategy"), strategy}});
 }
 
-QXCustomerSupportEngine::Ptr QXCustomerSupportEngine::deleteStockStrategyWithStrategyId(const QString &strategyId,
-                                                                                       Maker maker) {
+QXCustomerSupportEngine::Ptr
+QXCustomerSupportEngine::deleteStockStrategyWithStrategyId(const QString &strategyId, Maker maker) {
     if (!qx_services::usable(strategyId))
         return qx_services::invalid<QXCustomerSupportEngine>(maker, "deleteStockStrategyWithStrategyId:");
     return supportStrategy(maker, QXRequestHTTPMethodDELETE, {{QStringLiteral("id"), strategyId}});
 }
 
-QXCustomerSupportEngine::Ptr QXCustomerSupportEngine::updateStockStrategyWithStrategyId(const QString &strategyId,
-                                                                                       const QString &name,
-                                                                                       const qx::ValueMap &strategy,
-                                                                                       Maker maker) {
+QXCustomerSupportEngine::Ptr
+QXCustomerSupportEngine::updateStockStrategyWithStrategyId(const QString &strategyId, const QString &name,
+                                                           const qx::ValueMap &strategy, Maker maker) {
     if (!qx_services::usable(strategyId) || !qx_services::usable(name) || strategy.isEmpty())
-        return qx_services::invalid<QXCustomerSupportEngine>(maker, "updateStockStrategyWithStrategyId:name:strategy:");
+        return qx_services::invalid<QXCustomerSupportEngine>(
+            maker, "updateStockStrategyWithStrategyId:name:strategy:");
     return supportStrategy(maker, QXRequestHTTPMethodPUT,
                            {{QStringLiteral("id"), strategyId},
                             {QStringLiteral("name"), name},

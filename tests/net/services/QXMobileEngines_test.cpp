@@ -55,14 +55,17 @@ Request build(const std::shared_ptr<QXBaseRequestEngine> &engine) {
 
 class User final : public QXHTTPUserInfo {
 public:
-    explicit User(QString uuid) : m_uuid(std::move(uuid)) {}
+    explicit User(QString uuid)
+        : m_uuid(std::move(uuid)) {}
     QString uuid() const override { return m_uuid; }
     QString access_token() const override { return QStringLiteral("tok"); }
     QString tradeToken() const override { return {}; }
     QString permVersion() const override { return {}; }
     std::shared_ptr<const QXI18nModel> i18nConfigModel() const override { return nullptr; }
     QString currentAccountEntityId() const override { return {}; }
-    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override { return std::nullopt; }
+    std::optional<QXHTTPActualAccount> omnibusActualAccount(const QString &) const override {
+        return std::nullopt;
+    }
     void handleUnauthorized() override {}
 
 private:
@@ -71,7 +74,8 @@ private:
 
 class Application final : public QXHTTPApplication {
 public:
-    explicit Application(QString uuid) : m_user(std::make_shared<User>(std::move(uuid))) {}
+    explicit Application(QString uuid)
+        : m_user(std::make_shared<User>(std::move(uuid))) {}
     bool isAccessTokenReady() const override { return true; }
     QString userID() const override { return QStringLiteral("7"); }
     std::shared_ptr<const QXI18nModel> defaultDeviceModel() const override { return nullptr; }
@@ -93,7 +97,9 @@ struct Case {
 
 class MobileEnginesTest : public ::testing::Test {
 protected:
-    void SetUp() override { QXHTTPProviders::setApplication(std::make_shared<Application>(QStringLiteral("u-42"))); }
+    void SetUp() override {
+        QXHTTPProviders::setApplication(std::make_shared<Application>(QStringLiteral("u-42")));
+    }
     void TearDown() override { QXHTTPProviders::setApplication(nullptr); }
 
     void check(const std::vector<Case> &cases) {
@@ -111,7 +117,8 @@ protected:
         }
     }
 
-    const QXHookOverride m_account = QXServiceProviders::currentAccountID().override([] { return QStringLiteral("U9"); });
+    const QXHookOverride m_account =
+        QXServiceProviders::currentAccountID().override([] { return QStringLiteral("U9"); });
     const QXHookOverride m_trade = QXCustomerServiceProviders::currentTradeAccount().override([] {
         return QXServiceTradeAccount{QStringLiteral("bs01"), QStringLiteral("U9"), 55};
     });
@@ -123,33 +130,80 @@ using S = QXCustomerSupportEngine;
 
 TEST_F(MobileEnginesTest, BffMobileRequests) {
     check({
-        {"localisation", [] { return B::fetchMobileLocalization(); }, "GET", "/v1/mobile/localization", {}, {}},
-        {"cost algorithm", [] { return B::fetchMobileCostAlgorithm(); }, "GET",
-         "/personalization/v1/config/portfolioCostAlgo", {}, {}},
+        {"localisation",
+         [] { return B::fetchMobileLocalization(); },
+         "GET",
+         "/v1/mobile/localization",
+         {},
+         {}},
+        {"cost algorithm",
+         [] { return B::fetchMobileCostAlgorithm(); },
+         "GET",
+         "/personalization/v1/config/portfolioCostAlgo",
+         {},
+         {}},
         {"drawings of a symbol (segment encoded)",
-         [] { return B::fetchDrawingGraphs(QStringLiteral("BRK/A"), 1700, qx::ValueList{1}); }, "POST",
-         "/v1/mobile/graph/query/BRK%2FA", {{"syncTimestamp", "1700"}}, {}},
-        {"position mode", [] { return B::fetchPositionModeInfo(); }, "GET", "/personalization/v3/config/module_type",
-         {{"module_type", "portfolioMode"}}, {}},
-        {"personalised rules", [] { return B::fetchPersonalizeRuleList(); }, "GET",
-         "/personalization/v3/config/module_type", {{"module_type", "personalizeRuleList"}}, {}},
-        {"assistant authorisation", [] { return B::fetchGPTAuthorizationConfig(); }, "GET",
-         "/personalization/v3/config/module_type", {{"module_type", "quarnGpt"}}, {}},
-        {"all cloud configuration", [] { return B::fetchAllCloudConfigs(); }, "GET",
-         "/personalization/v3/configs/all", {}, {}},
+         [] { return B::fetchDrawingGraphs(QStringLiteral("BRK/A"), 1700, qx::ValueList{1}); },
+         "POST",
+         "/v1/mobile/graph/query/BRK%2FA",
+         {{"syncTimestamp", "1700"}},
+         {}},
+        {"position mode",
+         [] { return B::fetchPositionModeInfo(); },
+         "GET",
+         "/personalization/v3/config/module_type",
+         {{"module_type", "portfolioMode"}},
+         {}},
+        {"personalised rules",
+         [] { return B::fetchPersonalizeRuleList(); },
+         "GET",
+         "/personalization/v3/config/module_type",
+         {{"module_type", "personalizeRuleList"}},
+         {}},
+        {"assistant authorisation",
+         [] { return B::fetchGPTAuthorizationConfig(); },
+         "GET",
+         "/personalization/v3/config/module_type",
+         {{"module_type", "quarnGpt"}},
+         {}},
+        {"all cloud configuration",
+         [] { return B::fetchAllCloudConfigs(); },
+         "GET",
+         "/personalization/v3/configs/all",
+         {},
+         {}},
         // Two keys make one path component joined by one comma; a key cannot add a segment.
         {"cloud configuration of keys",
-         [] { return B::fetchCloudConfigWith({QStringLiteral("AutoFX"), QStringLiteral("a/b?c")}); }, "GET",
-         "/personalization/v3/config/AutoFX,a%2Fb%3Fc", {{"account_id", "U9"}}, {}},
-        {"restore", [] { return B::restoreCloudConfigWith({QStringLiteral("A"), QStringLiteral("B")}); }, "POST",
-         "/personalization/v3/config/restore/A,B", {}, {}},
+         [] {
+             return B::fetchCloudConfigWith({QStringLiteral("AutoFX"), QStringLiteral("a/b?c")});
+         },
+         "GET",
+         "/personalization/v3/config/AutoFX,a%2Fb%3Fc",
+         {{"account_id", "U9"}},
+         {}},
+        {"restore",
+         [] {
+             return B::restoreCloudConfigWith({QStringLiteral("A"), QStringLiteral("B")});
+         },
+         "POST",
+         "/personalization/v3/config/restore/A,B",
+         {},
+         {}},
         {"chart data page without layout",
-         [] { return B::fetchChartData(QStringLiteral("layout"), 12, QString(), QString(), 20, 2); }, "GET",
+         [] { return B::fetchChartData(QStringLiteral("layout"), 12, QString(), QString(), 20, 2); },
+         "GET",
          "/v1/mobile/graph/query/incremental/page",
-         {{"dataType", "layout"}, {"syncTimestamp", "12"}, {"size", "20"}, {"page", "2"}}, {"layoutId", "id"}},
+         {{"dataType", "layout"}, {"syncTimestamp", "12"}, {"size", "20"}, {"page", "2"}},
+         {"layoutId", "id"}},
         {"chart data page with layout and prefix",
-         [] { return B::fetchChartData(QStringLiteral("drawing"), 0, QStringLiteral("p-"), QStringLiteral("L1"), 5, 1); },
-         "GET", "/v1/mobile/graph/query/incremental/page", {{"layoutId", "L1"}, {"id", "p-"}}, {}},
+         [] {
+             return B::fetchChartData(QStringLiteral("drawing"), 0, QStringLiteral("p-"),
+                                      QStringLiteral("L1"), 5, 1);
+         },
+         "GET",
+         "/v1/mobile/graph/query/incremental/page",
+         {{"layoutId", "L1"}, {"id", "p-"}},
+         {}},
     });
 }
 
@@ -158,7 +212,8 @@ TEST_F(MobileEnginesTest, BffMobileBodies) {
     EXPECT_EQ(cost.body, (qx::ValueMap{{QStringLiteral("portfolioCostAlgo"), QStringLiteral("FIFO")}}));
 
     // Empty lists are sent as they are.
-    const Request update = build(B::updateDrawingGraphs(QStringLiteral("AAPL"), {qx::ValueMap{{"id", 1}}}, {}, {}));
+    const Request update =
+        build(B::updateDrawingGraphs(QStringLiteral("AAPL"), {qx::ValueMap{{"id", 1}}}, {}, {}));
     EXPECT_EQ(update.path, QStringLiteral("/base/v1/mobile/graph/update/AAPL"));
     EXPECT_EQ(update.body.value(QStringLiteral("insertGraphInfo")).toList().size(), 1);
     EXPECT_TRUE(update.body.contains(QStringLiteral("modifyGraphInfo")));
@@ -183,7 +238,8 @@ TEST_F(MobileEnginesTest, BffMobileBodies) {
 
     const Request mode = build(B::updatePositionModeInfo(QStringLiteral("2")));
     EXPECT_EQ(mode.path, QStringLiteral("/base/personalization/v3/config/personalizeRuleList"));
-    const qx::ValueMap rule = mode.body.value(QStringLiteral("personalizeRuleList")).toList().value(0).toMap();
+    const qx::ValueMap rule =
+        mode.body.value(QStringLiteral("personalizeRuleList")).toList().value(0).toMap();
     EXPECT_EQ(rule.value(QStringLiteral("configItemDataKey")).toString(), QStringLiteral("portfolioMode"));
     EXPECT_EQ(rule.value(QStringLiteral("configItemDataType")).toLongLong(), 4);
     EXPECT_EQ(rule.value(QStringLiteral("data")).toString(), QStringLiteral("2"));
@@ -191,16 +247,24 @@ TEST_F(MobileEnginesTest, BffMobileBodies) {
 
 TEST_F(MobileEnginesTest, CloudConfigurationUpdateNamesTheListsItSends) {
     const qx::ValueList module{qx::ValueMap{{QStringLiteral("scene"), QStringLiteral("S")}}};
-    const qx::ValueList personal{qx::ValueMap{{QStringLiteral("configItemDataKey"), QStringLiteral("AutoFX")}}};
+    const qx::ValueList personal{
+        qx::ValueMap{{QStringLiteral("configItemDataKey"), QStringLiteral("AutoFX")}}};
     struct Expect {
         const char *name;
         qx::ValueList module, personal;
         const char *path;
         QStringList keys;
     } cases[] = {
-        {"personal only", {}, personal, "/personalization/v3/config/personalizeRuleList", {"personalizeRuleList"}},
+        {"personal only",
+         {},
+         personal,
+         "/personalization/v3/config/personalizeRuleList",
+         {"personalizeRuleList"}},
         {"module only", module, {}, "/personalization/v3/config/moduleRuleList", {"moduleRuleList"}},
-        {"both, module first", module, personal, "/personalization/v3/config/moduleRuleList,personalizeRuleList",
+        {"both, module first",
+         module,
+         personal,
+         "/personalization/v3/config/moduleRuleList,personalizeRuleList",
          {"moduleRuleList", "personalizeRuleList"}},
     };
     for (const Expect &c : cases) {
@@ -212,75 +276,166 @@ TEST_F(MobileEnginesTest, CloudConfigurationUpdateNamesTheListsItSends) {
 }
 
 TEST_F(MobileEnginesTest, UnusableArgumentsSendNothing) {
-    const std::vector<std::pair<const char *, std::function<std::shared_ptr<QXBaseRequestEngine>()>>> cases = {
-        {"cost algorithm without value", [] { return B::updateMobileCostAlgorithm(qx::Value()); }},
-        {"drawings without symbol", [] { return B::fetchDrawingGraphs(QString(), 1, qx::ValueList{}); }},
-        {"drawings without time stamp", [] { return B::fetchDrawingGraphs(QStringLiteral("A"), qx::Value(), qx::ValueList{}); }},
-        {"batch drawings of nothing", [] { return B::fetchBatchDrawingGraphs({}); }},
-        {"drawing update without symbol", [] { return B::updateDrawingGraphs(QString(), {}, {}, {}); }},
-        {"chart update without data type", [] { return B::updateChartData(QString(), {}, {}, {}, QString(), QString()); }},
-        {"chart page of size 0", [] { return B::fetchChartData(QStringLiteral("d"), 0, QString(), QString(), 0, 1); }},
-        {"position mode without value", [] { return B::updatePositionModeInfo(qx::Value()); }},
-        {"cloud keys none", [] { return B::fetchCloudConfigWith({}); }},
-        {"cloud update of nothing", [] { return B::updateCloudConfigWith({}, {}); }},
-        {"restore of nothing", [] { return B::restoreCloudConfigWith({}); }},
-        {"country codes without field", [] { return C::fetchPexoraCountryCodeWithParam(QString()); }},
-        {"country codes (brand) without field", [] { return C::fetchQuarnTradeCountryCodeWithParam(QString()); }},
-        {"account info without ids", [] { return C::fetchAccountInfoWithAccountType(QStringLiteral("bs"), QString(), qx::Value()); }},
-        {"preconditions without product", [] { return C::fetchTradePreconditionsWithCustomerId(5, QString(), QString()); }},
-        {"docs without link code", [] { return C::fetchSignedAccountDocWithCustomerId(5, QString()); }},
-        {"signing nothing", [] { return C::signAccountAgreementWithCustomerId(5, {}); }},
-        {"authority of blank attribute", [] { return C::applyAccountAttrWithCustomerId(5, QString(), QStringLiteral("  "), QStringLiteral("ADD")); }},
-        {"applications without customer", [] { return C::fetchHasAuthorityApplicationWithCustomerId(QString(), QString(), QStringLiteral("OPTION")); }},
-        {"IPO status without symbol", [] { return C::fetchSymbolIpoStatus(QString()); }},
-        {"strategy without name", [] { return S::addStockStrategyWithName(QStringLiteral(" "), {{"k", 1}}); }},
-        {"strategy empty", [] { return S::addStockStrategyWithName(QStringLiteral("n"), {}); }},
-        {"strategy delete without id", [] { return S::deleteStockStrategyWithStrategyId(QString()); }},
-        {"strategy update without id", [] { return S::updateStockStrategyWithStrategyId(QString(), QStringLiteral("n"), {{"k", 1}}); }},
-    };
+    const std::vector<std::pair<const char *, std::function<std::shared_ptr<QXBaseRequestEngine>()>>> cases =
+        {
+            {"cost algorithm without value", [] { return B::updateMobileCostAlgorithm(qx::Value()); }},
+            {"drawings without symbol", [] { return B::fetchDrawingGraphs(QString(), 1, qx::ValueList{}); }},
+            {"drawings without time stamp",
+             [] { return B::fetchDrawingGraphs(QStringLiteral("A"), qx::Value(), qx::ValueList{}); }},
+            {"batch drawings of nothing", [] { return B::fetchBatchDrawingGraphs({}); }},
+            {"drawing update without symbol", [] { return B::updateDrawingGraphs(QString(), {}, {}, {}); }},
+            {"chart update without data type",
+             [] { return B::updateChartData(QString(), {}, {}, {}, QString(), QString()); }},
+            {"chart page of size 0",
+             [] { return B::fetchChartData(QStringLiteral("d"), 0, QString(), QString(), 0, 1); }},
+            {"position mode without value", [] { return B::updatePositionModeInfo(qx::Value()); }},
+            {"cloud keys none", [] { return B::fetchCloudConfigWith({}); }},
+            {"cloud update of nothing", [] { return B::updateCloudConfigWith({}, {}); }},
+            {"restore of nothing", [] { return B::restoreCloudConfigWith({}); }},
+            {"country codes without field", [] { return C::fetchPexoraCountryCodeWithParam(QString()); }},
+            {"country codes (brand) without field",
+             [] { return C::fetchQuarnTradeCountryCodeWithParam(QString()); }},
+            {"account info without ids",
+             [] { return C::fetchAccountInfoWithAccountType(QStringLiteral("bs"), QString(), qx::Value()); }},
+            {"preconditions without product",
+             [] { return C::fetchTradePreconditionsWithCustomerId(5, QString(), QString()); }},
+            {"docs without link code", [] { return C::fetchSignedAccountDocWithCustomerId(5, QString()); }},
+            {"signing nothing", [] { return C::signAccountAgreementWithCustomerId(5, {}); }},
+            {"authority of blank attribute",
+             [] {
+                 return C::applyAccountAttrWithCustomerId(5, QString(), QStringLiteral("  "),
+                                                          QStringLiteral("ADD"));
+             }},
+            {"applications without customer",
+             [] {
+                 return C::fetchHasAuthorityApplicationWithCustomerId(QString(), QString(),
+                                                                      QStringLiteral("OPTION"));
+             }},
+            {"IPO status without symbol", [] { return C::fetchSymbolIpoStatus(QString()); }},
+            {"strategy without name",
+             [] {
+                 return S::addStockStrategyWithName(QStringLiteral(" "), {{"k", 1}});
+             }},
+            {"strategy empty", [] { return S::addStockStrategyWithName(QStringLiteral("n"), {}); }},
+            {"strategy delete without id", [] { return S::deleteStockStrategyWithStrategyId(QString()); }},
+            {"strategy update without id",
+             [] {
+                 return S::updateStockStrategyWithStrategyId(QString(), QStringLiteral("n"), {{"k", 1}});
+             }},
+        };
     for (const auto &[name, make] : cases)
         EXPECT_EQ(build(make()).failure, -999) << name;
 }
 
 TEST_F(MobileEnginesTest, CustomerRequests) {
     check({
-        {"account info of the current account", [] { return C::fetchUserAccountInfo(); }, "GET",
-         "/api/v1/individual/account/info", {{"account_type", "bs01"}, {"account_id", "U9"}, {"customer_id", "55"}}, {}},
-        {"opening progress", [] { return C::fetchUserAccountProcessInfo(); }, "GET", "/api/v1/individual/account/process",
-         {{"customer_id", "55"}}, {}},
-        {"margin", [] { return C::fetchUserAccountIsUpgradeToMarginWithAccountId(QStringLiteral("U3")); }, "GET",
-         "/api/v1/account/margin", {{"customer_id", "55"}, {"account_id", "U3"}}, {}},
-        {"country codes", [] { return C::fetchPexoraCountryCodeWithParam(QStringLiteral("country_code")); }, "GET",
-         "/api/v1/account/field/country_code", {}, {}},
+        {"account info of the current account",
+         [] { return C::fetchUserAccountInfo(); },
+         "GET",
+         "/api/v1/individual/account/info",
+         {{"account_type", "bs01"}, {"account_id", "U9"}, {"customer_id", "55"}},
+         {}},
+        {"opening progress",
+         [] { return C::fetchUserAccountProcessInfo(); },
+         "GET",
+         "/api/v1/individual/account/process",
+         {{"customer_id", "55"}},
+         {}},
+        {"margin",
+         [] { return C::fetchUserAccountIsUpgradeToMarginWithAccountId(QStringLiteral("U3")); },
+         "GET",
+         "/api/v1/account/margin",
+         {{"customer_id", "55"}, {"account_id", "U3"}},
+         {}},
+        {"country codes",
+         [] { return C::fetchPexoraCountryCodeWithParam(QStringLiteral("country_code")); },
+         "GET",
+         "/api/v1/account/field/country_code",
+         {},
+         {}},
         {"country codes (brand), field encoded",
-         [] { return C::fetchQuarnTradeCountryCodeWithParam(QStringLiteral("../x")); }, "GET",
-         "/api/v1/account/field/..%2Fx", {}, {}},
+         [] { return C::fetchQuarnTradeCountryCodeWithParam(QStringLiteral("../x")); },
+         "GET",
+         "/api/v1/account/field/..%2Fx",
+         {},
+         {}},
         {"account info by customer only",
-         [] { return C::fetchAccountInfoWithAccountType(QString(), QString(), QStringLiteral("77")); }, "GET",
-         "/api/v1/individual/account/info", {{"customer_id", "77"}}, {"account_id", "account_type"}},
+         [] { return C::fetchAccountInfoWithAccountType(QString(), QString(), QStringLiteral("77")); },
+         "GET",
+         "/api/v1/individual/account/info",
+         {{"customer_id", "77"}},
+         {"account_id", "account_type"}},
         {"preconditions",
-         [] { return C::fetchTradePreconditionsWithCustomerId(5, QStringLiteral("OPTION"), QStringLiteral("BUY")); },
-         "GET", "/api/v1/customer/trade/preconditions", {{"customer_id", "5"}, {"product", "OPTION"}, {"action", "BUY"}}, {}},
-        {"docs", [] { return C::fetchSignedAccountDocWithCustomerId(5, QStringLiteral("L1")); }, "GET",
-         "/report/api/v1/user/account/docs", {{"customer_id", "5"}, {"link_code", "L1"}}, {}},
-        {"verification", [] { return C::fetchVerificationStatus(); }, "GET", "/api/v1/verification/status", {}, {}},
-        {"applications", [] { return C::fetchHasAuthorityApplicationWithCustomerId(5, QStringLiteral("U9"), QStringLiteral("OPTION")); },
-         "GET", "/api/v1/account/authority/applications", {{"customer_id", "5"}, {"account_attr", "OPTION"}, {"account_id", "U9"}}, {}},
-        {"IPO status", [] { return C::fetchSymbolIpoStatus(QStringLiteral("09988")); }, "GET", "/ipo/api/v1/ipo/ipo",
-         {{"symbol", "09988"}}, {}},
-        {"strategies", [] { return S::fetchStockStrategyList(); }, "GET", "/api/v1/stock/strategy",
-         {{"page", "1"}, {"per_page", "200"}}, {}},
-        {"strategy delete", [] { return S::deleteStockStrategyWithStrategyId(QStringLiteral("3")); }, "DELETE",
-         "/api/v1/stock/strategy", {{"id", "3"}}, {}},
+         [] {
+             return C::fetchTradePreconditionsWithCustomerId(5, QStringLiteral("OPTION"),
+                                                             QStringLiteral("BUY"));
+         },
+         "GET",
+         "/api/v1/customer/trade/preconditions",
+         {{"customer_id", "5"}, {"product", "OPTION"}, {"action", "BUY"}},
+         {}},
+        {"docs",
+         [] { return C::fetchSignedAccountDocWithCustomerId(5, QStringLiteral("L1")); },
+         "GET",
+         "/report/api/v1/user/account/docs",
+         {{"customer_id", "5"}, {"link_code", "L1"}},
+         {}},
+        {"verification",
+         [] { return C::fetchVerificationStatus(); },
+         "GET",
+         "/api/v1/verification/status",
+         {},
+         {}},
+        {"applications",
+         [] {
+             return C::fetchHasAuthorityApplicationWithCustomerId(5, QStringLiteral("U9"),
+                                                                  QStringLiteral("OPTION"));
+         },
+         "GET",
+         "/api/v1/account/authority/applications",
+         {{"customer_id", "5"}, {"account_attr", "OPTION"}, {"account_id", "U9"}},
+         {}},
+        {"IPO status",
+         [] { return C::fetchSymbolIpoStatus(QStringLiteral("09988")); },
+         "GET",
+         "/ipo/api/v1/ipo/ipo",
+         {{"symbol", "09988"}},
+         {}},
+        {"strategies",
+         [] { return S::fetchStockStrategyList(); },
+         "GET",
+         "/api/v1/stock/strategy",
+         {{"page", "1"}, {"per_page", "200"}},
+         {}},
+        {"strategy delete",
+         [] { return S::deleteStockStrategyWithStrategyId(QStringLiteral("3")); },
+         "DELETE",
+         "/api/v1/stock/strategy",
+         {{"id", "3"}},
+         {}},
         {"agreements", [] { return S::fetchExtendProtocol(); }, "GET", "/api/v1/forapp/agreements", {}, {}},
-        {"regional configuration", [] { return QXConfigureServiceEngine::getConfigI18nInfo(); }, "GET", "/config/i18n", {}, {}},
-        {"log check", [] { return QXConfigureServiceEngine::fetchLogCheckInfo(); }, "GET", "/app/log/check",
-         {{"uuid", "u-42"}}, {}},
-        {"log handled", [] { return QXConfigureServiceEngine::updateLogHandleResult(); }, "GET", "/app/log/handle",
-         {{"uuid", "u-42"}}, {}},
+        {"regional configuration",
+         [] { return QXConfigureServiceEngine::getConfigI18nInfo(); },
+         "GET",
+         "/config/i18n",
+         {},
+         {}},
+        {"log check",
+         [] { return QXConfigureServiceEngine::fetchLogCheckInfo(); },
+         "GET",
+         "/app/log/check",
+         {{"uuid", "u-42"}},
+         {}},
+        {"log handled",
+         [] { return QXConfigureServiceEngine::updateLogHandleResult(); },
+         "GET",
+         "/app/log/handle",
+         {{"uuid", "u-42"}},
+         {}},
     });
 
-    const Request sign = build(C::signAccountAgreementWithCustomerId(5, {QStringLiteral("A"), QStringLiteral("B")}));
+    const Request sign =
+        build(C::signAccountAgreementWithCustomerId(5, {QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(sign.method, "POST");
     EXPECT_EQ(sign.body.value(QStringLiteral("link_codes")).toStringList(), QStringList({"A", "B"}));
     EXPECT_FALSE(sign.body.value(QStringLiteral("lang")).toString().isEmpty());
@@ -288,13 +443,16 @@ TEST_F(MobileEnginesTest, CustomerRequests) {
                     .match(sign.body.value(QStringLiteral("signed_at")).toString())
                     .hasMatch());
 
-    auto apply = C::applyAccountAttrWithCustomerId(5, QStringLiteral("U9"), QStringLiteral("OPTION"), QStringLiteral("ADD"));
+    auto apply = C::applyAccountAttrWithCustomerId(5, QStringLiteral("U9"), QStringLiteral("OPTION"),
+                                                   QStringLiteral("ADD"));
     EXPECT_TRUE(apply->isMetricsEnabled());
     EXPECT_EQ(build(apply).body.value(QStringLiteral("account_attr")).toString(), QStringLiteral("OPTION"));
 
-    const Request update = build(S::updateStockStrategyWithStrategyId(QStringLiteral("3"), QStringLiteral("n"), {{"k", 1}}));
+    const Request update =
+        build(S::updateStockStrategyWithStrategyId(QStringLiteral("3"), QStringLiteral("n"), {{"k", 1}}));
     EXPECT_EQ(update.method, "PUT");
-    EXPECT_EQ(update.body.value(QStringLiteral("strategy")).toMap().value(QStringLiteral("k")).toLongLong(), 1);
+    EXPECT_EQ(update.body.value(QStringLiteral("strategy")).toMap().value(QStringLiteral("k")).toLongLong(),
+              1);
 
     // A user without uuid sends an empty "uuid".
     QXHTTPProviders::setApplication(nullptr);
@@ -305,13 +463,15 @@ TEST_F(MobileEnginesTest, CustomerRequests) {
 
 TEST(MobileAnswersTest, PositionModeAndAuthorityApplications) {
     const auto parse = [](const char *text) { return qx::parseJson(QByteArray(text)).value_or(qx::Value()); };
-    EXPECT_EQ(B::positionModeOfAnswer(parse(R"({"personalizeRuleList": [{"data": "2"}, {"data": "3"}]})")).toString(),
+    EXPECT_EQ(B::positionModeOfAnswer(parse(R"({"personalizeRuleList": [{"data": "2"}, {"data": "3"}]})"))
+                  .toString(),
               QStringLiteral("2"));
     for (const char *nothing : {R"({"personalizeRuleList": []})", R"({"personalizeRuleList": {}})", R"([1])",
                                 R"({"personalizeRuleList": [{}]})"})
         EXPECT_TRUE(B::positionModeOfAnswer(parse(nothing)).isNull()) << nothing;
 
-    EXPECT_TRUE(C::hasSucceededApplication(parse(R"({"applications": [{"status": "PENDING"}, {"status": "SUCCESS"}]})")));
+    EXPECT_TRUE(C::hasSucceededApplication(
+        parse(R"({"applications": [{"status": "PENDING"}, {"status": "SUCCESS"}]})")));
     for (const char *no : {R"({"applications": [{"status": "PENDING"}]})", R"([{"status": "SUCCESS"}])",
                            R"({"applications": {"status": "SUCCESS"}})", R"("SUCCESS")"})
         EXPECT_FALSE(C::hasSucceededApplication(parse(no))) << no;
@@ -326,10 +486,17 @@ TEST(MobileAnswersTest, PositionModeAndAuthorityApplications) {
 
 TEST(MobileAnswersTest, CountryGroupsGetNamesAndToneLessPinyinInChineseOnly) {
     const qx::Value answer =
-        qx::parseJson(QByteArray(R"([{"title": "C", "items": [{"country": "中国", "code": "+86"}, {"code": "+0"}]}])"))
+        qx::parseJson(
+            QByteArray(R"([{"title": "C", "items": [{"country": "中国", "code": "+86"}, {"code": "+0"}]}])"))
             .value_or(qx::Value());
-    const qx::ValueMap china =
-        C::countryGroupsOfAnswer(answer, QStringLiteral("zh_CN")).toList().value(0).toMap().value(QStringLiteral("items")).toList().value(0).toMap();
+    const qx::ValueMap china = C::countryGroupsOfAnswer(answer, QStringLiteral("zh_CN"))
+                                   .toList()
+                                   .value(0)
+                                   .toMap()
+                                   .value(QStringLiteral("items"))
+                                   .toList()
+                                   .value(0)
+                                   .toMap();
     EXPECT_EQ(china.value(QStringLiteral("name")).toString(), QStringLiteral("中国"));
     EXPECT_EQ(china.value(QStringLiteral("country_name")).toString(), QStringLiteral("中国"));
     QString pinyin = china.value(QStringLiteral("pinyin")).toString();
@@ -350,10 +517,12 @@ TEST(MobileEngineKindsTest, ServicesHeadersAndInspectors) {
     EXPECT_EQ(C::make()->businessName(), QStringLiteral("customer"));
     EXPECT_EQ(C::make()->inspectorProxy(), &QXDefaultInspectorProxy::shared());
     EXPECT_EQ(QXConfigureServiceEngine::make()->businessName(), QStringLiteral("config_analytics"));
-    EXPECT_EQ(QXConfigureServiceEngine::make()->inspectorProxy(), &QXConfigureServiceInspectorProxy::shared());
+    EXPECT_EQ(QXConfigureServiceEngine::make()->inspectorProxy(),
+              &QXConfigureServiceInspectorProxy::shared());
     EXPECT_EQ(S::make()->businessName(), QStringLiteral("customerSupport"));
     for (const std::shared_ptr<QXBaseRequestEngine> &engine :
-         std::vector<std::shared_ptr<QXBaseRequestEngine>>{B::make(), C::make(), QXConfigureServiceEngine::make(), S::make()}) {
+         std::vector<std::shared_ptr<QXBaseRequestEngine>>{B::make(), C::make(),
+                                                           QXConfigureServiceEngine::make(), S::make()}) {
         EXPECT_FALSE(engine->shouldDependenOnAccessToken()) << engine->className().toStdString();
         EXPECT_FALSE(engine->isNeedSignaure()) << engine->className().toStdString();
     }
