@@ -1,12 +1,23 @@
 #include "diagnostics/QXDiagnosticsInstall.h"
 
 #include "core/utilities/QXTools.h"
+#include "data/loop/QXUserCore.h"
+#include "diagnostics/analytics/QXTracking.h"
 #include "diagnostics/rating/QXRateViewController.h"
 #include "diagnostics/updates/QXSparkleManger.h"
+#include "net/http/QXHTTPProviders.h"
 
 void installDiagnosticsHooks() {
     QXTools::forbidRatePromptHook().set([] { QXRateViewController::setShouldShowRate(false); });
     QXTools::tryUpdateAndRelaunchHook().set([](const std::function<void(bool)> &response) {
         QXSparkleManger::shared().tryUpdateAndRelauchWithResponse(response);
     });
+    // Analytics: the host selection starts it, the user core reports the login at sign-in
+    // completion, and the core's behaviour events go through the facade.
+    QXHTTPProviders::startTracking().set([] { QXTracking::startTracking(); });
+    QXTools::trackingBehaviorHook().set([](const QString &model, const QString &type, const QString &name) {
+        QXTracking::trackingBehaviorWithModel(model, type, name);
+    });
+    QXUserCoreSteps::setStep(QXUserCoreSteps::trackingLogin,
+                             [](QXUserCore &) { QXTracking::trackingLogin(); });
 }

@@ -92,6 +92,8 @@ inline std::vector<InstalledHook> installedHooks() {
         // diagnostics
         {"QXTools::forbidRatePromptHook", [] { return QXTools::forbidRatePromptHook().isSet(); }},
         {"QXTools::tryUpdateAndRelaunchHook", [] { return QXTools::tryUpdateAndRelaunchHook().isSet(); }},
+        {"QXTools::trackingBehaviorHook", [] { return QXTools::trackingBehaviorHook().isSet(); }},
+        {"QXHTTPProviders::startTracking", [] { return QXHTTPProviders::startTracking().isSet(); }},
         // ui
         {"QXHTTPProviders::mainScreenSize", [] { return QXHTTPProviders::mainScreenSize().isSet(); }},
         {"QXRestartApplication::hideApplicationHook",
@@ -161,8 +163,6 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXExchangeMoneyHook", "the exchange-rate tables are not built"},
         {"QXTools::feedbackPanelURLHook", "the web-page table is not built"},
         {"QXTools::showWebPopUpHook", "the web windows are not built"},
-        {"QXTools::trackingBehaviorHook", "the analytics sink is not built"},
-        {"QXHTTPProviders::startTracking", "the analytics sink is not built"},
         {"QXHTTPProviders::respondForBridge", "the web bridge is not built"},
         {"QXHTTPProviders::showModalAlert", "the popups layer is not built"},
         {"QXNetWorkPostNotificationHook", "the notification feature is not built"},
