@@ -15,7 +15,8 @@
 //                     preconditions, documents and agreement signing, verification, authority
 //                     applications, IPO status ({"is_succ": true, "data"}; failures
 //                     {"is_succ": false, "data": {"error_code", "error", "error_message"}}).
-//   config_analytics  the regional configuration and the log-collection check (no envelope).
+//   config_analytics  the regional configuration (no envelope); the log-collection check and
+//                     handle are services/diagnostics.cpp.
 //   customerSupport   the user's stock strategies and the extended agreements (default envelope).
 //
 // Test helpers: POST "/_sandbox/mobile" {"service": "bff-mobile" | "customer" |

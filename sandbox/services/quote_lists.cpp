@@ -123,7 +123,11 @@ void installQuoteLists(Context &ctx) {
         listOk(res, {{"data", data}});
     });
     s.Get(kHq + "/api/common/symbol_pool", [](Req, Res res) {
-        listOk(res, {{"data", {{"relatedEtf", json::array({"SPY", "QQQ", "02800"})}, {"optionGth", json::array({"AAPL"})}}}});
+        // The two pools the client keeps: symbols with related ETFs, and underlyings whose
+        // options also trade in the extended hours.
+        listOk(res, {{"data",
+                      {{"relatedEtfSymbols", json::array({"SPY", "QQQ", "02800"})},
+                       {"optionGthUlSymbols", json::array({"AAPL", "TSLA"})}}}});
     });
     s.Get(kHq + "/api/common/config", [](Req, Res res) {
         listOk(res, {{"data", {{"exchanges", {{"US", "NASDAQ"}, {"HK", "HKEX"}, {"SH", "SSE"}, {"SZ", "SZSE"}}}}}});

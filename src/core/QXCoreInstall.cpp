@@ -3,6 +3,7 @@
 #include "core/models/QXBaseModel.h"
 #include "core/models/QXUSOptionModel.h"
 #include "core/persistence/QXPreference.h"
+#include "core/persistence/QXSymbolPoolManager.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
 #include "core/security/QXSecurityPropertyCache.h"
@@ -49,4 +50,11 @@ void installCoreHooks() {
         return QXTradingSessionMonitor::shared().marketStatusWithIdentifier(identifier);
     });
     QXTradingSessionMonitor::sessionListOfSecurity().set(optionSessionSchedule);
+
+    // The option-hour pool: options that trade in the extended hours add their underlying,
+    // and prices ask it whether an underlying's option-hour price applies.
+    QXOptionHourStockSymbolHook().set(
+        [](const QString &symbol) { QXSymbolPoolManager::shared()->updateOptionHourStockSymbol(symbol); });
+    QXOptionHourStockSymbolPoolHook().set(
+        [](const QString &symbol) { return QXSymbolPoolManager::shared()->isOptionHourStockSymbol(symbol); });
 }

@@ -3,6 +3,8 @@
 //   parameters at the next request.
 //   installModelServiceHooks() (net/services/QXModelServiceHooks.h): symbol validation and the
 //   futures exchange list.
+//   installConfigurationServiceHooks() (net/services/QXConfigurationServiceHooks.h): the cloud
+//   configuration, the network metrics' rule list and the symbol pools.
 // Idempotent.
 #pragma once
 

@@ -10,8 +10,11 @@
 #include "core/models/QXBatchDetailFetcher.h"
 #include "core/models/QXFUTExchanges.h"
 #include "core/models/QXStockModel.h"
+#include "core/models/QXUSOptionModel.h"
 #include "core/models/QXValidationSymbols.h"
+#include "core/persistence/QXCloudConfigManager.h"
 #include "core/persistence/QXI18nModel.h"
+#include "core/persistence/QXSymbolPoolManager.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityAdaptor.h"
 #include "core/security/QXSecurityPropertyCache.h"
@@ -26,6 +29,7 @@
 #include "data/loop/QXSecurityQuotePushApplier.h"
 #include "data/loop/QXTradeTickBriefWork.h"
 #include "net/http/QXHTTPProviders.h"
+#include "net/http/QXNetworkMetrics.h"
 #include "net/services/QXServiceProviders.h"
 #include "net/services/QXCustomerServiceProviders.h"
 #include "net/services/QXTesseractEngine.h"
@@ -55,12 +59,19 @@ inline std::vector<InstalledHook> installedHooks() {
         {"QXTradingSessionStatusHook", [] { return QXTradingSessionStatusHook().isSet(); }},
         {"QXTradingSessionMonitor::sessionListOfSecurity",
          [] { return QXTradingSessionMonitor::sessionListOfSecurity().isSet(); }},
+        {"QXOptionHourStockSymbolHook", [] { return QXOptionHourStockSymbolHook().isSet(); }},
+        {"QXOptionHourStockSymbolPoolHook", [] { return QXOptionHourStockSymbolPoolHook().isSet(); }},
         // net
         {"QXI18nModel::resetI18nParamsHook", [] { return QXI18nModel::resetI18nParamsHook().isSet(); }},
         {"QXSymbolValidationRequestHook", [] { return QXSymbolValidationRequestHook().isSet(); }},
         {"QXFuturesExchangesFetchHook", [] { return QXFuturesExchangesFetchHook().isSet(); }},
         {"QXContractTradingTimeFetchHook", [] { return QXContractTradingTimeFetchHook().isSet(); }},
         {"QXFUTContracts::fetchContracts", [] { return QXFUTContracts::fetchContracts().isSet(); }},
+        {"QXCloudConfigManager::allCloudConfigsFetchHook",
+         [] { return QXCloudConfigManager::allCloudConfigsFetchHook().isSet(); }},
+        {"QXNetworkMetrics::ruleListFetchHook", [] { return QXNetworkMetrics::ruleListFetchHook().isSet(); }},
+        {"QXSymbolPoolManager::symbolPoolRequestHook",
+         [] { return QXSymbolPoolManager::symbolPoolRequestHook().isSet(); }},
         // data
         {"QXServerTimestampHook", [] { return QXServerTimestampHook().isSet(); }},
         {"QXHTTPProviders::serverTimestamp", [] { return QXHTTPProviders::serverTimestamp().isSet(); }},
@@ -134,8 +145,8 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
          "the sign-in record carries no crypto quote level yet"},
         {"QXThreeLoginOnlyHook", "the sign-in record carries neither phone number nor e-mail address yet"},
         {"QXOptionStockSymbolFetchHook", "the quotes core has no option symbol lists yet"},
-        {"QXOptionHourStockSymbolHook", "the option symbol pool is not built"},
-        {"QXOptionHourStockSymbolPoolHook", "the option symbol pool is not built"},
+        {"QXNetworkMetrics::statisticsUploadHook",
+         "the monitoring report engine (diagnostics) that uploads the metrics is not built yet"},
         {"QXOptionUnderlyingSymbolHook", "the option symbol tables are not built"},
         {"QXDaylightSavingPeriodsHook",
          "the daylight-saving table \"config_daylightSavingTime\" is not shipped yet"},

@@ -302,6 +302,44 @@ void QXCloudConfigManager::applyAllConfigs(const qx::Value &answer) {
     m_personalListMap = std::move(lists.personals);
 }
 
+QXHook<void(QXCloudConfigManager::FetchCompletion)> &QXCloudConfigManager::allCloudConfigsFetchHook() {
+    static QXHook<void(FetchCompletion)> hook([](const FetchCompletion &completion) {
+        if (completion)
+            completion({}, qx::Error{QStringLiteral("com.iquarn.customErrorDomain"),
+                                     -999,
+                                     QStringLiteral("the mobile back-end is not available"),
+                                     {}});
+    });
+    return hook;
+}
+
+void QXCloudConfigManager::fetchAllCloudConfigs(std::function<void(bool applied)> done) {
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        generation = m_userGeneration;
+    }
+    allCloudConfigsFetchHook()([this, generation, done = std::move(done)](
+                                   const qx::Value &answer, const std::optional<qx::Error> &error) {
+        bool applied = false;
+        if (error) {
+            qx::log::error("the cloud configuration was not fetched (%1 %2); the current one stays",
+                           error->code, error->message);
+        } else if (answer.metaType().id() != QMetaType::QVariantMap) {
+            qx::log::error("the cloud configuration answer is no map; the current one stays");
+        } else {
+            Lists lists = listsFromValue(answer);
+            std::lock_guard lock(m_mutex);
+            if (generation == m_userGeneration) {
+                m_sceneListMap = std::move(lists.scenes);
+                m_personalListMap = std::move(lists.personals);
+                applied = true;
+            }
+        }
+        if (done) done(applied);
+    });
+}
+
 void QXCloudConfigManager::mergeConfigs(const qx::Value &answer) {
     const Lists lists = listsFromValue(answer);
     std::lock_guard lock(m_mutex);
@@ -311,6 +349,7 @@ void QXCloudConfigManager::mergeConfigs(const qx::Value &answer) {
 
 void QXCloudConfigManager::reset() {
     std::lock_guard lock(m_mutex);
+    ++m_userGeneration;
     m_sceneListMap.clear();
     m_personalListMap.clear();
 }

@@ -4,7 +4,10 @@
 // service and a built-in local copy of both (resources/config/cloud_config_defaults.json,
 // read on first use); a lookup asks the service's map first, then the local copy.
 //
-// The fetch itself goes through the mobile back-end engine, which hands its answer to
+// fetchAllCloudConfigs() asks the mobile back-end (through allCloudConfigsFetchHook(),
+// installed with the service engines) and hands a map answer to applyAllConfigs(): fetched
+// records override the built-in copy. A failed fetch, an answer of another form, or an answer
+// that comes after the user switched changes nothing. Other engine answers go to
 // applyAllConfigs() / mergeConfigs(). The answer's form, like the local copy's, is
 //   {"moduleRuleList": [scene...], "personalizeRuleList": [personal...]}
 // (see QXCloudConfigModels.h); entries that are not records are skipped.
@@ -16,6 +19,8 @@
 
 #include "core/persistence/QXCloudConfigModels.h"
 #include "core/persistence/QXQuoteSideTab.h"
+#include "core/utilities/QXHook.h"
+#include "platform/error.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -23,6 +28,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -130,6 +136,14 @@ public:
     QHash<QString, std::shared_ptr<QXCloudConfigSceneModel>> localSceneListMap() const;
     QHash<QString, std::shared_ptr<QXCloudConfigPersonalModel>> localPersonalListMap() const;
 
+    using FetchCompletion =
+        std::function<void(const qx::Value &answer, const std::optional<qx::Error> &error)>;
+    // GET "/personalization/v3/configs/all" of the mobile back-end.
+    static QXHook<void(FetchCompletion)> &allCloudConfigsFetchHook();
+    // Fetches the user's whole configuration (see above); `done`, when given, learns whether
+    // the answer was applied.
+    void fetchAllCloudConfigs(std::function<void(bool applied)> done = {});
+
     // Replaces both fetched maps by the answer's records (an answer that is no map empties
     // them); merges the records of a partial answer into them.
     void applyAllConfigs(const qx::Value &answer);
@@ -167,6 +181,7 @@ private:
     mutable std::mutex m_mutex;
     QHash<QString, std::shared_ptr<QXCloudConfigSceneModel>> m_sceneListMap;
     QHash<QString, std::shared_ptr<QXCloudConfigPersonalModel>> m_personalListMap;
+    std::uint64_t m_userGeneration = 0; // moves on at every reset(): answers of an earlier user are dropped
     QByteArray m_localCopyJSON;
     mutable std::once_flag m_localCopyOnce;
     mutable Lists m_localCopy;

@@ -1,8 +1,10 @@
 #include "data/loop/QXUserCore.h"
 
+#include "core/persistence/QXCloudConfigManager.h"
 #include "core/utilities/QXLanguageUtil.h"
 #include "data/loop/QXQuotesWork.h"
 #include "net/http/QXAPIManager.h"
+#include "net/http/QXNetworkMetrics.h"
 #include "net/http/QXRequestParam.h"
 #include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTTopics.h"
@@ -27,6 +29,12 @@ void installBuiltInSteps() {
     });
     g_steps.insert(QXUserCoreSteps::resetHosts,
                    [](QXUserCore &) { QXAPIManager::sharedInstance().resetCachedHosts(); });
+    // Sign-in readiness: the metrics ask whether the server's rules measure this user.
+    g_steps.insert(QXUserCoreSteps::networkMetrics,
+                   [](QXUserCore &core) { QXNetworkMetrics::shared()->setup(core.userInfo()->uuid()); });
+    // Sign-in completion: the user's cloud configuration (a failed fetch keeps what is there).
+    g_steps.insert(QXUserCoreSteps::cloudConfig,
+                   [](QXUserCore &) { QXCloudConfigManager::shared().fetchAllCloudConfigs(); });
 }
 
 struct BuiltIn {

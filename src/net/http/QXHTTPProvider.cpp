@@ -3,7 +3,9 @@
 #include "net/http/QXBaseRequestEngine.h"
 #include "net/http/QXDomains.h"
 #include "net/http/QXHTTPSessionsManager.h"
+#include "net/http/QXNetworkMetrics.h"
 #include "net/http/QXURLEncoding.h"
+#include "platform/clock.h"
 #include "platform/decimal.h"
 #include "platform/dispatch.h"
 #include "platform/json.h"
@@ -188,14 +190,26 @@ void QXHTTPProviderCore::startTransfer(const std::shared_ptr<Call> &call, QXURLR
         return;
     }
     qx::Executor *queue = &call->session->answerQueue();
-    transport->start(request, kind, {}, [call, request, kind, queue](QXTransferResult answer) mutable {
-        queue->post([call, request = std::move(request), kind, answer = std::move(answer)]() mutable {
-            if (kind == QXTransferKind::download)
-                handleDownloadAnswer(call, request, std::move(answer));
-            else
-                handleDataAnswer(call, request, std::move(answer));
+    const bool measured =
+        kind != QXTransferKind::download &&
+        (call->configs->isMetricsEnabled || (call->service && call->service->isAllMetricsEnabled()));
+    const double fetchStart = qx::Clock::current().monotonicMs() / 1000.0;
+    transport->start(
+        request, kind, {},
+        [call, request, kind, queue, measured, fetchStart](QXTransferResult answer) mutable {
+            if (measured && !(answer.error && answer.error->domain == QXURLErrorDomain &&
+                              answer.error->code == QXURLErrorCancelled)) {
+                const QXNetworkTransactionMetrics transaction = QXNetworkTransactionMetrics::ofTransfer(
+                    request, answer, fetchStart, qx::Clock::current().monotonicMs() / 1000.0);
+                QXNetworkMetrics::shared()->record(&transaction, MetricsSourceType::httpSecondLayer);
+            }
+            queue->post([call, request = std::move(request), kind, answer = std::move(answer)]() mutable {
+                if (kind == QXTransferKind::download)
+                    handleDownloadAnswer(call, request, std::move(answer));
+                else
+                    handleDataAnswer(call, request, std::move(answer));
+            });
         });
-    });
 }
 
 void QXHTTPProviderCore::handleDataAnswer(const std::shared_ptr<Call> &call, const QXURLRequest &sent,

@@ -6,7 +6,8 @@
 // the engine session managers are made with). A service that names its business name has its
 // failing hosts reported to the host selection (QXDomains) by the engines' failover rule.
 //
-// The transport reports no per-transaction metrics, so the metrics switches record nothing.
+// Data and upload requests whose metrics are on (the configuration's or the service's switch)
+// are measured by the network metrics (QXNetworkMetrics) when they finish.
 //
 // Every request completes exactly once, always posted to the callback queue (the main thread
 // by default): successes, HTTP failures, an insertion work's failure, a request that has no

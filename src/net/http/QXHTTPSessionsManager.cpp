@@ -3,6 +3,7 @@
 #include "core/persistence/QXFileManager.h"
 #include "net/http/QXAPISignature.h"
 #include "net/http/QXMultipartFormData.h"
+#include "net/http/QXNetworkMetrics.h"
 #include "net/http/QXNetworkTransport.h"
 #include "net/http/QXRequestParam.h"
 #include "net/http/QXURLEncoding.h"
@@ -381,6 +382,7 @@ void QXHTTPSessionManager::startTransfer(const std::shared_ptr<QXURLSessionTask>
     {
         std::lock_guard lock(task->m_mutex);
         task->m_state = QXURLSessionTask::State::running;
+        task->m_fetchStart = qx::Clock::current().monotonicMs() / 1000.0;
     }
     std::shared_ptr<QXHTTPSessionManager> self = shared_from_this();
     std::shared_ptr<QXTransportTask> transfer =
@@ -408,7 +410,30 @@ void QXHTTPSessionManager::transferFinished(const std::shared_ptr<QXURLSessionTa
         if (next) ++m_running;
     }
     if (next) startTransfer(next);
+    recordMetrics(task, result);
     deliver(task, std::move(result));
+}
+
+void QXHTTPSessionManager::setupMetrics() {
+    if (m_metricsInstalled.load()) return;
+    if (!QXNetworkMetrics::shared()->isAllowedStatistics()) return; // the next task tries again
+    m_metricsInstalled.store(true);
+}
+
+void QXHTTPSessionManager::recordMetrics(const std::shared_ptr<QXURLSessionTask> &task,
+                                         const QXTransferResult &result) const {
+    if (!m_metricsInstalled.load() || !task->isMetricsEnabled()) return;
+    // A transfer cancelled by its caller measured nothing.
+    if (result.error && result.error->domain == QXURLErrorDomain && result.error->code == QXURLErrorCancelled)
+        return;
+    double fetchStart = 0;
+    {
+        std::lock_guard lock(task->m_mutex);
+        fetchStart = task->m_fetchStart;
+    }
+    const QXNetworkTransactionMetrics transaction = QXNetworkTransactionMetrics::ofTransfer(
+        task->m_request, result, fetchStart, qx::Clock::current().monotonicMs() / 1000.0);
+    QXNetworkMetrics::shared()->record(&transaction, MetricsSourceType::httpEngine);
 }
 
 void QXHTTPSessionManager::taskCancelledBeforeStart(const std::shared_ptr<QXURLSessionTask> &task) {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -52,6 +53,7 @@ private:
     QXURLRequest m_request;
     QXTransferKind m_kind;
     bool m_metricsEnabled = false;
+    double m_fetchStart = 0; // seconds on the current clock, when the transfer started
     QXBaseRequestEngine::ProgressBlock m_progress;
     QXBaseRequestEngine::DestinationBlock m_destination;
     ResponseCallback m_callback;
@@ -99,8 +101,11 @@ public:
     // the date "yyyyMMddHHmmss" with hundredths, "." and its extension, in the download folder;
     // empty (keep the temporary file) for a name without "." or no safe name.
     static QString defaultDownloadDestination(const QString &suggestedName);
-    // Network metrics are not collected on this platform.
-    void setupMetrics() {}
+    // Installs the network metrics of this manager's finished tasks once the metrics allow
+    // statistics (until then it stays off, and the next task creation tries again). Only the
+    // tasks marked isMetricsEnabled() are measured.
+    void setupMetrics();
+    bool isMetricsInstalled() const { return m_metricsInstalled.load(); }
 
     // Transfers running now, and waiting for a slot.
     int runningCount() const;
@@ -126,6 +131,7 @@ private:
     void enqueue(const std::shared_ptr<QXURLSessionTask> &task);
     void startTransfer(const std::shared_ptr<QXURLSessionTask> &task);
     void transferFinished(const std::shared_ptr<QXURLSessionTask> &task, QXTransferResult result);
+    void recordMetrics(const std::shared_ptr<QXURLSessionTask> &task, const QXTransferResult &result) const;
     void taskCancelledBeforeStart(const std::shared_ptr<QXURLSessionTask> &task);
     void deliver(const std::shared_ptr<QXURLSessionTask> &task, QXTransferResult result);
 
@@ -135,6 +141,7 @@ private:
 
     mutable std::mutex m_queueMutex;
     int m_running = 0;
+    std::atomic<bool> m_metricsInstalled{false};
     // Held strongly: nothing else keeps a waiting task alive, and its completion must run.
     std::deque<std::shared_ptr<QXURLSessionTask>> m_waiting;
 };
