@@ -7,6 +7,8 @@
 #include "futures_depth.pb.h"
 #include "hk_grey.pb.h"
 #include "hk_quote_depth.pb.h"
+#include "hk_option_depth.pb.h"
+#include "option_depth.pb.h"
 #include "quote.pb.h"
 #include "quote_common.pb.h"
 #include "quote_depth.pb.h"
@@ -256,9 +258,46 @@ public:
             }
             return depth.SerializeAsString();
         }
+        if (kind == "option-depth") {
+            // Option depth by exchange: unscaled offsets from each side's base.
+            q::OptionDepth depth;
+            depth.set_symbol(symbol);
+            depth.set_type("OPT");
+            depth.set_timestamp(now);
+            depth.set_offset(2);
+            depth.set_biddepthpricebase(st.price - 1);
+            depth.set_askdepthpricebase(st.price + 1);
+            for (int i = 0; i < 3; ++i) {
+                depth.add_biddepthprice(-i);
+                depth.add_biddepthsize(10 * (i + 1));
+                depth.add_askdepthprice(i);
+                depth.add_askdepthsize(10 * (i + 1));
+                depth.add_time(now);
+            }
+            return depth.SerializeAsString();
+        }
+        if (kind == "option-depth-hk") {
+            q::HkOptionDepth depth;
+            depth.set_symbol(symbol);
+            depth.set_type("OPT");
+            depth.set_timestamp(now);
+            depth.set_offset(2);
+            depth.set_bidprice(st.price - 1);
+            depth.set_askprice(st.price + 1);
+            depth.set_mintick("0.01");
+            for (int i = 0; i < 5; ++i) {
+                depth.add_biddepthvolume(10 * (i + 1));
+                depth.add_biddepthcount(i + 1);
+                depth.add_askdepthvolume(10 * (i + 1));
+                depth.add_askdepthcount(i + 1);
+            }
+            return depth.SerializeAsString();
+        }
         if (kind.rfind("quote-", 0) == 0) {
             q::QuoteDepth depth;
             depth.set_symbol(symbol);
+            // The topic's kind names the price type ("...-merge" for merged prices).
+            depth.set_type(kind);
             depth.set_timestamp(now);
             depth.set_offset(2);
             depth.set_biddepthpricebase(st.price - 1);

@@ -6,6 +6,7 @@
 #include "market/request_time.h"
 #include "market/universe.h"
 #include "sandbox.h"
+#include "services/orderbook.h"
 #include "services/ticks.h"
 
 #include <algorithm>
@@ -214,10 +215,18 @@ void askBid(const httplib::Request &req, httplib::Response &res, bool brokers) {
         }
         return list;
     };
-    quoteOk(res, {{"symbol", s->symbol},
-                  {"item", {{"symbol", s->symbol}, {"asks", side(asks)}, {"bids", side(bids)}}},
-                  {"asks", side(asks)},
-                  {"bids", side(bids)}});
+    json body = {{"symbol", s->symbol},
+                 {"item", {{"symbol", s->symbol}, {"asks", side(asks)}, {"bids", side(bids)}}},
+                 {"asks", side(asks)},
+                 {"bids", side(bids)}};
+    if (!brokers) {
+        // The market's own depth and shape beside the plain ten levels.
+        std::string error;
+        const json book = orderbook::marketBookFields(*s, req, market::requestNow(req), error);
+        if (!error.empty()) return invalid(res, error);
+        body.update(book);
+    }
+    quoteOk(res, body);
 }
 
 void pricePoints(const httplib::Request &req, httplib::Response &res) {
