@@ -3,8 +3,9 @@
 // token does. Every request needs a valid access token and "X-API-Version: v5"; orders that
 // change something need the trade token too.
 //
-// Answers are whole answers with "ret" 0: lists carry their rows under "items", an order under
-// "item" (with "orderId"), assets their fields at the top level. Refusals answer HTTP 200
+// Answers are whole answers with "ret" 0: lists carry their rows under "items", a placed, modified
+// or cancelled order under "item" (with "orderId"), an order's detail, the next order id
+// ("orderId") and assets their fields at the top level. Refusals answer HTTP 200
 // {"ret": <the service's code>, "msg": <why>, "msgCn": <why>}; a missing, unknown, expired or
 // revoked access token answers HTTP 401 {"ret": 401, "msg": <why>}.
 //
@@ -169,7 +170,7 @@ void installBrokerRouted(Context &ctx) {
               json order;
               if (id.empty() || !Exchange::shared().order(id, order) || order.value("accountId", "") != kLinkedAccount)
                   return linkedRefused(res, {market::kOrderNotFound, "no order " + id});
-              linkedOk(res, {{"item", order}});
+              linkedOk(res, order);
           }));
     s.Get(p + "/trade/get_max_order_id", linkedGuarded(false, [](const httplib::Request &req, httplib::Response &res) {
               long long highest = 0;

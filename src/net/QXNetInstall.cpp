@@ -4,9 +4,11 @@
 #include "net/http/QXRequestParam.h"
 #include "net/services/QXConfigurationServiceHooks.h"
 #include "net/services/QXModelServiceHooks.h"
+#include "net/services/QXTradeServiceHooks.h"
 
 void installNetHooks() {
     QXI18nModel::resetI18nParamsHook().set(&QXRequestParam::resetI18nParams);
     installModelServiceHooks();
     installConfigurationServiceHooks();
+    installTradeServiceHooks();
 }

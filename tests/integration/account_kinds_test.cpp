@@ -3,6 +3,8 @@
 // omnibus account through the baas engine; the account works switch the account and read the
 // account status through the account gateway engine; the institution's account and group lists
 // arrive whole over their pages.
+#include "core/trading/QXOrderModel.h"
+#include "core/trading/QXTradingHooks.h"
 #include "data/accounts/QXAccountServices.h"
 #include "http_test_support.h"
 #include "net/http/QXHTTPProviders.h"
@@ -14,6 +16,7 @@
 #include "net/services/QXServiceProviders.h"
 #include "net/services/QXStockTradeEngine.h"
 #include "net/services/QXTesseractEngine.h"
+#include "net/services/QXTradeServiceHooks.h"
 #include "net/services/QXVirtualTradeEngine.h"
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
@@ -29,6 +32,7 @@ protected:
     void SetUp() override {
         SandboxHostsTest::SetUp();
         QXHTTPProviders::setApplication(std::make_shared<SignedInApplication>());
+        installTradeServiceHooks();
         m_accountHook =
             QXServiceProviders::currentAccountID().override([] { return QStringLiteral("1000001"); });
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
@@ -64,6 +68,21 @@ protected:
         return error ? QXErrorConstructor::HTTPFailedMessage(*error)->error_code() : 0;
     }
 
+    // The trading models' order detail of an account kind, through the installed hook.
+    static std::shared_ptr<QXOrderModel> orderDetail(const QString &orderId, const QString &accountType,
+                                                     const QString &accountId) {
+        bool done = false;
+        std::shared_ptr<QXOrderModel> order;
+        QXOrderModel::fillOrderWithOrderID(
+            orderId, accountType, accountId,
+            [&](const std::shared_ptr<QXOrderModel> &o, const std::optional<qx::Error> &) {
+                order = o;
+                done = true;
+            });
+        EXPECT_TRUE(qx::test::waitUntil([&] { return done; }, std::chrono::seconds(15)));
+        return order;
+    }
+
     QXHookOverride m_accountHook; // ended in TearDown
 };
 
@@ -87,8 +106,21 @@ TEST_F(AccountKindsTest, BrokerLinkedAccountPlacesListsAndCancels) {
     auto bySymbol = run(QXStockTradeEngine::fetchOpenOrdersWithSecType(QString(), QStringLiteral("MSFT")));
     ASSERT_FALSE(bySymbol->error);
     EXPECT_TRUE(idsOf(bySymbol->result).isEmpty());
-    auto detail = run(QXStockTradeEngine::fetchOrderDetailWithOrderId(id, QString()));
-    ASSERT_FALSE(detail->error);
+    // The trading models read the order and the next placement id from the broker-linked service.
+    const auto detail = orderDetail(id, QStringLiteral("ib_margin"), QString());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->orderId(), id);
+    EXPECT_EQ(detail->symbol(), QStringLiteral("ETH"));
+    std::optional<QString> nextId;
+    bool answered = false;
+    QXTradingHooks::fetchPlaceOrderID()(
+        QStringLiteral("ETH"), [&](const std::optional<QString> &orderId, const std::optional<qx::Error> &) {
+            nextId = orderId;
+            answered = true;
+        });
+    ASSERT_TRUE(qx::test::waitUntil([&] { return answered; }, std::chrono::seconds(15)));
+    ASSERT_TRUE(nextId);
+    EXPECT_GT(nextId->toLongLong(), id.toLongLong());
 
     auto cancelled = run(QXStockTradeEngine::tradeCancelOrderWithId(id));
     ASSERT_FALSE(cancelled->error) << cancelled->error->message.toStdString();
@@ -139,6 +171,9 @@ TEST_F(AccountKindsTest, PaperAccountPlacesListsAndCancels) {
         run(QXOminibusTradeEngine::fetchUserOrdersWithAccountID(QStringLiteral("4000001"), 1, {}, {}, paper));
     ASSERT_FALSE(open->error);
     EXPECT_EQ(idsOf(open->result), QStringList{id});
+    const auto detail = orderDetail(id, QStringLiteral("virtual"), QStringLiteral("4000001"));
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->orderId(), id);
     // The omnibus service never lists the paper account's order under another account.
     auto omnibus = run(QXOminibusTradeEngine::fetchUserOrdersWithAccountID(QStringLiteral("1000001"), 1));
     EXPECT_FALSE(idsOf(omnibus->result).contains(id));
