@@ -6,6 +6,8 @@
 #include "diagnostics/rating/QXRateViewController.h"
 #include "diagnostics/updates/QXSparkleManger.h"
 #include "net/http/QXHTTPProviders.h"
+#include "net/http/QXNetworkMetrics.h"
+#include "net/services/QXMntReportEngine.h"
 
 void installDiagnosticsHooks() {
     QXTools::forbidRatePromptHook().set([] { QXRateViewController::setShouldShowRate(false); });
@@ -20,4 +22,12 @@ void installDiagnosticsHooks() {
     });
     QXUserCoreSteps::setStep(QXUserCoreSteps::trackingLogin,
                              [](QXUserCore &) { QXTracking::trackingLogin(); });
+    // The request metrics' compressed batches go to the monitoring report service.
+    QXNetworkMetrics::statisticsUploadHook().set(
+        [](const QByteArray &gzippedLines, QXNetworkMetrics::Completion completion) {
+            QXMntReportEngine::uploadStatistics(gzippedLines)
+                ->execute([completion](const qx::Value &answer, const std::optional<qx::Error> &error) {
+                    if (completion) completion(answer, error);
+                });
+        });
 }

@@ -6,6 +6,7 @@
 #include "diagnostics/monitoring/QXMonitoringReport.h"
 #include "http_test_support.h"
 #include "net/http/QXAPIManager.h"
+#include "net/http/QXNetworkMetrics.h"
 #include "platform/settings.h"
 
 #include <httplib.h>
@@ -123,6 +124,18 @@ TEST_F(AnalyticsTest, QuoteStatisticsAndMonitoringReportsReachTheirServices) {
     EXPECT_EQ(reports[0]["query"]["permVersion"], "1");
     EXPECT_EQ(reports[0]["query"]["sign"], "");
     EXPECT_EQ(reports[0]["user"], "10001");
+
+    // The request metrics hand their compressed batches over through their upload hook.
+    std::optional<qx::Value> answer;
+    QXNetworkMetrics::statisticsUploadHook()(
+        QXMonitoringReport::gzip("metrics line"),
+        [&](const qx::Value &value, const std::optional<qx::Error> &error) {
+            EXPECT_FALSE(error.has_value());
+            answer = value;
+        });
+    ASSERT_TRUE(qx::test::waitUntil([&] { return answer.has_value(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(answer->toMap().value(QStringLiteral("ret")), 0);
+    EXPECT_EQ(received()["reports"][1]["lines"], nlohmann::json::array({"metrics line"}));
 }
 
 } // namespace analytics_integration_test

@@ -107,6 +107,8 @@ inline std::vector<InstalledHook> installedHooks() {
         {"QXTools::tryUpdateAndRelaunchHook", [] { return QXTools::tryUpdateAndRelaunchHook().isSet(); }},
         {"QXTools::trackingBehaviorHook", [] { return QXTools::trackingBehaviorHook().isSet(); }},
         {"QXHTTPProviders::startTracking", [] { return QXHTTPProviders::startTracking().isSet(); }},
+        {"QXNetworkMetrics::statisticsUploadHook",
+         [] { return QXNetworkMetrics::statisticsUploadHook().isSet(); }},
         // ui
         {"QXHTTPProviders::mainScreenSize", [] { return QXHTTPProviders::mainScreenSize().isSet(); }},
         {"QXRestartApplication::hideApplicationHook",
@@ -147,8 +149,6 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
          "the sign-in record carries no crypto quote level yet"},
         {"QXThreeLoginOnlyHook", "the sign-in record carries neither phone number nor e-mail address yet"},
         {"QXOptionStockSymbolFetchHook", "the quotes core has no option symbol lists yet"},
-        {"QXNetworkMetrics::statisticsUploadHook",
-         "the monitoring report engine (diagnostics) that uploads the metrics is not built yet"},
         {"QXOptionUnderlyingSymbolHook", "the option symbol tables are not built"},
         {"QXDaylightSavingPeriodsHook",
          "the daylight-saving table \"config_daylightSavingTime\" is not shipped yet"},
