@@ -130,6 +130,11 @@ TEST(StockTradeEngineTest, QueriesTable) {
          QXStockTradeEngine::fetchFilledOrdersWithBridgeParams(withSymbol),
          "/trade/fill_order/BRK%20B",
          {{"symbol", "BRK B"}}},
+        // An empty symbol never makes an empty last segment ("/trade/fill_order/").
+        {"filled bridge with empty symbol",
+         QXStockTradeEngine::fetchFilledOrdersWithBridgeParams({{QStringLiteral("symbol"), QString()}}),
+         "/trade/fill_order",
+         {{"symbol", ""}}},
         {"filled by dates",
          QXStockTradeEngine::fetchFilledOrdersWithSectype(QStringLiteral("STK"), 1, 2, 5),
          "/trade/fill_order",
