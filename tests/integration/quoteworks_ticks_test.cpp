@@ -1,0 +1,209 @@
+// The tick works against the sandbox: a signed-in user's tick requests registered with the quotes
+// core fill from the tick pages (with their per-minute statistics), the full list follows the live
+// end on the loop's clock, the brief list follows pushed ticks once its topic is subscribed, and a
+// released request's topic leaves the broker.
+#include "core/persistence/QXFileManager.h"
+#include "data/loop/QXApplication.h"
+#include "data/loop/QXTradeTickBriefWork.h"
+#include "data/loop/QXTradeTickWork.h"
+#include "data/loop/QXUserCore.h"
+#include "net/http/QXDomains.h"
+#include "net/http/QXHTTPProviders.h"
+#include "net/push/MQTTManager.h"
+#include "platform/dispatch.h"
+#include "platform/settings.h"
+#include "quoteworks_test_support.h"
+#include "support/push_manager.h"
+#include "support/sandbox_fixture.h"
+#include "support/sandbox_push.h"
+#include "support/wait.h"
+
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using qx::test::QuietReachability;
+using qx::test::RecordApplication;
+using qx::test::signInAtSandbox;
+
+class FullTicksView : public QXTradeTickResponseTarget {
+public:
+    QList<std::shared_ptr<const QXTradeTickResponse>> pages;
+    QList<std::optional<qx::Error>> errors;
+    void tradeTickRequest(const std::shared_ptr<QXTradeTickRequest> &,
+                          const std::shared_ptr<const QXTradeTickResponse> &response,
+                          const std::optional<qx::Error> &error) override {
+        EXPECT_TRUE(qx::dispatch::isMainThread());
+        pages.append(response);
+        errors.append(error);
+    }
+};
+
+class BriefTicksView : public QXTradeTickBriefResponseTarget {
+public:
+    QList<std::shared_ptr<const QXTradeTickBriefResponseModel>> lists;
+    void tradeTickRequest(const std::shared_ptr<QXTradeTickBriefRequest> &,
+                          const std::shared_ptr<const QXTradeTickBriefResponseModel> &response,
+                          const std::optional<qx::Error> &) override {
+        EXPECT_TRUE(qx::dispatch::isMainThread());
+        if (response) lists.append(response);
+    }
+    qint64 lastIndex() const {
+        return lists.isEmpty() || lists.last()->items().isEmpty() ? -1
+                                                                  : lists.last()->items().last()->index();
+    }
+};
+
+class TicksSignInScreen : public QXLoginResponse {
+public:
+    QList<std::optional<QXLoginFailureContext>> answers;
+    void loginCompleteWithContext(const std::optional<QXLoginFailureContext> &context) override {
+        answers.append(context);
+    }
+};
+
+class QuoteWorksTicksTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{true, 42});
+        QString error;
+        if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
+    }
+    static void TearDownTestSuite() { s_sandbox.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_sandbox && s_sandbox->isRunning());
+        ASSERT_TRUE(qx::Settings::shared().loadOverlay(s_sandbox->info().settingsFile));
+        QXFileManager::setCacheRoot(m_dir.path());
+        QXDomains::setShared(QXDomains::create());
+        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
+
+        installTradeTickWorks();
+        QXLoop::setShared(&loop);
+        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
+        QXApplication::setSharedApplication(application);
+        push = qx::test::sharedPushManager();
+        QXQuotesCore::setPushManager(push);
+        user = application->activateUserCoreWithUUID("10001");
+        ASSERT_TRUE(signInAtSandbox(s_sandbox->info().httpPort, "realtime", *user->userInfo()));
+        QXHTTPProviders::setApplication(std::make_shared<RecordApplication>(user->userInfo()));
+    }
+    void TearDown() override {
+        application->signOutUserCore("10001");
+        user.reset();
+        QXHTTPProviders::setApplication(nullptr);
+        QXQuotesCore::setPushManager(nullptr);
+        QXApplication::setSharedApplication(nullptr);
+        application.reset();
+        QXLoop::setShared(nullptr);
+        QXDomains::setShared(nullptr);
+        QXFileManager::setCacheRoot(QString());
+        qx::Settings::shared().reset();
+    }
+
+    std::shared_ptr<QXSecurity> security(const QString &symbol, const QString &market) {
+        return user->quotesCore()->securityWithStock(QXStockModel::stockWithSTKSymbol(symbol, market));
+    }
+    void tick() { clock.advance(std::chrono::seconds(qint64(application->frequencies()->tick()))); }
+
+    static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
+    QTemporaryDir m_dir;
+    qx::ManualClock clock;
+    QXLoop loop{qx::mainExecutor(), clock};
+    qx::PowerEvents power;
+    std::shared_ptr<QXApplication> application;
+    std::shared_ptr<MQTTManager> push;
+    std::shared_ptr<QXUserCore> user;
+};
+
+std::unique_ptr<qx::test::SandboxProcess> QuoteWorksTicksTest::s_sandbox;
+
+// The full list: the first page comes from the quote service with its minutes, a loop tick asks
+// from the cached end, a scrolled-back page goes to its own view only, and the release that asks
+// for it drops the cache.
+TEST_F(QuoteWorksTicksTest, FullTickListFillsFromThePagesAndFollowsTheLoop) {
+    const auto tencent = security("00700", "HK");
+    auto view = std::make_shared<FullTicksView>();
+    auto live = std::make_shared<QXTradeTickRequest>(tencent, view);
+    live->setLimit(30);
+    QXQuotesCoreFetchTradeTickWithRequest(*user->quotesCore(), live);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return !view->pages.isEmpty(); }, 10s));
+    ASSERT_FALSE(view->errors.last()) << view->errors.last()->message.toStdString();
+    const auto first = view->pages.last();
+    ASSERT_TRUE(first);
+    ASSERT_FALSE(first->items().isEmpty());
+    EXPECT_LE(first->items().size(), 30);
+    ASSERT_FALSE(first->stats().isEmpty());
+    EXPECT_EQ(first->stats().first()->beginIndex(), first->items().first()->index());
+    EXPECT_EQ(first->stats().last()->endIndex(), first->items().last()->index());
+
+    const auto work = user->quotesCore()->workAs<QXTradeTicksWork>(QXQuotesWorkKind::tradeTickWork);
+    ASSERT_TRUE(work);
+    const int answered = view->pages.size();
+    tick();
+    ASSERT_TRUE(qx::test::waitUntil([&] { return view->pages.size() > answered; }, 10s));
+    EXPECT_EQ(view->pages.last()->beginIndex(), first->beginIndex());
+
+    // An older page goes to the view that scrolled there; the live view keeps the current page.
+    auto historyView = std::make_shared<FullTicksView>();
+    auto history = std::make_shared<QXTradeTickRequest>(tencent, historyView);
+    history->setBeginIndex(0);
+    history->setEndIndex(10);
+    history->setLimit(10);
+    QXQuotesCoreFetchTradeTickWithRequest(*user->quotesCore(), history);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return !historyView->pages.isEmpty(); }, 10s));
+    EXPECT_EQ(historyView->pages.last()->beginIndex(), 0);
+    EXPECT_EQ(work->cachedResponseOf(tencent->identifier())->beginIndex(), first->beginIndex());
+    EXPECT_EQ(view->pages.last()->beginIndex(), first->beginIndex());
+
+    user->quotesCore()->remove(history, {{QXTradeTicksWork::kRemoveCacheDataUserInfoKey, true}});
+    EXPECT_TRUE(work->cachedResponseOf(tencent->identifier()));
+    user->quotesCore()->remove(live, {{QXTradeTicksWork::kRemoveCacheDataUserInfoKey, true}});
+    EXPECT_FALSE(work->cachedResponseOf(tencent->identifier()));
+    EXPECT_TRUE(work->requests().isEmpty());
+}
+
+// The brief list fills from the tick page, then pushed ticks continue it between loop ticks; the
+// released request's topic leaves the broker.
+TEST_F(QuoteWorksTicksTest, BriefTickListFollowsPushesAndReleasesItsTopic) {
+    const int port = s_sandbox->info().httpPort;
+    ASSERT_TRUE(qx::test::setPushRate(port, 20));
+    const auto restoreRate = qScopeGuard([&] { qx::test::setPushRate(port, 5); });
+    QXUserCoreSteps::setStep(QXUserCoreSteps::activeUserID, [](QXUserCore &) {});
+    const auto restoreSteps = qScopeGuard([] { QXUserCoreSteps::resetSteps(); });
+    auto screen = std::make_shared<TicksSignInScreen>();
+    user->readyForLoginWithCompleteTarget(screen);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return push->defaultMQ()->isCurrentClientConnected(); }, 15s));
+
+    const auto tencent = security("00700", "HK");
+    ASSERT_TRUE(tencent->isSupportBriefTick() && tencent->isHaveBriefTickQuotesLevel());
+    auto view = std::make_shared<BriefTicksView>();
+    auto request = std::make_shared<QXTradeTickBriefRequest>(tencent, view);
+    QXQuotesCoreFetchTradeTickBriefWithRequest(*user->quotesCore(), request);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return !view->lists.isEmpty(); }, 10s));
+    const qint64 fetchedLast = view->lastIndex();
+    EXPECT_FALSE(view->lists.last()->items().isEmpty());
+    EXPECT_LE(view->lists.last()->items().size(), 50);
+
+    const auto work = user->quotesCore()->workAs<QXTradeTicksBriefWork>(QXQuotesWorkKind::tradeTickBriefWork);
+    ASSERT_TRUE(work && work->topicsOf(tencent->identifier()));
+    const std::string topic = work->topicsOf(tencent->identifier())->first().toStdString();
+    ASSERT_TRUE(qx::test::waitUntil([&] { return qx::test::isPushTopicFollowed(port, topic); }, 10s));
+
+    // No loop tick runs: the list grows by pushes alone.
+    ASSERT_TRUE(qx::test::waitUntil([&] { return view->lastIndex() > fetchedLast + 1; }, 10s));
+    const auto items = view->lists.last()->items();
+    for (qsizetype i = 1; i < items.size(); ++i)
+        ASSERT_GT(items[i]->index(), items[i - 1]->index());
+
+    user->quotesCore()->remove(request);
+    EXPECT_FALSE(work->cachedModelOf(tencent->identifier()));
+    ASSERT_TRUE(qx::test::waitUntil([&] { return !qx::test::isPushTopicFollowed(port, topic); }, 10s));
+}
+
+} // namespace
