@@ -4,6 +4,7 @@
 #include "data/QXDataInstall.h"
 #include "diagnostics/QXDiagnosticsInstall.h"
 #include "net/QXNetInstall.h"
+#include "terminal/app/QXAppShellInstall.h"
 #include "terminal/watchlist/data/QXStockNoteStore.h"
 #include "ui/QXUiInstall.h"
 
@@ -14,4 +15,5 @@ void installApplicationHooks() {
     installDiagnosticsHooks();
     installUiHooks();
     installStockNoteHooks();
+    installAppShellHooks();
 }

@@ -12,6 +12,7 @@
 #include "core/models/QXStockModel.h"
 #include "core/models/QXUSOptionModel.h"
 #include "core/models/QXValidationSymbols.h"
+#include "core/persistence/QXAPPConfigs.h"
 #include "core/persistence/QXCloudConfigManager.h"
 #include "core/persistence/QXI18nModel.h"
 #include "core/persistence/QXSymbolPoolManager.h"
@@ -118,6 +119,10 @@ inline std::vector<InstalledHook> installedHooks() {
         {"QXInstalledFontHook", [] { return QXInstalledFontHook().isSet(); }},
         // terminal features
         {"QXStockNoteLookupHook", [] { return QXStockNoteLookupHook().isSet(); }},
+        {"QXAPPConfigs::flashOrderConfigsMaker", [] { return QXAPPConfigs::flashOrderConfigsMaker().isSet(); }},
+        {"QXAPPConfigs::quoteSideTabConfigsMaker", [] { return QXAPPConfigs::quoteSideTabConfigsMaker().isSet(); }},
+        {"QXAPPConfigs::allocationFieldHelperMaker",
+         [] { return QXAPPConfigs::allocationFieldHelperMaker().isSet(); }},
     };
 }
 

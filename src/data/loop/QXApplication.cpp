@@ -100,6 +100,11 @@ qx::ConcurrentQueue &QXApplication::coreWorkQueue() {
     return *queue;
 }
 
+std::shared_ptr<QXAPPConfigs> QXApplication::configs() const {
+    std::call_once(m_configsOnce, [this] { m_configs = std::make_shared<QXAPPConfigs>(); });
+    return m_configs;
+}
+
 void QXApplication::applicationNetworkStatusChanged(QXApplication &application, quint64 status) {
     if (const auto core = userCore()) core->applicationNetworkStatusChanged(application, status);
 }

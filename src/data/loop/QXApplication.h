@@ -13,6 +13,7 @@
 // loop works are removed) and drops the user core, so a next user's works register afresh.
 #pragma once
 
+#include "core/persistence/QXAPPConfigs.h"
 #include "data/loop/QXBaseCore.h"
 #include "data/loop/QXLoopFrequencyWork.h"
 #include "data/loop/QXNetWork.h"
@@ -67,6 +68,8 @@ public:
     void setNeedAccountRelatedRequest(bool need) { m_needAccountRelatedRequest.store(need); }
     // "com.iquarn.coreWorkQueue": the concurrent queue of the tick works.
     qx::ConcurrentQueue &coreWorkQueue();
+    // The application-wide configuration objects: made on the first call, then the same.
+    std::shared_ptr<QXAPPConfigs> configs() const;
 
     void applicationNetworkStatusChanged(QXApplication &application, quint64 status) override;
 
@@ -83,4 +86,6 @@ private:
     std::shared_ptr<QXUserCore> m_userCore;
     std::atomic<bool> m_isScreenSleeped{false};
     std::atomic<bool> m_needAccountRelatedRequest{false};
+    mutable std::once_flag m_configsOnce;
+    mutable std::shared_ptr<QXAPPConfigs> m_configs;
 };

@@ -1,0 +1,19 @@
+#include "terminal/app/QXAppShellInstall.h"
+
+#include "core/persistence/QXAPPConfigs.h"
+#include "data/loop/QXUserCore.h"
+#include "terminal/allocation_groups/QXAllocationFieldHelper.h"
+#include "terminal/app/QXPreLoader.h"
+#include "terminal/quick_config/QXFlashOrderConfigs.h"
+#include "terminal/sidepanel_tabs/QXQuoteSideTabConfigs.h"
+
+void installAppShellHooks() {
+    QXAPPConfigs::flashOrderConfigsMaker().set(
+        [] { return std::make_shared<QXFlashOrderConfigs>(true, QStringLiteral("flashOrderPanel")); });
+    QXAPPConfigs::quoteSideTabConfigsMaker().set([] { return std::make_shared<QXQuoteSideTabConfigs>(); });
+    QXAPPConfigs::allocationFieldHelperMaker().set(
+        [] { return std::make_shared<QXAllocationFieldHelper>(); });
+    QXUserCoreSteps::setPreloadStep([](QXUserCore &, std::function<void()> completion) {
+        QXPreLoader::preLoadWithCompletion(std::move(completion));
+    });
+}
