@@ -141,7 +141,8 @@ public:
     // GET "/personalization/v3/configs/all" of the mobile back-end.
     static QXHook<void(FetchCompletion)> &allCloudConfigsFetchHook();
     // Fetches the user's whole configuration (see above); `done`, when given, learns whether
-    // the answer was applied.
+    // the answer was applied. The manager must outlive the answer (the shared one lives for
+    // the process).
     void fetchAllCloudConfigs(std::function<void(bool applied)> done = {});
 
     // Replaces both fetched maps by the answer's records (an answer that is no map empties

@@ -5,6 +5,7 @@
 #include "core/models/QXBaseModel.h"
 #include "core/utilities/QXDataCoding.h"
 #include "fake_transport.h"
+#include "net/http/QXHTTPProvider.h"
 #include "net/http/QXHTTPSessionsManager.h"
 #include "platform/clock.h"
 #include "support/wait.h"
@@ -201,6 +202,49 @@ TEST_F(QXNetworkMetricsTest, SessionManagerMeasuresMarkedTasksWithoutAnySecret) 
     EXPECT_GT(fields[9].toLongLong(), 0);        // sent: request line and headers
     EXPECT_EQ(fields[10], QStringLiteral("11")); // received body
     EXPECT_FALSE(lines.first().contains(QLatin1String("SECRET")));
+}
+
+struct MeasuredService final : QXHTTPService {
+    bool all = false;
+    std::shared_ptr<QXHTTPConfigs::Base> request;
+    QString baseURL() const override { return QStringLiteral("https://quote.example/api"); }
+    QXHTTPHeaderMap headers() const override {
+        return {{QStringLiteral("Authorization"), QStringLiteral("Bearer SECRET-A")}};
+    }
+    qx::ValueMap params() const override { return {{QStringLiteral("token"), QStringLiteral("SECRET-Q")}}; }
+    std::shared_ptr<QXHTTPConfigs::Base> configs() const override { return request; }
+    bool isAllMetricsEnabled() const override { return all; }
+};
+
+TEST_F(QXNetworkMetricsTest, SecondLayerMeasuresRequestsWhoseMetricsAreOn) {
+    allow();
+    auto transport = std::make_shared<qx::test::FakeTransport>();
+    qx::ManualExecutor answers;
+    const QXHTTPProvider<MeasuredService> provider(std::make_shared<QXHTTPSession>(transport, &answers));
+    const struct {
+        bool serviceAll, configMetrics, measured;
+    } cases[] = {{false, false, false}, {false, true, true}, {true, false, true}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        MeasuredService service;
+        service.all = cases[i].serviceAll;
+        auto configs =
+            std::make_shared<QXHTTPConfigs::Datas>(QStringLiteral("/quote/list"), QXHTTP::Method::get);
+        configs->withMetrics(cases[i].configMetrics);
+        service.request = configs;
+        provider.request(std::move(service), &answers, [](const QXHTTP::Result &) {});
+        ASSERT_EQ(transport->count(), i + 1);
+        transport->answer(i, 200, "{}");
+        answers.runUntilIdle();
+        const QStringList lines = m_metrics->statisticsInfos();
+        EXPECT_EQ(lines.size(), cases[i].measured ? 1 : 0);
+        if (!lines.isEmpty()) {
+            EXPECT_TRUE(lines.first().contains(QLatin1String("|quote.example|/api/quote/list|200|")));
+            EXPECT_FALSE(lines.first().contains(QLatin1String("SECRET")));
+        }
+        m_metrics->reportTimerAction(); // empties the queue for the next case
+        ASSERT_TRUE(qx::test::waitUntil([&] { return m_metrics->statisticsInfos().isEmpty(); }));
+    }
 }
 
 TEST_F(QXNetworkMetricsTest, BatchesUploadAtTheCountOrOnTheTimerUntilTheServiceRefuses) {
