@@ -325,6 +325,19 @@ TEST_F(TrackingTest, TheOffSettingSendsAndQueuesNothing) {
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("firstDay.plist"))));
 }
 
+TEST(QXSACache, CachesWithoutUsableValuesPerformNoCall) {
+    RecordingSDK sdk;
+    QXSAEventCache::instanceWithEvent(QStringLiteral("e"), qx::ValueMap())->execute(sdk);
+    QXSAEventCache::instanceWithEvent(QStringLiteral(" "), {{QStringLiteral("k"), 1}})->execute(sdk);
+    QXSAProfileCache::instanceWithProfile(QStringLiteral("k"), qx::Value())->execute(sdk);
+    QXSAProfileCache::instanceWithProfile(QString(), 1)->execute(sdk);
+    QXSACache().execute(sdk);
+    EXPECT_TRUE(sdk.calls().isEmpty());
+    QXSASettingsCache::instanceWithSettings({{QStringLiteral("a"), 1}})->execute(sdk);
+    QXSAProfileCache::instanceWithProfile(QStringLiteral("k"), false)->execute(sdk);
+    EXPECT_EQ(sdk.calls(), (QStringList{QStringLiteral(R"(setMap {"a":1})"), QStringLiteral("set k false")}));
+}
+
 TEST(QXTrackingNames, TablesAndStoredValues) {
     EXPECT_EQ(QXTracking::buriedNameOfQuoteMarket(4), QStringLiteral("行情-沪深"));
     EXPECT_EQ(QXTracking::buriedNameOfMarket(8), QStringLiteral("英股"));
