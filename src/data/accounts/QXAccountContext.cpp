@@ -26,9 +26,38 @@ bool QXAccountContext::isInstitution() const {
     return user && user->isInstitutionLogin();
 }
 
+namespace {
+
+std::shared_ptr<QXAccountInstitution> institutionOfLogin() {
+    const auto user = QXAccountUserInfo::current();
+    return user && user->isInstitutionLogin() ? user->institution() : nullptr;
+}
+
+} // namespace
+
 bool QXAccountContext::isContraAccount() const {
+    if (const auto institution = institutionOfLogin())
+        if (const auto wrap = institution->wrapModel()) return wrap->accountNatureType == 2;
     const auto user = QXAccountUserInfo::current();
     return user && user->isContraNatureAccount();
+}
+
+qint64 QXAccountContext::institutionWrapType() const {
+    if (const auto institution = institutionOfLogin())
+        if (const auto wrap = institution->wrapModel()) return wrap->wrapType;
+    return 0;
+}
+
+qint64 QXAccountContext::institMasterAccountCategoryType() const {
+    const auto institution = institutionOfLogin();
+    return institution ? institution->masterAccountCategoryType() : 0;
+}
+
+QXRequestList<QXOptionExerciseListRequest> &
+QXAccountContext::optionExerciseRequestsOf(const QXOptionExerciseListRequest &request) {
+    if (request.isPositionExerciseRequest()) return optionPositionExerciseRequests;
+    if (request.isPositionLapseRequest()) return optionPositionLapseRequests;
+    return optionOrderExerciseLapseRequests;
 }
 
 QList<qint64> QXAccountContext::segmentTypes() const {
@@ -49,7 +78,11 @@ bool QXAccountContext::removeRequest(const std::shared_ptr<QXCoreRequestModel> &
         return completedOrderRequests.remove(r), true;
     if (auto r = std::dynamic_pointer_cast<QXPositionRequest>(request))
         return positionRequests.remove(r), true;
+    if (auto r = std::dynamic_pointer_cast<QXTradeSummaryRequest>(request))
+        return tradeSummaryRequests.remove(r), true;
     if (auto r = std::dynamic_pointer_cast<QXAssetsRequest>(request)) return assetsRequests.remove(r), true;
+    if (auto r = std::dynamic_pointer_cast<QXOptionExerciseListRequest>(request))
+        return optionExerciseRequestsOf(*r).remove(r), true;
     if (auto r = std::dynamic_pointer_cast<QXAccountAssetRepayRequest>(request))
         return repayRequests.remove(r), true;
     return false;
@@ -112,6 +145,66 @@ void QXAccountContext::switchAccountWithAccountType(const QString &accountType, 
                     if (complete) complete(std::nullopt);
                 });
             });
+        });
+}
+
+void QXAccountContext::switchInstitutionWithAccounType(const QString &, std::optional<qint64> customerID,
+                                                       const QXInstitutionWrapModel &wrapModel,
+                                                       Completion complete) {
+    const auto user = QXAccountUserInfo::current();
+    const auto institution = institutionOfLogin();
+    if (user && user->isInstitutionLogin() &&
+        (!wrapModel.accountId || wrapModel.accountId->trimmed().isEmpty())) {
+        if (complete) complete(std::nullopt);
+        return;
+    }
+    if (m_isChanging) {
+        if (complete) complete(switchRefusedError(QStringLiteral("an account switch is already under way")));
+        return;
+    }
+    if (!institution) {
+        if (complete) complete(switchRefusedError(QStringLiteral("only an institution login switches institution accounts")));
+        return;
+    }
+    m_isChanging = true;
+    std::weak_ptr<QXAccountContext> weakSelf = weak_from_this();
+    std::weak_ptr<QXAccountInstitution> weakInstitution = institution;
+    // The switch delivers once the institution acts on the new account: the context follows it.
+    auto delivered = std::make_shared<bool>(false);
+    auto switched = institution->swithcAccountWithModel(wrapModel).map([=](const qx::Value &value) {
+        auto self = weakSelf.lock();
+        auto inst = weakInstitution.lock();
+        if (self && inst && !*delivered)
+            self->setupAccountType(QStringLiteral("bs"), inst->accountId(), customerID, inst->isGroup());
+        *delivered = true;
+        return value;
+    });
+    std::vector<qx::Signal<qx::Value>> parts{switched};
+    if (auto finish = institution->switchInstAccountFinishSignal()) parts.push_back(*finish);
+    // Answered once: a second end of the signal changes nothing.
+    auto answered = std::make_shared<bool>(false);
+    const auto fail = [=](const qx::Error &error) {
+        auto self = weakSelf.lock();
+        if (!self || *answered) return;
+        *answered = true;
+        self->failSwitch(error, complete);
+    };
+    m_switchSubscription = qx::Signal<qx::Value>::concat(parts).subscribe(
+        [](const qx::Value &) {}, fail,
+        [=] {
+            auto self = weakSelf.lock();
+            if (!self || *answered) return;
+            // A switch that ended without delivering never moved the account: not a success.
+            if (!*delivered)
+                return fail(switchRefusedError(QStringLiteral("the institution ended the switch without an account")));
+            *answered = true;
+            self->m_isChanging = false;
+            self->callbackWithChangedAccount(QStringLiteral("bs"), QStringLiteral("bs"), std::nullopt);
+            auto &center = qx::NotificationCenter::defaultCenter();
+            center.post(QXAccountTypeChangedNotification);
+            center.post(QXUserCurrentTradeAuthInfoNotification);
+            center.post(QXInstitutionAccountOrSubTypeChangeNotification);
+            if (complete) complete(std::nullopt);
         });
 }
 

@@ -10,6 +10,7 @@
 #include "core/trading/QXTradeContract.h"
 #include "data/accounts/QXAccountRequests.h"
 #include "platform/error.h"
+#include "platform/signal.h"
 
 #include <QString>
 
@@ -28,6 +29,9 @@ inline const QString QXUserCurrentTradeAuthInfoNotification =
     QStringLiteral("com.iquarn.notification.userCurrentTradeAuthInfoNotification");
 inline const QString QXUserCurrentTradePermissionNotification =
     QStringLiteral("com.iquarn.notification.userCurrentTradePermissionNotification");
+inline const QString QXInstitutionAccountOrSubTypeChangeNotification =
+    QStringLiteral("com.iquarn.notification.institutionAccountOrSubTypeChange");
+struct QXInstitutionWrapModel;
 
 class QXAccountStateDelegate {
 public:
@@ -112,8 +116,8 @@ public:
 
     bool isInstitution() const;
     bool isContraAccount() const;
-    qint64 institutionWrapType() const { return 0; }
-    qint64 institMasterAccountCategoryType() const { return 0; }
+    qint64 institutionWrapType() const;
+    qint64 institMasterAccountCategoryType() const;
     QList<qint64> segmentTypes() const;
 
     QXRequestList<QXAssetsRequest> assetsRequests{true};
@@ -124,6 +128,12 @@ public:
     QXRequestList<QXCompletedOrderRequest> completedOrderRequests{true};
     QXRequestList<QXContractRequest> contractRequests{true};
     QXRequestList<QXAccountStateDelegate> stateMonitors{true};
+    QXRequestList<QXTradeSummaryRequest> tradeSummaryRequests{true};
+    QXRequestList<QXOptionExerciseListRequest> optionPositionExerciseRequests{false};
+    QXRequestList<QXOptionExerciseListRequest> optionPositionLapseRequests{false};
+    QXRequestList<QXOptionExerciseListRequest> optionOrderExerciseLapseRequests{false};
+    // The list of the request's kind.
+    QXRequestList<QXOptionExerciseListRequest> &optionExerciseRequestsOf(const QXOptionExerciseListRequest &request);
 
     // Asks the owning core to forget this context.
     void destroy();
@@ -134,6 +144,14 @@ public:
     // institution login, a blank account type) is answered with an error at once.
     void switchAccountWithAccountType(const QString &accountType, const QString &accountID,
                                       std::optional<qint64> customerID, Completion complete);
+
+    // Switches an institution user's account or group (always of type "bs"). A wrap model
+    // without an account completes at once and changes nothing; a switch refused because one
+    // is under way, or made without an institution login, is answered with an error at once.
+    // The account is set as soon as the institution delivers the switch, so a failure after
+    // that leaves the new account in place (and is reported).
+    void switchInstitutionWithAccounType(const QString &accountType, std::optional<qint64> customerID,
+                                         const QXInstitutionWrapModel &wrapModel, Completion complete);
 
     void callbackWithChangedAccount(const std::optional<QString> &account,
                                     const std::optional<QString> &preAccount,
@@ -153,4 +171,5 @@ private:
     QString m_contextIdentifier;
     QString m_specifyAccountIdentifier;
     std::weak_ptr<QXAccountCore> m_accountCore;
+    qx::Disposable m_switchSubscription;
 };

@@ -109,7 +109,12 @@ QXAccountCore::accountCoreOfUserCore(const std::shared_ptr<QXBaseCore> &userCore
 
 std::shared_ptr<QXAccountContext> QXAccountCore::generateContext() {
     auto context = std::make_shared<QXAccountContext>();
-    if (const auto user = QXAccountUserInfo::current())
+    const auto user = QXAccountUserInfo::current();
+    const auto institution = user && user->isInstitutionLogin() ? user->institution() : nullptr;
+    if (institution)
+        context->setupAccountType(QStringLiteral("bs"), institution->accountId(),
+                                  user->userCurrentTradeAccountCustomId(), institution->isGroup());
+    else if (user)
         context->setupAccountType(user->isInstitutionLogin() ? QStringLiteral("bs")
                                                              : user->userCurrentTradeAccount(),
                                   user->accountID(), user->userCurrentTradeAccountCustomId(), false);
@@ -230,6 +235,25 @@ void QXAccountCore::switchAccountWithAccountType(const QString &accountType, con
         });
 }
 
+void QXAccountCore::switchInstitutionAccountWithAccountType(const QString &accountType,
+                                                            std::optional<qint64> customerID,
+                                                            const QXInstitutionWrapModel &wrapModel,
+                                                            std::shared_ptr<QXAccountContext> context,
+                                                            QXAccountContext::Completion callBack) {
+    context = orDefault(context);
+    std::weak_ptr<QXBaseCore> weak = weak_from_this();
+    context->switchInstitutionWithAccounType(
+        accountType, customerID, wrapModel, [weak, context, callBack](const std::optional<qx::Error> &error) {
+            if (auto self = std::static_pointer_cast<QXAccountCore>(weak.lock())) {
+                // A switch that failed after the institution moved still moved the context:
+                // the polling follows the account the context names now.
+                self->updateContextCache();
+                if (!error) self->accountWorkForContext(context)->reloadWithContext(context);
+            }
+            if (callBack) callBack(error);
+        });
+}
+
 // ---- polling -----------------------------------------------------------------------------------
 
 void QXAccountCore::forEachCachedAccount(
@@ -260,13 +284,24 @@ void QXAccountCore::timestampUpdatedAction() {
         forEachCachedAccount([](const auto &work, const auto &contexts) {
             if (work->isAvailableRequest()) work->fetchPositionsOfContexts(contexts, true);
         });
-    QXLoopIntervals::due(m_loopIntervals.repayConditionsTime, now,
-                         limit(&QXLoopFrequencyWork::repayContion, 15));
+    if (QXLoopIntervals::due(m_loopIntervals.repayConditionsTime, now,
+                             limit(&QXLoopFrequencyWork::repayContion, 15)))
+        forEachCachedAccount([](const auto &work, const auto &contexts) {
+            if (!contexts.empty()) work->reloadRepayCondition(contexts.back()->repayRequests.allObjects());
+        });
     if (QXLoopIntervals::due(m_loopIntervals.assetsTime, now, limit(&QXLoopFrequencyWork::assets, 5)))
         forEachCachedAccount(
             [](const auto &work, const auto &) { work->fetchAssetsWithLoopState(true, true); });
-    QXLoopIntervals::due(m_loopIntervals.tradeSummariesTime, now,
-                         limit(&QXLoopFrequencyWork::tradeSummary, 5));
+    if (QXLoopIntervals::due(m_loopIntervals.tradeSummariesTime, now,
+                             limit(&QXLoopFrequencyWork::tradeSummary, 5)))
+        forEachCachedAccount([](const auto &work, const auto &contexts) {
+            if (work->isAvailableRequest() && !QXCodePredicates::isIBAccountType(work->accountType()))
+                work->fetchTradeSummaryWithContexts(contexts);
+        });
+    if (QXLoopIntervals::due(m_loopIntervals.optionExerciseTime, now, 6000))
+        forEachCachedAccount([](const auto &work, const auto &contexts) {
+            if (work->isAvailableRequest()) work->fetchOptionExerciseListWith(contexts);
+        });
 }
 
 // ---- push handling -----------------------------------------------------------------------------
@@ -486,6 +521,71 @@ void QXAccountCore::fetchAssetsWithRequest(const std::shared_ptr<QXAssetsRequest
     context = orDefault(context);
     context->assetsRequests.add(request);
     accountWorkForContext(context)->fetchAssetsWithLoopState(false, true);
+}
+
+void QXAccountCore::fetchRepayCondition(const std::shared_ptr<QXAccountAssetRepayRequest> &request,
+                                        std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
+    if (!request) return;
+    context = orDefault(context);
+    context->repayRequests.add(request);
+    accountWorkForContext(context)->fetchRepayCondition(request);
+}
+
+void QXAccountCore::fetchTradeSummaryWithRequest(const std::shared_ptr<QXTradeSummaryRequest> &request,
+                                                 std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
+    if (!request) return;
+    context = orDefault(context);
+    accountWorkForContext(context)->fetchTradeSummaryWithRequest(request, context);
+}
+
+void QXAccountCore::fileOptionExerciseRequest(const std::shared_ptr<QXOptionExerciseListRequest> &request,
+                                              std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
+    if (!request) return;
+    context = orDefault(context);
+    fileRequest(context->optionExerciseRequestsOf(*request), request, *context);
+    accountWorkForContext(context)->fetchOptionExerciseListWithRequest(request);
+}
+
+void QXAccountCore::fetchOptionPositionExerciseListWithRequest(
+    const std::shared_ptr<QXOptionExerciseListRequest> &request, std::shared_ptr<QXAccountContext> context) {
+    fileOptionExerciseRequest(request, std::move(context));
+}
+
+void QXAccountCore::fetchOptionPositionLapseListWithRequest(
+    const std::shared_ptr<QXOptionExerciseListRequest> &request, std::shared_ptr<QXAccountContext> context) {
+    fileOptionExerciseRequest(request, std::move(context));
+}
+
+void QXAccountCore::fetchOptionOrderExerciseLapseListWithRequest(
+    const std::shared_ptr<QXOptionExerciseListRequest> &request, std::shared_ptr<QXAccountContext> context) {
+    fileOptionExerciseRequest(request, std::move(context));
+}
+
+std::optional<qx::Value> QXAccountCore::tradeSummaryOfSecuirty(const std::shared_ptr<QXSecurity> &security,
+                                                              std::shared_ptr<QXAccountContext> context) {
+    if (!security) return std::nullopt;
+    return accountWorkForContext(orDefault(context))->tradeSummaryOfSecuirty(security);
+}
+
+std::shared_ptr<QXAccountAssetRepayConditons>
+QXAccountCore::repayConditionsOfContext(std::shared_ptr<QXAccountContext> context) {
+    return accountWorkForContext(orDefault(context))->repayConditions();
+}
+
+std::shared_ptr<QXContraAssetWrapModel> QXAccountCore::contraWrapOfContext(std::shared_ptr<QXAccountContext> context) {
+    return accountWorkForContext(orDefault(context))->contraWrapAsset();
+}
+
+bool QXAccountCore::allowRepayForMoney(const qx::Decimal &money, const QString &currency, quint64 segment,
+                                       std::shared_ptr<QXAccountContext> context) {
+    return accountWorkForContext(orDefault(context))->allowRepayForMoney(money, currency, segment);
+}
+
+void QXAccountCore::reloadContraAssetsOfContext(std::shared_ptr<QXAccountContext> context) {
+    accountWorkForContext(orDefault(context))->reloadContraAsset();
 }
 
 void QXAccountCore::reloadPositionsOfContext(std::shared_ptr<QXAccountContext> context) {

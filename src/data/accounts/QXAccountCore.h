@@ -27,7 +27,8 @@ class MQTTManager;
 // When each polling kind last ran (server time, ms) and whether it is due.
 class QXLoopIntervals {
 public:
-    double ordersTime = 0, positionsTime = 0, repayConditionsTime = 0, assetsTime = 0, tradeSummariesTime = 0;
+    double ordersTime = 0, positionsTime = 0, repayConditionsTime = 0, assetsTime = 0, tradeSummariesTime = 0,
+           optionExerciseTime = 0;
     // Due when at least `limitMs` passed since the last run, or when the clock went back
     // (a corrected server time must not stop polling); a due kind remembers `now`.
     static bool due(double &last, double now, double limitMs);
@@ -74,6 +75,11 @@ public:
                                       std::optional<qint64> customerID,
                                       std::shared_ptr<QXAccountContext> context = nullptr,
                                       QXAccountContext::Completion complete = {});
+    // Switches an institution user's account or group; the completion always runs once.
+    void switchInstitutionAccountWithAccountType(const QString &accountType, std::optional<qint64> customerID,
+                                                 const QXInstitutionWrapModel &wrapModel,
+                                                 std::shared_ptr<QXAccountContext> context = nullptr,
+                                                 QXAccountContext::Completion callBack = {});
 
     // ---- polling ----
     void timestampUpdatedAction();
@@ -108,6 +114,24 @@ public:
     std::shared_ptr<QXOminibusContractModel>
     contractOfSecurity(const std::shared_ptr<QXSecurity> &security,
                        std::shared_ptr<QXAccountContext> context = nullptr);
+    void fetchRepayCondition(const std::shared_ptr<QXAccountAssetRepayRequest> &request,
+                             std::shared_ptr<QXAccountContext> context = nullptr);
+    void fetchTradeSummaryWithRequest(const std::shared_ptr<QXTradeSummaryRequest> &request,
+                                      std::shared_ptr<QXAccountContext> context = nullptr);
+    void fetchOptionPositionExerciseListWithRequest(const std::shared_ptr<QXOptionExerciseListRequest> &request,
+                                                    std::shared_ptr<QXAccountContext> context = nullptr);
+    void fetchOptionPositionLapseListWithRequest(const std::shared_ptr<QXOptionExerciseListRequest> &request,
+                                                 std::shared_ptr<QXAccountContext> context = nullptr);
+    void fetchOptionOrderExerciseLapseListWithRequest(const std::shared_ptr<QXOptionExerciseListRequest> &request,
+                                                      std::shared_ptr<QXAccountContext> context = nullptr);
+    std::optional<qx::Value> tradeSummaryOfSecuirty(const std::shared_ptr<QXSecurity> &security,
+                                                    std::shared_ptr<QXAccountContext> context = nullptr);
+    std::shared_ptr<QXAccountAssetRepayConditons>
+    repayConditionsOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
+    std::shared_ptr<QXContraAssetWrapModel> contraWrapOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
+    bool allowRepayForMoney(const qx::Decimal &money, const QString &currency, quint64 segment,
+                            std::shared_ptr<QXAccountContext> context = nullptr);
+    void reloadContraAssetsOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
     void reloadPositionsOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
     void reloadAccountAssetsOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
 
@@ -147,6 +171,9 @@ public:
 
     void teardown() override;
 
+    // The push client the core and its works use (none in tests without one).
+    MQTTManager *pushManager() const;
+
 protected:
     void coreInitialize() override;
 
@@ -154,7 +181,8 @@ private:
     std::shared_ptr<QXAccountContext> orDefault(std::shared_ptr<QXAccountContext> context) {
         return context ? context : defaultContext();
     }
-    MQTTManager *pushManager() const;
+    void fileOptionExerciseRequest(const std::shared_ptr<QXOptionExerciseListRequest> &request,
+                                   std::shared_ptr<QXAccountContext> context);
     void forEachCachedAccount(
         const std::function<void(const std::shared_ptr<QXAccountWork> &,
                                  const std::vector<std::shared_ptr<QXAccountContext>> &)> &fn);

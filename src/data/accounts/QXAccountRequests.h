@@ -197,11 +197,83 @@ public:
     using QXTypedAccountRequest::QXTypedAccountRequest;
 };
 
-// Repay conditions of a margin account: carried in the context's list and handed to the asset
-// work, which answers through the asset report.
+// Repay conditions of a margin account: carried in the context's list and handed to the
+// account's repay and contra work, which answers through the asset report.
 class QXAccountAssetRepayRequest : public QXTypedAccountRequest<QXAssetsResponse> {
 public:
     using QXTypedAccountRequest::QXTypedAccountRequest;
     QString currency;
     QString segment;
+};
+
+// ---- trade summaries -------------------------------------------------------------------------
+
+class QXTradeSummaryRequest;
+
+// Today's trade summary of one security (the service's summary record, as it came).
+class QXTradeSummaryResponse {
+public:
+    virtual ~QXTradeSummaryResponse() = default;
+    virtual void tradeSummaryRequest(const std::shared_ptr<QXTradeSummaryRequest> &request,
+                                     const qx::Value &summary) = 0;
+    // The summary cannot be had: the account's kind has none, or the fetch failed.
+    virtual void tradeSummaryRequestFailed(const std::shared_ptr<QXTradeSummaryRequest> &request,
+                                           const qx::Error &error) {
+        Q_UNUSED(request);
+        Q_UNUSED(error);
+    }
+};
+
+class QXTradeSummaryRequest : public QXTypedAccountRequest<QXTradeSummaryResponse> {
+public:
+    using QXTypedAccountRequest::QXTypedAccountRequest;
+    QXTradeSummaryRequest(const std::shared_ptr<QXTradeSummaryResponse> &target,
+                          std::shared_ptr<QXSecurity> security)
+        : QXTypedAccountRequest(target)
+        , m_security(std::move(security)) {}
+    const std::shared_ptr<QXSecurity> &security() const { return m_security; }
+    void setSecurity(std::shared_ptr<QXSecurity> security) { m_security = std::move(security); }
+
+private:
+    std::shared_ptr<QXSecurity> m_security;
+};
+
+// ---- option exercise lists -------------------------------------------------------------------
+
+class QXOptionExerciseListRequest;
+
+// Lists of the exercise service as they came (position or instruction records); none before the
+// first answer. A failed fetch answers the cached list with the error.
+class QXOptionExerciseListResponse {
+public:
+    virtual ~QXOptionExerciseListResponse() = default;
+    virtual void positionList(const std::optional<QVariantList> &positions, bool listChanged,
+                              const std::shared_ptr<QXOptionExerciseListRequest> &request,
+                              const std::optional<qx::Error> &error) = 0;
+    virtual void orderList(const std::optional<QVariantList> &orders, bool listChanged,
+                           const std::shared_ptr<QXOptionExerciseListRequest> &request,
+                           const std::optional<qx::Error> &error) = 0;
+};
+
+class QXOptionExerciseListRequest : public QXTypedAccountRequest<QXOptionExerciseListResponse> {
+public:
+    // listType "position" (exerciseType "exercise" or "lapse") or "order".
+    QXOptionExerciseListRequest(const std::shared_ptr<QXOptionExerciseListResponse> &target,
+                                const QString &listType, const QString &exerciseType = {})
+        : QXTypedAccountRequest(target)
+        , m_listType(listType)
+        , m_exerciseType(exerciseType) {}
+    const QString &listType() const { return m_listType; }
+    const QString &exerciseType() const { return m_exerciseType; }
+    bool isPositionExerciseRequest() const {
+        return m_listType == QLatin1String("position") && m_exerciseType == QLatin1String("exercise");
+    }
+    bool isPositionLapseRequest() const {
+        return m_listType == QLatin1String("position") && m_exerciseType == QLatin1String("lapse");
+    }
+    bool isOrderRequest() const { return m_listType == QLatin1String("order"); }
+
+private:
+    QString m_listType;
+    QString m_exerciseType;
 };

@@ -55,3 +55,18 @@ void QXAccountUserRecord::updateUserAccountStatusInfo(
         deposit = map.value(QStringLiteral("status")).toString() == QLatin1String("FUNDED");
     if (done) done(std::nullopt);
 }
+
+qx::Signal<qx::Value> QXInstitutionRecord::swithcAccountWithModel(const QXInstitutionWrapModel &model) {
+    return qx::Signal<qx::Value>::create([this, model](const qx::Observer<qx::Value> &o) {
+        if (!model.accountId || model.accountId->trimmed().isEmpty()) {
+            o.sendError(qx::Error{QStringLiteral("QXInstitution"), -1,
+                                  QStringLiteral("the institution account has no id"), {}});
+            return;
+        }
+        currentAccountId = *model.accountId;
+        group = model.isGroup;
+        wrap = model;
+        o.sendNext(qx::Value(currentAccountId));
+        o.sendCompleted();
+    });
+}

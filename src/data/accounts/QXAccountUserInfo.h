@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/error.h"
+#include "platform/signal.h"
 #include "platform/value.h"
 
 #include <QList>
@@ -15,6 +16,53 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+// The account or group an institution user switches to.
+struct QXInstitutionWrapModel {
+    // None: the model names no account, and a switch to it changes nothing.
+    std::optional<QString> accountId;
+    bool isGroup = false;
+    qint64 wrapType = 0;
+    // 2: a contra-nature account.
+    qint64 accountNatureType = 0;
+};
+
+// The institution side of an institution login: the account or group it acts on now, and the
+// switch to another one. The account-switching pages own the real one.
+class QXAccountInstitution {
+public:
+    virtual ~QXAccountInstitution() = default;
+    virtual QString accountId() const = 0;
+    virtual bool isGroup() const = 0;
+    virtual std::optional<QXInstitutionWrapModel> wrapModel() const = 0;
+    virtual qint64 masterAccountCategoryType() const = 0;
+    // The login is the master of its account group.
+    virtual bool isMOMaster() const = 0;
+    // Switches to the model's account or group; the account is in place when the signal
+    // delivers, and the signal completes or fails.
+    virtual qx::Signal<qx::Value> swithcAccountWithModel(const QXInstitutionWrapModel &model) = 0;
+    // Completes once the user core has caught up with a switch (none: nothing to wait for).
+    virtual std::optional<qx::Signal<qx::Value>> switchInstAccountFinishSignal() = 0;
+};
+
+// A plain institution: a switch takes the model's account and group at once.
+class QXInstitutionRecord : public QXAccountInstitution {
+public:
+    QString currentAccountId;
+    bool group = false;
+    std::optional<QXInstitutionWrapModel> wrap;
+    qint64 masterCategory = 0;
+    bool moMaster = false;
+    std::optional<qx::Signal<qx::Value>> finishSignal;
+
+    QString accountId() const override { return currentAccountId; }
+    bool isGroup() const override { return group; }
+    std::optional<QXInstitutionWrapModel> wrapModel() const override { return wrap; }
+    qint64 masterAccountCategoryType() const override { return masterCategory; }
+    bool isMOMaster() const override { return moMaster; }
+    qx::Signal<qx::Value> swithcAccountWithModel(const QXInstitutionWrapModel &model) override;
+    std::optional<qx::Signal<qx::Value>> switchInstAccountFinishSignal() override { return finishSignal; }
+};
 
 class QXAccountUserInfo {
 public:
@@ -38,6 +86,8 @@ public:
     // current account is in place.
     virtual void updateUserAccountStatusInfo(const qx::Value &status,
                                              std::function<void(const std::optional<qx::Error> &)> done) = 0;
+    // The institution of an institution login (none otherwise).
+    virtual std::shared_ptr<QXAccountInstitution> institution() const { return nullptr; }
 
     // The registered record (none before sign-in).
     static std::shared_ptr<QXAccountUserInfo> current();
@@ -56,6 +106,7 @@ public:
     std::optional<qint64> customerId;
     bool contraNature = false;
     QList<qint64> segments{1, 2, 4, 8};
+    std::shared_ptr<QXAccountInstitution> institutionWork;
 
     bool isInstitutionLogin() const override { return institutionLogin; }
     qint64 accountOpenType() const override { return openType; }
@@ -69,4 +120,5 @@ public:
                              const std::optional<qint64> &customerID) const override;
     void updateUserAccountStatusInfo(const qx::Value &status,
                                      std::function<void(const std::optional<qx::Error> &)> done) override;
+    std::shared_ptr<QXAccountInstitution> institution() const override { return institutionWork; }
 };

@@ -11,7 +11,9 @@
 #include "data/accounts/QXAccountServices.h"
 #include "data/accounts/QXAccountUserInfo.h"
 #include "data/loop/QXApplication.h"
+#include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTPublisher.h"
+#include "net/push/QXMQTTTopic.h"
 #include "platform/dispatch.h"
 #include "platform/log.h"
 #include "quote.pb.h"
@@ -37,11 +39,20 @@ bool QXAccountWork::isAvailableRequest() const {
     if (!user) return false;
     if (user->isInstitutionLogin()) return true;
     if (user->accountOpenType() == 0) return false;
-    return user->currentSelectAccountDeposit();
+    // The work's own account, not the one the user has selected: a second context of another
+    // account is gated by that account's funding.
+    return isDeposite();
+}
+
+bool QXAccountWork::isInstMOMaster() const {
+    const auto user = QXAccountUserInfo::current();
+    if (!user || !user->isInstitutionLogin()) return false;
+    const auto institution = user->institution();
+    return institution && institution->isMOMaster();
 }
 
 bool QXAccountWork::isAvailableLoopOrder() const {
-    return isAvailableRequest();
+    return !isInstMOMaster() && isAvailableRequest();
 }
 
 bool QXAccountWork::accountRelatedRequestsAllowed() const {
@@ -90,6 +101,46 @@ std::shared_ptr<QXTradingContractWork> QXAccountWork::contractWork() {
     return m_contractWork;
 }
 
+std::shared_ptr<QXTradeSummaryWork> QXAccountWork::tradeSummaryWork() {
+    if (!m_tradeSummaryWork) {
+        m_tradeSummaryWork = QXCoreWork::workWithCore<QXTradeSummaryWork>(core(), shared_from_this());
+        m_tradeSummaryWork->setAccountID(accountID());
+        m_tradeSummaryWork->setAccountType(accountType());
+        m_tradeSummaryWork->setIsInstitutionGroup(isInstitutionGroup());
+    }
+    return m_tradeSummaryWork;
+}
+
+std::shared_ptr<QXOptionExerciseWork> QXAccountWork::optionExerciseWork() {
+    if (!m_optionExerciseWork)
+        m_optionExerciseWork = QXCoreWork::workWithCore<QXOptionExerciseWork>(core(), shared_from_this());
+    return m_optionExerciseWork;
+}
+
+std::shared_ptr<QXAccountRepayContraWork> QXAccountWork::repayContraWork() {
+    if (!m_repayContraWork)
+        m_repayContraWork = QXCoreWork::workWithCore<QXAccountRepayContraWork>(core(), shared_from_this());
+    return m_repayContraWork;
+}
+
+void QXAccountWork::resubscribeTopicsWithIsDigiAccount(bool isDigi) {
+    const auto core = accountCore();
+    MQTTManager *manager = core ? core->pushManager() : nullptr;
+    if (!manager) return;
+    const auto connector = manager->defaultMQ();
+    if (!connector) return;
+    const quint64 mask = isDigi ? quint64(QXAccountSegmentDIGI) : quint64(QXAccountSegmentSEC | QXAccountSegmentFUT);
+    QStringList symbols;
+    for (const QString &symbol :
+         positionWork()->symbolsOfAccountSubType(mask) + pendingOrdersWork()->symbolsOfAccountSubType(mask))
+        if (!symbol.isEmpty() && !symbols.contains(symbol) && QXMQTTTopic::isValidTopicPart(symbol))
+            symbols.append(symbol);
+    const QStringList topics = QXMQTTTopic::simpleQuoteTopicsWithSymbols(symbols, manager->getAppLanguage());
+    auto &field = isDigi ? m_subscribedCryptoTopics : m_subscribedSimpleTopics;
+    field = connector->differentiatedSubscribeWithOldTopics(
+        field, topics.isEmpty() ? std::nullopt : std::optional<QStringList>(topics), QXMQTTTopicCategory::simpleQuote);
+}
+
 std::vector<std::shared_ptr<QXAccountContext>> QXAccountWork::accountContexts() const {
     std::vector<std::shared_ptr<QXAccountContext>> mine;
     if (const auto core = accountCore())
@@ -110,6 +161,7 @@ void QXAccountWork::reloadWithContext(const std::shared_ptr<QXAccountContext> &c
     reloadCancelledOrdersOfContext(context);
     reloadCompletedOrdersOfContext(context);
     reloadTradingContractOfContext(context);
+    fetchTradeSummaryWithContext(context);
 }
 
 // ---- orders --------------------------------------------------------------------------------
@@ -217,6 +269,7 @@ void QXAccountWork::reloadCompletedOrdersOfContext(const std::shared_ptr<QXAccou
 
 void QXAccountWork::orderWorkResponse(QXBaseOrderWork &work, const std::optional<qx::Error> &error,
                                       bool listChanged) {
+    if (listChanged && work.kind() == QXBaseOrderWork::Kind::pending) refreshTask();
     callbackOrders(work.kind(), error, listChanged);
 }
 
@@ -317,6 +370,7 @@ void QXAccountWork::reloadPositionsOfContext(const std::shared_ptr<QXAccountCont
 
 void QXAccountWork::positionWorkResponse(QXBasePositionWork &, const std::optional<qx::Error> &error,
                                          const QString &segment, bool listChanged) {
+    if (listChanged) refreshTask();
     for (const auto &context : accountContexts())
         callbackPositionsWithContext(context, error, segment, listChanged);
 }
@@ -352,8 +406,134 @@ void QXAccountWork::fetchAssetsWithLoopState(bool loop, bool revocable) {
                                     ctx ? ctx->institutionWrapType() : 0, fetchLoop, revocable);
 }
 
-void QXAccountWork::reloadAssetsOfContext(const std::shared_ptr<QXAccountContext> &) {
+void QXAccountWork::reloadAssetsOfContext(const std::shared_ptr<QXAccountContext> &context) {
     fetchAssetsWithLoopState(false, true);
+    if (context) reloadRepayCondition(context->repayRequests.allObjects());
+}
+
+// ---- repay conditions and contra -----------------------------------------------------------
+
+void QXAccountWork::fetchRepayCondition(const std::shared_ptr<QXAccountAssetRepayRequest> &request) {
+    if (!request || !isAvailableRequest()) return;
+    std::weak_ptr<QXAccountWork> weak = std::static_pointer_cast<QXAccountWork>(shared_from_this());
+    repayContraWork()->fetchRepayCondition(
+        request, accountID(), isInstitutionGroup(), QXCodePredicates::isIBAccountType(accountType()),
+        QXCodePredicates::isVirtualAccountType(accountType()), [weak](const std::optional<qx::Error> &error) {
+            if (auto self = weak.lock()) self->assetWorkRequestError(*self->assetWork(), error);
+        });
+}
+
+void QXAccountWork::reloadRepayCondition(const std::vector<std::shared_ptr<QXAccountAssetRepayRequest>> &requests) {
+    if (!isAvailableRequest() || requests.empty()) return;
+    std::weak_ptr<QXAccountWork> weak = std::static_pointer_cast<QXAccountWork>(shared_from_this());
+    repayContraWork()->reloadRepayCondition(
+        accountID(), isInstitutionGroup(), QXCodePredicates::isIBAccountType(accountType()),
+        QXCodePredicates::isVirtualAccountType(accountType()), requests,
+        [weak](const std::optional<qx::Error> &error) {
+            if (auto self = weak.lock()) self->assetWorkRequestError(*self->assetWork(), error);
+        });
+}
+
+void QXAccountWork::reloadContraAsset() {
+    const auto ctx = context();
+    if (!ctx || !ctx->isContraAccount() || !isDeposite()) return;
+    std::weak_ptr<QXAccountWork> weak = std::static_pointer_cast<QXAccountWork>(shared_from_this());
+    repayContraWork()->reloadContraAssetWithAccountType(
+        accountType(), accountID(), QXAccountHooks::displayCurrency()(), ctx->institutionWrapType(),
+        [weak](const std::optional<qx::Error> &error) {
+            if (auto self = weak.lock()) self->assetWorkRequestError(*self->assetWork(), error);
+        });
+}
+
+bool QXAccountWork::allowRepayForMoney(const qx::Decimal &money, const QString &currency, quint64 segment) {
+    const auto conditions = repayConditions();
+    const auto ctx = context();
+    return conditions && conditions->allowRepayWithMoney(money, currency, segment,
+                                                         QXCodePredicates::isIBAccountType(accountType()),
+                                                         ctx ? ctx->institMasterAccountCategoryType() : 0);
+}
+
+// ---- trade summaries -----------------------------------------------------------------------
+
+void QXAccountWork::fetchTradeSummaryWithRequest(const std::shared_ptr<QXTradeSummaryRequest> &request,
+                                                 const std::shared_ptr<QXAccountContext> &context) {
+    if (!request || !context) return;
+    context->tradeSummaryRequests.add(request);
+    const auto responder = request->responder();
+    if (QXCodePredicates::isIBAccountType(accountType())) {
+        // Broker-routed accounts have no summaries: say so rather than leave the view waiting.
+        if (responder)
+            responder->tradeSummaryRequestFailed(
+                request, qx::Error{QStringLiteral("QXAccountWork"), -1,
+                                   QStringLiteral("trade summaries are not available for this account"), {}});
+        return;
+    }
+    if (!accountRelatedRequestsAllowed() || !request->security() || !responder) return;
+    tradeSummaryWork()->fetchTradeSummariesWithSecurities({request->security()});
+}
+
+void QXAccountWork::fetchTradeSummaryWithContexts(const std::vector<std::shared_ptr<QXAccountContext>> &contexts) {
+    if (contexts.empty() || !accountRelatedRequestsAllowed() || QXCodePredicates::isIBAccountType(accountType()))
+        return;
+    QList<std::shared_ptr<QXSecurity>> securities;
+    for (const auto &context : contexts) {
+        if (!context) continue;
+        for (const auto &request : context->tradeSummaryRequests.allObjects())
+            if (request->security()) securities.append(request->security());
+    }
+    if (!securities.isEmpty()) tradeSummaryWork()->fetchTradeSummariesWithSecurities(securities);
+}
+
+std::optional<qx::Value> QXAccountWork::tradeSummaryOfSecuirty(const std::shared_ptr<QXSecurity> &security) {
+    if (!security || QXCodePredicates::isIBAccountType(accountType()) || !accountRelatedRequestsAllowed())
+        return std::nullopt;
+    return tradeSummaryWork()->tradeSummaryOfSecuirty(security);
+}
+
+void QXAccountWork::tradeSummaryWorkRequestedSymbols(QXTradeSummaryWork &, const QSet<QString> &identifiers,
+                                                     const std::optional<qx::Error> &error) {
+    for (const auto &context : accountContexts())
+        for (const auto &request : context->tradeSummaryRequests.allObjects()) {
+            if (!request->security() || !identifiers.contains(request->security()->identifier())) continue;
+            const auto responder = request->responder();
+            if (!responder) continue;
+            if (const auto summary = tradeSummaryOfSecuirty(request->security()))
+                responder->tradeSummaryRequest(request, *summary);
+            else if (error)
+                responder->tradeSummaryRequestFailed(request, *error);
+        }
+}
+
+// ---- option exercise lists -----------------------------------------------------------------
+
+void QXAccountWork::fetchOptionExerciseListWithRequest(const std::shared_ptr<QXOptionExerciseListRequest> &request) {
+    if (request) optionExerciseWork()->fetchListWith(request, accountID());
+}
+
+void QXAccountWork::fetchOptionExerciseListWith(const std::vector<std::shared_ptr<QXAccountContext>> &contexts) {
+    if (contexts.empty() || !contexts.front()) return;
+    const auto &first = contexts.front();
+    for (auto *list : {&first->optionPositionExerciseRequests, &first->optionPositionLapseRequests,
+                       &first->optionOrderExerciseLapseRequests}) {
+        const auto requests = list->allObjects();
+        if (!requests.empty()) fetchOptionExerciseListWithRequest(requests.front());
+    }
+}
+
+void QXAccountWork::optionExerciseWork(QXOptionExerciseWork &work, bool listChanged,
+                                       const std::shared_ptr<QXOptionExerciseListRequest> &answered,
+                                       const std::optional<qx::Error> &error) {
+    if (!answered) return;
+    const auto list = work.getRequestCacheWith(*answered);
+    for (const auto &context : accountContexts()) {
+        if (answered->isPositionExerciseRequest() || answered->isPositionLapseRequest()) {
+            for (const auto &request : context->optionExerciseRequestsOf(*answered).allObjects())
+                if (auto responder = request->responder()) responder->positionList(list, listChanged, request, error);
+        } else if (answered->isOrderRequest()) {
+            for (const auto &request : context->optionOrderExerciseLapseRequests.allObjects())
+                if (auto responder = request->responder()) responder->orderList(list, listChanged, request, error);
+        }
+    }
 }
 
 void QXAccountWork::assetWorkRequestError(QXAccountAssetWork &, const std::optional<qx::Error> &error) {

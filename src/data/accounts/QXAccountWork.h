@@ -8,8 +8,11 @@
 #include "data/accounts/QXAccountAssetWork.h"
 #include "data/accounts/QXAccountContext.h"
 #include "data/accounts/QXAccountCoreWorkBasicInfo.h"
+#include "data/accounts/QXAccountRepayConditions.h"
+#include "data/accounts/QXOptionExerciseWork.h"
 #include "data/accounts/QXOrderWorks.h"
 #include "data/accounts/QXPositionWork.h"
+#include "data/accounts/QXTradeSummaryWork.h"
 #include "data/accounts/QXTradingContractWork.h"
 
 #include <vector>
@@ -20,7 +23,9 @@ class QXAccountWork : public QXCoreWork,
                       public QXPositionWorkResponse,
                       public QXOrderWorkResponse,
                       public QXAccountAssetWorkDelegate,
-                      public QXContractWorkResponse {
+                      public QXContractWorkResponse,
+                      public QXTradeSummaryWorkDelegate,
+                      public QXOptionExerciseWorkDelegate {
 public:
     static std::shared_ptr<QXAccountWork>
     workWithCore(const std::shared_ptr<QXAccountCore> &core,
@@ -34,10 +39,12 @@ public:
     bool isDeposite() const { return m_basicInfo->isDeposite(); }
     std::shared_ptr<QXAccountCore> accountCore() const;
 
-    // Availability rules (the signed-in user's state).
+    // Availability rules: an institution login is always served; otherwise the user must have
+    // opened an account, and this work's own account must be funded (or virtual).
     bool isAvailableRequest() const;
     bool isAvailableLoopOrder() const;
-    bool isNeedRequestAnytime() const { return false; }
+    bool isNeedRequestAnytime() const { return isInstMOMaster(); }
+    bool isInstMOMaster() const;
 
     std::shared_ptr<QXBasePositionWork> positionWork();
     std::shared_ptr<QXBaseOrderWork> pendingOrdersWork();
@@ -45,6 +52,21 @@ public:
     std::shared_ptr<QXBaseOrderWork> completedOrdersWork();
     std::shared_ptr<QXAccountAssetWork> assetWork();
     std::shared_ptr<QXTradingContractWork> contractWork();
+    std::shared_ptr<QXTradeSummaryWork> tradeSummaryWork();
+    std::shared_ptr<QXOptionExerciseWork> optionExerciseWork();
+    std::shared_ptr<QXAccountRepayContraWork> repayContraWork();
+
+    // ---- quote topics of the holdings ----
+    // Keeps the simple-quote topics of the held and pending symbols subscribed on the default
+    // push client: the stock and futures ones, or the crypto ones.
+    void resubscribeTopicsWithIsDigiAccount(bool isDigi);
+    void resubscribeAllTopics() {
+        resubscribeTopicsWithIsDigiAccount(false);
+        resubscribeTopicsWithIsDigiAccount(true);
+    }
+    void refreshTask() { resubscribeAllTopics(); }
+    const std::optional<QStringList> &subscribedSimpleTopics() const { return m_subscribedSimpleTopics; }
+    const std::optional<QStringList> &subscribedCryptoTopics() const { return m_subscribedCryptoTopics; }
 
     // The contexts of the core that name this account.
     std::vector<std::shared_ptr<QXAccountContext>> accountContexts() const;
@@ -109,6 +131,32 @@ public:
     }
     std::shared_ptr<QXAggregateAsset> aggregated() { return assetWork()->aggregated(); }
 
+    // ---- repay conditions and contra ----
+    void fetchRepayCondition(const std::shared_ptr<QXAccountAssetRepayRequest> &request);
+    void reloadRepayCondition(const std::vector<std::shared_ptr<QXAccountAssetRepayRequest>> &requests);
+    void reloadContraAsset();
+    std::shared_ptr<QXAccountAssetRepayConditons> repayConditions() { return repayContraWork()->repayContitions(); }
+    std::shared_ptr<QXContraAssetWrapModel> contraWrapAsset() { return repayContraWork()->contraWrapAsset(); }
+    bool allowRepayForMoney(const qx::Decimal &money, const QString &currency, quint64 segment);
+
+    // ---- trade summaries ----
+    void fetchTradeSummaryWithRequest(const std::shared_ptr<QXTradeSummaryRequest> &request,
+                                      const std::shared_ptr<QXAccountContext> &context);
+    void fetchTradeSummaryWithContext(const std::shared_ptr<QXAccountContext> &context) {
+        fetchTradeSummaryWithContexts({context});
+    }
+    void fetchTradeSummaryWithContexts(const std::vector<std::shared_ptr<QXAccountContext>> &contexts);
+    std::optional<qx::Value> tradeSummaryOfSecuirty(const std::shared_ptr<QXSecurity> &security);
+    void tradeSummaryWorkRequestedSymbols(QXTradeSummaryWork &work, const QSet<QString> &identifiers,
+                                          const std::optional<qx::Error> &error) override;
+
+    // ---- option exercise lists ----
+    void fetchOptionExerciseListWithRequest(const std::shared_ptr<QXOptionExerciseListRequest> &request);
+    void fetchOptionExerciseListWith(const std::vector<std::shared_ptr<QXAccountContext>> &contexts);
+    void optionExerciseWork(QXOptionExerciseWork &work, bool listChanged,
+                            const std::shared_ptr<QXOptionExerciseListRequest> &request,
+                            const std::optional<qx::Error> &error) override;
+
     // ---- trading contracts ----
     void fetchContractWithRequest(const std::shared_ptr<QXContractRequest> &request,
                                   const std::shared_ptr<QXAccountContext> &context);
@@ -140,4 +188,8 @@ private:
     std::shared_ptr<QXBaseOrderWork> m_pendingOrdersWork, m_cancelledOrdersWork, m_completedOrdersWork;
     std::shared_ptr<QXAccountAssetWork> m_assetWork;
     std::shared_ptr<QXTradingContractWork> m_contractWork;
+    std::shared_ptr<QXTradeSummaryWork> m_tradeSummaryWork;
+    std::shared_ptr<QXOptionExerciseWork> m_optionExerciseWork;
+    std::shared_ptr<QXAccountRepayContraWork> m_repayContraWork;
+    std::optional<QStringList> m_subscribedSimpleTopics, m_subscribedCryptoTopics;
 };
