@@ -53,41 +53,107 @@ void QXAccountAssetWork::runFetch(const Call &call) {
         if (!call.isLoop) report(std::nullopt);
         return;
     }
-    if (broker) {
-        // Broker-routed accounts are served by their own asset service, which is not built here.
-        report(assetError(QStringLiteral("assets of broker-routed accounts are not available")));
-        return;
-    }
+    if (broker) return fetchIBAsset();
     fetchOminibusAsset(call);
+}
+
+void QXAccountAssetWork::setIbAsset(std::shared_ptr<QXIBAccountAsset> asset) {
+    m_ibAsset = std::move(asset);
+    if (!m_ibAsset) return;
+    m_ibAsset->setAccountSubType(1);
+    m_currency = m_ibAsset->currency();
+}
+
+void QXAccountAssetWork::fetchIBAsset() {
+    m_isRequesting = true;
+    struct Pair {
+        int answered = 0;
+        std::optional<qx::Error> error;
+    };
+    auto pair = std::make_shared<Pair>();
+    std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
+    // Both calls answer before the report; the first failure is the one reported.
+    const auto done = [weakSelf, pair](const std::optional<qx::Error> &error) {
+        if (error && !pair->error) pair->error = error;
+        if (++pair->answered < 2) return;
+        auto self = std::static_pointer_cast<QXAccountAssetWork>(weakSelf.lock());
+        if (!self) return;
+        self->m_isRequesting = false;
+        if (!pair->error) self->m_hasAnswered = true;
+        self->report(pair->error);
+    };
+    QXAccountServices::shared()->fetchBrokerMaxCash(
+        [weakSelf, done](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            auto self = std::static_pointer_cast<QXAccountAssetWork>(weakSelf.lock());
+            if (!self) return;
+            if (error) return done(error);
+            if (answer.typeId() != QMetaType::QVariantMap)
+                return done(assetError(QStringLiteral("the available cash answer is not a dictionary")));
+            const qx::Value list = answer.toMap().value(QStringLiteral("availableCashByCurrencies"));
+            if (list.typeId() == QMetaType::QVariantList) {
+                QList<std::shared_ptr<QXMaxAvailableCash>> cashs;
+                for (const QVariant &item : list.toList())
+                    if (item.typeId() == QMetaType::QVariantMap)
+                        cashs.append(QXMaxAvailableCash::parseJson(item.toMap()));
+                self->m_ibAvailableCashs = cashs;
+            }
+            done(std::nullopt);
+        });
+    QXAccountServices::shared()->fetchBrokerPortfolioAsset(
+        [weakSelf, done](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            auto self = std::static_pointer_cast<QXAccountAssetWork>(weakSelf.lock());
+            if (!self) return;
+            if (error) return done(error);
+            if (answer.typeId() != QMetaType::QVariantMap)
+                return done(assetError(QStringLiteral("the asset answer is not a dictionary")));
+            const QVariantMap map = answer.toMap();
+            const qx::Value items = map.value(QStringLiteral("items"));
+            if (items.typeId() == QMetaType::QVariantList) {
+                // The first item is the account's record; none leaves the cached one.
+                const QVariantList list = items.toList();
+                if (!list.isEmpty() && list.first().typeId() == QMetaType::QVariantMap)
+                    self->setIbAsset(QXIBAccountAsset::fromServiceItem(list.first().toMap()));
+            } else {
+                // The record's fields at the top level of the answer.
+                QVariantMap item = map;
+                item.remove(QStringLiteral("ret"));
+                self->setIbAsset(QXIBAccountAsset::fromServiceItem(item));
+            }
+            done(std::nullopt);
+        });
 }
 
 void QXAccountAssetWork::fetchOminibusAsset(const Call &call) {
     m_isRequesting = true;
     std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
-    QXAccountServices::shared()->fetchProtfolioAssets(
-        call.accountID, call.currency,
-        [weakSelf](const qx::Value &answer, const std::optional<qx::Error> &error) {
-            auto self = std::static_pointer_cast<QXAccountAssetWork>(weakSelf.lock());
-            if (!self) return;
-            self->m_isRequesting = false;
-            if (error) return self->report(error);
-            if (answer.typeId() != QMetaType::QVariantMap)
-                return self->report(assetError(QStringLiteral("the asset answer is not a dictionary")));
-            QVariantMap map = answer.toMap();
-            const qx::Value total = map.value(QStringLiteral("totalAssetSummary"));
-            auto asset = std::make_shared<QXBSAccountAsset>(map);
-            asset->sec = subAsset(map.value(QStringLiteral("sec")));
-            asset->fut = subAsset(map.value(QStringLiteral("fut")));
-            asset->digi = subAsset(map.value(QStringLiteral("digi")));
-            asset->fund = subAsset(map.value(QStringLiteral("fund")));
-            self->m_bsAsset = asset;
-            self->m_hasAnswered = true;
-            if (total.typeId() == QMetaType::QVariantMap) {
-                self->m_aggregated = std::make_shared<QXAggregateAsset>(total.toMap());
-                self->m_currency = self->m_aggregated->currency();
-            }
-            self->report(std::nullopt);
-        });
+    const bool paper = QXCodePredicates::isVirtualAccountType(call.accountType);
+    auto completion = [weakSelf](const qx::Value &answer, const std::optional<qx::Error> &error) {
+        auto self = std::static_pointer_cast<QXAccountAssetWork>(weakSelf.lock());
+        if (!self) return;
+        self->m_isRequesting = false;
+        if (error) return self->report(error);
+        if (answer.typeId() != QMetaType::QVariantMap)
+            return self->report(assetError(QStringLiteral("the asset answer is not a dictionary")));
+        QVariantMap map = answer.toMap();
+        const qx::Value total = map.value(QStringLiteral("totalAssetSummary"));
+        auto asset = std::make_shared<QXBSAccountAsset>(map);
+        asset->sec = subAsset(map.value(QStringLiteral("sec")));
+        asset->fut = subAsset(map.value(QStringLiteral("fut")));
+        asset->digi = subAsset(map.value(QStringLiteral("digi")));
+        asset->fund = subAsset(map.value(QStringLiteral("fund")));
+        self->m_bsAsset = asset;
+        self->m_hasAnswered = true;
+        if (total.typeId() == QMetaType::QVariantMap) {
+            self->m_aggregated = std::make_shared<QXAggregateAsset>(total.toMap());
+            self->m_currency = self->m_aggregated->currency();
+        }
+        self->report(std::nullopt);
+    };
+    if (paper)
+        QXAccountServices::shared()->fetchPaperAssets(call.accountID, call.currency, std::move(completion));
+    else
+        QXAccountServices::shared()->fetchProtfolioAssets(call.accountID, call.currency,
+                                                          std::move(completion));
 }
 
 void QXAccountAssetWork::updateAssetsWithSnapshots(

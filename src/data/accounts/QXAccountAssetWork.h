@@ -5,6 +5,11 @@
 // Calls within 0.2 s become one fetch with the last call's account arguments; the loop and
 // revocable flags of the burst are combined, so a forced reload is never swallowed by a loop
 // tick that follows it.
+//
+// Broker-routed accounts fetch their asset record and their available cash from the
+// broker-linked service side by side; paper accounts fetch from the paper service. A failure
+// of either broker-linked call, or an answer that is not a dictionary, is reported as that
+// error (what the other call brought is still kept).
 #pragma once
 
 #include "data/accounts/QXAccountAssets.h"
@@ -12,6 +17,7 @@
 #include "platform/error.h"
 #include "platform/executor.h"
 
+#include <QList>
 #include <QMap>
 
 #include <memory>
@@ -49,6 +55,8 @@ public:
     const std::shared_ptr<QXBSAccountAsset> &bsAsset() const { return m_bsAsset; }
     const std::shared_ptr<QXAggregateAsset> &aggregated() const { return m_aggregated; }
     const QString &currency() const { return m_currency; }
+    const std::shared_ptr<QXIBAccountAsset> &ibAsset() const { return m_ibAsset; }
+    const QList<std::shared_ptr<QXMaxAvailableCash>> &ibAvailableCashs() const { return m_ibAvailableCashs; }
 
     // Reports to the parent work (the asset request step of the account work).
     void report(const std::optional<qx::Error> &error);
@@ -61,6 +69,8 @@ private:
     };
     void runFetch(const Call &call);
     void fetchOminibusAsset(const Call &call);
+    void fetchIBAsset();
+    void setIbAsset(std::shared_ptr<QXIBAccountAsset> asset);
 
     bool m_hadRequested = false;
     bool m_isRequesting = false;
@@ -68,6 +78,8 @@ private:
     double m_lastPushTime = 0;
     std::shared_ptr<QXBSAccountAsset> m_bsAsset;
     std::shared_ptr<QXAggregateAsset> m_aggregated;
+    std::shared_ptr<QXIBAccountAsset> m_ibAsset;
+    QList<std::shared_ptr<QXMaxAvailableCash>> m_ibAvailableCashs;
     QString m_currency;
     std::optional<Call> m_pending;
     qx::CancelToken m_throttle;

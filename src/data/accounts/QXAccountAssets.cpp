@@ -94,3 +94,27 @@ void QXBSAccountAsset::setOfSegment(quint64 segment, std::shared_ptr<QXBSSubAcco
         break;
     }
 }
+
+std::shared_ptr<QXIBAccountAsset> QXIBAccountAsset::fromServiceItem(const QVariantMap &item) {
+    QVariantMap values = item;
+    static const std::pair<const char *, const char *> renamed[] = {
+        {"maintMarginReq", "maintainMarginReq"},
+        {"availableFunds", "availableEE"},
+        {"excessLiquidity", "excessLiquidation"},
+        {"sma", "overnightLiquidation"},
+    };
+    for (const auto &[server, model] : renamed) {
+        const QString key = QString::fromLatin1(server);
+        if (values.contains(key) && !qx::isNullValue(values.value(key)))
+            values.insert(QString::fromLatin1(model), values.value(key));
+    }
+    const QString capabilityKey = QStringLiteral("capability");
+    if (values.value(capabilityKey).typeId() == QMetaType::QString) {
+        const QString capability = values.take(capabilityKey).toString();
+        if (capability == QLatin1String("Cash"))
+            values.insert(QStringLiteral("accountType"), QStringLiteral("CASH"));
+        else if (capability == QLatin1String("Reg T Margin"))
+            values.insert(QStringLiteral("accountType"), QStringLiteral("MARGIN"));
+    }
+    return std::make_shared<QXIBAccountAsset>(std::move(values));
+}

@@ -53,3 +53,30 @@ class QXAggregateAsset : public QXAssetValues {
 public:
     using QXAssetValues::QXAssetValues;
 };
+
+// The asset record of a broker-routed account: the service's fields under the model's names
+// (see fromServiceItem), told its segment (SEC).
+class QXIBAccountAsset : public QXAssetValues {
+public:
+    using QXAssetValues::QXAssetValues;
+    // The first item of the broker-linked asset answer as the record keeps it: the server's
+    // "maintMarginReq", "availableFunds", "excessLiquidity" and "sma" also under
+    // "maintainMarginReq", "availableEE", "excessLiquidation" and "overnightLiquidation"; a
+    // "capability" of "Cash" or "Reg T Margin" becomes "accountType" "CASH" or "MARGIN".
+    static std::shared_ptr<QXIBAccountAsset> fromServiceItem(const QVariantMap &item);
+    qint64 accountSubType() const { return m_accountSubType; }
+    void setAccountSubType(qint64 subType) { m_accountSubType = subType; }
+    QString accountType() const { return value(QStringLiteral("accountType")).toString(); }
+
+private:
+    qint64 m_accountSubType = 0;
+};
+
+// The cash of one currency a broker-routed account may spend.
+class QXMaxAvailableCash : public QXAssetValues {
+public:
+    using QXAssetValues::QXAssetValues;
+    static std::shared_ptr<QXMaxAvailableCash> parseJson(const QVariantMap &json) {
+        return std::make_shared<QXMaxAvailableCash>(json);
+    }
+};

@@ -45,6 +45,37 @@ public:
                                                  const QString &accountId, bool isInstitutionGroup,
                                                  Completion completion) = 0;
 
+    // ---- broker-routed accounts (the broker-linked trade service; the tokens name the account) ----
+    // Each answers the "not served" error unless a services object serves it.
+    // Orders of one status (1 open, 2 inactive, 3 filled), every security type: the answer's items.
+    virtual void fetchBrokerOrders(qint64 orderStatus, Completion completion);
+    // Positions of every security type: the answer's items.
+    virtual void fetchBrokerPositions(Completion completion);
+    // {"availableCashByCurrencies": [...]}.
+    virtual void fetchBrokerMaxCash(Completion completion);
+    // {"items": [asset]} (or the asset's fields at the top level).
+    virtual void fetchBrokerPortfolioAsset(Completion completion);
+    // The trading contract of one security: a dictionary.
+    virtual void fetchBrokerContract(const std::shared_ptr<QXSecurity> &security, Completion completion);
+
+    // ---- paper accounts (the paper-trading service, same answers as the omnibus calls) ----
+    virtual void fetchPaperOrders(const QString &accountId, qint64 orderStatus, Completion completion);
+    virtual void fetchPaperPositions(const QString &segType, const QString &accountId,
+                                     bool isInstitutionGroup, Completion completion);
+    virtual void fetchPaperAssets(const QString &accountId, const QString &currency, Completion completion);
+    virtual void fetchPaperContracts(const QList<std::shared_ptr<QXSecurity>> &securities,
+                                     const QString &accountId, bool isInstitutionGroup,
+                                     Completion completion);
+
+    // ---- enrichment of positions ----
+    // US briefs of the symbols: a list of brief dictionaries.
+    virtual void fetchUSBriefs(const QStringList &symbols, Completion completion);
+    // Futures contracts of the contract codes ("/fut/contract/codes"): a list of contracts.
+    virtual void fetchFuturesContracts(const QStringList &contractCodes, Completion completion);
+
+    // The error of a call these services do not serve.
+    static qx::Error notServedError(const QString &call);
+
     // The services in use: the engines unless a test installed its own.
     static std::shared_ptr<QXAccountServices> shared();
     static void setShared(std::shared_ptr<QXAccountServices> services);
@@ -63,10 +94,24 @@ public:
     void fetchContractInfoWithSecurities(const QList<std::shared_ptr<QXSecurity>> &securities,
                                          const QString &accountId, bool isInstitutionGroup,
                                          Completion completion) override;
+    void fetchBrokerOrders(qint64 orderStatus, Completion completion) override;
+    void fetchBrokerPositions(Completion completion) override;
+    void fetchBrokerMaxCash(Completion completion) override;
+    void fetchBrokerPortfolioAsset(Completion completion) override;
+    void fetchBrokerContract(const std::shared_ptr<QXSecurity> &security, Completion completion) override;
+    void fetchPaperOrders(const QString &accountId, qint64 orderStatus, Completion completion) override;
+    void fetchPaperPositions(const QString &segType, const QString &accountId, bool isInstitutionGroup,
+                             Completion completion) override;
+    void fetchPaperAssets(const QString &accountId, const QString &currency, Completion completion) override;
+    void fetchPaperContracts(const QList<std::shared_ptr<QXSecurity>> &securities, const QString &accountId,
+                             bool isInstitutionGroup, Completion completion) override;
+    void fetchUSBriefs(const QStringList &symbols, Completion completion) override;
+    void fetchFuturesContracts(const QStringList &contractCodes, Completion completion) override;
 
 protected:
     // Last look at an engine before it is sent; `call` names it ("orders", "positions",
-    // "assets", "contracts", "switch", "status").
+    // "assets", "contracts", "switch", "status"; "broker-…", "paper-…", "us-briefs",
+    // "futures-contracts" for the calls of the other account kinds and of the enrichment).
     virtual void prepare(QXBaseRequestEngine &, const QString &call) { Q_UNUSED(call); }
 
 private:

@@ -64,27 +64,27 @@ bool QXAccountWork::accountRelatedRequestsAllowed() const {
 std::shared_ptr<QXBasePositionWork> QXAccountWork::positionWork() {
     if (!m_positionWork)
         m_positionWork =
-            QXBaseAccountSubWork::workWithCore<QXOmniPositionWork>(core(), shared_from_this(), m_basicInfo);
+            QXBasePositionWork::workForAccount(core(), shared_from_this(), m_basicInfo);
     return m_positionWork;
 }
 
 std::shared_ptr<QXBaseOrderWork> QXAccountWork::pendingOrdersWork() {
     if (!m_pendingOrdersWork)
-        m_pendingOrdersWork = QXBaseAccountSubWork::workWithCore<QXOmniPendingOrderWork>(
+        m_pendingOrdersWork = QXBaseOrderWork::pendingWorkForAccount(
             core(), shared_from_this(), m_basicInfo);
     return m_pendingOrdersWork;
 }
 
 std::shared_ptr<QXBaseOrderWork> QXAccountWork::cancelledOrdersWork() {
     if (!m_cancelledOrdersWork)
-        m_cancelledOrdersWork = QXBaseAccountSubWork::workWithCore<QXBSCancelledOrdersWork>(
+        m_cancelledOrdersWork = QXBaseOrderWork::cancelledWorkForAccount(
             core(), shared_from_this(), m_basicInfo);
     return m_cancelledOrdersWork;
 }
 
 std::shared_ptr<QXBaseOrderWork> QXAccountWork::completedOrdersWork() {
     if (!m_completedOrdersWork)
-        m_completedOrdersWork = QXBaseAccountSubWork::workWithCore<QXBSCompletedOrdersWork>(
+        m_completedOrdersWork = QXBaseOrderWork::completedWorkForAccount(
             core(), shared_from_this(), m_basicInfo);
     return m_completedOrdersWork;
 }

@@ -28,33 +28,95 @@ quint64 QXBaseOrderWork::segmentOfOrder(const QXOrderModel &order) {
     return QXAccountSegmentSEC;
 }
 
+namespace {
+
+template <class Work>
+std::shared_ptr<QXBaseOrderWork>
+orderWorkOfKind(const std::shared_ptr<QXBaseCore> &core, const std::shared_ptr<QXCoreWork> &parentWork,
+                const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo) {
+    return QXBaseAccountSubWork::workWithCore<Work>(core, parentWork, basicInfo);
+}
+
+bool isBrokerRoutedInfo(const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo) {
+    return basicInfo && QXCodePredicates::isIBAccountType(basicInfo->accountType);
+}
+
+} // namespace
+
+std::shared_ptr<QXBaseOrderWork>
+QXBaseOrderWork::pendingWorkForAccount(const std::shared_ptr<QXBaseCore> &core,
+                                       const std::shared_ptr<QXCoreWork> &parentWork,
+                                       const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo) {
+    return isBrokerRoutedInfo(basicInfo)
+               ? orderWorkOfKind<QXIBPendingOrderWork>(core, parentWork, basicInfo)
+               : orderWorkOfKind<QXOmniPendingOrderWork>(core, parentWork, basicInfo);
+}
+
+std::shared_ptr<QXBaseOrderWork>
+QXBaseOrderWork::cancelledWorkForAccount(const std::shared_ptr<QXBaseCore> &core,
+                                         const std::shared_ptr<QXCoreWork> &parentWork,
+                                         const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo) {
+    return isBrokerRoutedInfo(basicInfo)
+               ? orderWorkOfKind<QXIBCancelledOrdersWork>(core, parentWork, basicInfo)
+               : orderWorkOfKind<QXBSCancelledOrdersWork>(core, parentWork, basicInfo);
+}
+
+std::shared_ptr<QXBaseOrderWork>
+QXBaseOrderWork::completedWorkForAccount(const std::shared_ptr<QXBaseCore> &core,
+                                         const std::shared_ptr<QXCoreWork> &parentWork,
+                                         const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo) {
+    return isBrokerRoutedInfo(basicInfo)
+               ? orderWorkOfKind<QXIBCompletedOrdersWork>(core, parentWork, basicInfo)
+               : orderWorkOfKind<QXBSCompletedOrdersWork>(core, parentWork, basicInfo);
+}
+
+void QXBaseOrderWork::fetchOrders(QXAccountServices::Completion completion) {
+    if (isVirtual())
+        QXAccountServices::shared()->fetchPaperOrders(accountIDString(), orderStatus(),
+                                                      std::move(completion));
+    else
+        QXAccountServices::shared()->fetchUserOrders(accountIDString(), orderStatus(), std::move(completion));
+}
+
+void QXIBPendingOrderWork::fetchOrders(QXAccountServices::Completion completion) {
+    QXAccountServices::shared()->fetchBrokerOrders(orderStatus(), std::move(completion));
+}
+
+void QXIBCancelledOrdersWork::fetchOrders(QXAccountServices::Completion completion) {
+    QXAccountServices::shared()->fetchBrokerOrders(orderStatus(), std::move(completion));
+}
+
+void QXIBCompletedOrdersWork::fetchOrders(QXAccountServices::Completion completion) {
+    QXAccountServices::shared()->fetchBrokerOrders(orderStatus(), std::move(completion));
+}
+
 void QXBaseOrderWork::sendRequest() {
     if (m_isRequesting) return;
     m_isRequesting = true;
-    const QXOrderList existing = m_orders;
+    const QXOrderList existing = existingOrders();
     const bool pending = kind() == Kind::pending;
+    // The broker-linked service answers its items, or nothing when it has none.
+    const bool noneIsEmpty = QXCodePredicates::isIBAccountType(accountType());
     std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
-    QXAccountServices::shared()->fetchUserOrders(
-        accountIDString(), orderStatus(),
-        [weakSelf, existing, pending](const qx::Value &answer, const std::optional<qx::Error> &error) {
-            auto self = std::static_pointer_cast<QXBaseOrderWork>(weakSelf.lock());
-            if (!self) return;
-            if (error) return self->requestCompleteWithOrders({}, error, false);
-            if (answer.typeId() != QMetaType::QVariantList)
-                return self->requestCompleteWithOrders(
-                    {},
-                    qx::Error{QStringLiteral("QXBaseOrderWork"),
-                              -1,
-                              QStringLiteral("the order answer is not a list"),
-                              {}},
-                    false);
-            QXOrderList fresh;
-            for (const QVariant &item : answer.toList())
-                if (auto order = QXOrderModel::orderWithKeyValues(item.toMap())) fresh.append(order);
-            bool changed = false;
-            const QXOrderList merged = mergeOrders(existing, fresh, pending, changed);
-            self->requestCompleteWithOrders(merged, std::nullopt, changed);
-        });
+    fetchOrders([weakSelf, existing, pending, noneIsEmpty](const qx::Value &answer,
+                                                           const std::optional<qx::Error> &error) {
+        auto self = std::static_pointer_cast<QXBaseOrderWork>(weakSelf.lock());
+        if (!self) return;
+        if (error) return self->requestCompleteWithOrders({}, error, false);
+        if (answer.typeId() != QMetaType::QVariantList && !(noneIsEmpty && qx::isNullValue(answer)))
+            return self->requestCompleteWithOrders({},
+                                                   qx::Error{QStringLiteral("QXBaseOrderWork"),
+                                                             -1,
+                                                             QStringLiteral("the order answer is not a list"),
+                                                             {}},
+                                                   false);
+        QXOrderList fresh;
+        for (const QVariant &item : answer.toList())
+            if (auto order = QXOrderModel::orderWithKeyValues(item.toMap())) fresh.append(order);
+        bool changed = false;
+        const QXOrderList merged = mergeOrders(existing, fresh, pending, changed);
+        self->requestCompleteWithOrders(merged, std::nullopt, changed);
+    });
 }
 
 QXOrderList QXBaseOrderWork::mergeOrders(const QXOrderList &existing, const QXOrderList &fresh, bool,

@@ -2,10 +2,15 @@
 // merged into the held list by order id, so the order objects views hold stay the same
 // objects (their pushed latest price survives); the parent account work hears whether the
 // list changed. A failed fetch keeps the lists and reports the error.
+//
+// Each account kind has its own works (the *ForAccount factories): broker-routed accounts
+// fetch from the broker-linked service, paper accounts from the paper service, every other
+// account from the omnibus service.
 #pragma once
 
 #include "data/accounts/QXAccountCoreWorkBasicInfo.h"
 #include "data/accounts/QXAccountRequests.h"
+#include "data/accounts/QXAccountServices.h"
 
 class QXBaseOrderWork;
 
@@ -19,6 +24,19 @@ public:
 class QXBaseOrderWork : public QXBaseAccountSubWork {
 public:
     enum class Kind { pending, cancelled, completed };
+
+    static std::shared_ptr<QXBaseOrderWork>
+    pendingWorkForAccount(const std::shared_ptr<QXBaseCore> &core,
+                          const std::shared_ptr<QXCoreWork> &parentWork,
+                          const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo);
+    static std::shared_ptr<QXBaseOrderWork>
+    cancelledWorkForAccount(const std::shared_ptr<QXBaseCore> &core,
+                            const std::shared_ptr<QXCoreWork> &parentWork,
+                            const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo);
+    static std::shared_ptr<QXBaseOrderWork>
+    completedWorkForAccount(const std::shared_ptr<QXBaseCore> &core,
+                            const std::shared_ptr<QXCoreWork> &parentWork,
+                            const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo);
 
     virtual Kind kind() const = 0;
     // The service's status filter of this list: 1 pending, 2 cancelled, 3 filled.
@@ -43,6 +61,10 @@ public:
                                    bool &changed);
 
 protected:
+    // Sends the fetch of this list; the omnibus service or, for a paper account, the paper one.
+    virtual void fetchOrders(QXAccountServices::Completion completion);
+    // The held orders a fetch merges into.
+    virtual QXOrderList existingOrders() const { return m_orders; }
     void requestCompleteWithOrders(const QXOrderList &orders, const std::optional<qx::Error> &error,
                                    bool listChanged);
 
@@ -68,4 +90,21 @@ class QXBSCompletedOrdersWork : public QXBaseOrderWork {
 public:
     Kind kind() const override { return Kind::completed; }
     qint64 orderStatus() const override { return 3; }
+};
+
+// Broker-routed accounts: the open, inactive and filled orders of the broker-linked service.
+class QXIBPendingOrderWork : public QXOmniPendingOrderWork {
+protected:
+    void fetchOrders(QXAccountServices::Completion completion) override;
+    QXOrderList existingOrders() const override { return ordersOfSegment(QXAccountSegmentSEC); }
+};
+
+class QXIBCancelledOrdersWork : public QXBSCancelledOrdersWork {
+protected:
+    void fetchOrders(QXAccountServices::Completion completion) override;
+};
+
+class QXIBCompletedOrdersWork : public QXBSCompletedOrdersWork {
+protected:
+    void fetchOrders(QXAccountServices::Completion completion) override;
 };

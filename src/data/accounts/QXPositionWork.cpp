@@ -1,7 +1,9 @@
 #include "data/accounts/QXPositionWork.h"
 
 #include "asset_and_position_snapshot.pb.h"
+#include "core/models/QXStockBriefModel.h"
 #include "core/security/QXSecurity.h"
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/trading/QXPortfolioPositionModel.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXSecType.h"
@@ -37,7 +39,81 @@ void assignProperties(QXPortfolioPositionModel &cached, const QXPortfolioPositio
     cached.didMapFields(mapper);
 }
 
+bool isUSStockPosition(const QXPortfolioPositionModel &p) {
+    return QXCodePredicates::isUSMarketType(p.market()) && QXCodePredicates::isSTKSecType(p.secType());
+}
+
+// The US stocks of a securities group whose latest prices come from the briefs: single US
+// stock positions, US stock combination positions and the stock legs of US multi-leg ones.
+QStringList usBriefSymbolsOfGroup(const QXPortfolioPositionGroupModel &group) {
+    QStringList symbols;
+    const auto add = [&](const QString &symbol) {
+        if (!symbol.isEmpty() && !symbols.contains(symbol)) symbols.append(symbol);
+    };
+    for (const auto &p : group.positions)
+        if (p && isUSStockPosition(*p)) add(p->symbol());
+    for (const auto &p : group.complexPositions) {
+        if (!p || !QXCodePredicates::isUSMarketType(p->market())) continue;
+        if (QXCodePredicates::isSTKSecType(p->secType())) add(p->symbol());
+        if (QXCodePredicates::isMLEGSecType(p->secType()))
+            for (const auto &leg : p->legPositions())
+                if (leg && QXCodePredicates::isSTKSecType(leg->secType())) add(leg->symbol());
+    }
+    return symbols;
+}
+
+QHash<QString, std::optional<qx::Decimal>> briefPricesOfAnswer(const qx::Value &answer) {
+    QHash<QString, std::optional<qx::Decimal>> prices;
+    for (const QVariant &entry : answer.toList())
+        if (const auto brief = JSONObject::modelFromJSON<QXStockBriefModel>(entry.toMap()))
+            if (!brief->symbol().isEmpty()) prices.insert(brief->symbol(), brief->latestPrice());
+    return prices;
+}
+
+void applyUSBriefsToGroup(const QXPortfolioPositionGroupModel &group,
+                          const QHash<QString, std::optional<qx::Decimal>> &prices) {
+    const auto apply = [&](QXPortfolioPositionModel &p) {
+        const auto it = prices.constFind(p.symbol());
+        if (it != prices.constEnd()) p.updateBriefPrice(*it);
+    };
+    for (const auto &p : group.positions)
+        if (p && isUSStockPosition(*p)) apply(*p);
+    for (const auto &p : group.complexPositions) {
+        if (!p || !QXCodePredicates::isUSMarketType(p->market())) continue;
+        if (QXCodePredicates::isSTKSecType(p->secType())) apply(*p);
+        if (QXCodePredicates::isMLEGSecType(p->secType()))
+            for (const auto &leg : p->legPositions())
+                if (leg && QXCodePredicates::isSTKSecType(leg->secType())) apply(*leg);
+    }
+}
+
+QStringList futuresSymbolsOfGroup(const QXPortfolioPositionGroupModel &group) {
+    QStringList symbols;
+    for (const auto &p : group.positions)
+        if (p && !p->symbol().isEmpty() && !symbols.contains(p->symbol())) symbols.append(p->symbol());
+    return symbols;
+}
+
+void applyFuturesContractsToGroup(const QXPortfolioPositionGroupModel &group, const qx::Value &answer) {
+    QHash<QString, std::shared_ptr<QXFuturesContractModel>> byCode;
+    for (const QVariant &entry : answer.toList())
+        if (const auto contract = JSONObject::modelFromJSON<QXFuturesContractModel>(entry.toMap()))
+            if (!contract->contractCode().isEmpty()) byCode.insert(contract->contractCode(), contract);
+    for (const auto &p : group.positions)
+        if (p && byCode.contains(p->symbol())) p->setContractModel(byCode.value(p->symbol()));
+}
+
 } // namespace
+
+std::shared_ptr<QXBasePositionWork>
+QXBasePositionWork::workForAccount(const std::shared_ptr<QXBaseCore> &core,
+                                   const std::shared_ptr<QXCoreWork> &parentWork,
+                                   const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo) {
+    if (basicInfo && QXCodePredicates::isIBAccountType(basicInfo->accountType))
+        return QXBaseAccountSubWork::workWithCore<QXIBPositionWork>(core, parentWork, basicInfo);
+    // Omnibus, institution and paper accounts (the paper service answers like the omnibus one).
+    return QXBaseAccountSubWork::workWithCore<QXOmniPositionWork>(core, parentWork, basicInfo);
+}
 
 QXBasePositionWork::Segment &QXBasePositionWork::segment(quint64 segment) {
     switch (segment) {
@@ -180,6 +256,24 @@ void QXBasePositionWork::report(const std::optional<qx::Error> &error, const QSt
         parent->positionWorkResponse(*this, error, name, changed);
 }
 
+void QXBasePositionWork::storePositions(const QXPositionList &positions,
+                                        const QXPositionList &complexPositions,
+                                        const std::optional<qx::Error> &error, bool listChanged,
+                                        const QString &subType, bool endsFetch) {
+    const quint64 seg = typeOfAccountSubType(subType);
+    Segment &state = segment(seg);
+    if (!error) {
+        state.positions = positions;
+        if (seg == QXAccountSegmentSEC) state.complexPositions = complexPositions;
+        if (listChanged) {
+            state.map = convertToMapOfPositions(state.positions);
+            state.complexMap = convertToMapOfPositions(state.complexPositions);
+        }
+    }
+    if (endsFetch) state.requesting = false;
+    report(error, segmentNameOf(seg), listChanged);
+}
+
 // ---- omnibus ---------------------------------------------------------------------------------
 
 void QXOmniPositionWork::requestWithSubTypes(const QSet<QString> &subTypes, bool revocable) {
@@ -196,45 +290,94 @@ void QXOmniPositionWork::requestWithSubTypes(const QSet<QString> &subTypes, bool
         const quint64 generation = state.pushGeneration;
         const QString segName = segmentNameOf(seg);
         std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
-        QXAccountServices::shared()->fetchAllModePositions(
-            segName, accountIDString(), isInstitutionGroup(),
-            [weakSelf, segName, generation, seg](const qx::Value &answer,
-                                                 const std::optional<qx::Error> &error) {
-                auto self = std::static_pointer_cast<QXOmniPositionWork>(weakSelf.lock());
-                if (!self) return;
-                Segment &state = self->segment(seg);
-                if (state.pushGeneration != generation) {
-                    // A snapshot arrived after this fetch started: it is newer than this answer.
-                    state.requesting = false;
-                    return;
-                }
-                std::shared_ptr<QXPortfolioPositionGroupModel> group;
-                if (!error) group = JSONObject::modelFromJSON<QXPortfolioPositionGroupModel>(answer.toMap());
-                if (!error && !group) group = std::make_shared<QXPortfolioPositionGroupModel>();
-                self->fillupPositionGroups(group, error, segName, QStringLiteral("http"));
-            });
+        auto completion = [weakSelf, segName, generation, seg](const qx::Value &answer,
+                                                               const std::optional<qx::Error> &error) {
+            auto self = std::static_pointer_cast<QXOmniPositionWork>(weakSelf.lock());
+            if (!self) return;
+            Segment &state = self->segment(seg);
+            if (state.pushGeneration != generation) {
+                // A snapshot arrived after this fetch started: it is newer than this answer.
+                state.requesting = false;
+                return;
+            }
+            std::shared_ptr<QXPortfolioPositionGroupModel> group;
+            if (!error) group = JSONObject::modelFromJSON<QXPortfolioPositionGroupModel>(answer.toMap());
+            if (!error && !group) group = std::make_shared<QXPortfolioPositionGroupModel>();
+            self->fillup(group, error, segName, QStringLiteral("http"), generation);
+        };
+        if (isVirtual())
+            QXAccountServices::shared()->fetchPaperPositions(segName, accountIDString(), isInstitutionGroup(),
+                                                             std::move(completion));
+        else
+            QXAccountServices::shared()->fetchAllModePositions(segName, accountIDString(),
+                                                               isInstitutionGroup(), std::move(completion));
     }
 }
 
 void QXOmniPositionWork::fillupPositionGroups(const std::shared_ptr<QXPortfolioPositionGroupModel> &group,
                                               const std::optional<qx::Error> &error, const QString &subtype,
                                               const QString &tracingFrom) {
+    fillup(group, error, subtype, tracingFrom, std::nullopt);
+}
+
+// `fetchGeneration`: the push generation the HTTP fetch started under; none for a pushed
+// snapshot (which leaves the fetch flag alone).
+void QXOmniPositionWork::fillup(const std::shared_ptr<QXPortfolioPositionGroupModel> &group,
+                                const std::optional<qx::Error> &error, const QString &subtype,
+                                const QString &tracingFrom, std::optional<quint64> fetchGeneration) {
+    const bool endsFetch = fetchGeneration.has_value();
     if (error || !group) {
-        callbackPositions(
+        storePositions(
             {}, {},
             error ? error
                   : qx::Error{QStringLiteral("QXPositionWork"), -1, QStringLiteral("no positions"), {}},
-            false, subtype);
+            false, subtype, endsFetch);
         return;
     }
     const quint64 seg = typeOfAccountSubType(subtype);
-    Segment &state = segment(seg);
-    state.summary = group->segmentSummary;
+    segment(seg).summary = group->segmentSummary;
+    std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
+    const auto finish = [weakSelf, group, subtype, tracingFrom, fetchGeneration] {
+        if (auto self = std::static_pointer_cast<QXOmniPositionWork>(weakSelf.lock()))
+            self->finishFillup(group, subtype, tracingFrom, fetchGeneration);
+    };
     if (seg == QXAccountSegmentSEC) {
         for (const auto &p : group->positions)
             if (p) p->setAccountType(accountType());
         for (const auto &p : group->complexPositions)
             if (p) p->setAccountType(accountType());
+        const QStringList symbols = usBriefSymbolsOfGroup(*group);
+        if (symbols.isEmpty()) return finish();
+        // A failed brief fetch leaves the prices as they came.
+        QXAccountServices::shared()->fetchUSBriefs(
+            symbols, [group, finish](const qx::Value &answer, const std::optional<qx::Error> &error) {
+                if (!error) applyUSBriefsToGroup(*group, briefPricesOfAnswer(answer));
+                finish();
+            });
+        return;
+    }
+    if (seg == QXAccountSegmentFUT) {
+        const QStringList codes = futuresSymbolsOfGroup(*group);
+        if (codes.isEmpty()) return finish();
+        QXAccountServices::shared()->fetchFuturesContracts(
+            codes, [group, finish](const qx::Value &answer, const std::optional<qx::Error> &error) {
+                if (!error) applyFuturesContractsToGroup(*group, answer);
+                finish();
+            });
+        return;
+    }
+    finish();
+}
+
+void QXOmniPositionWork::finishFillup(const std::shared_ptr<QXPortfolioPositionGroupModel> &group,
+                                      const QString &subtype, const QString &tracingFrom,
+                                      std::optional<quint64> fetchGeneration) {
+    const quint64 seg = typeOfAccountSubType(subtype);
+    Segment &state = segment(seg);
+    if (fetchGeneration && *fetchGeneration != state.pushGeneration) {
+        // A snapshot was applied while this answer was being completed: it is newer.
+        state.requesting = false;
+        return;
     }
     bool changed = false;
     const QXPositionList merged =
@@ -246,25 +389,7 @@ void QXOmniPositionWork::fillupPositionGroups(const std::shared_ptr<QXPortfolioP
                                                complexChanged, tracingFrom);
         changed = changed || complexChanged;
     }
-    callbackPositions(merged, complexMerged, std::nullopt, changed, subtype);
-}
-
-void QXOmniPositionWork::callbackPositions(const QXPositionList &positions,
-                                           const QXPositionList &complexPositions,
-                                           const std::optional<qx::Error> &error, bool listChanged,
-                                           const QString &subType) {
-    const quint64 seg = typeOfAccountSubType(subType);
-    Segment &state = segment(seg);
-    if (!error) {
-        state.positions = positions;
-        if (seg == QXAccountSegmentSEC) state.complexPositions = complexPositions;
-        if (listChanged) {
-            state.map = convertToMapOfPositions(state.positions);
-            state.complexMap = convertToMapOfPositions(state.complexPositions);
-        }
-    }
-    state.requesting = false;
-    report(error, segmentNameOf(seg), listChanged);
+    storePositions(merged, complexMerged, std::nullopt, changed, subtype, fetchGeneration.has_value());
 }
 
 void QXOmniPositionWork::updatePositionsWithSnapshots(const QXPositionSnapshots &snapshots) {
@@ -292,13 +417,43 @@ void QXOmniPositionWork::updatePositionsWithSnapshots(const QXPositionSnapshots 
             refetch.insert(it.key());
             continue;
         }
-        Segment &state = segment(typeOfAccountSubType(it.key()));
-        ++state.pushGeneration;
-        const bool requesting = state.requesting;
-        fillupPositionGroups(group, std::nullopt, it.key(), QStringLiteral("MQTT"));
         // A fetch still in flight stays marked until its (now outdated) answer arrives.
-        state.requesting = requesting;
+        ++segment(typeOfAccountSubType(it.key())).pushGeneration;
+        fillup(group, std::nullopt, it.key(), QStringLiteral("MQTT"), std::nullopt);
     }
     m_lastPushTime = now;
     if (!refetch.isEmpty()) requestWithSubTypes(refetch, false);
+}
+
+// ---- broker-routed ---------------------------------------------------------------------------
+
+void QXIBPositionWork::requestWithSubTypes(const QSet<QString> &subTypes, bool) {
+    if (subTypes.isEmpty() || m_sec.requesting) return;
+    m_sec.requesting = true;
+    std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
+    QXAccountServices::shared()->fetchBrokerPositions(
+        [weakSelf](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            auto self = std::static_pointer_cast<QXIBPositionWork>(weakSelf.lock());
+            if (!self) return;
+            const QString sec = QStringLiteral("SEC");
+            if (error) return self->storePositions({}, {}, error, false, sec, true);
+            // The service answers its items; no items is an empty list, anything else a fault.
+            if (!qx::isNullValue(answer) && answer.typeId() != QMetaType::QVariantList)
+                return self->storePositions({}, {},
+                                            qx::Error{QStringLiteral("QXPositionWork"),
+                                                      -1,
+                                                      QStringLiteral("the position answer is not a list"),
+                                                      {}},
+                                            false, sec, true);
+            QXPositionList fresh;
+            for (const QVariant &item : answer.toList())
+                if (auto p = JSONObject::modelFromJSON<QXPortfolioPositionModel>(item.toMap())) {
+                    p->setAccountType(self->accountType());
+                    fresh.append(p);
+                }
+            bool changed = false;
+            const QXPositionList merged =
+                mappingCachedPositions(self->m_sec.positions, fresh, sec, changed, QStringLiteral("HTTP"));
+            self->storePositions(merged, {}, std::nullopt, changed, sec, true);
+        });
 }

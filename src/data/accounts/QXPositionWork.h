@@ -5,6 +5,13 @@
 // Runs on the main thread. A pushed snapshot newer than an HTTP fetch still in flight wins:
 // each segment counts the snapshots applied, and an answer of a fetch that started before
 // the last snapshot is dropped (it only ends the fetch).
+//
+// Each account kind has its own work (workForAccount): omnibus and institution accounts fetch
+// per segment from the omnibus service, paper accounts the same from the paper service, and
+// broker-routed accounts fetch every position at once from the broker-linked service and
+// report them as SEC. Received securities positions take the latest prices of the US briefs,
+// futures positions their contracts ("/fut/contract/codes"); a failed enrichment leaves the
+// prices or contracts out and the positions are stored all the same.
 #pragma once
 
 #include "data/accounts/QXAccountCoreWorkBasicInfo.h"
@@ -33,6 +40,11 @@ using QXPositionSnapshots =
 
 class QXBasePositionWork : public QXBaseAccountSubWork {
 public:
+    // The position work of the account's kind.
+    static std::shared_ptr<QXBasePositionWork>
+    workForAccount(const std::shared_ptr<QXBaseCore> &core, const std::shared_ptr<QXCoreWork> &parentWork,
+                   const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo);
+
     // Position modes.
     static constexpr quint64 single = 1;
     static constexpr quint64 combination = 2;
@@ -68,6 +80,11 @@ protected:
     Segment &segment(quint64 segment);
     const Segment &segment(quint64 segment) const;
     void report(const std::optional<qx::Error> &error, const QString &name, bool changed);
+    // Merges the fetched (or pushed) positions of a segment into its lists, stores them and
+    // reports; `endsFetch` clears the segment's fetch flag.
+    void storePositions(const QXPositionList &positions, const QXPositionList &complexPositions,
+                        const std::optional<qx::Error> &error, bool listChanged, const QString &subType,
+                        bool endsFetch);
 
     Segment m_sec, m_fut, m_fund, m_digi;
 };
@@ -87,7 +104,18 @@ public:
     double lastPushTime() const { return m_lastPushTime; }
 
 private:
-    void callbackPositions(const QXPositionList &positions, const QXPositionList &complexPositions,
-                           const std::optional<qx::Error> &error, bool listChanged, const QString &subType);
+    void fillup(const std::shared_ptr<QXPortfolioPositionGroupModel> &group,
+                const std::optional<qx::Error> &error, const QString &subtype, const QString &tracingFrom,
+                std::optional<quint64> fetchGeneration);
+    void finishFillup(const std::shared_ptr<QXPortfolioPositionGroupModel> &group, const QString &subtype,
+                      const QString &tracingFrom, std::optional<quint64> fetchGeneration);
     double m_lastPushTime = 0;
+};
+
+// Positions of a broker-routed account: one fetch of every position ("ALL") at a time, merged
+// into the SEC list and reported as SEC. Pushed snapshots do not apply to these accounts.
+class QXIBPositionWork : public QXBasePositionWork {
+public:
+    void requestWithSubTypes(const QSet<QString> &subTypes, bool revocable) override;
+    bool isRequesting() const { return m_sec.requesting; }
 };

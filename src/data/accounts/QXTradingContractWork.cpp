@@ -67,12 +67,21 @@ void QXTradingContractWork::flush() {
 
 void QXTradingContractWork::fetchBatch(const QXSecurityList &batch) {
     std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
-    QXAccountServices::shared()->fetchContractInfoWithSecurities(
-        batch, accountIDString(), isInstitutionGroup(),
-        [weakSelf, batch](const qx::Value &answer, const std::optional<qx::Error> &error) {
-            if (auto self = std::static_pointer_cast<QXTradingContractWork>(weakSelf.lock()))
-                self->dispatch(answer, error, batch);
-        });
+    auto completion = [weakSelf, batch](const qx::Value &answer, const std::optional<qx::Error> &error) {
+        if (auto self = std::static_pointer_cast<QXTradingContractWork>(weakSelf.lock()))
+            self->dispatch(answer, error, batch);
+    };
+    if (QXCodePredicates::isIBAccountType(accountType())) {
+        // Broker-routed contracts come one security at a time from the broker-linked service,
+        // which this work does not fetch: refused, never asked of the omnibus service.
+        return completion({}, QXAccountServices::notServedError(QStringLiteral("broker-contracts")));
+    }
+    if (isVirtual())
+        QXAccountServices::shared()->fetchPaperContracts(batch, accountIDString(), isInstitutionGroup(),
+                                                         std::move(completion));
+    else
+        QXAccountServices::shared()->fetchContractInfoWithSecurities(
+            batch, accountIDString(), isInstitutionGroup(), std::move(completion));
 }
 
 void QXTradingContractWork::dispatch(const qx::Value &answer, const std::optional<qx::Error> &error,
