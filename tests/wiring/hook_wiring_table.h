@@ -178,6 +178,8 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXExchangeMoneyHook", "the exchange-rate tables are not built"},
         {"QXTools::feedbackPanelURLHook", "the web-page table is not built"},
         {"QXTools::showWebPopUpHook", "the web windows are not built"},
+        {"QXTracking::otpStatusFetchHook", "the sign-in service's engine is not built"},
+        {"QXTracking::memberLevelHook", "the sign-in record keeps no member level yet"},
         {"QXHTTPProviders::respondForBridge", "the web bridge is not built"},
         {"QXHTTPProviders::showModalAlert", "the popups layer is not built"},
         {"QXNetWorkPostNotificationHook", "the notification feature is not built"},

@@ -221,8 +221,29 @@ void QXTracking::trackingWithSettings(const qx::ValueMap &settings) {
     sendOrQueue(QXSASettingsCache::instanceWithSettings(settings));
 }
 
+QXHook<void(QXTracking::OtpStatusCompletion)> &QXTracking::otpStatusFetchHook() {
+    static QXHook<void(OtpStatusCompletion)> hook([](const OtpStatusCompletion &completion) {
+        if (completion)
+            completion({}, qx::Error{QStringLiteral("com.iquarn.customErrorDomain"),
+                                     -1,
+                                     QStringLiteral("the sign-in service is not available"),
+                                     {}});
+    });
+    return hook;
+}
+
+QXHook<void(QXTracking::MemberLevelCompletion)> &QXTracking::memberLevelHook() {
+    static QXHook<void(MemberLevelCompletion)> hook([](const MemberLevelCompletion &completion) {
+        if (completion) completion(std::nullopt);
+    });
+    return hook;
+}
+
 void QXTracking::requestMemberLevel() {
-    // The member level comes from the sign-in core's profile, which does not keep one yet.
+    if (!isEnabled()) return;
+    memberLevelHook()([](std::optional<qint64> level) {
+        if (level) set(QStringLiteral("member_level"), QString::number(*level));
+    });
 }
 
 std::optional<qx::ValueMap> QXTracking::dictionaryFromStorageValue(const qx::Value &value) {
@@ -328,6 +349,14 @@ qx::ValueMap QXTracking::startupSettings() {
 void QXTracking::trackingStartupSettings() {
     if (!isEnabled()) return;
     const qx::ValueMap settings = startupSettings();
+    // The two-factor switches come from the sign-in service's answer, on their own.
+    otpStatusFetchHook()([](const qx::Value &answer, const std::optional<qx::Error> &error) {
+        if (error || answer.typeId() != QMetaType::QVariantMap) return;
+        const qx::Value verify = answer.toMap().value(QStringLiteral("verify"));
+        if (verify.typeId() != QMetaType::QVariantMap) return;
+        set(QStringLiteral("PCTrade2factor"), verify.toMap().value(QStringLiteral("trade")));
+        set(QStringLiteral("PCLogin2factor"), verify.toMap().value(QStringLiteral("signin")));
+    });
     sharedInstance().trackingWithSettings(settings);
     QXLogInfo("Tracking Startup: %1", trackingPropertiesText(settings));
 }

@@ -15,9 +15,11 @@
 // or posted.
 #pragma once
 
+#include "core/utilities/QXHook.h"
 #include "core/utilities/QXSemaphoreLock.h"
 #include "diagnostics/analytics/QXSACache.h"
 #include "diagnostics/analytics/analytics_sink.h"
+#include "platform/error.h"
 #include "platform/value.h"
 
 #include <QString>
@@ -27,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 // What the stock-detail event reads of the quote page's open model.
@@ -66,7 +69,18 @@ public:
     // Its chart entries from the stored "quoteMain-trend-chart-showings" and
     // "quoteMain-chart-showings" values.
     static qx::ValueMap chartStartupSettings(const qx::Value &trendStored, const qx::Value &chartStored);
+    // The member level as the profile property "member_level" (its text), when the user has one.
     static void requestMemberLevel();
+
+    // The sign-in service's two-factor status (GET "/api/v1/otp/status"; an answer map may hold
+    // "verify" with "trade" and "signin"). The sign-in area installs it; until then it fails.
+    using OtpStatusCompletion =
+        std::function<void(const qx::Value &answer, const std::optional<qx::Error> &error)>;
+    static QXHook<void(OtpStatusCompletion)> &otpStatusFetchHook();
+    // The signed-in user's member level (the profile's getUserLevel:); nothing until the sign-in
+    // area installs it.
+    using MemberLevelCompletion = std::function<void(std::optional<qint64> level)>;
+    static QXHook<void(MemberLevelCompletion)> &memberLevelHook();
 
     // ---- behaviour events --------------------------------------------------------------------
 

@@ -309,6 +309,44 @@ TEST_F(TrackingTest, TheFirstDayFileIsWrittenOnceAndDecidesTheFirstDayFlag) {
     EXPECT_EQ(again.firstActiveDayInterval(), QString::number(clock.wallMs()));
 }
 
+TEST_F(TrackingTest, StartupSettingsTakeTheTwoFactorAnswerAndTheMemberLevelItsText) {
+    tracking().startTrackingWork();
+    struct Case {
+        const char *answer; // JSON; empty: the request fails
+        QStringList sets;
+    };
+    const Case cases[] = {
+        {R"({"verify":{"trade":true,"signin":false}})",
+         {QStringLiteral("set PCTrade2factor true"), QStringLiteral("set PCLogin2factor false")}},
+        {R"({"other":1})", {}},
+        {"", {}},
+    };
+    for (const Case &c : cases) {
+        const QXHookOverride otp =
+            QXTracking::otpStatusFetchHook().override([&](QXTracking::OtpStatusCompletion done) {
+                if (*c.answer)
+                    done(qx::parseJson(c.answer).value_or(qx::Value()), std::nullopt);
+                else
+                    done({}, qx::Error{QStringLiteral("d"), -1, QStringLiteral("failed"), {}});
+            });
+        const int before = static_cast<int>(sdk.calls().size());
+        QXTracking::trackingStartupSettings();
+        const QStringList calls = sdk.calls().mid(before);
+        ASSERT_FALSE(calls.isEmpty());
+        EXPECT_TRUE(calls.last().startsWith(QStringLiteral("setMap {"))) << c.answer;
+        EXPECT_EQ(calls.mid(0, calls.size() - 1), c.sets) << c.answer;
+    }
+
+    for (std::optional<qint64> level : {std::optional<qint64>(3), std::optional<qint64>()}) {
+        const QXHookOverride member = QXTracking::memberLevelHook().override(
+            [level](QXTracking::MemberLevelCompletion done) { done(level); });
+        const int before = static_cast<int>(sdk.calls().size());
+        QXTracking::requestMemberLevel();
+        EXPECT_EQ(sdk.calls().mid(before),
+                  level ? QStringList{QStringLiteral(R"(set member_level "3")")} : QStringList());
+    }
+}
+
 TEST_F(TrackingTest, TheOffSettingSendsAndQueuesNothing) {
     qx::Settings::shared().set(QStringLiteral("analytics.enabled"), false);
     QXTracking::trackingPublicBehaviorWithType(QStringLiteral("t"), QStringLiteral("n"));
