@@ -8,7 +8,7 @@
 #include "core/utilities/QXLanguageUtil.h"
 #include "core/utilities/QXTools.h"
 #include "core/utilities/QXXTools.h"
-#include "data/loop/QXApplication.h"
+#include "data/accounts/QXAccountUserInfo.h"
 #include "diagnostics/logging/QXLogLevelHolder.h"
 #include "net/http/QXAPIManager.h"
 #include "net/http/QXHTTPProviders.h"
@@ -318,14 +318,25 @@ qx::ValueMap QXTracking::startupSettings() {
     settings.insert(QStringLiteral("PCPendingOrderReminder"), preference.showPendingOrderReminder());
     settings.insert(QStringLiteral("PCQuickModifyConfirm"), preference.showQuickModifyConfirmTips());
 
-    bool institution = false;
-    const auto application = QXHTTPProviders::application();
-    if (application && application->hasUserCore()) {
-        if (const auto core = QXApplication::sharedApplication()->userCore())
-            institution = core->userInfo()->isInstitutionLogin();
-    }
+    const auto account = QXAccountUserInfo::current();
+    const bool institution = account && account->isInstitutionLogin();
     settings.insert(QStringLiteral("PCBussinessAccount"),
                     institution ? QStringLiteral("机构账户") : QStringLiteral("个人经纪账户"));
+    if (institution) {
+        // The institution's account count is not kept by the account record yet, so
+        // "PCInstitutionSubAcct" is left out.
+        static const char *const categories[] = {"STL", "FA", "FFA", "TRS", "Multi_Omnibus"};
+        const qint64 category =
+            account->institution() ? account->institution()->masterAccountCategoryType() : 0;
+        if (category >= 1 && category <= 5)
+            settings.insert(QStringLiteral("InstitutionAcctType"),
+                            QString::fromLatin1(categories[category - 1]));
+    } else if (account) {
+        settings.insert(QStringLiteral("status"), account->accountOpenType() == 0 ? QStringLiteral("注册")
+                                                  : account->currentSelectAccountDeposit()
+                                                      ? QStringLiteral("入金")
+                                                      : QStringLiteral("开户"));
+    }
 
     const auto user = QXHTTPProviders::userInfo();
     if (const auto i18n = user ? user->i18nConfigModel() : nullptr) {

@@ -3,6 +3,7 @@
 // the stock-detail throttle and the fresh-quote counters on a manual clock, the first-day file,
 // and the setting that turns analytics off.
 #include "core/persistence/QXI18nModel.h"
+#include "data/accounts/QXAccountUserInfo.h"
 #include "diagnostics/analytics/QXTracking.h"
 #include "net/http/QXHTTPProviders.h"
 #include "platform/clock.h"
@@ -345,6 +346,39 @@ TEST_F(TrackingTest, StartupSettingsTakeTheTwoFactorAnswerAndTheMemberLevelItsTe
         EXPECT_EQ(sdk.calls().mid(before),
                   level ? QStringList{QStringLiteral(R"(set member_level "3")")} : QStringList());
     }
+}
+
+TEST_F(TrackingTest, StartupSettingsNameTheAccountKind) {
+    struct Case {
+        bool institution;
+        qint64 category, openType;
+        bool deposit;
+        const char *business, *status, *institutionType; // "": left out
+    };
+    const Case cases[] = {
+        {false, 0, 0, false, "个人经纪账户", "注册", ""},    {false, 0, 1, true, "个人经纪账户", "入金", ""},
+        {false, 0, 1, false, "个人经纪账户", "开户", ""},    {true, 2, 1, true, "机构账户", "", "FA"},
+        {true, 5, 1, true, "机构账户", "", "Multi_Omnibus"}, {true, 6, 1, true, "机构账户", "", ""},
+    };
+    for (const Case &c : cases) {
+        auto record = std::make_shared<QXAccountUserRecord>();
+        record->institutionLogin = c.institution;
+        record->openType = c.openType;
+        record->deposit = c.deposit;
+        record->tradeAccount = QStringLiteral("U1");
+        auto institution = std::make_shared<QXInstitutionRecord>();
+        institution->masterCategory = c.category;
+        if (c.institution) record->institutionWork = institution;
+        QXAccountUserInfo::setCurrent(record);
+        const qx::ValueMap settings = QXTracking::startupSettings();
+        QXAccountUserInfo::setCurrent(nullptr);
+        EXPECT_EQ(settings.value(QStringLiteral("PCBussinessAccount")).toString(),
+                  QString::fromUtf8(c.business));
+        EXPECT_EQ(settings.value(QStringLiteral("status")).toString(), QString::fromUtf8(c.status));
+        EXPECT_EQ(settings.value(QStringLiteral("InstitutionAcctType")).toString(),
+                  QString::fromUtf8(c.institutionType));
+    }
+    EXPECT_FALSE(QXTracking::startupSettings().contains(QStringLiteral("status"))); // nobody signed in
 }
 
 TEST_F(TrackingTest, TheOffSettingSendsAndQueuesNothing) {
