@@ -6,6 +6,7 @@
 #include "core/security/QXSecurity.h"
 #include "data/accounts/QXAccountCore.h"
 #include "data/accounts/QXAccountServices.h"
+#include "data/accounts/QXAccountSideServices.h"
 #include "data/accounts/QXAccountUserInfo.h"
 #include "data/loop/QXApplication.h"
 #include "platform/clock.h"
