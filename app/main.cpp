@@ -7,6 +7,8 @@
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXServerTimeEngineSource.h"
 #include "data/loop/QXTimeManager.h"
+#include "diagnostics/crash/QXBacktraceLogger.h"
+#include "diagnostics/crash/QXSystemGuard.h"
 #include "diagnostics/logging/QXLogger.h"
 #include "net/http/QXDomains.h"
 #include "platform/log.h"
@@ -76,6 +78,10 @@ int main(int argc, char *argv[]) {
     // The rolling file log (the "Logs" folder of the user's caches; the names above place it)
     // and the system log, before anything is logged.
     QXLogger::shared().setupLogger();
+    // Fatal signals and uncaught exceptions leave a crash report from here on; the guards
+    // have nothing to install on this platform.
+    QXBacktraceLogger::shared().installReporter();
+    QXSystemGuard::install();
     qx::log::info("%1 %2 launched (pid %3)", QApplication::applicationName(), QApplication::applicationVersion(),
                   qint64(::getpid()));
     // After the names (the user-defaults path depends on them), before any text is shown.
@@ -129,6 +135,8 @@ int main(int argc, char *argv[]) {
     QXDomains::Options domainOptions;
     domainOptions.builtInTablePath = options.hostTablePath;
     QXDomains::setShared(QXDomains::create(domainOptions));
+    // Reports of an earlier crash go to the exception-log service now that its host is known.
+    QXBacktraceLogger::shared().inspectLastCrash();
 
     // Screens sleeping and waking pause the polling and the server-time tick.
     qx::startSystemPowerEvents();

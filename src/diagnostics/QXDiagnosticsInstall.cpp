@@ -3,6 +3,7 @@
 #include "core/utilities/QXTools.h"
 #include "data/loop/QXUserCore.h"
 #include "diagnostics/analytics/QXTracking.h"
+#include "diagnostics/logging/QXLoganManager.h"
 #include "diagnostics/rating/QXRateViewController.h"
 #include "diagnostics/updates/QXSparkleManger.h"
 #include "net/http/QXHTTPProviders.h"
@@ -30,4 +31,6 @@ void installDiagnosticsHooks() {
                     if (completion) completion(answer, error);
                 });
         });
+    // The log collection starts once the user's push topics are subscribed.
+    QXUserCoreSteps::setStep(QXUserCoreSteps::loganSetup, [](QXUserCore &) { QXLoganManager::shared()->setup(); });
 }

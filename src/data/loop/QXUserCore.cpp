@@ -176,6 +176,7 @@ void QXUserCore::readyForLoginWithCompleteTarget(const std::shared_ptr<QXLoginRe
         std::lock_guard lock(m_mutex);
         m_readinessTopics = topics;
     }
+    runStep(QXUserCoreSteps::loganSetup);
 
     for (const QString &name :
          {QXUserCoreSteps::precondition, QXUserCoreSteps::agreementStatus, QXUserCoreSteps::tickSizeTable,

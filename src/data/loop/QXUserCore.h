@@ -50,6 +50,8 @@ public:
     static inline const QString networkMetrics = QStringLiteral("networkMetrics.setup");
     static inline const QString brokerParticipate = QStringLiteral("brokerParticipate.loadAll");
     static inline const QString stockNotes = QStringLiteral("stockNotes.reloadAll");
+    // The log collection (after the log-upload topic is subscribed).
+    static inline const QString loganSetup = QStringLiteral("loganManager.setup");
     // Completion.
     static inline const QString trackingLogin = QStringLiteral("tracking.login");
     static inline const QString cloudConfig = QStringLiteral("cloudConfig.syncToPreference");

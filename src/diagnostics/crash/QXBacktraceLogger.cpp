@@ -84,6 +84,10 @@ QXBacktraceLogger::QXBacktraceLogger(Options options) : m_options(std::move(opti
 }
 
 void QXBacktraceLogger::setup() {
+    if (installReporter()) inspectLastCrash();
+}
+
+bool QXBacktraceLogger::installReporter() {
     QXCrashReporter::Configuration configuration;
     configuration.storeDirectory = m_options.reportStore;
     configuration.appVersion = m_options.appVersion.isEmpty() ? QXXApp::appVersion() : m_options.appVersion;
@@ -91,9 +95,9 @@ void QXBacktraceLogger::setup() {
     QString error;
     if (!QXCrashReporter::install(configuration, &error)) {
         qx::log::error("Failed to install the crash reporter: %1", error);
-        return;
+        return false;
     }
-    inspectLastCrash();
+    return true;
 }
 
 void QXBacktraceLogger::inspectLastCrash() {

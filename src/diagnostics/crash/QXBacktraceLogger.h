@@ -45,6 +45,10 @@ public:
     // Installs the crash reporter (fatal signals and uncaught C++ exceptions) and, when that
     // worked, inspects the store. Main thread, early in launch.
     void setup();
+    // The first half of setup(): the handlers alone, as early as possible; false (with an
+    // error line) when they could not be installed. The launch inspects the store once the
+    // service hosts are known.
+    bool installReporter();
     // Collects the stored reports and, when there are any, saves and uploads them.
     void inspectLastCrash();
 
