@@ -215,7 +215,8 @@ int main(int argc, char **argv) {
                      {"network.configHostPrimary", ctx.baseUrl()},
                      {"network.configHostBackup", ctx.baseUrl()},
                      {"push.brokerHost", config.host},
-                     {"push.brokerPort", ctx.mqttPort}};
+                     {"push.brokerPort", ctx.mqttPort},
+                     {"updates.packagePublicKey", sandbox::upgradePublicKeyPem()}};
     json state = {{"pid", ::getpid()},          {"httpPort", ctx.httpPort}, {"mqttPort", ctx.mqttPort},
                   {"baseUrl", ctx.baseUrl()},   {"seed", config.seed},      {"hostsFile", hostsFile},
                   {"settingsFile", settingsFile}, {"stateDir", config.stateDir}};

@@ -117,4 +117,9 @@ json bondDetail(const std::string &symbol);
 // symbol is no US ETF.
 json etfDepthAnswer(const std::string &symbol);
 
+// ---- the upgrade service (services/upgrades.cpp) ------------------------------------------
+// The PEM public key of the pair the sandbox signs its installer packages with (made at start,
+// never written to disk); empty when the pair could not be made.
+std::string upgradePublicKeyPem();
+
 } // namespace sandbox

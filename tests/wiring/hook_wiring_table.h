@@ -186,6 +186,11 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXNetWorkRemoveNotificationsHook", "the notification feature is not built"},
         {"QXStockAPI::periodStringFromPeriod", "the chart tools are not built"},
         {"QXStockEngine::rightsStringFromrightsOption", "the chart layer is not built"},
+        {"QXSettingUpgradeModel::showUpgradePromptHook", "the upgrade prompt window is not built"},
+        {"QXSettingUpgradeModel::showUpToDateNoticeHook", "the popups layer's up-to-date alert is not built"},
+        {"QXSettingUpgradeModel::openPackageDownloadHook", "the installer download window is not built"},
+        {"QXSparkleManger::installPreparedPackageHook",
+         "no installer for a verified package on this platform yet; the caller restarts by itself"},
     };
 }
 
