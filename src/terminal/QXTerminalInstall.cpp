@@ -4,7 +4,7 @@
 #include "data/QXDataInstall.h"
 #include "diagnostics/QXDiagnosticsInstall.h"
 #include "net/QXNetInstall.h"
-#include "terminal/app/QXAppShellInstall.h"
+#include "terminal/app/shell/QXAppShellInstall.h"
 #include "terminal/watchlist/data/QXStockNoteStore.h"
 #include "ui/QXUiInstall.h"
 

@@ -1,4 +1,4 @@
-#include "terminal/app/QXPreLoader.h"
+#include "terminal/app/shell/QXPreLoader.h"
 
 #include "core/persistence/QXSymbolPoolManager.h"
 

@@ -1,4 +1,4 @@
-#include "terminal/quick_config/QXFlashOrderConfigs.h"
+#include "terminal/trade/quick_config/QXFlashOrderConfigs.h"
 
 #include "core/persistence/QXPersistence.h"
 

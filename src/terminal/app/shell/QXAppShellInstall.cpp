@@ -1,11 +1,11 @@
-#include "terminal/app/QXAppShellInstall.h"
+#include "terminal/app/shell/QXAppShellInstall.h"
 
 #include "core/persistence/QXAPPConfigs.h"
 #include "data/loop/QXUserCore.h"
-#include "terminal/allocation_groups/QXAllocationFieldHelper.h"
-#include "terminal/app/QXPreLoader.h"
-#include "terminal/quick_config/QXFlashOrderConfigs.h"
-#include "terminal/sidepanel_tabs/QXQuoteSideTabConfigs.h"
+#include "terminal/account/allocation_groups/QXAllocationFieldHelper.h"
+#include "terminal/app/shell/QXPreLoader.h"
+#include "terminal/trade/quick_config/QXFlashOrderConfigs.h"
+#include "terminal/quote/sidepanel_tabs/QXQuoteSideTabConfigs.h"
 
 void installAppShellHooks() {
     QXAPPConfigs::flashOrderConfigsMaker().set(
