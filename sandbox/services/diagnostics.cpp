@@ -46,7 +46,8 @@ std::string diagBase64(const std::string &data) {
     std::string out;
     std::size_t i = 0;
     for (; i + 2 < data.size(); i += 3) {
-        const unsigned v = (unsigned char)data[i] << 16 | (unsigned char)data[i + 1] << 8 | (unsigned char)data[i + 2];
+        const unsigned v =
+            (unsigned char)data[i] << 16 | (unsigned char)data[i + 1] << 8 | (unsigned char)data[i + 2];
         out += alphabet[v >> 18 & 63];
         out += alphabet[v >> 12 & 63];
         out += alphabet[v >> 6 & 63];
@@ -65,7 +66,8 @@ std::string diagBase64(const std::string &data) {
 
 std::uint32_t diagBigEndian(const std::string &in, std::size_t at) {
     const auto *p = reinterpret_cast<const unsigned char *>(in.data() + at);
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+           std::uint32_t(p[3]);
 }
 
 std::optional<std::string> diagDecrypt(const std::string &data) {
@@ -117,7 +119,8 @@ std::optional<json> diagDecodeLogan(const std::string &file) {
     std::size_t at = magic;
     const std::uint32_t headerLength = diagBigEndian(file, at);
     at += 4;
-    if (headerLength > file.size() - at || !json::parse(file.substr(at, headerLength), nullptr, false).is_object())
+    if (headerLength > file.size() - at ||
+        !json::parse(file.substr(at, headerLength), nullptr, false).is_object())
         return std::nullopt;
     at += headerLength;
     json lines = json::array();
@@ -185,7 +188,8 @@ void installDiagnostics(Context &ctx) {
                                       {"lines", lines.value_or(json::array())}});
         if (g_diagLoganAnswer) return sendJson(res, *g_diagLoganAnswer);
         if (!lines) return sendJson(res, {{"code", 422}, {"msg", "not a log block file"}});
-        sendJson(res, {{"code", g_diagLoganCode}, {"msg", g_diagLoganCode == 200 ? "ok" : "failure requested"}});
+        sendJson(res,
+                 {{"code", g_diagLoganCode}, {"msg", g_diagLoganCode == 200 ? "ok" : "failure requested"}});
     });
     handleEverywhere(ctx, "POST", "/upload", [](Req req, Res res) {
         if (diagField(req, "secret") != kDiagUploadSecret)
@@ -227,7 +231,8 @@ void installDiagnostics(Context &ctx) {
                                  {"upload", body["logCheck"].value("upload", false)},
                                  {"dates", body["logCheck"].value("dates", json::array())}};
         }
-        if (body.contains("loganCode") && body["loganCode"].is_number_integer()) g_diagLoganCode = body["loganCode"];
+        if (body.contains("loganCode") && body["loganCode"].is_number_integer())
+            g_diagLoganCode = body["loganCode"];
         if (body.contains("loganAnswer")) g_diagLoganAnswer = body["loganAnswer"];
         if (body.contains("exceptionLog")) g_diagExceptionFail = body["exceptionLog"] == "fail";
         sendJson(res, {{"ok", true}});

@@ -5,8 +5,8 @@
 #include "diagnostics/crash/QXBacktraceLogger.h"
 #include "diagnostics/logging/QXLogan.h"
 #include "diagnostics/logging/QXLoganManager.h"
-#include "net/http/QXHTTPProviders.h"
 #include "http_test_support.h"
+#include "net/http/QXHTTPProviders.h"
 #include "support/wait.h"
 
 #include <httplib.h>
@@ -46,7 +46,8 @@ QMap<QString, QByteArray> crashLogUnzip(const QByteArray &archive, const QString
     for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
         char name[512];
         unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) continue;
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            continue;
         QByteArray content(qsizetype(info.uncompressed_size), Qt::Uninitialized);
         if (unzOpenCurrentFile(zip) == UNZ_OK) {
             unzReadCurrentFile(zip, content.data(), unsigned(content.size()));
@@ -98,7 +99,8 @@ TEST_F(CrashLogTest, aCrashLeavesAReportThatTheNextStartUploadsOnceItIsTaken) {
     EXPECT_EXIT(crashLogCrashingChild(store), ::testing::KilledBySignal(SIGSEGV), "");
     ASSERT_EQ(QXCrashReportStore(store).reportIDs().size(), 1);
 
-    const QString log = logFile(QStringLiteral("QuarnTrade 2024-05-06--01-02-03-004.log"), ">> [I] before the crash\n");
+    const QString log =
+        logFile(QStringLiteral("QuarnTrade 2024-05-06--01-02-03-004.log"), ">> [I] before the crash\n");
     QXBacktraceLogger::Options options;
     options.reportStore = store;
     options.crashFolder = m_work.filePath(QStringLiteral("CrashReport"));
@@ -118,7 +120,8 @@ TEST_F(CrashLogTest, aCrashLeavesAReportThatTheNextStartUploadsOnceItIsTaken) {
 
     script({{"exceptionLog", "normal"}});
     logger.inspectLastCrash();
-    ASSERT_TRUE(waitUntil([&] { return QXCrashReportStore(store).reportIDs().isEmpty(); }, std::chrono::seconds(15)));
+    ASSERT_TRUE(
+        waitUntil([&] { return QXCrashReportStore(store).reportIDs().isEmpty(); }, std::chrono::seconds(15)));
     EXPECT_FALSE(QFileInfo::exists(options.crashFolder));
     EXPECT_TRUE(QDir(options.cacheDirectory).entryList(QDir::Files).isEmpty());
 
@@ -129,13 +132,16 @@ TEST_F(CrashLogTest, aCrashLeavesAReportThatTheNextStartUploadsOnceItIsTaken) {
     EXPECT_NE(name.find("_10001_MACHINE-1_exceptionLog.zip"), std::string::npos) << name;
     EXPECT_EQ(uploads[0]["rename"], "false");
     EXPECT_EQ(uploads[0]["type"], "zip");
-    const auto entries = crashLogUnzip(QByteArray::fromBase64(QByteArray::fromStdString(uploads[0]["base64"])),
-                                       m_work.filePath(QStringLiteral("received.zip")));
-    EXPECT_EQ(entries.keys(), QStringList({"CrashLog_0.crash", "QuarnTrade 2024-05-06--01-02-03-004.log", "UserInfo.plist"}));
+    const auto entries =
+        crashLogUnzip(QByteArray::fromBase64(QByteArray::fromStdString(uploads[0]["base64"])),
+                      m_work.filePath(QStringLiteral("received.zip")));
+    EXPECT_EQ(entries.keys(),
+              QStringList({"CrashLog_0.crash", "QuarnTrade 2024-05-06--01-02-03-004.log", "UserInfo.plist"}));
     const QString crashLog = QString::fromUtf8(entries.value(QStringLiteral("CrashLog_0.crash")));
     EXPECT_TRUE(crashLog.contains(QStringLiteral("Signal: 11 (SIGSEGV)"))) << crashLog.toStdString();
     EXPECT_TRUE(crashLog.contains(QStringLiteral("Backtrace:")));
-    EXPECT_EQ(entries.value(QStringLiteral("QuarnTrade 2024-05-06--01-02-03-004.log")), ">> [I] before the crash\n");
+    EXPECT_EQ(entries.value(QStringLiteral("QuarnTrade 2024-05-06--01-02-03-004.log")),
+              ">> [I] before the crash\n");
 }
 
 TEST_F(CrashLogTest, theLogCollectionUploadsWhatTheSandboxDecodesBackAndThenSaysItIsDone) {
@@ -167,7 +173,8 @@ TEST_F(CrashLogTest, theLogCollectionUploadsWhatTheSandboxDecodesBackAndThenSays
     EXPECT_EQ(upload["appId"], "QuarnTrade");
     EXPECT_EQ(upload["fileName"], "QuarnTrade 2024-05-06--01-00-00-000.log.logan");
     QStringList decoded;
-    for (const auto &line : upload["lines"]) decoded << QString::fromStdString(line.get<std::string>());
+    for (const auto &line : upload["lines"])
+        decoded << QString::fromStdString(line.get<std::string>());
     EXPECT_EQ(decoded.join(QLatin1Char('\n')) + QLatin1Char('\n'), QString::fromUtf8(lines));
     ASSERT_TRUE(waitUntil([&] { return !engine.isProcessing(); }));
 

@@ -51,18 +51,22 @@ QXBacktraceLogger &QXBacktraceLogger::shared() {
     return logger;
 }
 
-QXBacktraceLogger::QXBacktraceLogger() : QXBacktraceLogger(Options()) {}
+QXBacktraceLogger::QXBacktraceLogger()
+    : QXBacktraceLogger(Options()) {}
 
-QXBacktraceLogger::QXBacktraceLogger(Options options) : m_options(std::move(options)) {
+QXBacktraceLogger::QXBacktraceLogger(Options options)
+    : m_options(std::move(options)) {
     Options &o = m_options;
-    if (o.reportStore.isEmpty()) o.reportStore = QXFileManager::cachePath() + QStringLiteral("/CrashReporter");
+    if (o.reportStore.isEmpty())
+        o.reportStore = QXFileManager::cachePath() + QStringLiteral("/CrashReporter");
     if (o.crashFolder.isEmpty()) o.crashFolder = QXFileManager::cachePath() + QStringLiteral("/CrashReport");
     if (o.cacheDirectory.isEmpty()) o.cacheDirectory = QXFileManager::cachePath();
     if (!o.logFiles) o.logFiles = [] { return QXLogger::shared().fileLogger()->sortedLogFilePaths(); };
     if (!o.userInfo) o.userInfo = &QXBacktraceLogger::loggerUserInfo;
     if (!o.storedUserID) {
         o.storedUserID = [] {
-            return qx::UserDefaults::standard().string(QStringLiteral("com.iquarn.userdefaults.activeUserIDKey"));
+            return qx::UserDefaults::standard().string(
+                QStringLiteral("com.iquarn.userdefaults.activeUserIDKey"));
         };
     }
     if (!o.signedInUuid) {
@@ -74,8 +78,8 @@ QXBacktraceLogger::QXBacktraceLogger(Options options) : m_options(std::move(opti
     if (!o.now) o.now = [] { return QDateTime::currentDateTimeUtc(); };
     if (!o.uploader) {
         o.uploader = [](const QString &archivePath, std::function<void(bool)> done) {
-            QXExceptionLogEngine::uploadExceptionLogFile(archivePath)->execute(
-                [done = std::move(done)](const qx::Value &, const std::optional<qx::Error> &error) {
+            QXExceptionLogEngine::uploadExceptionLogFile(archivePath)
+                ->execute([done = std::move(done)](const qx::Value &, const std::optional<qx::Error> &error) {
                     if (error) qx::log::warning("Exception log upload failed: %1", error->message);
                     done(!error);
                 });
@@ -174,9 +178,10 @@ QString QXBacktraceLogger::uploadFileNameOfVersion(const QString &version) const
     if (!QXFileManager::isValidUserID(userID)) userID.clear();
     const QString platformUUID =
         m_options.platformUUID.isEmpty() ? QXXDevice::shared().platformUUID() : m_options.platformUUID;
-    const QString shownVersion = version.isEmpty() ? (m_options.appVersion.isEmpty() ? QXXApp::appVersion() : m_options.appVersion)
-                                                   : version;
-    QStringList parts{QStringLiteral("macOS"), shownVersion, logDate(), userID, platformUUID,
+    const QString shownVersion =
+        version.isEmpty() ? (m_options.appVersion.isEmpty() ? QXXApp::appVersion() : m_options.appVersion)
+                          : version;
+    QStringList parts{QStringLiteral("macOS"),       shownVersion, logDate(), userID, platformUUID,
                       QStringLiteral("exceptionLog")};
     // Versions and the machine id come from files too: no separator may reach the path.
     for (QString &part : parts)

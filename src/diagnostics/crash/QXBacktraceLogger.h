@@ -25,9 +25,9 @@ public:
     using Uploader = std::function<void(const QString &archivePath, std::function<void(bool ok)> done)>;
 
     struct Options {
-        QString reportStore;    // empty: "CrashReporter" in the user's caches
-        QString crashFolder;    // empty: "CrashReport" in the user's caches
-        QString cacheDirectory; // where the archive is made; empty: the user's caches
+        QString reportStore;                    // empty: "CrashReporter" in the user's caches
+        QString crashFolder;                    // empty: "CrashReport" in the user's caches
+        QString cacheDirectory;                 // where the archive is made; empty: the user's caches
         std::function<QStringList()> logFiles;  // none: the file logger's files
         std::function<qx::ValueMap()> userInfo; // none: the logger's user information
         std::function<QString()> storedUserID;  // none: "com.iquarn.userdefaults.activeUserIDKey"

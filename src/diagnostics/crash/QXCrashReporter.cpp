@@ -83,12 +83,18 @@ void crashWriteSigned(int fd, long long value) {
 
 const char *crashSignalName(int signo) {
     switch (signo) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGFPE: return "SIGFPE";
-    case SIGILL: return "SIGILL";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGILL:
+        return "SIGILL";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
     }
 }
 
@@ -182,7 +188,8 @@ void crashOnTerminate() {
     std::abort();
 }
 
-bool crashCopy(char *destination, std::size_t capacity, const QByteArray &text, std::size_t *length = nullptr) {
+bool crashCopy(char *destination, std::size_t capacity, const QByteArray &text,
+               std::size_t *length = nullptr) {
     if (static_cast<std::size_t>(text.size()) + 1 > capacity) return false;
     std::memcpy(destination, text.constData(), static_cast<std::size_t>(text.size()));
     destination[text.size()] = '\0';
@@ -198,7 +205,8 @@ std::mutex g_crashInstallMutex;
 
 QStringList QXCrashReportStore::reportIDs() const {
     if (m_directory.isEmpty()) return {};
-    return QDir(m_directory).entryList({QStringLiteral("*") + QLatin1String(kSuffix)}, QDir::Files, QDir::Name);
+    return QDir(m_directory)
+        .entryList({QStringLiteral("*") + QLatin1String(kSuffix)}, QDir::Files, QDir::Name);
 }
 
 QByteArray QXCrashReportStore::readReport(const QString &reportID) const {
@@ -220,10 +228,11 @@ void QXCrashReportStore::deleteAllReports() const {
 
 QString QXCrashReportStore::pathForNewReport() const {
     // Start time first, so names sort oldest first.
-    return QDir(m_directory).filePath(QStringLiteral("%1-%2%3")
-                                          .arg(QDateTime::currentMSecsSinceEpoch(), 13, 10, QLatin1Char('0'))
-                                          .arg(qint64(::getpid()))
-                                          .arg(QLatin1String(kSuffix)));
+    return QDir(m_directory)
+        .filePath(QStringLiteral("%1-%2%3")
+                      .arg(QDateTime::currentMSecsSinceEpoch(), 13, 10, QLatin1Char('0'))
+                      .arg(qint64(::getpid()))
+                      .arg(QLatin1String(kSuffix)));
 }
 
 // ---- the reporter -------------------------------------------------------------------------
@@ -239,8 +248,10 @@ bool QXCrashReporter::install(const Configuration &configuration, QString *error
     ::chmod(QFile::encodeName(directory).constData(), 0700);
     const QXCrashReportStore store(directory);
     const QJsonObject system{{QStringLiteral("CFBundleShortVersionString"), configuration.appVersion}};
-    QByteArray header = QJsonDocument(QJsonObject{{QStringLiteral("system"), system}}).toJson(QJsonDocument::Compact);
-    header += "\nApplication: " + configuration.appName.toUtf8() + ' ' + configuration.appVersion.toUtf8() + '\n';
+    QByteArray header =
+        QJsonDocument(QJsonObject{{QStringLiteral("system"), system}}).toJson(QJsonDocument::Compact);
+    header +=
+        "\nApplication: " + configuration.appName.toUtf8() + ' ' + configuration.appVersion.toUtf8() + '\n';
     if (!crashCopy(g_crashReportPath, kCrashPathCapacity, QFile::encodeName(store.pathForNewReport())) ||
         !crashCopy(g_crashHeader, kCrashHeaderCapacity, header, &g_crashHeaderLength)) {
         if (error) *error = QStringLiteral("the crash report path or header is too long");
@@ -264,7 +275,8 @@ bool QXCrashReporter::install(const Configuration &configuration, QString *error
         for (int signo : kCrashSignals)
             ::sigaction(signo, &action, nullptr);
     }
-    if (configuration.monitorMask & kMonitorCppExceptions) g_crashPreviousTerminate = std::set_terminate(crashOnTerminate);
+    if (configuration.monitorMask & kMonitorCppExceptions)
+        g_crashPreviousTerminate = std::set_terminate(crashOnTerminate);
     g_crashInstalled.store(true);
     return true;
 }
@@ -280,10 +292,15 @@ QXCrashReportStore QXCrashReporter::store() {
 QString QXCrashReporter::versionOfReport(const QByteArray &report) {
     const QByteArray first = report.left(report.indexOf('\n'));
     const QJsonDocument document = QJsonDocument::fromJson(first);
-    return document.object().value(QStringLiteral("system")).toObject().value(QStringLiteral("CFBundleShortVersionString")).toString();
+    return document.object()
+        .value(QStringLiteral("system"))
+        .toObject()
+        .value(QStringLiteral("CFBundleShortVersionString"))
+        .toString();
 }
 
-std::optional<QStringList> QXCrashReporter::crashReportTexts(const QList<QByteArray> &reports, QString *error) {
+std::optional<QStringList> QXCrashReporter::crashReportTexts(const QList<QByteArray> &reports,
+                                                             QString *error) {
     // "binary(_ZN3fooEv+0x12) [0x…]": the mangled name between "(" and "+".
     static const QRegularExpression mangled(QStringLiteral("\\((_Z[^+)]+)\\+"));
     QStringList texts;
@@ -298,7 +315,8 @@ std::optional<QStringList> QXCrashReporter::crashReportTexts(const QList<QByteAr
             const QRegularExpressionMatch match = mangled.match(line);
             if (!match.hasMatch()) continue;
             int status = 0;
-            char *plain = abi::__cxa_demangle(match.captured(1).toUtf8().constData(), nullptr, nullptr, &status);
+            char *plain =
+                abi::__cxa_demangle(match.captured(1).toUtf8().constData(), nullptr, nullptr, &status);
             if (status == 0 && plain) line += QStringLiteral("  ") + QString::fromUtf8(plain);
             std::free(plain);
         }

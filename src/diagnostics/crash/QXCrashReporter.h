@@ -22,7 +22,8 @@
 // The reports of one folder, oldest first. Report ids are the file names.
 class QXCrashReportStore {
 public:
-    explicit QXCrashReportStore(QString directory) : m_directory(std::move(directory)) {}
+    explicit QXCrashReportStore(QString directory)
+        : m_directory(std::move(directory)) {}
 
     const QString &directory() const { return m_directory; }
     QStringList reportIDs() const;
@@ -62,7 +63,8 @@ public:
     // The crash-log text of each report, in order: the report without its first line, with
     // C++ symbols of the backtrace demangled beside their raw addresses. A report that is not
     // ours fails the whole conversion (an error and nothing).
-    static std::optional<QStringList> crashReportTexts(const QList<QByteArray> &reports, QString *error = nullptr);
+    static std::optional<QStringList> crashReportTexts(const QList<QByteArray> &reports,
+                                                       QString *error = nullptr);
     // The crashed version stored in the report; empty when it has none.
     static QString versionOfReport(const QByteArray &report);
 };

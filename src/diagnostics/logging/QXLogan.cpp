@@ -45,9 +45,11 @@ QXLogan &QXLogan::shared() {
     return logan;
 }
 
-QXLogan::QXLogan() : QXLogan(Options()) {}
+QXLogan::QXLogan()
+    : QXLogan(Options()) {}
 
-QXLogan::QXLogan(Options options) : m_options(std::move(options)) {
+QXLogan::QXLogan(Options options)
+    : m_options(std::move(options)) {
     if (m_options.workDirectory.isEmpty())
         m_options.workDirectory = QXFileManager::cachePath() + QStringLiteral("/QXLogan");
     if (!m_options.convert) m_options.convert = &QXLoganBridgeHandler::convertLoganFile;
@@ -126,7 +128,8 @@ void QXLogan::queryServerLoganInfo() {
         delegate = m_delegate.lock();
     }
     if (!delegate) return;
-    delegate->queryServerLoganInfo([this](std::optional<QXLoganQueryModel> model, std::optional<qx::Error> error) {
+    delegate->queryServerLoganInfo([this](std::optional<QXLoganQueryModel> model,
+                                          std::optional<qx::Error> error) {
         if (error) {
             log(QStringLiteral("queryServerLoganInfo error: %1").arg(error->message));
             return;
@@ -144,7 +147,8 @@ void QXLogan::queryServerLoganInfo() {
                     .arg(model->dates ? QStringLiteral("()") : QStringLiteral("(null)")));
             return;
         }
-        log(QStringLiteral("queryServerLoganInfo complete, will handle: %1").arg(model->dates->join(QLatin1Char('|'))));
+        log(QStringLiteral("queryServerLoganInfo complete, will handle: %1")
+                .arg(model->dates->join(QLatin1Char('|'))));
         {
             std::lock_guard lock(m_mutex);
             m_queryModel = model;
@@ -192,7 +196,9 @@ void QXLogan::processLogFiles(const QMap<QString, QStringList> &files) {
                 if (path.isEmpty()) continue;
                 const std::optional<qint64> size = fileSizeAtPath(path);
                 if (size && *size == 0) {
-                    log(QStringLiteral("log file size check failed, the size needs to be greater than zero. %1").arg(path));
+                    log(QStringLiteral(
+                            "log file size check failed, the size needs to be greater than zero. %1")
+                            .arg(path));
                     continue;
                 }
                 const QString copy = QDir(m_logDirectory).filePath(QFileInfo(path).fileName());
@@ -213,15 +219,18 @@ void QXLogan::processLogFiles(const QMap<QString, QStringList> &files) {
                 }
                 if (!delegate) continue;
                 ++run->pending;
-                delegate->uploadLoganFile(converted, day, [this, run](bool success, std::optional<qx::Error> error) {
-                    if (success && !error) {
-                        log(QStringLiteral("uploadLoganFile succeed."));
-                        run->success = true;
-                    } else {
-                        log(QStringLiteral("uploadLoganFile failed, error: %1").arg(loganDescription(error)));
-                    }
-                    if (--run->pending == 0) m_serialQueue->post([this, run] { finishRun(run); });
-                });
+                delegate->uploadLoganFile(converted, day,
+                                          [this, run](bool success, std::optional<qx::Error> error) {
+                                              if (success && !error) {
+                                                  log(QStringLiteral("uploadLoganFile succeed."));
+                                                  run->success = true;
+                                              } else {
+                                                  log(QStringLiteral("uploadLoganFile failed, error: %1")
+                                                          .arg(loganDescription(error)));
+                                              }
+                                              if (--run->pending == 0)
+                                                  m_serialQueue->post([this, run] { finishRun(run); });
+                                          });
             }
         }
         if (--run->pending == 0) finishRun(run);

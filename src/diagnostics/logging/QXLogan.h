@@ -43,7 +43,8 @@ struct QXLoganQueryModel {
 
 class QXLoganProtocol {
 public:
-    using QueryCompletion = std::function<void(std::optional<QXLoganQueryModel> model, std::optional<qx::Error> error)>;
+    using QueryCompletion =
+        std::function<void(std::optional<QXLoganQueryModel> model, std::optional<qx::Error> error)>;
     // Day -> its log files, newest first.
     using FilesCompletion = std::function<void(const QMap<QString, QStringList> &files)>;
     using ResultCompletion = std::function<void(bool success, std::optional<qx::Error> error)>;
@@ -52,7 +53,8 @@ public:
     virtual void queryServerLoganInfo(QueryCompletion completion) = 0;
     virtual void filterNeedUploadLogs(const QStringList &days, FilesCompletion completion) = 0;
     // Called on the engine's serial queue: the file must be read before this returns.
-    virtual void uploadLoganFile(const QString &path, const QString &fileDate, ResultCompletion completion) = 0;
+    virtual void uploadLoganFile(const QString &path, const QString &fileDate,
+                                 ResultCompletion completion) = 0;
     virtual void notifyServerUploadFinished(ResultCompletion completion) = 0;
 };
 

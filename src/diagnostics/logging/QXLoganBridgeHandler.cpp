@@ -38,7 +38,7 @@ struct LoganCoreState {
     QByteArray key, iv;
     QFile file;
     qint64 written = 0;
-    QByteArray pending;      // records of the next block
+    QByteArray pending; // records of the next block
     qint64 pendingRecords = 0;
     qint64 dropped = 0;
 };
@@ -62,7 +62,8 @@ quint32 loganReadBigEndian(const QByteArray &in, qsizetype at) {
     return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | quint32(p[3]);
 }
 
-std::optional<QByteArray> loganCipher(const QByteArray &data, const QByteArray &key, const QByteArray &iv, bool encrypt) {
+std::optional<QByteArray> loganCipher(const QByteArray &data, const QByteArray &key, const QByteArray &iv,
+                                      bool encrypt) {
     if (key.size() != 16 || iv.size() != 16) return std::nullopt;
     QByteArray input = data;
     if (encrypt) {
@@ -78,11 +79,12 @@ std::optional<QByteArray> loganCipher(const QByteArray &data, const QByteArray &
     mbedtls_aes_init(&aes);
     const auto *k = reinterpret_cast<const unsigned char *>(key.constData());
     const int keyed = encrypt ? mbedtls_aes_setkey_enc(&aes, k, 128) : mbedtls_aes_setkey_dec(&aes, k, 128);
-    const int done = keyed != 0 ? keyed
-                                : mbedtls_aes_crypt_cbc(&aes, encrypt ? MBEDTLS_AES_ENCRYPT : MBEDTLS_AES_DECRYPT,
-                                                        size_t(input.size()), vector,
-                                                        reinterpret_cast<const unsigned char *>(input.constData()),
-                                                        reinterpret_cast<unsigned char *>(output.data()));
+    const int done = keyed != 0
+                         ? keyed
+                         : mbedtls_aes_crypt_cbc(&aes, encrypt ? MBEDTLS_AES_ENCRYPT : MBEDTLS_AES_DECRYPT,
+                                                 size_t(input.size()), vector,
+                                                 reinterpret_cast<const unsigned char *>(input.constData()),
+                                                 reinterpret_cast<unsigned char *>(output.data()));
     mbedtls_aes_free(&aes);
     if (done != 0) return std::nullopt;
     if (!encrypt) {
@@ -98,8 +100,9 @@ std::optional<QByteArray> loganCipher(const QByteArray &data, const QByteArray &
 std::optional<QByteArray> loganDeflate(const QByteArray &data) {
     uLongf size = compressBound(uLong(data.size()));
     QByteArray out(qsizetype(size), Qt::Uninitialized);
-    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size, reinterpret_cast<const Bytef *>(data.constData()),
-                  uLong(data.size()), Z_BEST_COMPRESSION) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef *>(out.data()), &size,
+                  reinterpret_cast<const Bytef *>(data.constData()), uLong(data.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
         return std::nullopt;
     out.resize(qsizetype(size));
     return out;
@@ -129,7 +132,8 @@ std::optional<QByteArray> loganInflate(const QByteArray &data) {
 void loganEmitBlock(LoganCoreState &core) {
     if (core.pending.isEmpty() || !core.file.isOpen()) return;
     std::optional<QByteArray> sealed;
-    if (const auto packed = loganDeflate(core.pending)) sealed = loganCipher(*packed, core.key, core.iv, true);
+    if (const auto packed = loganDeflate(core.pending))
+        sealed = loganCipher(*packed, core.key, core.iv, true);
     if (sealed && core.written + 4 + sealed->size() <= core.maximumFileSize) {
         QByteArray block;
         loganAppendBigEndian(block, quint32(sealed->size()));
@@ -174,11 +178,12 @@ int QXLoganCore::open(const QString &fileName) {
     if (core.file.isOpen()) core.file.close();
     core.file.setFileName(QDir(core.outputDirectory).filePath(fileName));
     if (!core.file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return kOpenFailIO;
-    const QByteArray header = QJsonDocument(QJsonObject{{QStringLiteral("version"), 1},
-                                                        {QStringLiteral("cipher"), QStringLiteral("aes-128-cbc")},
-                                                        {QStringLiteral("compression"), QStringLiteral("zlib")},
-                                                        {QStringLiteral("records"), QStringLiteral("json-lines")}})
-                                  .toJson(QJsonDocument::Compact);
+    const QByteArray header =
+        QJsonDocument(QJsonObject{{QStringLiteral("version"), 1},
+                                  {QStringLiteral("cipher"), QStringLiteral("aes-128-cbc")},
+                                  {QStringLiteral("compression"), QStringLiteral("zlib")},
+                                  {QStringLiteral("records"), QStringLiteral("json-lines")}})
+            .toJson(QJsonDocument::Compact);
     QByteArray start(kMagic);
     loganAppendBigEndian(start, quint32(header.size()));
     start += header;
@@ -235,7 +240,8 @@ std::optional<QByteArray> QXLoganCore::decodeRecords(const QByteArray &file, con
     qsizetype at = magic;
     const quint32 headerLength = loganReadBigEndian(file, at);
     at += 4;
-    if (headerLength > quint32(file.size() - at) || !QJsonDocument::fromJson(file.mid(at, headerLength)).isObject())
+    if (headerLength > quint32(file.size() - at) ||
+        !QJsonDocument::fromJson(file.mid(at, headerLength)).isObject())
         return std::nullopt;
     at += headerLength;
     QByteArray records;
@@ -264,8 +270,8 @@ int QXLoganBridgeHandler::logType(const QString &text) {
 qint64 QXLoganBridgeHandler::recordTimeOfLine(const QByteArray &line, qint64 lastRecordMs) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, fraction = 0;
     int fractionStart = 0, fractionEnd = 0;
-    const int fields = std::sscanf(line.constData(), ">> [%*c] %d/%d/%d %d:%d:%d.%n%d%n", &year, &month, &day, &hour,
-                                   &minute, &second, &fractionStart, &fraction, &fractionEnd);
+    const int fields = std::sscanf(line.constData(), ">> [%*c] %d/%d/%d %d:%d:%d.%n%d%n", &year, &month, &day,
+                                   &hour, &minute, &second, &fractionStart, &fraction, &fractionEnd);
     // A line without a whole head continues the message before it.
     if (fields < 7 || fractionEnd <= fractionStart) return lastRecordMs;
     const QDate date(year, month, day);
@@ -278,8 +284,8 @@ qint64 QXLoganBridgeHandler::recordTimeOfLine(const QByteArray &line, qint64 las
     const qint64 milliseconds = qint64(fraction) * 1000 / scale;
     const qint64 seconds = QDateTime(date, time, QTimeZone("Asia/Shanghai")).toMSecsSinceEpoch() / 1000;
     qint64 result = 0;
-    if (__builtin_mul_overflow(seconds, qint64(1000), &result) || __builtin_add_overflow(result, milliseconds, &result) ||
-        result == 0)
+    if (__builtin_mul_overflow(seconds, qint64(1000), &result) ||
+        __builtin_add_overflow(result, milliseconds, &result) || result == 0)
         return lastRecordMs;
     return result;
 }
@@ -302,7 +308,8 @@ QString loganConvert(const QString &srcFile, const QString &outputDirectory, con
 
     QFile::remove(copy);
     if (!QFile::copy(srcFile, copy)) {
-        loganPrint(QStringLiteral("CopyFile failed:") + QStringLiteral("src=") + srcFile + QStringLiteral(":dest=") + copy);
+        loganPrint(QStringLiteral("CopyFile failed:") + QStringLiteral("src=") + srcFile +
+                   QStringLiteral(":dest=") + copy);
         return QString();
     }
     const int type = QXLoganBridgeHandler::logType(logType);
@@ -358,7 +365,8 @@ QString loganConvert(const QString &srcFile, const QString &outputDirectory, con
     return result;
 }
 
-std::optional<QString> QXLoganBridgeHandler::convertLoganFile(const QString &path, const QString &destDirectory) {
+std::optional<QString> QXLoganBridgeHandler::convertLoganFile(const QString &path,
+                                                              const QString &destDirectory) {
     try {
         return loganConvert(path, destDirectory, QStringLiteral("2"));
     } catch (const std::exception &exception) {

@@ -18,10 +18,13 @@ std::shared_ptr<QXLoganManager> QXLoganManager::shared() {
     return manager;
 }
 
-QXLoganManager::QXLoganManager() : QXLoganManager(Options()) {}
+QXLoganManager::QXLoganManager()
+    : QXLoganManager(Options()) {}
 
-QXLoganManager::QXLoganManager(Options options) : m_options(std::move(options)) {
-    if (!m_options.logFiles) m_options.logFiles = [] { return QXLogger::shared().fileLogger()->sortedLogFilePaths(); };
+QXLoganManager::QXLoganManager(Options options)
+    : m_options(std::move(options)) {
+    if (!m_options.logFiles)
+        m_options.logFiles = [] { return QXLogger::shared().fileLogger()->sortedLogFilePaths(); };
     if (!m_options.uuid) {
         m_options.uuid = [] {
             const auto core = QXApplication::sharedApplication()->userCore();
@@ -62,9 +65,10 @@ void QXLoganManager::setup() {
 void QXLoganManager::addObserver() {
     if (m_pushToken) return;
     std::weak_ptr<QXLoganManager> weak = weak_from_this();
-    m_pushToken = QXQuotesCore::pushManager().observe(QXMQTTTopicCategory::logUpload, [weak](const qx::Notification &) {
-        if (const auto self = weak.lock()) self->receiveUploadMessage();
-    });
+    m_pushToken =
+        QXQuotesCore::pushManager().observe(QXMQTTTopicCategory::logUpload, [weak](const qx::Notification &) {
+            if (const auto self = weak.lock()) self->receiveUploadMessage();
+        });
 }
 
 void QXLoganManager::receiveUploadMessage() {
@@ -100,7 +104,8 @@ void QXLoganManager::filterNeedUploadLogs(const QStringList &days, FilesCompleti
     completion(logFilesOfDays(days, m_options.logFiles()));
 }
 
-std::optional<qx::Error> QXLoganManager::uploadAnswerError(const qx::Value &answer, const std::optional<qx::Error> &error) {
+std::optional<qx::Error> QXLoganManager::uploadAnswerError(const qx::Value &answer,
+                                                           const std::optional<qx::Error> &error) {
     if (error) return error;
     if (answer.typeId() != QMetaType::QVariantMap)
         return QXErrorConstructor::errorWithFailedInfo(QStringLiteral("the upload answer is not an object"));
@@ -112,7 +117,8 @@ std::optional<qx::Error> QXLoganManager::uploadAnswerError(const qx::Value &answ
     return QXErrorConstructor::errorWithFailedInfo(map.value(QStringLiteral("msg")));
 }
 
-void QXLoganManager::uploadLoganFile(const QString &path, const QString &fileDate, ResultCompletion completion) {
+void QXLoganManager::uploadLoganFile(const QString &path, const QString &fileDate,
+                                     ResultCompletion completion) {
     // Built here: the converted file is read before the next conversion replaces it.
     const auto engine = QXLoganServiceEngine::uploadLoganFile(path, fileDate);
     qx::dispatch::runOnMain([engine, completion = std::move(completion)] {

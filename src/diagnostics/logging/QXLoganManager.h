@@ -17,9 +17,9 @@ public:
     static std::shared_ptr<QXLoganManager> shared();
 
     struct Options {
-        QXLogan *engine = nullptr;                 // none: QXLogan::shared()
-        std::function<QStringList()> logFiles;     // none: the file logger's files, newest first
-        std::function<QString()> uuid;             // none: the signed-in user's uuid
+        QXLogan *engine = nullptr;             // none: QXLogan::shared()
+        std::function<QStringList()> logFiles; // none: the file logger's files, newest first
+        std::function<QString()> uuid;         // none: the signed-in user's uuid
     };
     QXLoganManager();
     explicit QXLoganManager(Options options);
@@ -41,7 +41,8 @@ public:
     void notifyServerUploadFinished(ResultCompletion completion) override;
 
     // Success or the failure of one upload answer.
-    static std::optional<qx::Error> uploadAnswerError(const qx::Value &answer, const std::optional<qx::Error> &error);
+    static std::optional<qx::Error> uploadAnswerError(const qx::Value &answer,
+                                                      const std::optional<qx::Error> &error);
     // For each 10-character day, every log file whose name carries it, newest first.
     static QMap<QString, QStringList> logFilesOfDays(const QStringList &days, const QStringList &files);
 

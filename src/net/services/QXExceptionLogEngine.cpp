@@ -22,7 +22,8 @@ const QXInspectorProxy *QXExceptionLogEngine::defaultInspectorProxy() const {
     return &QXExceptionLogEngineInspectorProxy::shared();
 }
 
-QXBaseRequestEngine::HeaderInspectorBlock qx_services::keepMultipartContentType(std::optional<QXHTTPHeaderMap> header) {
+QXBaseRequestEngine::HeaderInspectorBlock
+qx_services::keepMultipartContentType(std::optional<QXHTTPHeaderMap> header) {
     return [header = std::move(header)](const QXHTTPHeaderMap &fields) {
         QXHTTPHeaderMap merged = fields;
         if (!header) return merged;
@@ -34,13 +35,15 @@ QXBaseRequestEngine::HeaderInspectorBlock qx_services::keepMultipartContentType(
     };
 }
 
-QXExceptionLogEngine::Ptr QXExceptionLogEngine::uploadExceptionLogFile(const QString &archivePath, Maker maker) {
+QXExceptionLogEngine::Ptr QXExceptionLogEngine::uploadExceptionLogFile(const QString &archivePath,
+                                                                       Maker maker) {
     QFile file(archivePath);
     if (archivePath.isEmpty() || !file.open(QIODevice::ReadOnly))
         return qx_services::invalid<QXExceptionLogEngine>(maker, "uploadExceptionLogFile:");
     const QByteArray content = file.readAll();
     const QFileInfo info(archivePath);
-    auto engine = qx_services::endpoint<QXExceptionLogEngine>(maker, QXRequestHTTPMethodPOST, QStringLiteral("/upload"));
+    auto engine = qx_services::endpoint<QXExceptionLogEngine>(maker, QXRequestHTTPMethodPOST,
+                                                              QStringLiteral("/upload"));
     engine->setDataType(QXRequestDataType::uploadFile);
     // The parameters carry the secret: no request description in the log.
     engine->setDebugLogDescriptionEnable(false);
@@ -48,9 +51,10 @@ QXExceptionLogEngine::Ptr QXExceptionLogEngine::uploadExceptionLogFile(const QSt
         {QStringLiteral("secret"), qx::Settings::shared().string(kSecretSetting)},
         {QStringLiteral("rename"), QStringLiteral("false")},
     });
-    engine->setConstructingBodyBlock([content, fileName = info.fileName(), type = info.suffix()](QXMultipartFormData &form) {
-        form.appendPartWithFileData(content, QStringLiteral("files"), fileName, type);
-    });
+    engine->setConstructingBodyBlock(
+        [content, fileName = info.fileName(), type = info.suffix()](QXMultipartFormData &form) {
+            form.appendPartWithFileData(content, QStringLiteral("files"), fileName, type);
+        });
     engine->setHeaderInspectorBlock(qx_services::keepMultipartContentType(engine->header()));
     return engine;
 }

@@ -27,13 +27,13 @@ const QXInspectorProxy *QXLoganServiceEngine::defaultInspectorProxy() const {
 }
 
 QXLoganServiceEngine::Ptr QXLoganServiceEngine::uploadLoganFile(const QString &path, const QString &fileDate,
-                                                              Maker maker) {
+                                                                Maker maker) {
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return qx_services::invalid<QXLoganServiceEngine>(maker, "uploadLoganFile:fileDate:");
     const QByteArray content = file.readAll();
     auto engine = qx_services::endpoint<QXLoganServiceEngine>(maker, QXRequestHTTPMethodPOST,
-                                                             QStringLiteral("/logan/upload.json"));
+                                                              QStringLiteral("/logan/upload.json"));
     engine->setDataType(QXRequestDataType::uploadFile);
     qx::ValueMap params = QXRequestParam::defaultParams();
     const auto put = [&params](const char *key, const QString &value) {
@@ -46,9 +46,11 @@ QXLoganServiceEngine::Ptr QXLoganServiceEngine::uploadLoganFile(const QString &p
     put("fileDate", fileDate);
     put("uuid", user ? user->uuid() : QString());
     engine->setParams(params);
-    engine->setConstructingBodyBlock([content, fileName = QFileInfo(path).fileName()](QXMultipartFormData &form) {
-        form.appendPartWithFileData(content, QStringLiteral("file"), fileName, QStringLiteral("binary/octet-stream"));
-    });
+    engine->setConstructingBodyBlock(
+        [content, fileName = QFileInfo(path).fileName()](QXMultipartFormData &form) {
+            form.appendPartWithFileData(content, QStringLiteral("file"), fileName,
+                                        QStringLiteral("binary/octet-stream"));
+        });
     engine->setHeaderInspectorBlock(qx_services::keepMultipartContentType(engine->header()));
     return engine;
 }

@@ -21,5 +21,6 @@ public:
     // "appVersion", "buildVersion", "fileDate", "uuid" (each left out when empty) and the
     // converted file as the part "file" ("binary/octet-stream"), read now. A path that names no
     // readable file gives the parameter failure.
-    static Ptr uploadLoganFile(const QString &path, const QString &fileDate, Maker maker = &QXLoganServiceEngine::make);
+    static Ptr uploadLoganFile(const QString &path, const QString &fileDate,
+                               Maker maker = &QXLoganServiceEngine::make);
 };

@@ -22,7 +22,8 @@ QStringList zipEntries(const QString &archive) {
     for (int rc = unzGoToFirstFile(zip); rc == UNZ_OK; rc = unzGoToNextFile(zip)) {
         char name[512];
         unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK) names << name;
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) == UNZ_OK)
+            names << name;
     }
     unzClose(zip);
     names.sort();
@@ -36,8 +37,8 @@ void writeFile(const QString &path, const QByteArray &content) {
 }
 
 QByteArray report(const char *version, const char *cause) {
-    return QByteArray(R"({"system":{"CFBundleShortVersionString":")") + version + "\"}}\nKind: signal\nSignal: " + cause +
-           "\nBacktrace:\n./quarntrade(+0x1) [0x1]\n";
+    return QByteArray(R"({"system":{"CFBundleShortVersionString":")") + version +
+           "\"}}\nKind: signal\nSignal: " + cause + "\nBacktrace:\n./quarntrade(+0x1) [0x1]\n";
 }
 
 class QXBacktraceLoggerTest : public ::testing::Test {
@@ -50,8 +51,12 @@ protected:
         QDir().mkpath(o.reportStore);
         QDir().mkpath(o.cacheDirectory);
         QDir().mkpath(m_dir.filePath(QStringLiteral("logs")));
-        writeFile(m_dir.filePath(QStringLiteral("logs/QuarnTrade 2024-05-06--01-02-03-004.log")), ">> [I] line\n");
-        o.logFiles = [this] { return QStringList{m_dir.filePath(QStringLiteral("logs/QuarnTrade 2024-05-06--01-02-03-004.log"))}; };
+        writeFile(m_dir.filePath(QStringLiteral("logs/QuarnTrade 2024-05-06--01-02-03-004.log")),
+                  ">> [I] line\n");
+        o.logFiles = [this] {
+            return QStringList{
+                m_dir.filePath(QStringLiteral("logs/QuarnTrade 2024-05-06--01-02-03-004.log"))};
+        };
         o.userInfo = [] { return qx::ValueMap{{QStringLiteral("uuid"), QStringLiteral("10001")}}; };
         o.storedUserID = [this] { return m_storedUserID; };
         o.signedInUuid = [this] { return m_uuid; };
@@ -87,8 +92,10 @@ TEST_F(QXBacktraceLoggerTest, anEmptyStoreWritesNothingAndSendsNothing) {
 
 TEST_F(QXBacktraceLoggerTest, twoReportsGoUpInOneArchiveNamedAfterTheFirstReportsVersion) {
     QXBacktraceLogger logger(options());
-    writeFile(logger.store().directory() + QStringLiteral("/0001-1.crashreport"), report("9.3.2", "11 (SIGSEGV)"));
-    writeFile(logger.store().directory() + QStringLiteral("/0002-1.crashreport"), report("9.3.3", "6 (SIGABRT)"));
+    writeFile(logger.store().directory() + QStringLiteral("/0001-1.crashreport"),
+              report("9.3.2", "11 (SIGSEGV)"));
+    writeFile(logger.store().directory() + QStringLiteral("/0002-1.crashreport"),
+              report("9.3.3", "6 (SIGABRT)"));
     logger.inspectLastCrash();
 
     ASSERT_EQ(m_archives.size(), 1);
@@ -104,7 +111,8 @@ TEST_F(QXBacktraceLoggerTest, twoReportsGoUpInOneArchiveNamedAfterTheFirstReport
 TEST_F(QXBacktraceLoggerTest, aFailedUploadKeepsTheReportsButNeitherTheArchiveNorStaleCopies) {
     m_uploadSucceeds = false;
     QXBacktraceLogger logger(options());
-    writeFile(logger.store().directory() + QStringLiteral("/0001-1.crashreport"), report("9.3.2", "11 (SIGSEGV)"));
+    writeFile(logger.store().directory() + QStringLiteral("/0001-1.crashreport"),
+              report("9.3.2", "11 (SIGSEGV)"));
     logger.inspectLastCrash();
     ASSERT_EQ(m_archives.size(), 1);
     EXPECT_EQ(logger.store().reportIDs().size(), 1);

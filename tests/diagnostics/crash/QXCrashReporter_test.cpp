@@ -63,7 +63,9 @@ struct CrashCase {
 TEST(QXCrashReporterTest, eachFatalCauseLeavesOneReportAndStillEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const CrashCase cases[] = {
-        {"segv", [] { *static_cast<volatile int *>(nullptr) = 1; }, SIGSEGV,
+        {"segv",
+         [] { *static_cast<volatile int *>(nullptr) = 1; },
+         SIGSEGV,
          {"Kind: signal", "Signal: 11 (SIGSEGV)", "Address: 0x0"}},
         {"fpe", [] { std::raise(SIGFPE); }, SIGFPE, {"Signal: 8 (SIGFPE)"}},
         {"bus", [] { std::raise(SIGBUS); }, SIGBUS, {"Signal: 7 (SIGBUS)"}},
@@ -72,7 +74,9 @@ TEST(QXCrashReporterTest, eachFatalCauseLeavesOneReportAndStillEndsTheProcess) {
         // The handler runs on its own stack.
         {"stack overflow", [] { crashRecurse(0); }, SIGSEGV, {"Signal: 11 (SIGSEGV)"}},
         // Uncaught: one report from the terminate handler, none again from the abort after it.
-        {"exception", [] { crashThrowThroughNoexcept(); }, SIGABRT,
+        {"exception",
+         [] { crashThrowThroughNoexcept(); },
+         SIGABRT,
          {"Kind: uncaught exception", "Exception: St13runtime_error", "Reason: boom at the order desk"}},
     };
     for (const CrashCase &c : cases) {

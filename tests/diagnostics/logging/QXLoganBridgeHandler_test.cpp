@@ -59,11 +59,13 @@ TEST(QXLoganBridgeHandlerTest, aConvertedFileDecodesBackToItsLinesWithTheirTimes
     const QList<QJsonObject> lines = records(*decoded);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1].value(QStringLiteral("c")).toString(), QStringLiteral("  a continuation line\r"));
-    EXPECT_EQ(lines[2].value(QStringLiteral("c")).toString(), QStringLiteral(">> [E] 2024/05/06 09:08:08.5 QXLoop.stop[20] 订单 stopped"));
+    EXPECT_EQ(lines[2].value(QStringLiteral("c")).toString(),
+              QStringLiteral(">> [E] 2024/05/06 09:08:08.5 QXLoop.stop[20] 订单 stopped"));
     EXPECT_EQ(lines[3].value(QStringLiteral("c")).toString(), QStringLiteral("last line without break"));
     const qint64 first = shanghaiMs(2024, 5, 6, 9, 8, 7, 123);
     EXPECT_EQ(lines[0].value(QStringLiteral("l")).toInteger(), first);
-    EXPECT_EQ(lines[1].value(QStringLiteral("l")).toInteger(), first) << "continuations keep the time before them";
+    EXPECT_EQ(lines[1].value(QStringLiteral("l")).toInteger(), first)
+        << "continuations keep the time before them";
     EXPECT_EQ(lines[2].value(QStringLiteral("l")).toInteger(), shanghaiMs(2024, 5, 6, 9, 8, 8, 500));
     EXPECT_EQ(lines[0].value(QStringLiteral("f")).toInt(), 2);
 
@@ -103,20 +105,23 @@ TEST(QXLoganBridgeHandlerTest, lineHeadsAndLogTypes) {
 TEST(QXLoganBridgeHandlerTest, failuresGiveEmptyTextAndLeaveNoTemporaryFiles) {
     QTemporaryDir dir;
     EXPECT_EQ(loganConvert(QString(), dir.path(), QStringLiteral("2")), QString());
-    EXPECT_EQ(loganConvert(dir.filePath(QStringLiteral("missing.log")), dir.path(), QStringLiteral("2")), QString());
+    EXPECT_EQ(loganConvert(dir.filePath(QStringLiteral("missing.log")), dir.path(), QStringLiteral("2")),
+              QString());
     // The core refuses a bad key; the copy is removed.
     QFile source(dir.filePath(QStringLiteral("a.log")));
     ASSERT_TRUE(source.open(QIODevice::WriteOnly));
     source.write("x\n");
     source.close();
-    EXPECT_EQ(QXLoganCore::init(dir.path(), dir.path(), 100, "short", loganIV()), QXLoganCore::kInitFailBadArguments);
+    EXPECT_EQ(QXLoganCore::init(dir.path(), dir.path(), 100, "short", loganIV()),
+              QXLoganCore::kInitFailBadArguments);
     EXPECT_EQ(QXLoganCore::open(QStringLiteral("b")), QXLoganCore::kOpenFailNotInitialised);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.log"});
 }
 
 TEST(QXLoganBridgeHandlerTest, recordsPastTheSizeCapAreDroppedAndCounted) {
     QTemporaryDir dir;
-    ASSERT_EQ(QXLoganCore::init(dir.path(), dir.path(), 2000, loganKey(), loganIV()), QXLoganCore::kInitSuccessMemory);
+    ASSERT_EQ(QXLoganCore::init(dir.path(), dir.path(), 2000, loganKey(), loganIV()),
+              QXLoganCore::kInitSuccessMemory);
     ASSERT_EQ(QXLoganCore::open(QStringLiteral("capped.logan")), QXLoganCore::kOpenSuccess);
     // Incompressible records, more than one block, far over 2000 bytes.
     QByteArray noise;

@@ -130,7 +130,8 @@ TEST_F(QXLoganTest, aConfigurationWithoutUuidStartsNothing) {
 
 TEST_F(QXLoganTest, queryAnswersThatAskForNothingStartNoRun) {
     m_logan->start(m_configuration); // the first query runs at once (asks for nothing yet)
-    ASSERT_TRUE(waitUntil([this] { return messageSeen(QStringLiteral("queryServerLoganInfo fail: model is nil")); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return messageSeen(QStringLiteral("queryServerLoganInfo fail: model is nil")); }));
     QXLoganQueryModel quiet;
     QXLoganQueryModel emptyDays = asking({});
     QXLoganQueryModel noDays;
@@ -142,8 +143,10 @@ TEST_F(QXLoganTest, queryAnswersThatAskForNothingStartNoRun) {
     } cases[] = {
         {std::nullopt, qx::Error{"d", 1, "offline", {}}, "queryServerLoganInfo error: offline"},
         {quiet, std::nullopt, "queryServerLoganInfo complete, no need upload."},
-        {emptyDays, std::nullopt, "queryServerLoganInfo complete, 'upload' flag is true, but 'dates' is nil: ()"},
-        {noDays, std::nullopt, "queryServerLoganInfo complete, 'upload' flag is true, but 'dates' is nil: (null)"},
+        {emptyDays, std::nullopt,
+         "queryServerLoganInfo complete, 'upload' flag is true, but 'dates' is nil: ()"},
+        {noDays, std::nullopt,
+         "queryServerLoganInfo complete, 'upload' flag is true, but 'dates' is nil: (null)"},
     };
     for (const auto &c : cases) {
         m_delegate->answer = c.answer;
@@ -162,21 +165,28 @@ TEST_F(QXLoganTest, queryAnswersThatAskForNothingStartNoRun) {
 
 TEST_F(QXLoganTest, aRunUploadsEveryNonEmptyFileOfTheDaysThenTellsTheServerOnce) {
     m_delegate->files = {
-        logFile(QStringLiteral("QuarnTrade 2024-05-06--20-00-00-000.log"), ">> [I] 2024/05/07 04:00:00.0000 later\n"),
-        logFile(QStringLiteral("QuarnTrade 2024-05-06--01-00-00-000.log"), ">> [I] 2024/05/06 09:00:00.0000 earlier\n"),
+        logFile(QStringLiteral("QuarnTrade 2024-05-06--20-00-00-000.log"),
+                ">> [I] 2024/05/07 04:00:00.0000 later\n"),
+        logFile(QStringLiteral("QuarnTrade 2024-05-06--01-00-00-000.log"),
+                ">> [I] 2024/05/06 09:00:00.0000 earlier\n"),
         logFile(QStringLiteral("QuarnTrade 2024-05-05--01-00-00-000.log"), QByteArray()),
-        logFile(QStringLiteral("QuarnTrade 2024-05-04--01-00-00-000.log"), ">> [I] 2024/05/04 09:00:00.0000 other\n"),
+        logFile(QStringLiteral("QuarnTrade 2024-05-04--01-00-00-000.log"),
+                ">> [I] 2024/05/04 09:00:00.0000 other\n"),
     };
     m_delegate->answer = asking({"2024-05-06", "2024-05-05"});
     m_logan->start(m_configuration);
-    ASSERT_TRUE(waitUntil([this] { std::lock_guard lock(m_delegate->mutex); return m_delegate->notifies == 1; }));
+    ASSERT_TRUE(waitUntil([this] {
+        std::lock_guard lock(m_delegate->mutex);
+        return m_delegate->notifies == 1;
+    }));
     ASSERT_TRUE(runEnded());
     m_delegate->uploads.sort();
     // Both files of a day that rolled over go up; the empty one is skipped.
     EXPECT_EQ(m_delegate->uploads, QStringList({"QuarnTrade 2024-05-06--01-00-00-000.log.logan@2024-05-06",
                                                 "QuarnTrade 2024-05-06--20-00-00-000.log.logan@2024-05-06"}));
-    EXPECT_TRUE(messageSeen(QStringLiteral("log file size check failed, the size needs to be greater than zero. ") +
-                            m_delegate->files[2]));
+    EXPECT_TRUE(
+        messageSeen(QStringLiteral("log file size check failed, the size needs to be greater than zero. ") +
+                    m_delegate->files[2]));
     EXPECT_TRUE(folderEntries().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(m_delegate->files[0])) << "the originals stay";
 }
@@ -186,7 +196,8 @@ TEST_F(QXLoganTest, whenEveryUploadFailsTheServerIsNotToldAndTheFoldersAreStillE
     m_delegate->uploadsSucceed = false;
     m_delegate->answer = asking({"2024-05-06"});
     m_logan->start(m_configuration);
-    ASSERT_TRUE(waitUntil([this] { return messageSeen(QStringLiteral("uploadLoganFile failed, error: no")); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return messageSeen(QStringLiteral("uploadLoganFile failed, error: no")); }));
     ASSERT_TRUE(runEnded());
     EXPECT_EQ(m_delegate->notifies, 0);
     EXPECT_TRUE(folderEntries().isEmpty());
@@ -197,7 +208,10 @@ TEST_F(QXLoganTest, aQueryDuringARunOnlyReportsThatARunIsUnderWay) {
     m_delegate->holdUploads = true;
     m_delegate->answer = asking({"2024-05-06"});
     m_logan->start(m_configuration);
-    ASSERT_TRUE(waitUntil([this] { std::lock_guard lock(m_delegate->mutex); return m_delegate->held.size() == 1; }));
+    ASSERT_TRUE(waitUntil([this] {
+        std::lock_guard lock(m_delegate->mutex);
+        return m_delegate->held.size() == 1;
+    }));
     m_logan->invokeQueryLoganInfos(); // a log-upload push
     EXPECT_TRUE(messageSeen(QStringLiteral("handleUploadLogs is processing!")));
     EXPECT_EQ(m_delegate->filters, 1);
@@ -205,7 +219,10 @@ TEST_F(QXLoganTest, aQueryDuringARunOnlyReportsThatARunIsUnderWay) {
     QXLoganProtocol::ResultCompletion release = std::move(m_delegate->held.front());
     release(true, std::nullopt);
     ASSERT_TRUE(runEnded());
-    EXPECT_TRUE(waitUntil([this] { std::lock_guard lock(m_delegate->mutex); return m_delegate->notifies == 1; }));
+    EXPECT_TRUE(waitUntil([this] {
+        std::lock_guard lock(m_delegate->mutex);
+        return m_delegate->notifies == 1;
+    }));
 }
 
 TEST(QXLoganManagerTest, onlyAnAnswerObjectWithCode200IsASuccessfulUpload) {
