@@ -4,6 +4,7 @@
 // released request's topic leaves the broker.
 #include "core/persistence/QXFileManager.h"
 #include "data/loop/QXApplication.h"
+#include "data/loop/QXTradeTickBriefPush.h"
 #include "data/loop/QXTradeTickBriefWork.h"
 #include "data/loop/QXTradeTickWork.h"
 #include "data/loop/QXUserCore.h"
@@ -156,8 +157,9 @@ TEST_F(QuoteWorksTicksTest, FullTickListFillsFromThePagesAndFollowsTheLoop) {
     history->setEndIndex(10);
     history->setLimit(10);
     QXQuotesCoreFetchTradeTickWithRequest(*user->quotesCore(), history);
-    ASSERT_TRUE(qx::test::waitUntil([&] { return !historyView->pages.isEmpty(); }, 10s));
-    EXPECT_EQ(historyView->pages.last()->beginIndex(), 0);
+    // (Until its page comes, merges of the live end tell it the shared page.)
+    ASSERT_TRUE(qx::test::waitUntil(
+        [&] { return !historyView->pages.isEmpty() && historyView->pages.last()->beginIndex() == 0; }, 10s));
     EXPECT_EQ(work->cachedResponseOf(tencent->identifier())->beginIndex(), first->beginIndex());
     EXPECT_EQ(view->pages.last()->beginIndex(), first->beginIndex());
 
@@ -204,6 +206,47 @@ TEST_F(QuoteWorksTicksTest, BriefTickListFollowsPushesAndReleasesItsTopic) {
     user->quotesCore()->remove(request);
     EXPECT_FALSE(work->cachedModelOf(tencent->identifier()));
     ASSERT_TRUE(qx::test::waitUntil([&] { return !qx::test::isPushTopicFollowed(port, topic); }, 10s));
+}
+
+// Futures: the tick page of the futures quote service is split into one tick per merged trade,
+// and pushed futures ticks continue it. (The request is filed with the work directly: the
+// signed-in sandbox user holds no futures exchange level.)
+TEST_F(QuoteWorksTicksTest, FuturesBriefTicksSplitMergedTradesAndFollowPushes) {
+    const int port = s_sandbox->info().httpPort;
+    ASSERT_TRUE(qx::test::setPushRate(port, 20));
+    const auto restoreRate = qScopeGuard([&] { qx::test::setPushRate(port, 5); });
+    QXUserCoreSteps::setStep(QXUserCoreSteps::activeUserID, [](QXUserCore &) {});
+    const auto restoreSteps = qScopeGuard([] { QXUserCoreSteps::resetSteps(); });
+    auto screen = std::make_shared<TicksSignInScreen>();
+    user->readyForLoginWithCompleteTarget(screen);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return push->defaultMQ()->isCurrentClientConnected(); }, 15s));
+
+    const auto crude = user->quotesCore()->securityWithStock(QXStockModel::futStockWithSymbol("CLmain"));
+    ASSERT_TRUE(crude);
+    const auto work = user->quotesCore()->workAs<QXTradeTicksBriefWork>(QXQuotesWorkKind::tradeTickBriefWork);
+    auto view = std::make_shared<BriefTicksView>();
+    auto request = std::make_shared<QXTradeTickBriefRequest>(crude, view);
+    request->setLimit(20);
+    work->cacheModel(request);
+    work->requestWithRequest(request, false);
+    work->setupMqtt(request);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return !view->lists.isEmpty(); }, 10s));
+    const auto items = view->lists.last()->items();
+    ASSERT_GT(items.size(), 20); // twenty ticks of one to three trades each
+    for (qsizetype i = 1; i < items.size(); ++i) {
+        ASSERT_GT(items[i]->index(), items[i - 1]->index());
+        ASSERT_GE(items[i]->time(), items[i - 1]->time());
+    }
+    EXPECT_TRUE(items.last()->price());
+
+    const qint64 fetchedTick = QXTradeTickBriefPush::futTickId(view->lastIndex());
+    ASSERT_TRUE(qx::test::waitUntil(
+        [&] { return QXTradeTickBriefPush::futTickId(view->lastIndex()) > fetchedTick; }, 10s));
+
+    work->remove(request, {});
+    const std::string topic =
+        work->topicsOf(crude->identifier()).value_or(QStringList{QString()}).first().toStdString();
+    EXPECT_TRUE(topic.empty());
 }
 
 } // namespace
