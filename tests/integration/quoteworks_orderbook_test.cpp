@@ -207,6 +207,30 @@ TEST_F(OrderBookWorksTest, AustralianDepthFillsOnAttachThenFollowsPushes) {
     followsPushesThenReleases<QXAUAskBidResponse>(request, view);
 }
 
+// A fetch that fails on attach says so: the Australian view gets an empty book with the error, the
+// Singapore view the error alone.
+TEST_F(OrderBookWorksTest, AFailedFetchOnAttachReachesTheViewAsAnError) {
+    auto au = std::make_shared<BookView>();
+    const auto auRequest =
+        attach(securityOf({{"symbol", "NOPE"}, {"market", "AU"}, {"secType", "STK"}}), true, au);
+    auto si = std::make_shared<BookView>();
+    const auto siRequest =
+        attach(securityOf({{"symbol", "NOSI"}, {"market", "SI"}, {"secType", "STK"}}), true, si);
+    // Pushes of the made-up symbol may come too; the failed fetch is the delivery with an error.
+    const auto failed = [](const BookView &view) {
+        return qsizetype(
+            std::find_if(view.errors.begin(), view.errors.end(), [](const auto &e) { return bool(e); }) -
+            view.errors.begin());
+    };
+    ASSERT_TRUE(qx::test::waitUntil(
+        [&] { return failed(*au) < au->errors.size() && failed(*si) < si->errors.size(); }, 10s));
+    const auto empty = std::dynamic_pointer_cast<QXAUAskBidResponse>(au->books[failed(*au)]);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->ask().size(), 50);
+    EXPECT_FALSE(empty->ask().first()->price());
+    EXPECT_FALSE(si->books[failed(*si)]);
+}
+
 TEST_F(OrderBookWorksTest, OptionDepthFillsFromTheDepthServiceThenFollowsPushes) {
     struct Case {
         const char *market;
