@@ -16,7 +16,8 @@
 //   GET  /trade/get_order ("orderId"), /trade/get_max_order_id, /trade/fill_order_month,
 //        /trade/get_contract ("symbol"), /trade/trading-markings/<day|week|month>/<symbol>
 //   GET  /portfolio/asset, /portfolio/position[/<symbol>] ("secType", default STK),
-//        /portfolio/available_cash, /stock_info/exchangeRate
+//        /portfolio/available_cash ({"availableCashByCurrencies": [{"currency", "availableCash"}]}),
+//        /stock_info/exchangeRate
 #include "market/exchange.h"
 #include "market/request_time.h"
 #include "sandbox.h"
@@ -214,7 +215,9 @@ void installBrokerRouted(Context &ctx) {
         for (const json &position : Exchange::shared().positions(kLinkedAccount, market::requestNow(req))) {
             if (secType != "ALL" && position.value("secType", "") != secType) continue;
             if (!symbol.empty() && position.value("symbol", "") != symbol) continue;
-            items.push_back(position);
+            json item = position;
+            if (!item.contains("uniqueSymbol")) item["uniqueSymbol"] = item.value("symbol", "");
+            items.push_back(item);
         }
         linkedOk(res, {{"items", items}});
     };
@@ -222,7 +225,10 @@ void installBrokerRouted(Context &ctx) {
     s.Get(p + "/portfolio/position/([^/]+)", linkedGuarded(false, positions));
     s.Get(p + "/portfolio/available_cash", linkedGuarded(false, [](const httplib::Request &req, httplib::Response &res) {
               const json assets = Exchange::shared().assets(kLinkedAccount, "USD", market::requestNow(req));
-              linkedOk(res, {{"currency", "USD"}, {"availableCash", assets.value("cashBalance", 0.0)}});
+              const double cash = assets.value("cashBalance", 0.0);
+              linkedOk(res, {{"currency", "USD"},
+                             {"availableCash", cash},
+                             {"availableCashByCurrencies", json::array({{{"currency", "USD"}, {"availableCash", cash}}})}});
           }));
     s.Get(p + "/stock_info/exchangeRate", linkedGuarded(false, [](const httplib::Request &, httplib::Response &res) {
               linkedOk(res, {{"items", json::array({{{"currency", "HKD"}, {"rate", 0.1282}},

@@ -130,15 +130,36 @@ void installPaper(Context &ctx) {
     s.Get(p + "/portfolio/positions/allmode", paperGuarded(false, [](const httplib::Request &req, httplib::Response &res) {
               Exchange::shared().evaluate(market::requestNow(req));
               const json items = Exchange::shared().positions(kPaperAccount, market::requestNow(req));
+              // The position group of the asked segment, as the omnibus service answers it.
+              const std::string segment = req.has_param("seg_type") ? req.get_param_value("seg_type") : "SEC";
+              json positions = json::array();
+              for (json item : items) {
+                  const std::string type = item.value("secType", "");
+                  const std::string of = type == "FUT" || type == "FOP" ? "FUT"
+                                         : type == "CC"                 ? "DIGI"
+                                         : type == "FUND"               ? "FUND"
+                                                                        : "SEC";
+                  if (of != segment) continue;
+                  item["uniqueSymbol"] = item.value("symbol", "");
+                  positions.push_back(item);
+              }
               paperOk(res, {{"items", items},
-                            {"positions", items},
+                            {"positions", positions},
                             {"complexPositions", json::array()},
                             {"segmentSummary", {{"baseCurrency", "USD"}}}});
           }));
     s.Get(p + "/portfolio/assets", paperGuarded(false, [](const httplib::Request &req, httplib::Response &res) {
               Exchange::shared().evaluate(market::requestNow(req));
               const std::string currency = req.has_param("base_currency") ? req.get_param_value("base_currency") : "USD";
-              paperOk(res, Exchange::shared().assets(kPaperAccount, currency, market::requestNow(req)));
+              json assets = Exchange::shared().assets(kPaperAccount, currency, market::requestNow(req));
+              // The per-segment form of the omnibus service: the securities segment and the summary.
+              if (assets.is_object()) {
+                  assets["sec"] = assets;
+                  assets["totalAssetSummary"] = {{"currency", assets.value("currency", "USD")},
+                                                 {"netLiquidation", assets.value("netLiquidation", 0.0)},
+                                                 {"cashBalance", assets.value("cashBalance", 0.0)}};
+              }
+              paperOk(res, assets);
           }));
 }
 

@@ -554,7 +554,7 @@ void QXAccountWork::assetWorkRequestError(QXAccountAssetWork &, const std::optio
 
 std::shared_ptr<QXOminibusContractModel>
 QXAccountWork::contractOfSecurity(const std::shared_ptr<QXSecurity> &security) {
-    if (!security || QXCodePredicates::isIBAccountType(accountType())) return nullptr;
+    if (!security) return nullptr;
     return contractWork()->contractOfSecurity(security);
 }
 

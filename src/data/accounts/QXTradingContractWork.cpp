@@ -6,6 +6,7 @@
 #include "core/trading/QXTradeContract.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "data/accounts/QXAccountServices.h"
+#include "data/accounts/QXAccountWork.h"
 
 qx::Error QXTradingContractWork::missingContractError() {
     return qx::Error{QStringLiteral("com.iquarn.customizedErrorDomain"), -1, QString(), {}};
@@ -32,6 +33,14 @@ QXTradingContractWork::contractOfSecurity(const std::shared_ptr<QXSecurity> &sec
             return contractOfSecurity(referred, shouldRequest, referenceDepth + 1);
         }
     }
+    if (QXCodePredicates::isIBAccountType(accountType())) {
+        // Broker-routed contracts are not omnibus ones: none here. When asked, a missing or
+        // expired one is fetched and a held one is handed to the security's requests at once.
+        if (shouldRequest && !QXCodePredicates::isFUTSecType(security->secType()))
+            if (const auto held = brokerContractOfSecurity(security, true); held && !held->isExpired())
+                respondBrokerContract(security->identifier(), held, std::nullopt, false);
+        return nullptr;
+    }
     const QString id = security->identifier();
     const auto cached = m_omniContracts.value(id);
     if (shouldRequest && (!cached || cached->isExpired())) fetchBSContractsWithSecurities({security});
@@ -39,6 +48,13 @@ QXTradingContractWork::contractOfSecurity(const std::shared_ptr<QXSecurity> &sec
 }
 
 void QXTradingContractWork::fetchBSContractsWithSecurities(const QXSecurityList &securities) {
+    if (QXCodePredicates::isIBAccountType(accountType())) {
+        // Broker-routed accounts have no batches: one fetch per security.
+        for (const auto &security : securities)
+            if (security && !QXCodePredicates::isFUTSecType(security->secType()))
+                fetchIBContractsWithSecurity(security);
+        return;
+    }
     for (const auto &security : securities) {
         if (!security) continue;
         const QString id = security->identifier();
@@ -119,4 +135,75 @@ void QXTradingContractWork::callbackWithSecurity(const std::shared_ptr<QXSecurit
     }
     if (auto parent = std::dynamic_pointer_cast<QXContractWorkResponse>(parentWork()))
         parent->contractWorkResponse(*this, passed, error, security, changed);
+}
+
+// ---- broker-routed accounts --------------------------------------------------------------------
+
+bool QXTradingContractWork::isIBAccountAndNotSupportSecurity(const QXSecurity &security) const {
+    return QXCodePredicates::isIBAccountType(accountType()) && !security.isServerSideTradable();
+}
+
+std::shared_ptr<QXIBContractModel>
+QXTradingContractWork::brokerContractOfSecurity(const std::shared_ptr<QXSecurity> &security,
+                                                bool shouldRequest) {
+    if (!security || QXCodePredicates::isFUTSecType(security->secType())) return nullptr;
+    const auto cached = m_ibContracts.value(security->identifier());
+    if (shouldRequest && (!cached || cached->isExpired())) fetchIBContractsWithSecurity(security);
+    return cached;
+}
+
+void QXTradingContractWork::fetchIBContractsWithSecurity(const std::shared_ptr<QXSecurity> &security) {
+    if (!security) return;
+    const QString id = security->identifier();
+    if (isIBAccountAndNotSupportSecurity(*security)) {
+        // Never fetched: its requests get the cached contract (normally none) without error.
+        return respondBrokerContract(id, m_ibContracts.value(id), std::nullopt, false);
+    }
+    if (m_requestingSymbols.contains(id)) return;
+    m_requestingSymbols.insert(id);
+    std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
+    QXAccountServices::shared()->fetchBrokerContract(
+        security, [weakSelf, security](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            if (auto self = std::static_pointer_cast<QXTradingContractWork>(weakSelf.lock()))
+                self->callbackWithBrokerContract(security, answer, error);
+        });
+}
+
+void QXTradingContractWork::callbackWithBrokerContract(const std::shared_ptr<QXSecurity> &security,
+                                                       const qx::Value &answer,
+                                                       const std::optional<qx::Error> &failure) {
+    const QString id = security->identifier();
+    m_requestingSymbols.remove(id);
+    std::optional<qx::Error> error = failure;
+    std::shared_ptr<QXIBContractModel> contract;
+    if (!error) {
+        if (answer.typeId() == QMetaType::QVariantMap)
+            contract = QXIBContractModel::contractWithKeyValues(answer.toMap());
+        if (!contract)
+            error = qx::Error{QStringLiteral("QXTradingContractWork"),
+                              -1,
+                              QStringLiteral("the contract answer is not a dictionary"),
+                              {}};
+    }
+    bool changed = false;
+    std::shared_ptr<QXIBContractModel> passed = m_ibContracts.value(id);
+    if (!error) {
+        changed = !passed || passed->toJSON() != contract->toJSON();
+        m_ibContracts.insert(id, contract);
+        passed = contract;
+    }
+    respondBrokerContract(id, passed, error, changed);
+}
+
+void QXTradingContractWork::respondBrokerContract(const QString &id,
+                                                  const std::shared_ptr<QXIBContractModel> &contract,
+                                                  const std::optional<qx::Error> &error, bool changed) {
+    // The account work's contract answers carry omnibus contracts; broker-routed ones go to
+    // the requests of the security directly.
+    const auto account = accountWork();
+    if (!account) return;
+    for (const auto &context : account->accountContexts())
+        for (const auto &request : context->contractRequests.allObjects())
+            if (request->security() && request->security()->identifier() == id)
+                request->respond(contract, error, changed);
 }

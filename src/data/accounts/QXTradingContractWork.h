@@ -5,6 +5,10 @@
 // A main continuous futures contract answers with the contract of the contract it refers to;
 // that reference is followed once, so a contract that refers to itself or to another main
 // contract cannot recurse without end.
+//
+// Broker-routed accounts fetch the contract of one security at a time from the broker-linked
+// service (never futures, never a security that is not tradable there) and hand each answer to
+// the contract requests of that security in the account's contexts; their batches are refused.
 #pragma once
 
 #include "data/accounts/QXAccountCoreWorkBasicInfo.h"
@@ -15,6 +19,7 @@
 #include <QMap>
 #include <QSet>
 
+class QXIBContractModel;
 class QXOminibusContractModel;
 class QXTradingContractWork;
 
@@ -39,6 +44,14 @@ public:
     void fetchBSContractsWithSecurities(const QXSecurityList &securities);
     bool isRequesting(const QString &identifier) const { return m_requestingSymbols.contains(identifier); }
 
+    // Broker-routed accounts: the cached contract of the security (also an expired one); when
+    // asked, a missing or expired one is fetched.
+    std::shared_ptr<QXIBContractModel> brokerContractOfSecurity(const std::shared_ptr<QXSecurity> &security,
+                                                                bool shouldRequest = true);
+    void fetchIBContractsWithSecurity(const std::shared_ptr<QXSecurity> &security);
+    // A broker-routed account's security that is not tradable through its service.
+    bool isIBAccountAndNotSupportSecurity(const QXSecurity &security) const;
+
 private:
     std::shared_ptr<QXOminibusContractModel> contractOfSecurity(const std::shared_ptr<QXSecurity> &security,
                                                                 bool shouldRequest, int referenceDepth);
@@ -50,7 +63,13 @@ private:
                               const std::shared_ptr<QXOminibusContractModel> &contract,
                               const std::optional<qx::Error> &error);
 
+    void respondBrokerContract(const QString &identifier, const std::shared_ptr<QXIBContractModel> &contract,
+                               const std::optional<qx::Error> &error, bool changed);
+    void callbackWithBrokerContract(const std::shared_ptr<QXSecurity> &security, const qx::Value &answer,
+                                    const std::optional<qx::Error> &error);
+
     QHash<QString, std::shared_ptr<QXOminibusContractModel>> m_omniContracts;
+    QHash<QString, std::shared_ptr<QXIBContractModel>> m_ibContracts;
     QSet<QString> m_requestingSymbols;
     QMap<QString, std::shared_ptr<QXSecurity>> m_queued;
     QStringList m_queueOrder;

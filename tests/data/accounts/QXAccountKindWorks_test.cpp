@@ -335,9 +335,9 @@ TEST_F(AccountKindWorksTest, ReceivedPositionsTakeUSBriefPricesAndFuturesContrac
 TEST_F(AccountKindWorksTest, ContractsOfPaperAndBrokerAccountsNeverGoToTheOmnibusService) {
     struct Case {
         QString accountType;
-        const char *expectedCall; // none: refused with an error
+        const char *expectedCall;
     };
-    const Case cases[] = {{"virtual", "paper-contracts"}, {"ibcash", nullptr}};
+    const Case cases[] = {{"virtual", "paper-contracts"}, {"ibcash", "broker-contract"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.accountType.toStdString());
         auto security = QXSecurity::securityWithStock(std::make_shared<QXStockModel>(
@@ -346,12 +346,45 @@ TEST_F(AccountKindWorksTest, ContractsOfPaperAndBrokerAccountsNeverGoToTheOmnibu
         contracts->fetchBSContractsWithSecurities({security});
         delays.advance(QXTradingContractWork::kCoalesceMs);
         EXPECT_EQ(kindServices->count("contracts"), 0);
-        if (c.expectedCall) {
-            EXPECT_EQ(kindServices->count(c.expectedCall), 1);
-            ASSERT_TRUE(kindServices->answer(c.expectedCall, QVariantMap{{"responses", QVariantList{}}}));
-        }
-        EXPECT_FALSE(contracts->isRequesting(security->identifier())); // answered, by error if refused
+        EXPECT_EQ(kindServices->count(c.expectedCall), 1);
+        ASSERT_TRUE(kindServices->answer(c.expectedCall, QVariantMap{{"responses", QVariantList{}}}));
+        EXPECT_FALSE(contracts->isRequesting(security->identifier()));
     }
+}
+
+struct KindContractTarget : QXContractResponseDelegate {
+    int calls = 0;
+    std::shared_ptr<QXTradeContractDelegate> contract;
+    std::optional<qx::Error> error;
+    void contractOfContext(const QString &, const std::shared_ptr<QXTradeContractDelegate> &c,
+                           const std::optional<qx::Error> &e, const QXContractRequest &, bool) override {
+        ++calls, contract = c, error = e;
+    }
+};
+
+TEST_F(AccountKindWorksTest, BrokerContractRequestsAreAnsweredWithTheBrokerContract) {
+    useAccountType(QStringLiteral("ib_margin"));
+    auto target = std::make_shared<KindContractTarget>();
+    auto request = std::make_shared<QXContractRequest>(target);
+    request->setSecurity(QXSecurity::securityWithStock(
+        std::make_shared<QXStockModel>(QStringLiteral("US"), QStringLiteral("MSFT"), QStringLiteral("STK"))));
+    core->fetchContractWithRequest(request);
+    delays.advance(QXTradingContractWork::kCoalesceMs);
+    ASSERT_EQ(kindServices->count("broker-contract"), 1);
+    EXPECT_EQ(kindServices->count("contracts"), 0);
+    ASSERT_TRUE(
+        kindServices->answer("broker-contract", QVariantMap{{"symbol", "MSFT"}, {"currency", "USD"}}));
+    ASSERT_EQ(target->calls, 1);
+    EXPECT_FALSE(target->error);
+    ASSERT_TRUE(std::dynamic_pointer_cast<QXIBContractModel>(target->contract));
+    EXPECT_EQ(target->contract->contractCurrency(), std::optional<QString>(QStringLiteral("USD")));
+
+    // A failure keeps the cached contract and says why; an answer that is no dictionary is one.
+    const auto cached = target->contract;
+    work()->contractWork()->fetchIBContractsWithSecurity(request->security());
+    ASSERT_TRUE(kindServices->answer("broker-contract", QVariantList{}));
+    EXPECT_TRUE(target->error.has_value());
+    EXPECT_EQ(target->contract, cached);
 }
 
 } // namespace qx_account_kinds_test
