@@ -249,4 +249,27 @@ TEST_F(QuoteWorksTicksTest, FuturesBriefTicksSplitMergedTradesAndFollowPushes) {
     EXPECT_TRUE(topic.empty());
 }
 
+// Options ask the quote service's option ticks with the contract's terms.
+TEST_F(QuoteWorksTicksTest, OptionBriefTicksFillFromTheOptionTickPage) {
+    const auto option =
+        user->quotesCore()->securityWithStock(QXStockModel::stockWithKeyValues({{"symbol", "AAPL"},
+                                                                                {"market", "US"},
+                                                                                {"secType", "OPT"},
+                                                                                {"strike", "230.0"},
+                                                                                {"right", "CALL"},
+                                                                                {"expiry", "20300118"}}));
+    ASSERT_TRUE(option && option->isSupportBriefTick() && option->isHaveBriefTickQuotesLevel());
+    auto view = std::make_shared<BriefTicksView>();
+    auto request = std::make_shared<QXTradeTickBriefRequest>(option, view);
+    request->setLimit(10);
+    QXQuotesCoreFetchTradeTickBriefWithRequest(*user->quotesCore(), request);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return !view->lists.isEmpty(); }, 10s));
+    const auto items = view->lists.last()->items();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_LE(items.size(), 10);
+    EXPECT_EQ(items.first()->part(), "OPRA");
+    EXPECT_EQ(view->lists.last()->endIndex(), items.last()->index());
+    user->quotesCore()->remove(request);
+}
+
 } // namespace
