@@ -105,7 +105,7 @@ void QXLogan::start(std::shared_ptr<QXLoganConfiguration> configuration) {
     std::unique_ptr<qx::RepeatingTimer> previous;
     const auto interval = std::chrono::seconds(std::max<qint64>(1, configuration->queryTimeInterval));
     auto timer = std::make_unique<qx::RepeatingTimer>(
-        interval, *m_serialQueue, [this] { timerAction(); },
+        interval, m_options.timerTarget ? *m_options.timerTarget : *m_serialQueue, [this] { timerAction(); },
         m_options.clock ? *m_options.clock : qx::Clock::current());
     {
         std::lock_guard lock(m_mutex);

@@ -65,7 +65,8 @@ public:
         // Converts a copy into the folder; empty text or none for failure.
         std::function<std::optional<QString>(const QString &path, const QString &destDirectory)> convert;
         std::function<void()> clearConverter;
-        qx::Clock *clock = nullptr; // the timer's clock; none: the current clock
+        qx::Clock *clock = nullptr;          // the timer's clock; none: the current clock
+        qx::Executor *timerTarget = nullptr; // where ticks run; none: the serial queue
     };
 
     static QXLogan &shared();

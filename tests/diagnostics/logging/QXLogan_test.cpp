@@ -6,6 +6,8 @@
 #include "diagnostics/logging/QXLoganManager.h"
 
 #include "net/http/QXHTTPFailedInfoModel.h"
+#include "platform/clock.h"
+#include "platform/dispatch.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +225,38 @@ TEST_F(QXLoganTest, aQueryDuringARunOnlyReportsThatARunIsUnderWay) {
         std::lock_guard lock(m_delegate->mutex);
         return m_delegate->notifies == 1;
     }));
+}
+
+TEST(QXLoganTimerTest, aSecondStartReplacesTheFirstTimer) {
+    QTemporaryDir dir;
+    qx::ManualClock clock;
+    qx::ManualExecutor ticks;
+    QXLogan::Options options;
+    options.workDirectory = dir.filePath(QStringLiteral("work"));
+    options.clock = &clock;
+    options.timerTarget = &ticks;
+    QXLogan logan(options);
+    const auto delegate = std::make_shared<FakeLoganDelegate>();
+    logan.setDelegate(delegate);
+    auto configuration = std::make_shared<QXLoganConfiguration>();
+    configuration->uuid = QStringLiteral("10001");
+    configuration->logEnabled = false;
+
+    // A manual clock hands out due ticks when it moves.
+    logan.start(configuration);
+    clock.advance(std::chrono::milliseconds(1));
+    ticks.runUntilIdle();
+    EXPECT_EQ(delegate->queries, 1) << "the first query runs at once";
+    logan.start(configuration); // a second sign-in
+    clock.advance(std::chrono::milliseconds(1));
+    ticks.runUntilIdle();
+    EXPECT_EQ(delegate->queries, 2);
+    clock.advance(std::chrono::seconds(3600));
+    ticks.runUntilIdle();
+    EXPECT_EQ(delegate->queries, 3) << "one timer, one query per hour";
+    clock.advance(std::chrono::seconds(3600));
+    ticks.runUntilIdle();
+    EXPECT_EQ(delegate->queries, 4);
 }
 
 TEST(QXLoganManagerTest, onlyAnAnswerObjectWithCode200IsASuccessfulUpload) {
