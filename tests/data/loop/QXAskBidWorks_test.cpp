@@ -1,6 +1,8 @@
 // The set-up of the per-market order-book works: their polls (identifiers, intervals, when a tick
 // fetches), their depth requests and their push topics, on a manual loop and a push manager that
 // never connects.
+#include "core/models/QXHKStockModel.h"
+#include "core/models/QXQuoteRecords.h"
 #include "data/loop/QXAUAskBidWork.h"
 #include "data/loop/QXAskBidWorkFactory.h"
 #include "data/loop/QXHKAskBidWork.h"
@@ -170,6 +172,45 @@ TEST_F(AskBidWorksTest, HongKongDeepBookPollsUnderTheMarketPatternAndSubscribesI
     EXPECT_TRUE(work->subscribedTopics().first().contains("/quote-depth-hk/"));
     // The market pattern suspends the poll.
     EXPECT_TRUE(QXLoop::loopWork_like(work->loopIdentifier(), "__HKmarket_.*"));
+}
+
+// A new issue's grey market: while it trades (state 3) a 3 s grey poll and the grey topics serve
+// the book in place of the deep poll; once closed today (4) the poll ends; after that (5) the grey
+// work is cleaned up.
+TEST_F(AskBidWorksTest, HongKongGreyMarketBookFollowsTheGreyMarketState) {
+    const double open = 1704160800000.0; // 2024-01-02 10:00 in Hong Kong
+    auto hk = JSONObject::modelFromJSON<QXHKStockModel>(
+        {{"symbol", "09999"}, {"market", "HK"}, {"secType", "STK"}});
+    hk->setIpoDetail(QVariantMap{{"listingDate", "20240103"}});
+    hk->setGreyMarketDetail(JSONObject::modelFromJSON<QXHKGreyMarketInfoModel>(
+        QVariantMap{{"greyOpeningTime", open}, {"greyClosingTime", open + 3600000}}));
+    const auto grey = securityOf({{"symbol", "09999"}, {"market", "HK"}, {"secType", "STK"}});
+    grey->setStockModel(hk);
+    const auto model = grey->hkStockModel();
+    ASSERT_TRUE(model);
+    model->updateGreyMarketState(open + 1800000);
+    ASSERT_EQ(model->greyMarketState(), 3);
+
+    const auto work = workFor<QXHKAskBidWork>(grey, true);
+    ASSERT_TRUE(work);
+    EXPECT_TRUE(work->needRequestGreyQuotes());
+    EXPECT_EQ(work->greyIdentifier(), "com.iquarn.hk.greyMarketAskBid-09999-HK-STK");
+    EXPECT_TRUE(loop.loopWorkWithIdentifier(work->greyIdentifier(), 3));
+    EXPECT_FALSE(work->greyTopics().isEmpty());
+    EXPECT_TRUE(loop.loopWorkWithIdentifier(work->loopIdentifier(), 2)) << "the deep poll stays, idle";
+
+    model->updateGreyMarketState(open + 7200000);
+    ASSERT_EQ(model->greyMarketState(), 4);
+    grey->informMonitorGreyMarketStateChanged();
+    EXPECT_TRUE(work->greyIdentifier().isEmpty());
+    EXPECT_FALSE(loop.loopWorkWithIdentifier("com.iquarn.hk.greyMarketAskBid-09999-HK-STK", 3));
+    EXPECT_TRUE(work->greyEngine()) << "one more grey fetch, no poll";
+
+    model->updateGreyMarketState(open + 3 * 86400000.0);
+    ASSERT_EQ(model->greyMarketState(), 5);
+    grey->informMonitorGreyMarketStateChanged();
+    EXPECT_FALSE(work->greyEngine());
+    EXPECT_TRUE(work->greyTopics().isEmpty());
 }
 
 } // namespace qx_ask_bid_works_test
