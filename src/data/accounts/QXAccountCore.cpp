@@ -2,6 +2,7 @@
 
 #include "asset_and_position_snapshot.pb.h"
 #include "core/trading/QXOrderModel.h"
+#include "core/trading/QXPortfolioPositionModel.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXSecType.h"
 #include "core/utilities/QXXTools.h"
@@ -477,6 +478,7 @@ void QXAccountCore::fetchPendingOrdersWithRequest(const std::shared_ptr<QXPendin
     if (!request) return;
     context = orDefault(context);
     fileRequest(context->pendingOrderRequests, request, *context);
+    request->addTaskControlStateObserver(std::static_pointer_cast<QXAccountCore>(shared_from_this()));
     accountWorkForContext(context)->fetchPendingOrdersWithRequest(request, context);
 }
 
@@ -595,8 +597,11 @@ void QXAccountCore::reloadPositionsOfContext(std::shared_ptr<QXAccountContext> c
 }
 
 void QXAccountCore::reloadAccountAssetsOfContext(std::shared_ptr<QXAccountContext> context) {
+    const bool isDefault = !context;
     context = orDefault(context);
     accountWorkForContext(context)->fetchAssetsWithLoopState(false, false);
+    // The default form also renews the portfolio push of the user's account.
+    if (isDefault) resubscribePortfolioUnifyPush();
 }
 
 QXPositionList QXAccountCore::positionsOfSecurities(const QXSecurityList &securities,
@@ -618,7 +623,51 @@ QXPositionList QXAccountCore::allSegmentPositionsOfMode(quint64 positionMode,
 
 std::shared_ptr<QXPositionSegmentSummary>
 QXAccountCore::segmentSummaryOfSegment(quint64 segment, std::shared_ptr<QXAccountContext> context) {
-    return accountWorkForContext(orDefault(context))->positionWork()->segmentSummaryOfSegment(segment);
+    context = orDefault(context);
+    const auto summary = accountWorkForContext(context)->positionWork()->segmentSummaryOfSegment(segment);
+    if (!summary || summary->baseCurrency.isEmpty()) {
+        qx::log::error("【持仓聚合资产】：持仓返回的聚合资产数据币种为空");
+        return nullptr;
+    }
+    const QString display = displayAssetCurrencyOfContext(context);
+    if (display != summary->baseCurrency) {
+        qx::log::error("【持仓聚合资产】：持仓返回的聚合资产数据币种与展示币种不一致，展示币种：%1，聚合币种：%2", display,
+                       summary->baseCurrency);
+        return nullptr;
+    }
+    return summary;
+}
+
+QXPositionList QXAccountCore::positionsOfSecurities(const QXSecurityList &securities, quint64 positionMode,
+                                                    std::shared_ptr<QXAccountContext> context) {
+    return accountWorkForContext(orDefault(context))->positionWork()->positionsOfSecurities(securities, positionMode);
+}
+
+QXOrderList QXAccountCore::cancelledOrdersOfSecurities(const QXSecurityList &securities,
+                                                       std::shared_ptr<QXAccountContext> context) {
+    return accountWorkForContext(orDefault(context))->cancelledOrdersWork()->ordersOfSecurities(securities);
+}
+
+void QXAccountCore::fetchContractsWithRequests(const std::vector<std::shared_ptr<QXContractRequest>> &requests,
+                                               std::shared_ptr<QXAccountContext> context) {
+    context = orDefault(context);
+    for (const auto &request : requests)
+        fetchContractWithRequest(request, context);
+}
+
+void QXAccountCore::taskProviderTaskControlStateChanged(QXTaskProvider &provider, QXTaskControlState state) {
+    auto *request = dynamic_cast<QXPendingOrderRequest *>(&provider);
+    if (!request) return;
+    const auto context = contextWithIdentifier(request->contextID());
+    if (!context) return;
+    std::shared_ptr<QXPendingOrderRequest> filed;
+    for (const auto &r : context->pendingOrderRequests.allObjects())
+        if (r.get() == request) filed = r;
+    if (!filed) return;
+    if (state == QXTaskControlStateResume || state == QXTaskControlStateRefresh)
+        accountWorkForContext(context)->fetchPendingOrdersWithRequest(filed, context);
+    else if (state == QXTaskControlStateRemove)
+        context->pendingOrderRequests.remove(filed);
 }
 
 QXOrderList QXAccountCore::pendingOrdersOfSegment(quint64 segment,

@@ -34,7 +34,7 @@ public:
     static bool due(double &last, double now, double limitMs);
 };
 
-class QXAccountCore : public QXBaseCore {
+class QXAccountCore : public QXBaseCore, public QXTaskControlDelegate {
 public:
     // Where the core's push handlers and the server-time tick come from; tests give their own.
     struct Environment {
@@ -137,10 +137,13 @@ public:
 
     QXPositionList positionsOfSecurities(const QXSecurityList &securities,
                                          std::shared_ptr<QXAccountContext> context = nullptr);
+    QXPositionList positionsOfSecurities(const QXSecurityList &securities, quint64 positionMode,
+                                         std::shared_ptr<QXAccountContext> context);
     QXPositionList positionsOfMode(quint64 positionMode, quint64 segment,
                                    std::shared_ptr<QXAccountContext> context = nullptr);
     QXPositionList allSegmentPositionsOfMode(quint64 positionMode,
                                              std::shared_ptr<QXAccountContext> context = nullptr);
+    // None (with an error line) when the summary has no currency or not the display one.
     std::shared_ptr<QXPositionSegmentSummary>
     segmentSummaryOfSegment(quint64 segment, std::shared_ptr<QXAccountContext> context = nullptr);
     QXOrderList pendingOrdersOfSegment(quint64 segment, std::shared_ptr<QXAccountContext> context = nullptr);
@@ -154,6 +157,34 @@ public:
                                         std::shared_ptr<QXAccountContext> context = nullptr);
     QXOrderList cancelledOrdersOfSegment(quint64 segment,
                                          std::shared_ptr<QXAccountContext> context = nullptr);
+    QXOrderList cancelledOrdersOfContext(std::shared_ptr<QXAccountContext> context = nullptr) {
+        return cancelledOrdersOfSegment(0, context);
+    }
+    QXOrderList cancelledOrdersOfSecurities(const QXSecurityList &securities,
+                                            std::shared_ptr<QXAccountContext> context = nullptr);
+    void fetchContractsWithRequests(const std::vector<std::shared_ptr<QXContractRequest>> &requests,
+                                    std::shared_ptr<QXAccountContext> context = nullptr);
+    // The sub-record of a segment of an omnibus account (1 SEC, 2 FUT, 4 DIGI, 8 FUND).
+    std::shared_ptr<QXBSSubAccountAsset> secAssetOfContext(std::shared_ptr<QXAccountContext> context = nullptr) {
+        return assetOfSegment(QXAccountSegmentSEC, context);
+    }
+    std::shared_ptr<QXBSSubAccountAsset> futAssetOfContext(std::shared_ptr<QXAccountContext> context = nullptr) {
+        return assetOfSegment(QXAccountSegmentFUT, context);
+    }
+    std::shared_ptr<QXBSSubAccountAsset> digiAssetOfContext(std::shared_ptr<QXAccountContext> context = nullptr) {
+        return assetOfSegment(QXAccountSegmentDIGI, context);
+    }
+    std::shared_ptr<QXBSSubAccountAsset> fundAssetOfContext(std::shared_ptr<QXAccountContext> context = nullptr) {
+        return assetOfSegment(QXAccountSegmentFUND, context);
+    }
+    // The asset record of the segment a security type trades in.
+    std::shared_ptr<QXBSSubAccountAsset> assetAvailableOfSecType(qint64 qxSecType,
+                                                                 std::shared_ptr<QXAccountContext> context = nullptr) {
+        return assetOfSegment(QXAccountSegmentOfSecType(qxSecType), context);
+    }
+
+    // Resume and refresh of a filed pending-order request fetch it again; remove unfiles it.
+    void taskProviderTaskControlStateChanged(QXTaskProvider &provider, QXTaskControlState state) override;
     QXOrderList completedOrdersOfSegment(quint64 segment,
                                          std::shared_ptr<QXAccountContext> context = nullptr);
     std::shared_ptr<QXBSAccountAsset> bsAssetOfContext(std::shared_ptr<QXAccountContext> context = nullptr);

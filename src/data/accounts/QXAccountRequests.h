@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/models/QXStockModel.h" // QXAccountSegment
+#include "data/loop/QXTaskControl.h"
 #include "net/http/QXCoreRequestModel.h"
 #include "platform/error.h"
 #include "platform/value.h"
@@ -37,7 +38,9 @@ using QXOrderList = QList<std::shared_ptr<QXOrderModel>>;
 using QXPositionList = QList<std::shared_ptr<QXPortfolioPositionModel>>;
 using QXSecurityList = QList<std::shared_ptr<QXSecurity>>;
 
-class QXBaseAccountRequest : public QXCoreRequestModel {
+// A view may suspend, resume, refresh or remove an account request through its task state; the
+// account core observes the pending-order and contract requests it files.
+class QXBaseAccountRequest : public QXCoreRequestModel, public QXTaskProvider {
 public:
     using QXCoreRequestModel::QXCoreRequestModel;
     const QString &contextID() const { return m_contextID; }

@@ -363,4 +363,50 @@ TEST_F(AccountSideTest, RepayConditionsFollowTheLastContextAndContraFailuresAreR
     ASSERT_NE(core->contraWrapOfContext(), nullptr);
 }
 
+TEST_F(AccountSideTest, PendingOrderRequestsFollowTheirTaskState) {
+    auto request = std::make_shared<QXPendingOrderRequest>();
+    int fetched = 0;
+    // Answers the fetches sent so far and tells how many there were.
+    const auto fetches = [&] {
+        while (services->answer("orders", QVariantList{}, std::nullopt, QStringLiteral("1")))
+            ++fetched;
+        return fetched;
+    };
+    core->fetchPendingOrdersWithRequest(request);
+    const int filed = fetches();
+    request->suspendTask();
+    EXPECT_EQ(fetches(), filed);
+    request->resumeTask();
+    EXPECT_EQ(fetches(), filed + 1);
+    request->refreshTask();
+    EXPECT_EQ(fetches(), filed + 2);
+    request->removeTask();
+    EXPECT_FALSE(core->defaultContext()->pendingOrderRequests.contains(request));
+}
+
+TEST_F(AccountSideTest, SegmentSummaryIsServedOnlyInTheDisplayCurrency) {
+    auto target = std::make_shared<SideRecorder>();
+    struct Positions : QXPositionResponseDelegate {
+        void positionOfContext(const std::shared_ptr<QXAccountContext> &, const QXPositionList &,
+                               const std::optional<qx::Error> &, const std::shared_ptr<QXPositionRequest> &,
+                               bool) override {}
+    };
+    auto views = std::make_shared<Positions>();
+    auto request = std::make_shared<QXPositionRequest>(views, QStringLiteral("SEC"));
+    core->fetchPositionWithRequest(request);
+    for (const char *currency : {"HKD", "", "USD"}) {
+        SCOPED_TRACE(currency);
+        core->reloadPositionsOfContext();
+        ASSERT_TRUE(services->answer(
+            "positions",
+            QVariantMap{{"positions", QVariantList{}},
+                        {"segmentSummary", QVariantMap{{"baseCurrency", QString::fromLatin1(currency)}}}},
+            std::nullopt, QStringLiteral("SEC")));
+        const auto summary = core->segmentSummaryOfSegment(QXAccountSegmentSEC);
+        EXPECT_EQ(summary != nullptr, QByteArray(currency) == "USD");
+        while (services->answer("positions", QVariantMap{})) {
+        }
+    }
+}
+
 } // namespace qx_accounts_test
