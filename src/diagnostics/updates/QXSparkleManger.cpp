@@ -86,6 +86,13 @@ void sparkleAppendChainLevel(QString &text, qulonglong level, const qx::ValueMap
 
 } // namespace
 
+QString QXSparkleManger::signatureURLOfPackage(const QString &packageURL) {
+    QUrl url(packageURL);
+    if (!url.isValid()) return {};
+    url.setPath(url.path() + QStringLiteral(".sig"));
+    return url.toString(QUrl::FullyEncoded);
+}
+
 // ---- update item ----------------------------------------------------------------------------
 
 QXSparkleUpdateItemPtr QXSparkleUpdateItem::itemWithModel(const QXSettingUpgradeModelPtr &model) {
@@ -422,7 +429,7 @@ void QXSparkleManger::runCheck() {
             if (error) return failDownload(item, *error);
             const QString signature = package + QStringLiteral(".sig");
             m_options.fetcher->fetch(
-                item.fileURL + QStringLiteral(".sig"), signature, {}, {},
+                signatureURLOfPackage(item.fileURL), signature, {}, {},
                 [this, current, item, package, signature](const std::optional<QString> &sigError) {
                     if (!current()) return;
                     if (sigError) return failDownload(item, QStringLiteral("no signature: ") + *sigError);

@@ -133,6 +133,10 @@ public:
     // Drops a download in progress or a prepared update.
     void cancelInstallerInProgress();
 
+    // Where the detached signature of a package is served: its path with ".sig" added (the
+    // query, if any, kept).
+    static QString signatureURLOfPackage(const QString &packageURL);
+
     // The error chain of an abort, at most 10 levels.
     static QString errorChainDescription(const qx::Error &error);
 

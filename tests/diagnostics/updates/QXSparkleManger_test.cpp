@@ -296,6 +296,14 @@ TEST_F(SparkleManagerTest, InstallGoesToTheHookOnlyWithAPreparedUpdate) {
     EXPECT_EQ(package.readAll(), QByteArray(4096, 'a'));
 }
 
+TEST(QXSparkleMangerErrors, SignatureSitsBesideThePackageWhateverTheQuery) {
+    EXPECT_EQ(QXSparkleManger::signatureURLOfPackage(QStringLiteral("https://h.invalid/a/QuarnTrade.dmg")),
+              QStringLiteral("https://h.invalid/a/QuarnTrade.dmg.sig"));
+    EXPECT_EQ(
+        QXSparkleManger::signatureURLOfPackage(QStringLiteral("https://h.invalid/QuarnTrade.dmg?t=1&u=2")),
+        QStringLiteral("https://h.invalid/QuarnTrade.dmg.sig?t=1&u=2"));
+}
+
 TEST(QXSparkleMangerErrors, ChainStopsAtTenLevels) {
     qx::ValueMap inner;
     for (int n = 11; n >= 1; --n) {
