@@ -192,6 +192,16 @@ public:
                                                         std::shared_ptr<QXAccountContext> context = nullptr);
     std::shared_ptr<QXAggregateAsset>
     aggregatedAssetOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
+    std::shared_ptr<QXAssetValues> accountAssetOfContext(std::shared_ptr<QXAccountContext> context = nullptr) {
+        return accountWorkForContext(orDefault(context))->accountAsset();
+    }
+    std::shared_ptr<QXIBAccountAsset> ibAssetOfContext(std::shared_ptr<QXAccountContext> context = nullptr) {
+        return accountWorkForContext(orDefault(context))->ibAsset();
+    }
+    std::shared_ptr<QXMaxAvailableCash> ibAvailableCashOfCurrency(const QString &currency,
+                                                                  std::shared_ptr<QXAccountContext> context = nullptr) {
+        return accountWorkForContext(orDefault(context))->ibAvailableCash(currency);
+    }
     QString assetCurrencyOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
     QString displayAssetCurrencyOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
 

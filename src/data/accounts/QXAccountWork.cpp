@@ -411,6 +411,17 @@ void QXAccountWork::reloadAssetsOfContext(const std::shared_ptr<QXAccountContext
     if (context) reloadRepayCondition(context->repayRequests.allObjects());
 }
 
+std::shared_ptr<QXAssetValues> QXAccountWork::accountAsset() {
+    if (QXCodePredicates::isIBAccountType(accountType())) return ibAsset();
+    return bsAsset();
+}
+
+std::shared_ptr<QXMaxAvailableCash> QXAccountWork::ibAvailableCash(const QString &currency) {
+    for (const auto &cash : assetWork()->ibAvailableCashs())
+        if (cash && !cash->currency().isEmpty() && cash->currency() == currency) return cash;
+    return nullptr;
+}
+
 // ---- repay conditions and contra -----------------------------------------------------------
 
 void QXAccountWork::fetchRepayCondition(const std::shared_ptr<QXAccountAssetRepayRequest> &request) {

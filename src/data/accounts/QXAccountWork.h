@@ -130,6 +130,11 @@ public:
         return asset ? asset->ofSegment(segment) : nullptr;
     }
     std::shared_ptr<QXAggregateAsset> aggregated() { return assetWork()->aggregated(); }
+    std::shared_ptr<QXIBAccountAsset> ibAsset() { return assetWork()->ibAsset(); }
+    // A broker-routed account's asset record, else the omnibus one.
+    std::shared_ptr<QXAssetValues> accountAsset();
+    // The available cash record of that currency (broker-routed accounts); none without one.
+    std::shared_ptr<QXMaxAvailableCash> ibAvailableCash(const QString &currency);
 
     // ---- repay conditions and contra ----
     void fetchRepayCondition(const std::shared_ptr<QXAccountAssetRepayRequest> &request);
