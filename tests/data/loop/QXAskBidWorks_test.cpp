@@ -1,16 +1,21 @@
 // The set-up of the per-market order-book works: their polls (identifiers, intervals, when a tick
 // fetches), their depth requests and their push topics, on a manual loop and a push manager that
 // never connects.
+#include "core/models/QXBondStockModel.h"
+#include "core/models/QXCommonAskBidResponse.h"
 #include "core/models/QXHKStockModel.h"
 #include "core/models/QXQuoteRecords.h"
 #include "data/loop/QXAUAskBidWork.h"
 #include "data/loop/QXAskBidWorkFactory.h"
+#include "data/loop/QXAuthInfoWork.h"
+#include "data/loop/QXCommonAskBidWork.h"
 #include "data/loop/QXHKAskBidWork.h"
 #include "data/loop/QXOptAskBidWork.h"
 #include "data/loop/QXQuotesCore.h"
 #include "data/loop/QXSIAskBidWork.h"
 #include "net/push/MQTTManager.h"
 #include "platform/dispatch.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
@@ -211,6 +216,55 @@ TEST_F(AskBidWorksTest, HongKongGreyMarketBookFollowsTheGreyMarketState) {
     grey->informMonitorGreyMarketStateChanged();
     EXPECT_FALSE(work->greyEngine());
     EXPECT_TRUE(work->greyTopics().isEmpty());
+}
+
+struct LastBook : QXAskBidResponse {
+    std::shared_ptr<QXAskBidBaseResponse> book;
+    int deliveries = 0;
+    void askBidResponse(const std::shared_ptr<QXAskBidBaseResponse> &response,
+                        const std::optional<qx::Error> &) override {
+        book = response;
+        ++deliveries;
+    }
+};
+
+// Bonds show their yields beside prices and sizes; a United Kingdom stock prices and sizes only,
+// without participant codes; a change of the user's quote levels re-delivers at once.
+TEST_F(AskBidWorksTest, CommonBooksComeFromTheQuoteRecord) {
+    const QXHookOverride ukLevel1 = QXQuotePermissionsHook().override([] {
+        QXQuotePermissions p;
+        p.ukLevel = 1;
+        return p;
+    });
+    const auto bond = securityOf({{"symbol", "US91282CJZ59"}, {"market", "US"}, {"secType", "BOND"}});
+    const auto vod = securityOf({{"symbol", "VOD"}, {"market", "UK"}, {"secType", "STK"}});
+    ASSERT_TRUE(bond->bondStockModel());
+    bond->bondStockModel()->setAskPrice(qx::Decimal::parse("99.5"));
+    bond->bondStockModel()->setAskYield(qx::Decimal::parse("4.25"));
+    bond->bondStockModel()->setBidYield(qx::Decimal::parse("4.3"));
+    ASSERT_TRUE(vod->stockModel());
+    vod->stockModel()->setAskPrice(qx::Decimal(3));
+    vod->stockModel()->setAskSize(qx::Decimal(500));
+    vod->stockModel()->setAskPartCode("LSE");
+    struct Case {
+        std::shared_ptr<QXSecurity> security;
+        std::optional<qx::Decimal> askYield;
+    };
+    for (const Case &c : {Case{bond, qx::Decimal::parse("4.25")}, Case{vod, std::nullopt}}) {
+        SCOPED_TRACE(c.security->symbol().toStdString());
+        auto view = std::make_shared<LastBook>();
+        const auto work = workFor<QXCommonAskBidWork>(c.security, false);
+        ASSERT_TRUE(work);
+        request->setAskBidTarget(view);
+        qx::NotificationCenter::defaultCenter().post(kQXUserQuotesLevelChangedNotification);
+        ASSERT_TRUE(qx::test::waitUntil([&] { return view->deliveries > 0; }));
+        const auto book = std::dynamic_pointer_cast<QXCommonAskBidResponse>(view->book);
+        ASSERT_TRUE(book);
+        ASSERT_EQ(book->ask().size(), 1);
+        EXPECT_EQ(book->ask().first()->price(), c.security->stockModel()->askPrice());
+        EXPECT_EQ(book->ask().first()->yield(), c.askYield);
+        EXPECT_TRUE(book->ask().first()->partCode().isEmpty());
+    }
 }
 
 } // namespace qx_ask_bid_works_test
