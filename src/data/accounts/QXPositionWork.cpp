@@ -3,6 +3,7 @@
 #include "asset_and_position_snapshot.pb.h"
 #include "core/models/QXStockBriefModel.h"
 #include "core/security/QXSecurity.h"
+#include "core/security/QXSecurityRecords.h"
 #include "core/trading/QXFuturesContractModel.h"
 #include "core/trading/QXPortfolioPositionModel.h"
 #include "core/utilities/QXCodePredicates.h"
@@ -169,7 +170,11 @@ QXPositionList QXBasePositionWork::positionsOfSecurities(const QXSecurityList &s
         if (!security) continue;
         const QString id = security->identifier();
         std::shared_ptr<QXPortfolioPositionModel> p;
-        if (QXCodePredicates::isFUTSecType(security->secType()) || security->qx_secType() == QXSecTypeFOPT)
+        if (QXCodePredicates::isFUTSecType(security->secType())) {
+            // A main continuous contract holds the position of the contract it refers to.
+            const auto &model = security->future().contractModel();
+            p = m_fut.map.value(model && model->isMain() ? security->future().referContractCode() : id);
+        } else if (security->qx_secType() == QXSecTypeFOPT)
             p = m_fut.map.value(id);
         else if (security->qx_secType() == QXSecTypeFUND ||
                  QXCodePredicates::isFUNDSecType(security->secType()))
@@ -179,14 +184,27 @@ QXPositionList QXBasePositionWork::positionsOfSecurities(const QXSecurityList &s
         else if (QXCodePredicates::isIBAccountType(accountType()))
             p = m_sec.map.value(id);
         else if (!ignoreMode)
-            p = positionMode == single ? m_sec.map.value(id)
-                                       : m_sec.complexMap.value(id, m_sec.map.value(id));
+            p = positionMode == single ? m_sec.map.value(id) : fetchPositionModelForSecurity(security);
         else
-            p = QXCodePredicates::isMLEGSecType(security->secType()) ? m_sec.complexMap.value(id)
+            p = QXCodePredicates::isMLEGSecType(security->secType()) ? fetchPositionModelForSecurity(security)
                                                                      : m_sec.map.value(id);
         if (p) found.append(p);
     }
     return found;
+}
+
+std::shared_ptr<QXPortfolioPositionModel>
+QXBasePositionWork::fetchPositionModelForSecurity(const std::shared_ptr<QXSecurity> &security) const {
+    if (!security) return nullptr;
+    const QString id = security->identifier();
+    if (QXCodePredicates::isMLEGSecType(security->secType())) {
+        if (const auto p = m_sec.complexMap.value(id)) return p;
+        // The same combination with its legs in the other order.
+        const auto reversed = security->reversedMLEGSecurity();
+        return reversed ? m_sec.complexMap.value(reversed->identifier()) : nullptr;
+    }
+    if (QXCodePredicates::isFOPTSecType(security->secType())) return m_fut.map.value(id);
+    return m_sec.map.value(id);
 }
 
 std::shared_ptr<QXPositionSegmentSummary> QXBasePositionWork::segmentSummaryOfSegment(quint64 seg) const {

@@ -55,6 +55,10 @@ public:
     QXPositionList positionsOfSecurities(const QXSecurityList &securities) const;
     QXPositionList positionsOfSecurities(const QXSecurityList &securities, quint64 positionMode,
                                          bool ignoreMode = false) const;
+    // The position of one security by its kind: a combination (or its legs reversed), a
+    // futures option, any other security.
+    std::shared_ptr<QXPortfolioPositionModel>
+    fetchPositionModelForSecurity(const std::shared_ptr<QXSecurity> &security) const;
     std::shared_ptr<QXPositionSegmentSummary> segmentSummaryOfSegment(quint64 segment) const;
     QStringList symbolsOfAccountSubType(quint64 mask) const;
 

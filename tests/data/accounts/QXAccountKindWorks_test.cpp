@@ -387,4 +387,34 @@ TEST_F(AccountKindWorksTest, BrokerContractRequestsAreAnsweredWithTheBrokerContr
     EXPECT_EQ(target->contract, cached);
 }
 
+TEST_F(AccountKindWorksTest, AMainFuturesContractFindsThePositionOfTheContractItRefersTo) {
+    auto target = std::make_shared<KindRecorder>();
+    auto fut = std::make_shared<QXPositionRequest>(target, QStringLiteral("FUT"));
+    core->fetchPositionWithRequest(fut);
+    QVariantMap held = qx_accounts_test::positionJson(5, "CL2512", 2).toMap();
+    held.insert("secType", "FUT");
+    ASSERT_TRUE(kindServices->answer("positions", QVariantMap{{"positions", QVariantList{held}}},
+                                     std::nullopt, "FUT"));
+    ASSERT_TRUE(kindServices->answer("futures-contracts", QVariantList{}));
+
+    const auto security = [](const QString &symbol) {
+        return QXSecurity::securityWithStock(
+            std::make_shared<QXStockModel>(QStringLiteral("US"), symbol, QStringLiteral("FUT")));
+    };
+    auto main = security(QStringLiteral("CLmain"));
+    main->future().setContractModel(JSONObject::modelFromJSON<QXFuturesContractModel>(
+        QVariantMap{{"contractCode", "CLmain"}, {"isMain", true}}));
+    main->future().setReferContractCode(QStringLiteral("CL2512"));
+    struct Case {
+        std::shared_ptr<QXSecurity> security;
+        int found;
+    };
+    const Case cases[] = {
+        {main, 1}, {security(QStringLiteral("CL2512")), 1}, {security(QStringLiteral("CL2601")), 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.security->symbol().toStdString());
+        EXPECT_EQ(work()->positionWork()->positionsOfSecurities({c.security}).size(), c.found);
+    }
+}
+
 } // namespace qx_account_kinds_test
