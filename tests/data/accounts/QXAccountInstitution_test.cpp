@@ -152,7 +152,10 @@ TEST_F(InstitutionSwitchTest, SwitchMovesTheContextAndItsPollingToTheInstitution
     bool groupAssets = false;
     for (const auto &call : services->calls)
         groupAssets |= call.kind == QLatin1String("assets") && call.accountId == QLatin1String("G2");
-    EXPECT_TRUE(groupAssets);
+    QStringList seen;
+    for (const auto &call : services->calls)
+        seen.append(call.kind + QLatin1Char(':') + call.accountId);
+    EXPECT_TRUE(groupAssets) << seen.join(' ').toStdString();
 }
 
 // Every way a switch can end badly: one answer to the caller and the monitors, the switching
