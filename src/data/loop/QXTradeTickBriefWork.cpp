@@ -72,11 +72,9 @@ QXHook<std::optional<bool>(const QXTradeTickBriefRequest &)> &QXTradeTicksBriefW
 QXTradeTicksBriefWork::~QXTradeTicksBriefWork() {
     for (const auto token : m_stateTokens)
         qx::NotificationCenter::defaultCenter().removeObserver(token);
-    if (!m_pushTokens.isEmpty()) {
-        MQTTManager &manager = QXQuotesCore::pushManager();
+    if (m_pushManager)
         for (const auto token : m_pushTokens)
-            manager.notificationCenter().removeObserver(token);
-    }
+            m_pushManager->notificationCenter().removeObserver(token);
 }
 
 std::shared_ptr<QXTradeTicksBriefWork> QXTradeTicksBriefWork::self() {
@@ -84,6 +82,8 @@ std::shared_ptr<QXTradeTicksBriefWork> QXTradeTicksBriefWork::self() {
 }
 
 void QXTradeTicksBriefWork::workInitialize() {
+    m_pushManagerHold = QXQuotesCore::installedPushManager();
+    m_pushManager = m_pushManagerHold ? m_pushManagerHold.get() : &MQTTManager::shared();
     const auto quotes = core();
     const auto application = quotes ? quotes->application() : QXApplication::sharedApplication();
     const auto frequencies = application ? application->frequencies() : nullptr;
@@ -453,7 +453,8 @@ void QXTradeTicksBriefWork::setupMqtt(const std::shared_ptr<QXTradeTickBriefRequ
                 return;
         }
     }
-    MQTTManager &manager = QXQuotesCore::pushManager();
+    if (!m_pushManager) return;
+    MQTTManager &manager = *m_pushManager;
     if (const auto connector = manager.defaultMQ()) {
         const QStringList topics = connector->subscribeWithCreator(
             QXMQTTTopics::tradeTickWithSymbol(security->mqttSymbol(), security->secType()));
@@ -467,7 +468,8 @@ void QXTradeTicksBriefWork::setupMqtt(const std::shared_ptr<QXTradeTickBriefRequ
 
 void QXTradeTicksBriefWork::observePushes(const std::shared_ptr<QXSecurity> &security) {
     const QString identifier = security->identifier();
-    MQTTManager &manager = QXQuotesCore::pushManager();
+    if (!m_pushManager) return;
+    MQTTManager &manager = *m_pushManager;
     {
         std::lock_guard lock(m_topicsMutex);
         if (m_pushTokens.contains(identifier)) return;
@@ -509,7 +511,8 @@ void QXTradeTicksBriefWork::removeMqtt(const std::shared_ptr<QXTradeTickBriefReq
         if (m_topicsMap.contains(security->identifier())) topics = m_topicsMap.take(security->identifier());
         if (m_pushTokens.contains(security->identifier())) token = m_pushTokens.take(security->identifier());
     }
-    MQTTManager &manager = QXQuotesCore::pushManager();
+    if (!m_pushManager) return;
+    MQTTManager &manager = *m_pushManager;
     if (token) manager.notificationCenter().removeObserver(*token);
     if (topics)
         if (const auto connector = manager.defaultMQ()) connector->unsubscribeWithTopics(topics);

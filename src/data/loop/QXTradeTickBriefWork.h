@@ -27,6 +27,8 @@
 #include <mutex>
 #include <optional>
 
+class MQTTManager;
+
 inline const QString kQXMarketStatusChangedNotification =
     QStringLiteral("com.iquarn.notification.marketStatusChanged");
 
@@ -112,4 +114,7 @@ private:
     QHash<QString, QStringList> m_topicsMap;
     QHash<QString, qx::NotificationCenter::Token> m_pushTokens; // one stream observer per security
     QList<qx::NotificationCenter::Token> m_stateTokens;
+    // The push manager of the quotes core when the work was made: its topics and its stream.
+    std::shared_ptr<MQTTManager> m_pushManagerHold;
+    MQTTManager *m_pushManager = nullptr;
 };
