@@ -79,6 +79,8 @@ TEST_F(AnalyticsTest, QueuedCallsReachTheServerInOrderAfterTheStart) {
     EXPECT_EQ(first["properties"]["name"], "before");
     EXPECT_EQ(first["properties"]["pcChannel"], "iquarn");
     EXPECT_EQ(first["properties"]["isFirstDay"], false);
+    // The server has the batch; the sink takes the next one once the answer is back.
+    ASSERT_TRUE(qx::test::waitUntil([&] { return !sink->isSending(); }));
     EXPECT_EQ(sink->pendingCount(), 0);
 
     // A refused batch stays and goes with the next flush.
@@ -87,7 +89,8 @@ TEST_F(AnalyticsTest, QueuedCallsReachTheServerInOrderAfterTheStart) {
     sink->flush();
     ASSERT_TRUE(
         qx::test::waitUntil([&] { return received().value("refused", 0) == 1; }, std::chrono::seconds(10)));
-    ASSERT_TRUE(qx::test::waitUntil([&] { return sink->pendingCount() == 1; }));
+    ASSERT_TRUE(qx::test::waitUntil([&] { return !sink->isSending(); }));
+    EXPECT_EQ(sink->pendingCount(), 1);
     ASSERT_EQ(post("/_sandbox/analytics/fail", R"({"fail": false})"), 200);
     sink->flush();
     ASSERT_TRUE(

@@ -263,6 +263,11 @@ bool AnalyticsSink::isStarted() const {
     return m_started;
 }
 
+bool AnalyticsSink::isSending() const {
+    std::lock_guard lock(m_mutex);
+    return m_sending;
+}
+
 int AnalyticsSink::pendingCount() const {
     std::lock_guard lock(m_mutex);
     return static_cast<int>(m_pending.size());

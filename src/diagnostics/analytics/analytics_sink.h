@@ -85,6 +85,8 @@ public:
     void persist();
 
     bool isStarted() const;
+    // A batch is on its way (flush() does nothing until its answer has come).
+    bool isSending() const;
     int pendingCount() const;
     ValueMap superProperties() const;
     QString distinctID() const;
