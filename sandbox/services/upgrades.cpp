@@ -4,7 +4,8 @@
 //        answer the record of the scenario set for that check (the terminal runs as 9.3.2 in
 //        the tests): {"upgrade", "isHotFix", "updatePeriod", "versionCode", "version",
 //        "changelog", "downloadUrl", "serverTime", "ret"}. A request without platform "darwin"
-//        and os "Mac" answers 400 {"status", "message", "code"}.
+//        and os "Mac" answers 400 {"status", "message", "code"}; the web pages' check
+//        ("/app/upgrade" with platform "desktopWeb") always answers no upgrade.
 //   GET /upgrade/packages/<name>, /upgrade/packages/<name>.sig
 //        the package bytes (deterministic) and the DER signature over their SHA-256 digest.
 //
@@ -184,6 +185,10 @@ void installUpgrades(Context &ctx) {
                 const auto found = g_upgradeScenarios.find(which);
                 scenario = found == g_upgradeScenarios.end() ? "none" : found->second;
             }
+            // The embedded web pages ask the ordinary path with their own platform: nothing new for them.
+            if (which == "ordinary" && req.get_param_value("platform") == "desktopWeb" &&
+                req.get_param_value("os") == "Mac")
+                return sendJson(res, upgradeRecord(ctx, "none"));
             if (req.get_param_value("platform") != "darwin" || req.get_param_value("os") != "Mac")
                 return sendJson(
                     res, {{"status", "BAD_REQUEST"}, {"message", "unknown platform"}, {"code", 40001}}, 400);

@@ -69,12 +69,19 @@ TEST_F(UpdatesTest, ChecksReachTheServiceAndFailuresCarryItsRecord) {
     EXPECT_EQ(failed->error_message(), QStringLiteral("upgrade service unavailable"));
 
     run(QXPlayAnalyticsEngine::queryAppHotfixInfo());
+    auto pages = run(QXPlayAnalyticsEngine::queryH5HotfixInfoWithVersion(QStringLiteral("1.2.3")));
+    ASSERT_FALSE(pages->error) << pages->error->message.toStdString();
     const nlohmann::json requests = received()["requests"];
-    ASSERT_EQ(requests.size(), 3u);
+    ASSERT_EQ(requests.size(), 4u);
+    const nlohmann::json web = requests[3]["query"];
+    EXPECT_EQ(web["platform"], "desktopWeb");
+    EXPECT_EQ(web["appVer"], "1.2.3");
+    EXPECT_EQ(web["osVer"].get<std::string>().rfind("1.", 0), 0u);
     EXPECT_EQ(requests[0]["path"], "/upgrade/app/upgrade");
     EXPECT_EQ(requests[1]["path"], "/upgrade/app/upgrade/stable");
     EXPECT_EQ(requests[2]["path"], "/upgrade/app/upgrade/hot");
-    for (const auto &request : requests) {
+    for (int n = 0; n < 3; ++n) {
+        const nlohmann::json &request = requests[n];
         EXPECT_EQ(request["query"]["platform"], "darwin");
         EXPECT_EQ(request["query"]["os"], "Mac");
         EXPECT_EQ(request["query"]["uuid"], "10001");
