@@ -1,10 +1,13 @@
 // The tick records and the tick translations: page merges at the seam, item numbering, pushed
 // stock, option and futures ticks, and fetched futures pages split per trade.
+#include "core/models/QXStockModel.h"
 #include "core/models/QXTradeTickBriefResponseModel.h"
 #include "core/models/QXTradeTickResponse.h"
 #include "core/security/QXSecurity.h"
 #include "core/utilities/JSONObjectMappable.h"
 #include "data/loop/QXTradeTickBriefPush.h"
+#include "net/services/QXFutQuotesEngine.h"
+#include "net/services/QXOptionEngine.h"
 #include "platform/decimal.h"
 #include "quote_tick.pb.h"
 
@@ -245,6 +248,48 @@ TEST(QXTradeTickBriefPushTest, FetchedFuturesPagesSplitPerTradeOldestFirst) {
     // Anything but a dictionary with an item list converts to nothing.
     EXPECT_FALSE(QXTradeTickBriefPush::convertFromFutResponse(QVariantList{}));
     EXPECT_FALSE(QXTradeTickBriefPush::convertFromFutResponse(QVariantMap{{"items", "x"}}));
+}
+
+// --- Tick requests of the futures and option services ---
+
+TEST(QXTradeTickEnginesTest, TickRequestsNameTheirPageAndRefuseWhatTheyCannotAsk) {
+    const auto futures =
+        QXFutQuotesEngine::fetchTickDataWithContractCodeTidCountPageDirection("CLmain", 98, 50, -1);
+    EXPECT_FALSE(futures->abortRequestError());
+    EXPECT_EQ(futures->path(), "/fut/tick/CLmain");
+    EXPECT_EQ(futures->params()->value("tid").toLongLong(), 98);
+    EXPECT_EQ(futures->params()->value("pageDirection").toLongLong(), -1);
+
+    const auto option = [](const QString &market, const QString &expiry) {
+        const auto security =
+            QXSecurityRegistryHook()(QXStockModel::stockWithKeyValues({{"symbol", "AAPL"},
+                                                                       {"market", market},
+                                                                       {"secType", "OPT"},
+                                                                       {"strike", "230.0"},
+                                                                       {"right", "CALL"},
+                                                                       {"expiry", expiry}}));
+        return QXOptionEngine::fetchOptionTradeTickWithSecurityBeginIndexEndIndexLimit(security, -1, -1, 50);
+    };
+    EXPECT_FALSE(option("US", "20300118")->abortRequestError());
+    EXPECT_EQ(option("US", "20300118")->path(), "/option/trade_tick");
+    EXPECT_EQ(option("HK", "20300118")->path(), "/hkoption/trade_tick");
+    EXPECT_EQ(option("US", "20300118")->params()->value("strike").toString(), "230.0");
+
+    for (const auto &[name, engine] :
+         std::vector<std::pair<const char *, std::shared_ptr<QXBaseRequestEngine>>>{
+             {"no contract",
+              QXFutQuotesEngine::fetchTickDataWithContractCodeTidCountPageDirection("", -1, 50, -1)},
+             {"no count",
+              QXFutQuotesEngine::fetchTickDataWithContractCodeTidCountPageDirection("CLmain", -1, 0, -1)},
+             {"no direction",
+              QXFutQuotesEngine::fetchTickDataWithContractCodeTidCountPageDirection("CLmain", -1, 5, 0)},
+             {"no option",
+              QXOptionEngine::fetchOptionTradeTickWithSecurityBeginIndexEndIndexLimit(nullptr, -1, -1, 5)},
+             {"an option without expiry", option("US", "")},
+         }) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(engine->abortRequestError());
+    }
 }
 
 } // namespace qx_trade_tick_test
