@@ -1,7 +1,10 @@
 #include "data/accounts/QXOrderWorks.h"
 
+#include "core/models/QXStockBriefModel.h"
 #include "core/security/QXSecurity.h"
+#include "core/trading/QXFuturesContractModel.h"
 #include "core/trading/QXOrderModel.h"
+#include "core/trading/QXOrderRecords.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXSecType.h"
 #include "data/accounts/QXAccountServices.h"
@@ -39,6 +42,72 @@ orderWorkOfKind(const std::shared_ptr<QXBaseCore> &core, const std::shared_ptr<Q
 
 bool isBrokerRoutedInfo(const std::shared_ptr<QXAccountCoreWorkBasicInfo> &basicInfo) {
     return basicInfo && QXCodePredicates::isIBAccountType(basicInfo->accountType);
+}
+
+// The futures records of merged orders that still lack their contract: futures orders and the
+// futures contract records of their conditions.
+QList<std::shared_ptr<QXOrderModel>> ordersLackingFuturesContract(const QXOrderList &orders) {
+    QList<std::shared_ptr<QXOrderModel>> lacking;
+    for (const auto &order : orders) {
+        if (!order) continue;
+        if (QXCodePredicates::isFutureSecType(order->secType()) && !order->contractModel())
+            lacking.append(order);
+        for (const auto &condition : order->conditions()) {
+            const auto info = condition ? condition->contractInfo() : nullptr;
+            if (info && QXCodePredicates::isFutureSecType(info->secType()) && !info->contractModel())
+                lacking.append(info);
+        }
+    }
+    return lacking;
+}
+
+// Fills the latest prices of pending US stock orders from their briefs and the contracts of
+// futures records, then calls `done` once (a failed step leaves its values out).
+void enrichFetchedOrders(const QXOrderList &orders, bool pending, std::function<void()> done) {
+    QStringList usSymbols;
+    if (pending)
+        for (const auto &order : orders)
+            if (order && QXCodePredicates::isUSMarketType(order->market()) &&
+                QXCodePredicates::isSTKSecType(order->secType()) && !usSymbols.contains(order->symbol()))
+                usSymbols.append(order->symbol());
+    const auto lacking = ordersLackingFuturesContract(orders);
+    QStringList codes;
+    for (const auto &record : lacking)
+        if (!record->symbol().isEmpty() && !codes.contains(record->symbol())) codes.append(record->symbol());
+    auto remaining = std::make_shared<int>(int(!usSymbols.isEmpty()) + int(!codes.isEmpty()));
+    if (*remaining == 0) return done();
+    const auto stepDone = [remaining, done] {
+        if (--*remaining == 0) done();
+    };
+    if (!usSymbols.isEmpty())
+        QXAccountServices::shared()->fetchUSBriefs(
+            usSymbols, [orders, stepDone](const qx::Value &answer, const std::optional<qx::Error> &error) {
+                if (!error) {
+                    QHash<QString, std::optional<qx::Decimal>> prices;
+                    for (const QVariant &entry : answer.toList())
+                        if (const auto brief = JSONObject::modelFromJSON<QXStockBriefModel>(entry.toMap()))
+                            if (brief->latestPrice()) prices.insert(brief->symbol(), brief->latestPrice());
+                    for (const auto &order : orders)
+                        if (order && QXCodePredicates::isUSMarketType(order->market()) &&
+                            QXCodePredicates::isSTKSecType(order->secType()) && prices.value(order->symbol()))
+                            order->setLatestPrice(prices.value(order->symbol()));
+                }
+                stepDone();
+            });
+    if (!codes.isEmpty())
+        QXAccountServices::shared()->fetchFuturesContracts(
+            codes, [lacking, stepDone](const qx::Value &answer, const std::optional<qx::Error> &error) {
+                if (!error) {
+                    QHash<QString, std::shared_ptr<QXFuturesContractModel>> byCode;
+                    for (const QVariant &entry : answer.toList())
+                        if (auto contract = JSONObject::modelFromJSON<QXFuturesContractModel>(entry.toMap()))
+                            byCode.insert(contract->contractCode(), contract);
+                    for (const auto &record : lacking)
+                        if (const auto contract = byCode.value(record->symbol()))
+                            record->setContractModel(contract);
+                }
+                stepDone();
+            });
 }
 
 } // namespace
@@ -115,7 +184,10 @@ void QXBaseOrderWork::sendRequest() {
             if (auto order = QXOrderModel::orderWithKeyValues(item.toMap())) fresh.append(order);
         bool changed = false;
         const QXOrderList merged = mergeOrders(existing, fresh, pending, changed);
-        self->requestCompleteWithOrders(merged, std::nullopt, changed);
+        enrichFetchedOrders(merged, pending, [weakSelf, merged, changed] {
+            if (auto self = std::static_pointer_cast<QXBaseOrderWork>(weakSelf.lock()))
+                self->requestCompleteWithOrders(merged, std::nullopt, changed);
+        });
     });
 }
 

@@ -417,4 +417,33 @@ TEST_F(AccountKindWorksTest, AMainFuturesContractFindsThePositionOfTheContractIt
     }
 }
 
+TEST_F(AccountKindWorksTest, FetchedPendingOrdersTakeUSBriefPricesAndFuturesContracts) {
+    auto target = std::make_shared<KindRecorder>();
+    auto pending = std::make_shared<QXPendingOrderRequest>(target);
+    core->fetchPendingOrdersWithRequest(pending);
+    QVariantMap future = qx_accounts_test::orderJson("21", "CL2512").toMap();
+    future.insert("secType", "FUT");
+    future.insert("market", "NYMEX");
+    ASSERT_TRUE(kindServices->answer(
+        "orders", QVariantList{qx_accounts_test::orderJson("20", "AAPL"), future}, std::nullopt, "1"));
+    EXPECT_EQ(target->orderCalls, 1); // waits for both steps
+    ASSERT_TRUE(kindServices->answer(
+        "us-briefs", QVariantList{QVariantMap{{"symbol", "AAPL"}, {"market", "US"}, {"latestPrice", "9.5"}}},
+        std::nullopt, "AAPL"));
+    EXPECT_EQ(target->orderCalls, 1);
+    ASSERT_TRUE(kindServices->answer(
+        "futures-contracts", QVariantList{QVariantMap{{"contractCode", "CL2512"}}}, std::nullopt, "CL2512"));
+    ASSERT_EQ(target->orders.size(), 2);
+    EXPECT_EQ(target->orders[0]->latestPrice(), qx::Decimal::fromString("9.5"));
+    ASSERT_TRUE(target->orders[1]->contractModel());
+    EXPECT_EQ(target->orders[1]->contractModel()->contractCode(), QStringLiteral("CL2512"));
+
+    // Failed steps leave the values out; the list is stored all the same.
+    work()->fetchPendingOrdersOfContexts({});
+    ASSERT_TRUE(kindServices->answer("orders", QVariantList{qx_accounts_test::orderJson("22", "MSFT")}));
+    ASSERT_TRUE(kindServices->answer("us-briefs", qx::Value(), kKindsServerError));
+    ASSERT_EQ(target->orders.size(), 1);
+    EXPECT_FALSE(target->error);
+}
+
 } // namespace qx_account_kinds_test
