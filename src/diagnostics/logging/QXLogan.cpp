@@ -41,8 +41,10 @@ std::optional<QXLoganQueryModel> QXLoganQueryModel::fromValue(const qx::Value &v
 }
 
 QXLogan &QXLogan::shared() {
-    static QXLogan logan;
-    return logan;
+    // Lives to the end of the process: its timer and queue must not be torn down after the
+    // timer service during exit.
+    static QXLogan *const logan = new QXLogan();
+    return *logan;
 }
 
 QXLogan::QXLogan()
