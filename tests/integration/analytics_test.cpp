@@ -41,10 +41,19 @@ protected:
         const auto answer = client.Get("/_sandbox/analytics");
         return answer ? nlohmann::json::parse(answer->body, nullptr, false) : nlohmann::json();
     }
-    // The event names the analytics server has kept, in order ("login" and profile records by type).
-    std::vector<std::string> names() {
-        std::vector<std::string> out;
+    // The records of `sink` the analytics server has kept, in order (the process's own sink may
+    // send its records too).
+    nlohmann::json recordsOf(const qx::AnalyticsSink &sink) {
+        const std::string id = sink.distinctID().toStdString();
+        nlohmann::json out = nlohmann::json::array();
         for (const auto &item : received().value("events", nlohmann::json::array()))
+            if (item.value("distinct_id", "") == id) out.push_back(item);
+        return out;
+    }
+    // Their event names ("login" and profile records by type).
+    std::vector<std::string> names(const qx::AnalyticsSink &sink) {
+        std::vector<std::string> out;
+        for (const auto &item : recordsOf(sink))
             out.push_back(item.value("type", "") == "track" ? item.value("event", "")
                                                             : item.value("type", ""));
         return out;
@@ -72,10 +81,10 @@ TEST_F(AnalyticsTest, QueuedCallsReachTheServerInOrderAfterTheStart) {
     sink->flush();
     const std::vector<std::string> expected{"pcBehavior", "profile_set", "profile_set", "pcBehavior",
                                             "stockDetail"};
-    ASSERT_TRUE(
-        qx::test::waitUntil([&] { return names().size() == expected.size(); }, std::chrono::seconds(10)));
-    EXPECT_EQ(names(), expected);
-    const nlohmann::json first = received()["events"][0];
+    ASSERT_TRUE(qx::test::waitUntil([&] { return names(*sink).size() == expected.size(); },
+                                    std::chrono::seconds(10)));
+    EXPECT_EQ(names(*sink), expected);
+    const nlohmann::json first = recordsOf(*sink)[0];
     EXPECT_EQ(first["properties"]["name"], "before");
     EXPECT_EQ(first["properties"]["pcChannel"], "iquarn");
     EXPECT_EQ(first["properties"]["isFirstDay"], false);
@@ -88,21 +97,21 @@ TEST_F(AnalyticsTest, QueuedCallsReachTheServerInOrderAfterTheStart) {
     facade.trackingEventProperties(QStringLiteral("late"), {{QStringLiteral("k"), 1}});
     sink->flush();
     ASSERT_TRUE(
-        qx::test::waitUntil([&] { return received().value("refused", 0) == 1; }, std::chrono::seconds(10)));
+        qx::test::waitUntil([&] { return received().value("refused", 0) >= 1; }, std::chrono::seconds(10)));
     ASSERT_TRUE(qx::test::waitUntil([&] { return !sink->isSending(); }));
     EXPECT_EQ(sink->pendingCount(), 1);
     ASSERT_EQ(post("/_sandbox/analytics/fail", R"({"fail": false})"), 200);
     sink->flush();
-    ASSERT_TRUE(
-        qx::test::waitUntil([&] { return names().size() == expected.size() + 1; }, std::chrono::seconds(10)));
-    EXPECT_EQ(names().back(), "late");
+    ASSERT_TRUE(qx::test::waitUntil([&] { return names(*sink).size() == expected.size() + 1; },
+                                    std::chrono::seconds(10)));
+    EXPECT_EQ(names(*sink).back(), "late");
 
     // Off: nothing more reaches the server.
     qx::Settings::shared().set(QStringLiteral("analytics.enabled"), false);
     facade.trackingEventProperties(QStringLiteral("off"), {{QStringLiteral("k"), 1}});
     sink->flush();
     EXPECT_EQ(sink->pendingCount(), 0);
-    EXPECT_EQ(names().size(), expected.size() + 1);
+    EXPECT_EQ(names(*sink).size(), expected.size() + 1);
 }
 
 TEST_F(AnalyticsTest, QuoteStatisticsAndMonitoringReportsReachTheirServices) {
@@ -120,13 +129,18 @@ TEST_F(AnalyticsTest, QuoteStatisticsAndMonitoringReportsReachTheirServices) {
                                                     QStringLiteral("POST trade /orders 500 812")}));
     EXPECT_FALSE(outcome->error.has_value());
     EXPECT_EQ(outcome->result.toMap().value(QStringLiteral("ret")), 0);
-    const nlohmann::json reports = received()["reports"];
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0]["lines"],
-              nlohmann::json::array({"GET hqlist /stock_info/detail 200 35", "POST trade /orders 500 812"}));
-    EXPECT_EQ(reports[0]["query"]["permVersion"], "1");
-    EXPECT_EQ(reports[0]["query"]["sign"], "");
-    EXPECT_EQ(reports[0]["user"], "10001");
+    // The report with these lines (the process's own request metrics may report too).
+    const auto reportWith = [this](const nlohmann::json &lines) {
+        for (const auto &report : received().value("reports", nlohmann::json::array()))
+            if (report["lines"] == lines) return report;
+        return nlohmann::json();
+    };
+    const nlohmann::json report = reportWith(
+        nlohmann::json::array({"GET hqlist /stock_info/detail 200 35", "POST trade /orders 500 812"}));
+    ASSERT_TRUE(report.is_object());
+    EXPECT_EQ(report["query"]["permVersion"], "1");
+    EXPECT_EQ(report["query"]["sign"], "");
+    EXPECT_EQ(report["user"], "10001");
 
     // The request metrics hand their compressed batches over through their upload hook.
     std::optional<qx::Value> answer;
@@ -138,7 +152,7 @@ TEST_F(AnalyticsTest, QuoteStatisticsAndMonitoringReportsReachTheirServices) {
         });
     ASSERT_TRUE(qx::test::waitUntil([&] { return answer.has_value(); }, std::chrono::seconds(10)));
     EXPECT_EQ(answer->toMap().value(QStringLiteral("ret")), 0);
-    EXPECT_EQ(received()["reports"][1]["lines"], nlohmann::json::array({"metrics line"}));
+    EXPECT_TRUE(reportWith(nlohmann::json::array({"metrics line"})).is_object());
 }
 
 } // namespace analytics_integration_test

@@ -68,11 +68,10 @@ bool AnalyticsSink::isEnabled() {
 }
 
 QString AnalyticsSink::storeFileLocked() {
-    if (m_options.storeFile.isEmpty()) {
-        const QString folder = QXFileManager::cachePathWithFolderName(QStringLiteral("Analytics"));
-        if (!folder.isEmpty()) m_options.storeFile = QDir(folder).filePath(QStringLiteral("pending.json"));
-    }
-    return m_options.storeFile;
+    if (!m_options.storeFile.isEmpty()) return m_options.storeFile;
+    // Asked each time: the caches folder may have been pointed elsewhere since the start.
+    const QString folder = QXFileManager::cachePathWithFolderName(QStringLiteral("Analytics"));
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("pending.json"));
 }
 
 void AnalyticsSink::start(const QString &serverURL) {

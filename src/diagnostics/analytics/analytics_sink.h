@@ -53,7 +53,8 @@ public:
         int batchSize = 50;
         // At most this many records are kept; the oldest go first.
         int maxPending = 10000;
-        // Where unsent records are kept; empty: "Analytics/pending.json" in the caches folder.
+        // Where unsent records are kept; empty: "Analytics/pending.json" in the caches folder of
+        // the moment.
         QString storeFile;
         Clock *clock = nullptr;       // the current clock when null
         Executor *executor = nullptr; // the main thread when null
