@@ -7,6 +7,38 @@
 #include "core/utilities/QXCodePredicates.h"
 #include "data/accounts/QXAccountServices.h"
 #include "data/accounts/QXAccountWork.h"
+#include "platform/notification_center.h"
+
+QXTradingContractWork::~QXTradingContractWork() {
+    if (m_greyToken) qx::NotificationCenter::defaultCenter().removeObserver(m_greyToken);
+}
+
+void QXTradingContractWork::workInitialize() {
+    QXBaseAccountSubWork::workInitialize();
+    std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
+    // Handled on main, where the contract caches live.
+    m_greyToken = qx::NotificationCenter::defaultCenter().observe(
+        QStringLiteral("com.iquarn.notification.greyMarketStateChangedNotification"),
+        [weakSelf](const qx::Notification &notification) {
+            if (auto self = std::static_pointer_cast<QXTradingContractWork>(weakSelf.lock()))
+                self->greyMarketStateDidChange(notification.object);
+        },
+        qx::NotificationCenter::Delivery::Main);
+}
+
+void QXTradingContractWork::greyMarketStateDidChange(const qx::Value &securities) {
+    if (QXCodePredicates::isIBAccountType(accountType()) || securities.typeId() != QMetaType::QVariantList)
+        return;
+    QXSecurityList changed;
+    for (const QVariant &element : securities.toList()) {
+        if (element.metaType() != QMetaType::fromType<std::shared_ptr<QXSecurity>>()) continue;
+        const auto security = element.value<std::shared_ptr<QXSecurity>>();
+        if (!security) continue;
+        m_omniContracts.remove(security->identifier());
+        changed.append(security);
+    }
+    if (!changed.isEmpty()) fetchBSContractsWithSecurities(changed);
+}
 
 qx::Error QXTradingContractWork::missingContractError() {
     return qx::Error{QStringLiteral("com.iquarn.customizedErrorDomain"), -1, QString(), {}};

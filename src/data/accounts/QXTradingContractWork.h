@@ -34,6 +34,12 @@ public:
 
 class QXTradingContractWork : public QXBaseAccountSubWork {
 public:
+    ~QXTradingContractWork() override;
+    // Observes grey-market state changes: the omnibus contracts of the named securities are
+    // dropped and fetched again.
+    void workInitialize() override;
+    void greyMarketStateDidChange(const qx::Value &securities);
+
     static constexpr int kBatchSize = 20;
     static constexpr qint64 kCoalesceMs = 50;
     // The error of a security that a batch answer holds no contract for.
@@ -74,4 +80,5 @@ private:
     QMap<QString, std::shared_ptr<QXSecurity>> m_queued;
     QStringList m_queueOrder;
     qx::CancelToken m_flush;
+    quint64 m_greyToken = 0;
 };

@@ -6,6 +6,7 @@
 #include "core/trading/QXFuturesContractModel.h"
 #include "core/trading/QXPortfolioPositionModel.h"
 #include "core/trading/QXTradeContract.h"
+#include "platform/notification_center.h"
 
 namespace qx_account_kinds_test {
 
@@ -444,6 +445,32 @@ TEST_F(AccountKindWorksTest, FetchedPendingOrdersTakeUSBriefPricesAndFuturesCont
     ASSERT_TRUE(kindServices->answer("us-briefs", qx::Value(), kKindsServerError));
     ASSERT_EQ(target->orders.size(), 1);
     EXPECT_FALSE(target->error);
+}
+
+TEST_F(AccountKindWorksTest, AGreyMarketChangeRefetchesTheOmnibusContractsOfItsSecurities) {
+    const auto security = QXSecurity::securityWithStock(
+        std::make_shared<QXStockModel>(QStringLiteral("HK"), QStringLiteral("02899"), QStringLiteral("STK")));
+    const auto id = security->identifier();
+    const auto postChange = [&] {
+        qx::NotificationCenter::defaultCenter().post(
+            QStringLiteral("com.iquarn.notification.greyMarketStateChangedNotification"),
+            QVariantList{QVariant::fromValue(security), QStringLiteral("not a security")});
+        drainMain();
+        delays.advance(QXTradingContractWork::kCoalesceMs);
+    };
+    auto omnibus = core->accountWorkForContext(contextOfType(QStringLiteral("bs_cash")))->contractWork();
+    omnibus->contractOfSecurity(security);
+    delays.advance(QXTradingContractWork::kCoalesceMs);
+    ASSERT_TRUE(kindServices->answer(
+        "contracts", QVariantMap{{"responses", QVariantList{QVariantMap{{"symbol", "02899"},
+                                                                        {"uniqueSymbol", id},
+                                                                        {"market", "HK"},
+                                                                        {"secType", "STK"}}}}}));
+    ASSERT_TRUE(omnibus->contractOfSecurity(security, false));
+
+    postChange();
+    EXPECT_FALSE(omnibus->contractOfSecurity(security, false)); // dropped ...
+    EXPECT_EQ(kindServices->count("contracts"), 1);             // ... and fetched again
 }
 
 } // namespace qx_account_kinds_test
