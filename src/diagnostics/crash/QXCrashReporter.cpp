@@ -147,7 +147,7 @@ void crashOnFatalSignal(int signo, siginfo_t *info, void *) {
             crashWriteText(fd, crashSignalName(signo));
             crashWriteText(fd, ")\nCode: ");
             crashWriteSigned(fd, info ? info->si_code : 0);
-            if (info && signo != SIGABRT) {
+            if (info && info->si_code > 0 && signo != SIGABRT) { // a fault, not a signal sent by a process
                 crashWriteText(fd, "\nAddress: 0x");
                 crashWriteNumber(fd, reinterpret_cast<unsigned long long>(info->si_addr), 16);
             }
