@@ -85,6 +85,10 @@ bool QXAccountContext::removeRequest(const std::shared_ptr<QXCoreRequestModel> &
         return optionExerciseRequestsOf(*r).remove(r), true;
     if (auto r = std::dynamic_pointer_cast<QXAccountAssetRepayRequest>(request))
         return repayRequests.remove(r), true;
+    if (auto r = std::dynamic_pointer_cast<QXAnalyticAssetRequest>(request))
+        return analyticAssetRequests.remove(r), true;
+    if (auto r = std::dynamic_pointer_cast<QXTradeHistoryRequest>(request))
+        return tradeHistoryRequests.remove(r), true;
     return false;
 }
 

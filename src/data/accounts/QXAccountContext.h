@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/trading/QXTradeContract.h"
+#include "data/accounts/QXAccountFeatureWorks.h"
 #include "data/accounts/QXAccountRequests.h"
 #include "platform/error.h"
 #include "platform/signal.h"
@@ -132,6 +133,8 @@ public:
     QXRequestList<QXOptionExerciseListRequest> optionPositionExerciseRequests{false};
     QXRequestList<QXOptionExerciseListRequest> optionPositionLapseRequests{false};
     QXRequestList<QXOptionExerciseListRequest> optionOrderExerciseLapseRequests{false};
+    QXRequestList<QXAnalyticAssetRequest> analyticAssetRequests{false};
+    QXRequestList<QXTradeHistoryRequest> tradeHistoryRequests{false};
     // The list of the request's kind.
     QXRequestList<QXOptionExerciseListRequest> &optionExerciseRequestsOf(const QXOptionExerciseListRequest &request);
 

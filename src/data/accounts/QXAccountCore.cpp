@@ -299,10 +299,129 @@ void QXAccountCore::timestampUpdatedAction() {
             if (work->isAvailableRequest() && !QXCodePredicates::isIBAccountType(work->accountType()))
                 work->fetchTradeSummaryWithContexts(contexts);
         });
+    if (QXLoopIntervals::due(m_loopIntervals.allocationAssetsTime, now, 60000))
+        if (const auto work = allocationAssetWork()) work->fetchAssetsWithIsLoop(true);
     if (QXLoopIntervals::due(m_loopIntervals.optionExerciseTime, now, 6000))
         forEachCachedAccount([](const auto &work, const auto &contexts) {
             if (work->isAvailableRequest()) work->fetchOptionExerciseListWith(contexts);
         });
+    if (QXLoopIntervals::due(m_loopIntervals.allocationSubOrdersTime, now, 5000))
+        if (const auto work = allocationSubOrdersWork()) work->loopAction();
+    if (QXLoopIntervals::due(m_loopIntervals.analyticAssetsTime, now, 60000))
+        forEachCachedAccount([](const auto &work, const auto &contexts) {
+            if (work->isAvailableRequest() && !contexts.empty()) work->fetchAnalyticAssetOf(contexts);
+        });
+    if (QXLoopIntervals::due(m_loopIntervals.analyticTradeHistoryTime, now, 60000))
+        forEachCachedAccount([](const auto &work, const auto &contexts) {
+            if (work->isAvailableRequest() && !contexts.empty()) work->fetchAnalyticTradeHistoryOf(contexts);
+        });
+}
+
+// ---- analytic assets, trade history and allocation data ----------------------------------------
+
+void QXAccountCore::fetchAnalyticAssetWithRequest(const std::shared_ptr<QXAnalyticAssetRequest> &request,
+                                                  std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
+    if (!request) return;
+    context = orDefault(context);
+    context->analyticAssetRequests.add(request);
+    accountWorkForContext(context)->fetchAnalyticAssetWith(request, context);
+}
+
+void QXAccountCore::fetchTradeHistoryWithRequest(const std::shared_ptr<QXTradeHistoryRequest> &request,
+                                                 std::shared_ptr<QXAccountContext> context) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
+    if (!request) return;
+    context = orDefault(context);
+    context->tradeHistoryRequests.add(request);
+    accountWorkForContext(context)->fetchTradeHistoryWith(request, context);
+}
+
+std::shared_ptr<QXAccountAllocationAssetWork> QXAccountCore::allocationAssetWork() {
+    if (!m_allocationAssetWork)
+        if (const auto factory = QXAccountFeatureWorks::factories().allocationAsset)
+            m_allocationAssetWork = factory(std::static_pointer_cast<QXAccountCore>(shared_from_this()));
+    return m_allocationAssetWork;
+}
+
+std::shared_ptr<QXAccountAllocationSubOrdersWork> QXAccountCore::allocationSubOrdersWork() {
+    if (!m_allocationSubOrdersWork)
+        if (const auto factory = QXAccountFeatureWorks::factories().allocationSubOrders)
+            m_allocationSubOrdersWork = factory(std::static_pointer_cast<QXAccountCore>(shared_from_this()));
+    return m_allocationSubOrdersWork;
+}
+
+std::shared_ptr<QXAccountAllocationSubPositionsWork> QXAccountCore::allocationSubPositionsWork() {
+    if (!m_allocationSubPositionsWork)
+        if (const auto factory = QXAccountFeatureWorks::factories().allocationSubPositions)
+            m_allocationSubPositionsWork =
+                factory(std::static_pointer_cast<QXAccountCore>(shared_from_this()));
+    return m_allocationSubPositionsWork;
+}
+
+void QXAccountCore::fetchAllocationAssetWithRequest(const std::shared_ptr<QXAllocationAssetRequest> &request) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
+    if (!request) return;
+    if (const auto work = allocationAssetWork()) return work->fetchAssetWith(request);
+    QXAccountFeatureRequest::answer(request, {},
+                                    QXAccountFeatureWorks::unservedError(QStringLiteral("Allocation assets")));
+}
+
+std::optional<qx::Value>
+QXAccountCore::getAllocationAssetWith(const std::shared_ptr<QXAllocationAssetRequest> &request) {
+    const auto work = allocationAssetWork();
+    return work && request ? work->getCacheAssetWith(request) : std::nullopt;
+}
+
+void QXAccountCore::fetchAllocationSubOrdersWithRequest(const std::shared_ptr<QXAllocationSubOrdersRequest> &request) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
+    if (!request) return;
+    if (const auto work = allocationSubOrdersWork()) return work->fetch(request);
+    QXAccountFeatureRequest::answer(request, {},
+                                    QXAccountFeatureWorks::unservedError(QStringLiteral("Allocation sub-orders")));
+}
+
+std::optional<qx::Value> QXAccountCore::getAllocationSubOrdersOfAllocationOrderID(const QString &allocationOrderID,
+                                                                                  qint64 orderStatusType) {
+    const auto work = allocationSubOrdersWork();
+    return work ? work->subOrdersWithAllocationOrderID(allocationOrderID, orderStatusType) : std::nullopt;
+}
+
+void QXAccountCore::fetchAllocationSubOrdersOfAllocationOrderID(
+    const QString &allocationOrderID, QXAccountAllocationSubOrdersWork::Completion completion) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
+    if (const auto work = allocationSubOrdersWork()) return work->fetchSubOrdersOf(allocationOrderID, std::move(completion));
+    if (completion) completion({}, QXAccountFeatureWorks::unservedError(QStringLiteral("Allocation sub-orders")));
+}
+
+void QXAccountCore::fetchAllocationSubPositionsWithRequest(
+    const std::shared_ptr<QXAllocationSubPositionsRequest> &request) {
+    if (!request) return;
+    fetchAllocationSubPositionsWithRequests({request});
+}
+
+void QXAccountCore::fetchAllocationSubPositionsWithRequests(
+    const std::vector<std::shared_ptr<QXAllocationSubPositionsRequest>> &requests) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
+    if (requests.empty()) return;
+    if (const auto work = allocationSubPositionsWork()) return work->fetch(requests);
+    for (const auto &request : requests)
+        QXAccountFeatureRequest::answer(request, {},
+                                        QXAccountFeatureWorks::unservedError(QStringLiteral("Allocation sub-positions")));
+}
+
+void QXAccountCore::removeAllocationSubPositionsWithRequests(
+    const std::vector<std::shared_ptr<QXAllocationSubPositionsRequest>> &requests) {
+    QX_ASSERT(qx::dispatch::isMainThread(), return);
+    if (!m_allocationSubPositionsWork) return;
+    for (const auto &request : requests)
+        if (request) m_allocationSubPositionsWork->remove(request);
+}
+
+std::optional<qx::Value> QXAccountCore::allocationSubPositionsOfGroupID(const QString &groupID,
+                                                                        const QString &contractID) {
+    const auto work = allocationSubPositionsWork();
+    return work ? work->subPositionsOfGroupID(groupID, contractID) : std::nullopt;
 }
 
 // ---- push handling -----------------------------------------------------------------------------
@@ -733,6 +852,13 @@ void QXAccountCore::remove(const std::shared_ptr<QXCoreRequestModel> &request,
                            std::shared_ptr<QXAccountContext> context) {
     QX_ASSERT(qx::dispatch::isMainThread(), return);
     if (!request) return;
+    if (const auto r = std::dynamic_pointer_cast<QXAllocationSubOrdersRequest>(request)) {
+        if (m_allocationSubOrdersWork) m_allocationSubOrdersWork->remove(r);
+    } else if (const auto r = std::dynamic_pointer_cast<QXAllocationSubPositionsRequest>(request)) {
+        if (m_allocationSubPositionsWork) m_allocationSubPositionsWork->remove(r);
+    } else if (const auto r = std::dynamic_pointer_cast<QXAllocationAssetRequest>(request)) {
+        if (m_allocationAssetWork) m_allocationAssetWork->remove(r);
+    }
     if (!context) return;
     if (std::dynamic_pointer_cast<QXPositionRequest>(request) ||
         std::dynamic_pointer_cast<QXAssetsRequest>(request))

@@ -28,7 +28,8 @@ class MQTTManager;
 class QXLoopIntervals {
 public:
     double ordersTime = 0, positionsTime = 0, repayConditionsTime = 0, assetsTime = 0, tradeSummariesTime = 0,
-           optionExerciseTime = 0;
+           optionExerciseTime = 0, allocationAssetsTime = 0, allocationSubOrdersTime = 0,
+           analyticAssetsTime = 0, analyticTradeHistoryTime = 0;
     // Due when at least `limitMs` passed since the last run, or when the clock went back
     // (a corrected server time must not stop polling); a due kind remembers `now`.
     static bool due(double &last, double now, double limitMs);
@@ -205,7 +206,33 @@ public:
     QString assetCurrencyOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
     QString displayAssetCurrencyOfContext(std::shared_ptr<QXAccountContext> context = nullptr);
 
+    // ---- analytic assets, trade history and allocation data ----
+    // Filed in the context and fetched by its account's work (an error when no work serves it).
+    void fetchAnalyticAssetWithRequest(const std::shared_ptr<QXAnalyticAssetRequest> &request,
+                                       std::shared_ptr<QXAccountContext> context = nullptr);
+    void fetchTradeHistoryWithRequest(const std::shared_ptr<QXTradeHistoryRequest> &request,
+                                      std::shared_ptr<QXAccountContext> context = nullptr);
+    // The institution's allocation works, made on first use by their registered factory (none
+    // without one: their requests are then answered with an error).
+    std::shared_ptr<QXAccountAllocationAssetWork> allocationAssetWork();
+    std::shared_ptr<QXAccountAllocationSubOrdersWork> allocationSubOrdersWork();
+    std::shared_ptr<QXAccountAllocationSubPositionsWork> allocationSubPositionsWork();
+    void fetchAllocationAssetWithRequest(const std::shared_ptr<QXAllocationAssetRequest> &request);
+    std::optional<qx::Value> getAllocationAssetWith(const std::shared_ptr<QXAllocationAssetRequest> &request);
+    void fetchAllocationSubOrdersWithRequest(const std::shared_ptr<QXAllocationSubOrdersRequest> &request);
+    std::optional<qx::Value> getAllocationSubOrdersOfAllocationOrderID(const QString &allocationOrderID,
+                                                                       qint64 orderStatusType);
+    void fetchAllocationSubOrdersOfAllocationOrderID(const QString &allocationOrderID,
+                                                     QXAccountAllocationSubOrdersWork::Completion completion);
+    void fetchAllocationSubPositionsWithRequest(const std::shared_ptr<QXAllocationSubPositionsRequest> &request);
+    void fetchAllocationSubPositionsWithRequests(
+        const std::vector<std::shared_ptr<QXAllocationSubPositionsRequest>> &requests);
+    void removeAllocationSubPositionsWithRequests(
+        const std::vector<std::shared_ptr<QXAllocationSubPositionsRequest>> &requests);
+    std::optional<qx::Value> allocationSubPositionsOfGroupID(const QString &groupID, const QString &contractID);
+
     // ---- removal ----
+    // Allocation requests leave their work; every other kind leaves the context's list.
     void remove(const std::shared_ptr<QXCoreRequestModel> &request, const QVariantMap &userInfo) override;
     void remove(const std::shared_ptr<QXCoreRequestModel> &request,
                 std::shared_ptr<QXAccountContext> context);
@@ -234,6 +261,9 @@ private:
     std::shared_ptr<QXAccountContext> m_defaultContext;
     QMap<QString, std::vector<std::shared_ptr<QXAccountContext>>> m_contextsCache;
     QXLoopIntervals m_loopIntervals;
+    std::shared_ptr<QXAccountAllocationAssetWork> m_allocationAssetWork;
+    std::shared_ptr<QXAccountAllocationSubOrdersWork> m_allocationSubOrdersWork;
+    std::shared_ptr<QXAccountAllocationSubPositionsWork> m_allocationSubPositionsWork;
     std::vector<qx::NotificationCenter::Token> m_pushTokens;
     MQTTManager *m_observedManager = nullptr;
     qx::CancelToken m_subscriptionCheck;

@@ -161,7 +161,56 @@ void QXAccountWork::reloadWithContext(const std::shared_ptr<QXAccountContext> &c
     reloadCancelledOrdersOfContext(context);
     reloadCompletedOrdersOfContext(context);
     reloadTradingContractOfContext(context);
+    fetchAnalyticAssetOf({context});
     fetchTradeSummaryWithContext(context);
+}
+
+// ---- analytic assets and trade history ---------------------------------------------------------
+
+std::shared_ptr<QXAccountAnalyticWork> QXAccountWork::analyticWork() {
+    if (!m_analyticWork)
+        if (const auto factory = QXAccountFeatureWorks::factories().analytic)
+            m_analyticWork = factory(std::static_pointer_cast<QXAccountWork>(shared_from_this()));
+    return m_analyticWork;
+}
+
+std::shared_ptr<QXAccountTradeHistoryWork> QXAccountWork::tradeHistoryWork() {
+    if (!m_tradeHistoryWork)
+        if (const auto factory = QXAccountFeatureWorks::factories().tradeHistory)
+            m_tradeHistoryWork = factory(std::static_pointer_cast<QXAccountWork>(shared_from_this()));
+    return m_tradeHistoryWork;
+}
+
+void QXAccountWork::fetchAnalyticAssetWith(const std::shared_ptr<QXAnalyticAssetRequest> &request,
+                                           const std::shared_ptr<QXAccountContext> &context) {
+    if (!request) return;
+    if (const auto work = analyticWork()) return work->fetchAnalyticAssetWith(request, context);
+    QXAccountFeatureRequest::answer(request, {}, QXAccountFeatureWorks::unservedError(QStringLiteral("Asset analysis")));
+}
+
+void QXAccountWork::fetchAnalyticAssetOf(const std::vector<std::shared_ptr<QXAccountContext>> &contexts) {
+    if (const auto work = analyticWork()) return work->fetchAnalyticAssetOf(contexts);
+    for (const auto &context : contexts)
+        if (context)
+            for (const auto &request : context->analyticAssetRequests.allObjects())
+                QXAccountFeatureRequest::answer(request, {},
+                                                QXAccountFeatureWorks::unservedError(QStringLiteral("Asset analysis")));
+}
+
+void QXAccountWork::fetchTradeHistoryWith(const std::shared_ptr<QXTradeHistoryRequest> &request,
+                                          const std::shared_ptr<QXAccountContext> &context) {
+    if (!request) return;
+    if (const auto work = tradeHistoryWork()) return work->fetchTradeHistoryWith(request, context);
+    QXAccountFeatureRequest::answer(request, {}, QXAccountFeatureWorks::unservedError(QStringLiteral("Trade history")));
+}
+
+void QXAccountWork::fetchAnalyticTradeHistoryOf(const std::vector<std::shared_ptr<QXAccountContext>> &contexts) {
+    if (const auto work = tradeHistoryWork()) return work->fetchAnalyticTradeHistoryOf(contexts);
+    for (const auto &context : contexts)
+        if (context)
+            for (const auto &request : context->tradeHistoryRequests.allObjects())
+                QXAccountFeatureRequest::answer(request, {},
+                                                QXAccountFeatureWorks::unservedError(QStringLiteral("Trade history")));
 }
 
 // ---- orders --------------------------------------------------------------------------------

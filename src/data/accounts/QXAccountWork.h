@@ -8,6 +8,7 @@
 #include "data/accounts/QXAccountAssetWork.h"
 #include "data/accounts/QXAccountContext.h"
 #include "data/accounts/QXAccountCoreWorkBasicInfo.h"
+#include "data/accounts/QXAccountFeatureWorks.h"
 #include "data/accounts/QXAccountRepayConditions.h"
 #include "data/accounts/QXOptionExerciseWork.h"
 #include "data/accounts/QXOrderWorks.h"
@@ -162,6 +163,18 @@ public:
                             const std::shared_ptr<QXOptionExerciseListRequest> &request,
                             const std::optional<qx::Error> &error) override;
 
+    // ---- analytic assets and trade history ----
+    // The works of the feature areas, made on first use by their registered factory; none when
+    // no work serves this account's kind (its requests are then answered with an error).
+    std::shared_ptr<QXAccountAnalyticWork> analyticWork();
+    std::shared_ptr<QXAccountTradeHistoryWork> tradeHistoryWork();
+    void fetchAnalyticAssetWith(const std::shared_ptr<QXAnalyticAssetRequest> &request,
+                                const std::shared_ptr<QXAccountContext> &context);
+    void fetchAnalyticAssetOf(const std::vector<std::shared_ptr<QXAccountContext>> &contexts);
+    void fetchTradeHistoryWith(const std::shared_ptr<QXTradeHistoryRequest> &request,
+                               const std::shared_ptr<QXAccountContext> &context);
+    void fetchAnalyticTradeHistoryOf(const std::vector<std::shared_ptr<QXAccountContext>> &contexts);
+
     // ---- trading contracts ----
     void fetchContractWithRequest(const std::shared_ptr<QXContractRequest> &request,
                                   const std::shared_ptr<QXAccountContext> &context);
@@ -196,5 +209,7 @@ private:
     std::shared_ptr<QXTradeSummaryWork> m_tradeSummaryWork;
     std::shared_ptr<QXOptionExerciseWork> m_optionExerciseWork;
     std::shared_ptr<QXAccountRepayContraWork> m_repayContraWork;
+    std::shared_ptr<QXAccountAnalyticWork> m_analyticWork;
+    std::shared_ptr<QXAccountTradeHistoryWork> m_tradeHistoryWork;
     std::optional<QStringList> m_subscribedSimpleTopics, m_subscribedCryptoTopics;
 };
