@@ -11,6 +11,7 @@
 #include "net/services/QXServiceProviders.h"
 #include "net/services/QXTesseractEngine.h"
 #include "net/services/QXVirtualTradeEngine.h"
+#include "net/services/engine_request_support.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -21,32 +22,8 @@
 
 namespace {
 
-struct AcctBuilt {
-    QXURLRequest request;
-    std::optional<qx::Error> paramsError;
-    QString query(const char *key) const {
-        return QUrlQuery(request.URL()).queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
-    }
-    bool hasQuery(const char *key) const {
-        return QUrlQuery(request.URL()).hasQueryItem(QString::fromLatin1(key));
-    }
-    QString path() const { return QString::fromLatin1(request.wirePath()); }
-    qint64 failureCode() const {
-        return paramsError ? QXErrorConstructor::HTTPFailedMessage(*paramsError)->error_code() : 0;
-    }
-};
-
-AcctBuilt acctBuild(const std::shared_ptr<QXBaseRequestEngine> &engine) {
-    AcctBuilt built;
-    built.paramsError = engine->paramsError();
-    if (built.paramsError) return built;
-    auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
-        engine, QStringLiteral("https://svc.example/base"),
-        [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
-    EXPECT_TRUE(task);
-    if (task) built.request = task->originalRequest();
-    return built;
-}
+using qx::test::buildRequest;
+using qx::test::EngineRequest;
 
 const qx::ValueMap kAcctOrder{{QStringLiteral("symbol"), QStringLiteral("AAPL")},
                               {QStringLiteral("total_quantity"), 10}};
@@ -91,22 +68,22 @@ TEST(AccountEnginesTest, PaperRequestsCarryTheVirtualAccount) {
     ASSERT_FALSE(list->paramsError());
     EXPECT_EQ(list->className(), QStringLiteral("QXVirtualTradeEngine"));
     {
-        const AcctBuilt built = acctBuild(list);
+        const EngineRequest built = buildRequest(list);
         EXPECT_FALSE(built.hasQuery("__v_account__")); // no virtual account yet
-        EXPECT_EQ(built.query("order_status_type"), QStringLiteral("ACTIVE"));
+        EXPECT_EQ(built.queryValue("order_status_type"), QStringLiteral("ACTIVE"));
     }
     const QXHookOverride code = QXVirtualTradeEngine::currentTradeVirtualAccountCode().override(
         [] { return QStringLiteral("V-77"); });
-    const AcctBuilt built = acctBuild(list);
-    EXPECT_EQ(built.query("__v_account__"), QStringLiteral("V-77"));
-    EXPECT_EQ(built.query("account_id"), QStringLiteral("V1"));
+    const EngineRequest built = buildRequest(list);
+    EXPECT_EQ(built.queryValue("__v_account__"), QStringLiteral("V-77"));
+    EXPECT_EQ(built.queryValue("account_id"), QStringLiteral("V1"));
     // The stored query is untouched: the code is added on every read.
     EXPECT_FALSE(list->QXBaseRequestEngine::query()->contains(QStringLiteral("__v_account__")));
 
     EXPECT_TRUE(detail->accountID().isEmpty());
-    const AcctBuilt detailBuilt = acctBuild(detail);
+    const EngineRequest detailBuilt = buildRequest(detail);
     EXPECT_FALSE(detailBuilt.hasQuery("license"));
-    EXPECT_EQ(detailBuilt.query("__v_account__"), QStringLiteral("V-77"));
+    EXPECT_EQ(detailBuilt.queryValue("__v_account__"), QStringLiteral("V-77"));
 
     // The omnibus engine itself still routes the other account to its host.
     EXPECT_EQ(QXOminibusTradeEngine::fetchOrderDetailWithOrderId(QStringLiteral("5"), QStringLiteral("U2"))
@@ -117,10 +94,10 @@ TEST(AccountEnginesTest, PaperRequestsCarryTheVirtualAccount) {
 TEST(AccountEnginesTest, BaasSendsTheOmnibusOrderForm) {
     const auto engine = QXOminibusTradeEngine::placeOrderWithParams(kAcctOrder, &QXBaasTradeEngine::make);
     EXPECT_EQ(engine->className(), QStringLiteral("QXBaasTradeEngine"));
-    const AcctBuilt built = acctBuild(engine);
+    const EngineRequest built = buildRequest(engine);
     EXPECT_EQ(built.request.HTTPMethod(), "POST");
-    EXPECT_EQ(built.path(), QStringLiteral("/base/orders"));
-    EXPECT_EQ(built.query("symbol"), QStringLiteral("AAPL"));
+    EXPECT_EQ(built.path, QStringLiteral("/base/orders"));
+    EXPECT_EQ(built.queryValue("symbol"), QStringLiteral("AAPL"));
     EXPECT_TRUE(built.request.HTTPBody().isEmpty());
     EXPECT_FALSE(built.hasQuery("__v_account__"));
 }
@@ -224,13 +201,13 @@ TEST(AccountEnginesTest, RequestsTable) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const AcctBuilt built = acctBuild(c.engine);
+        const EngineRequest built = buildRequest(c.engine);
         ASSERT_FALSE(built.paramsError);
         EXPECT_EQ(built.request.HTTPMethod(), QByteArray(c.method));
-        EXPECT_EQ(built.path(), QStringLiteral("/base") + QString::fromLatin1(c.path));
+        EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromLatin1(c.path));
         for (const auto &[key, value] : c.query) {
             if (value)
-                EXPECT_EQ(built.query(key), QString::fromLatin1(value)) << key;
+                EXPECT_EQ(built.queryValue(key), QString::fromLatin1(value)) << key;
             else
                 EXPECT_FALSE(built.hasQuery(key)) << key;
         }
@@ -254,7 +231,7 @@ TEST(AccountEnginesTest, UnusableArgumentsSendNothing) {
          QXTesseractEngine::switchTradeAccountWithType(QStringLiteral(" "), QStringLiteral("1"), 1)},
     };
     for (const auto &[name, engine] : cases)
-        EXPECT_EQ(acctBuild(engine).failureCode(), -999) << name;
+        EXPECT_EQ(buildRequest(engine).failure, -999) << name;
 }
 
 TEST(AccountEnginesTest, AnswerReaders) {

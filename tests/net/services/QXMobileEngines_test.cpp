@@ -12,6 +12,7 @@
 #include "net/services/QXCustomerServiceProviders.h"
 #include "net/services/QXCustomerSupportEngine.h"
 #include "net/services/QXServiceProviders.h"
+#include "net/services/engine_request_support.h"
 #include "platform/json.h"
 
 #include <gtest/gtest.h>
@@ -24,34 +25,8 @@
 
 namespace mobile_engines_test {
 
-struct Request {
-    QByteArray method;
-    QString path;
-    QUrlQuery query;
-    qx::ValueMap body;
-    QByteArray authorization;
-    qint64 failure = 0; // the parameter failure's code; 0 when the engine would send
-};
-
-Request build(const std::shared_ptr<QXBaseRequestEngine> &engine) {
-    Request built;
-    if (const auto error = engine->paramsError()) {
-        built.failure = QXErrorConstructor::HTTPFailedMessage(*error)->error_code();
-        return built;
-    }
-    auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
-        engine, QStringLiteral("https://svc.example/base"),
-        [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
-    EXPECT_TRUE(task);
-    if (!task) return built;
-    const QXURLRequest request = task->originalRequest();
-    built.method = request.HTTPMethod();
-    built.path = QString::fromLatin1(request.wirePath());
-    built.query = QUrlQuery(request.URL());
-    built.body = qx::parseJson(request.HTTPBody()).value_or(qx::Value()).toMap();
-    built.authorization = request.valueForHTTPHeaderField("Authorization");
-    return built;
-}
+using qx::test::buildRequest;
+using qx::test::EngineRequest;
 
 class User final : public QXHTTPUserInfo {
 public:
@@ -104,7 +79,7 @@ protected:
 
     void check(const std::vector<Case> &cases) {
         for (const Case &c : cases) {
-            const Request built = build(c.make());
+            const EngineRequest built = buildRequest(c.make());
             EXPECT_EQ(built.failure, 0) << c.name;
             EXPECT_EQ(built.method, QByteArray(c.method)) << c.name;
             EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromUtf8(c.path)) << c.name;
@@ -208,19 +183,19 @@ TEST_F(MobileEnginesTest, BffMobileRequests) {
 }
 
 TEST_F(MobileEnginesTest, BffMobileBodies) {
-    const Request cost = build(B::updateMobileCostAlgorithm(QStringLiteral("FIFO")));
+    const EngineRequest cost = buildRequest(B::updateMobileCostAlgorithm(QStringLiteral("FIFO")));
     EXPECT_EQ(cost.body, (qx::ValueMap{{QStringLiteral("portfolioCostAlgo"), QStringLiteral("FIFO")}}));
 
     // Empty lists are sent as they are.
-    const Request update =
-        build(B::updateDrawingGraphs(QStringLiteral("AAPL"), {qx::ValueMap{{"id", 1}}}, {}, {}));
+    const EngineRequest update =
+        buildRequest(B::updateDrawingGraphs(QStringLiteral("AAPL"), {qx::ValueMap{{"id", 1}}}, {}, {}));
     EXPECT_EQ(update.path, QStringLiteral("/base/v1/mobile/graph/update/AAPL"));
     EXPECT_EQ(update.body.value(QStringLiteral("insertGraphInfo")).toList().size(), 1);
     EXPECT_TRUE(update.body.contains(QStringLiteral("modifyGraphInfo")));
     EXPECT_TRUE(update.body.contains(QStringLiteral("delIdAndTimestamp")));
 
-    const Request chart =
-        build(B::updateChartData(QStringLiteral("drawing"), {}, {}, {}, QStringLiteral("AAPL"), QString()));
+    const EngineRequest chart =
+        buildRequest(B::updateChartData(QStringLiteral("drawing"), {}, {}, {}, QStringLiteral("AAPL"), QString()));
     EXPECT_EQ(chart.path, QStringLiteral("/base/v1/mobile/graph/update/userId"));
     EXPECT_EQ(chart.body.value(QStringLiteral("uuid")).toString(), QStringLiteral("u-42"));
     const qx::ValueMap change = chart.body.value(QStringLiteral("data")).toList().value(0).toMap();
@@ -231,12 +206,12 @@ TEST_F(MobileEnginesTest, BffMobileBodies) {
 
     // A user without uuid sends "--".
     QXHTTPProviders::setApplication(std::make_shared<Application>(QString()));
-    EXPECT_EQ(build(B::updateChartData(QStringLiteral("drawing"), {}, {}, {}, QString(), QString()))
+    EXPECT_EQ(buildRequest(B::updateChartData(QStringLiteral("drawing"), {}, {}, {}, QString(), QString()))
                   .body.value(QStringLiteral("uuid"))
                   .toString(),
               QStringLiteral("--"));
 
-    const Request mode = build(B::updatePositionModeInfo(QStringLiteral("2")));
+    const EngineRequest mode = buildRequest(B::updatePositionModeInfo(QStringLiteral("2")));
     EXPECT_EQ(mode.path, QStringLiteral("/base/personalization/v3/config/personalizeRuleList"));
     const qx::ValueMap rule =
         mode.body.value(QStringLiteral("personalizeRuleList")).toList().value(0).toMap();
@@ -268,7 +243,7 @@ TEST_F(MobileEnginesTest, CloudConfigurationUpdateNamesTheListsItSends) {
          {"moduleRuleList", "personalizeRuleList"}},
     };
     for (const Expect &c : cases) {
-        const Request built = build(B::updateCloudConfigWith(c.module, c.personal));
+        const EngineRequest built = buildRequest(B::updateCloudConfigWith(c.module, c.personal));
         EXPECT_EQ(built.method, "POST") << c.name;
         EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromLatin1(c.path)) << c.name;
         EXPECT_EQ(built.body.keys(), c.keys) << c.name;
@@ -324,7 +299,7 @@ TEST_F(MobileEnginesTest, UnusableArgumentsSendNothing) {
              }},
         };
     for (const auto &[name, make] : cases)
-        EXPECT_EQ(build(make()).failure, -999) << name;
+        EXPECT_EQ(buildRequest(make()).failure, -999) << name;
 }
 
 TEST_F(MobileEnginesTest, CustomerRequests) {
@@ -434,8 +409,8 @@ TEST_F(MobileEnginesTest, CustomerRequests) {
          {}},
     });
 
-    const Request sign =
-        build(C::signAccountAgreementWithCustomerId(5, {QStringLiteral("A"), QStringLiteral("B")}));
+    const EngineRequest sign =
+        buildRequest(C::signAccountAgreementWithCustomerId(5, {QStringLiteral("A"), QStringLiteral("B")}));
     EXPECT_EQ(sign.method, "POST");
     EXPECT_EQ(sign.body.value(QStringLiteral("link_codes")).toStringList(), QStringList({"A", "B"}));
     EXPECT_FALSE(sign.body.value(QStringLiteral("lang")).toString().isEmpty());
@@ -446,17 +421,17 @@ TEST_F(MobileEnginesTest, CustomerRequests) {
     auto apply = C::applyAccountAttrWithCustomerId(5, QStringLiteral("U9"), QStringLiteral("OPTION"),
                                                    QStringLiteral("ADD"));
     EXPECT_TRUE(apply->isMetricsEnabled());
-    EXPECT_EQ(build(apply).body.value(QStringLiteral("account_attr")).toString(), QStringLiteral("OPTION"));
+    EXPECT_EQ(buildRequest(apply).body.value(QStringLiteral("account_attr")).toString(), QStringLiteral("OPTION"));
 
-    const Request update =
-        build(S::updateStockStrategyWithStrategyId(QStringLiteral("3"), QStringLiteral("n"), {{"k", 1}}));
+    const EngineRequest update =
+        buildRequest(S::updateStockStrategyWithStrategyId(QStringLiteral("3"), QStringLiteral("n"), {{"k", 1}}));
     EXPECT_EQ(update.method, "PUT");
     EXPECT_EQ(update.body.value(QStringLiteral("strategy")).toMap().value(QStringLiteral("k")).toLongLong(),
               1);
 
     // A user without uuid sends an empty "uuid".
     QXHTTPProviders::setApplication(nullptr);
-    const Request log = build(QXConfigureServiceEngine::fetchLogCheckInfo());
+    const EngineRequest log = buildRequest(QXConfigureServiceEngine::fetchLogCheckInfo());
     EXPECT_TRUE(log.query.hasQueryItem(QStringLiteral("uuid")));
     EXPECT_EQ(log.query.queryItemValue(QStringLiteral("uuid")), QString());
 }

@@ -10,6 +10,7 @@
 #include "net/services/QXOminibusTradeEngine.h"
 #include "net/services/QXOminibusTradeEngineAnalytics.h"
 #include "net/services/QXServiceProviders.h"
+#include "net/services/engine_request_support.h"
 #include "platform/json.h"
 #include "support/wait.h"
 
@@ -25,34 +26,12 @@ namespace {
 using Engine = QXOminibusTradeEngine;
 using Analytics = QXOminibusTradeEngineAnalytics;
 
-struct Sent {
-    QXURLRequest request;
-    std::optional<qx::Error> paramsError;
-    QString query(const char *key) const {
-        return QUrlQuery(request.URL()).queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
-    }
-    bool hasQuery(const char *key) const {
-        return QUrlQuery(request.URL()).hasQueryItem(QString::fromLatin1(key));
-    }
-    qx::ValueMap body() const { return qx::parseJson(request.HTTPBody()).value_or(qx::Value()).toMap(); }
-    QString path() const { return QString::fromLatin1(request.wirePath()); }
-};
+using qx::test::EngineRequest;
+using qx::test::paramsFailureCode;
 
-Sent sent(const std::shared_ptr<QXBaseRequestEngine> &engine) {
-    Sent s;
-    s.paramsError = engine->paramsError();
-    if (s.paramsError) return s;
-    auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
-        engine, engine->getRealBaseURL(),
-        [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
-    EXPECT_TRUE(task);
-    if (task) s.request = task->originalRequest();
-    return s;
-}
-
-qint64 failureCode(const std::shared_ptr<QXBaseRequestEngine> &engine) {
-    const auto &error = engine->paramsError();
-    return error ? QXErrorConstructor::HTTPFailedMessage(*error)->error_code() : 0;
+// Built against the engine's own host, https://trade.example/base in these tests.
+EngineRequest sent(const std::shared_ptr<QXBaseRequestEngine> &engine) {
+    return qx::test::buildRequest(engine, engine->getRealBaseURL());
 }
 
 // The engine's success converter applied to an answer.
@@ -255,18 +234,18 @@ TEST_F(OminibusRequestsTest, RequestsCarryTheirMethodPathQueryAndBody) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Sent s = sent(c.engine);
+        const EngineRequest s = sent(c.engine);
         ASSERT_FALSE(s.paramsError);
         EXPECT_EQ(s.request.HTTPMethod(), QByteArray(c.method));
-        EXPECT_EQ(s.path(), QString::fromLatin1(c.path));
+        EXPECT_EQ(s.path, QString::fromLatin1(c.path));
         for (const auto &[key, value] : c.query) {
             if (value)
-                EXPECT_EQ(s.query(key), QString::fromUtf8(value)) << key;
+                EXPECT_EQ(s.queryValue(key), QString::fromUtf8(value)) << key;
             else
                 EXPECT_FALSE(s.hasQuery(key)) << key;
         }
         if (c.body)
-            EXPECT_EQ(qx::toJson(s.body()), QByteArray(c.body));
+            EXPECT_EQ(qx::toJson(s.body), QByteArray(c.body));
         else
             EXPECT_TRUE(s.request.HTTPBody().isEmpty()) << s.request.HTTPBody().toStdString();
     }
@@ -294,7 +273,7 @@ TEST_F(OminibusRequestsTest, UnusableArgumentsSendNothing) {
         {"exercise max loss of nothing", Engine::fetchOptionExerciseMaxLossWithParams({})},
     };
     for (const auto &[name, engine] : cases)
-        EXPECT_EQ(failureCode(engine), -999) << name;
+        EXPECT_EQ(paramsFailureCode(engine), -999) << name;
     // And the failure comes at once, with nothing on the wire.
     std::optional<qx::Error> error;
     Engine::modifyAllocationOrdersWithParams(withoutId)->execute(
@@ -523,12 +502,12 @@ TEST_F(OminibusAnalyticsTest, RequestsSendTheirPeriodAccountAndSegment) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(c.request) << (c.request.error ? c.request.error->description().toStdString() : "");
-        const Sent s = sent(c.request.engine);
+        const EngineRequest s = sent(c.request.engine);
         EXPECT_EQ(s.request.HTTPMethod(), "GET");
-        EXPECT_EQ(s.path(), QString::fromLatin1(c.path));
+        EXPECT_EQ(s.path, QString::fromLatin1(c.path));
         for (const auto &[key, value] : c.query) {
             if (value)
-                EXPECT_EQ(s.query(key), QString::fromUtf8(value)) << key;
+                EXPECT_EQ(s.queryValue(key), QString::fromUtf8(value)) << key;
             else
                 EXPECT_FALSE(s.hasQuery(key)) << key;
         }

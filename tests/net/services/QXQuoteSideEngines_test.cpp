@@ -15,6 +15,7 @@
 #include "net/services/QXOptionEngine.h"
 #include "net/services/QXStockNewsEngine.h"
 #include "net/services/QXStockThemeEngine.h"
+#include "net/services/engine_request_support.h"
 #include "platform/json.h"
 
 #include <gtest/gtest.h>
@@ -25,32 +26,8 @@
 
 namespace quote_side_engines_test {
 
-struct Request {
-    QByteArray method;
-    QString path;
-    QUrlQuery query;
-    qx::ValueMap body;
-    qint64 failure = 0; // the parameter failure's code; 0 when the engine would send
-};
-
-Request build(const std::shared_ptr<QXBaseRequestEngine> &engine) {
-    Request built;
-    if (const auto error = engine->paramsError()) {
-        built.failure = QXErrorConstructor::HTTPFailedMessage(*error)->error_code();
-        return built;
-    }
-    auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
-        engine, QStringLiteral("https://svc.example/base"),
-        [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
-    EXPECT_TRUE(task);
-    if (!task) return built;
-    const QXURLRequest request = task->originalRequest();
-    built.method = request.HTTPMethod();
-    built.path = QString::fromLatin1(request.wirePath());
-    built.query = QUrlQuery(request.URL());
-    built.body = qx::parseJson(request.HTTPBody()).value_or(qx::Value()).toMap();
-    return built;
-}
+using qx::test::buildRequest;
+using qx::test::EngineRequest;
 
 std::shared_ptr<QXSecurity> security(const char *market, const char *symbol, const char *secType = "STK") {
     return std::make_shared<QXSecurity>(QString::fromLatin1(market), QString::fromUtf8(symbol),
@@ -287,7 +264,7 @@ TEST_F(QuoteSideEnginesTest, GetRequestsCarryTheirPathAndQuery) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Request built = build(c.make());
+        const EngineRequest built = buildRequest(c.make());
         ASSERT_EQ(built.failure, 0);
         EXPECT_EQ(built.method, QByteArray(c.method));
         EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromLatin1(c.path));
@@ -327,20 +304,20 @@ public:
 };
 
 TEST_F(QuoteSideEnginesTest, ThemeSendsTheInterfaceLanguageAndTheUsersLicence) {
-    const Request built = build(QXStockThemeEngine::scenePushList());
+    const EngineRequest built = buildRequest(QXStockThemeEngine::scenePushList());
     const QString lang = built.query.queryItemValue(QStringLiteral("lang"));
     EXPECT_TRUE(lang == QLatin1String("en_US") || lang == QLatin1String("zh_CN")) << lang.toStdString();
 
     QXHTTPProviders::setApplication(std::make_shared<LicensedApplication>());
-    const Request licensed = build(QXStockThemeEngine::scenePushList());
+    const EngineRequest licensed = buildRequest(QXStockThemeEngine::scenePushList());
     QXHTTPProviders::setApplication(nullptr);
     EXPECT_EQ(licensed.query.queryItemValue(QStringLiteral("license")), QStringLiteral("TBSG"));
     EXPECT_EQ(licensed.query.queryItemValue(QStringLiteral("lang")), lang);
 }
 
 TEST_F(QuoteSideEnginesTest, PostRequestsCarryTheirBody) {
-    const Request codes =
-        build(QXContractEngine::fetchContractsInfoWithContractCodes(list({"CL2606", "ES2606"})));
+    const EngineRequest codes =
+        buildRequest(QXContractEngine::fetchContractsInfoWithContractCodes(list({"CL2606", "ES2606"})));
     EXPECT_EQ(codes.method, "POST");
     EXPECT_EQ(codes.path, QStringLiteral("/base/fut/contract/codes"));
     EXPECT_EQ(codes.body.value(QStringLiteral("contractCodes")).toStringList(), list({"CL2606", "ES2606"}));
@@ -352,18 +329,18 @@ TEST_F(QuoteSideEnginesTest, PostRequestsCarryTheirBody) {
               "/base/fut/contract/refer/multi"},
              {QXContractEngine::fetchContractsNextMarketStatusWithContractCodes(list({"CL2606"})),
               "/base/fut/market_status/next/multi"}}) {
-        const Request built = build(engine);
+        const EngineRequest built = buildRequest(engine);
         EXPECT_EQ(built.method, "POST");
         EXPECT_EQ(built.path, QString::fromLatin1(path));
         EXPECT_EQ(built.body.value(QStringLiteral("contractCodes")).toStringList(), list({"CL2606"}));
     }
 
     // Crypto symbols travel as a plain list.
-    const Request details = build(QXCryptoEngine::getCryptoDetailsWithSymbols(list({"BTC.USD", "ETH.USD"})));
+    const EngineRequest details = buildRequest(QXCryptoEngine::getCryptoDetailsWithSymbols(list({"BTC.USD", "ETH.USD"})));
     EXPECT_EQ(details.path, QStringLiteral("/base/api/crypto/detail"));
     EXPECT_EQ(details.body.value(QStringLiteral("symbols")).toStringList(), list({"BTC.USD", "ETH.USD"}));
 
-    const Request ranking = build(QXCryptoEngine::fetchRankingStockWithTopicId(QStringLiteral("hot")));
+    const EngineRequest ranking = buildRequest(QXCryptoEngine::fetchRankingStockWithTopicId(QStringLiteral("hot")));
     EXPECT_EQ(ranking.method, "POST");
     EXPECT_EQ(ranking.path, QStringLiteral("/base/api/crypto/rank/stock"));
     EXPECT_EQ(ranking.body, (qx::ValueMap{{QStringLiteral("topicId"), QStringLiteral("hot")},
@@ -371,7 +348,7 @@ TEST_F(QuoteSideEnginesTest, PostRequestsCarryTheirBody) {
                                           {QStringLiteral("order"), QStringLiteral("desc")},
                                           {QStringLiteral("page"), 0},
                                           {QStringLiteral("size"), 50}}));
-    EXPECT_EQ(build(QXCryptoEngine::fetchRankExploreMoreWithTopicIdCompareOrderPageSize(
+    EXPECT_EQ(buildRequest(QXCryptoEngine::fetchRankExploreMoreWithTopicIdCompareOrderPageSize(
                         QStringLiteral("hot"), QStringLiteral("volume"), QStringLiteral("asc"), 1, 10))
                   .body.value(QStringLiteral("compare")),
               QStringLiteral("volume"));
@@ -409,7 +386,7 @@ TEST_F(QuoteSideEnginesTest, UnusableArgumentsSendNothing) {
     };
     for (const auto &[name, engine] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(build(engine).failure, -999);
+        EXPECT_EQ(buildRequest(engine).failure, -999);
     }
 }
 
@@ -446,7 +423,7 @@ TEST_F(QuoteSideEnginesTest, OptionDetailsCarryTheirItemsAndHashKeyToTheirMarket
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const Request built = build(c.engine);
+        const EngineRequest built = buildRequest(c.engine);
         EXPECT_EQ(built.method, "POST");
         EXPECT_EQ(built.path, QString::fromLatin1(c.path));
         EXPECT_EQ(built.body.value(QStringLiteral("items")).toList(), items);
@@ -474,7 +451,7 @@ TEST_F(QuoteSideEnginesTest, OptionDetailsCarryTheirItemsAndHashKeyToTheirMarket
     };
     for (const auto &[name, engine] : refused) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(build(engine).failure, -999);
+        EXPECT_EQ(buildRequest(engine).failure, -999);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "net/services/QXOminibusTradeEngine.h"
 #include "net/services/QXServiceProviders.h"
 #include "net/services/QXStockEngine.h"
+#include "net/services/engine_request_support.h"
 #include "platform/json.h"
 #include "support/wait.h"
 
@@ -22,35 +23,11 @@
 
 namespace {
 
-struct Built {
-    QXURLRequest request;
-    std::optional<qx::Error> paramsError;
-    QString query(const char *key) const {
-        return QUrlQuery(request.URL()).queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
-    }
-    bool hasQuery(const char *key) const { return QUrlQuery(request.URL()).hasQueryItem(QString::fromLatin1(key)); }
-    qx::ValueMap body() const { return qx::parseJson(request.HTTPBody()).value_or(qx::Value()).toMap(); }
-    QString path() const { return QString::fromLatin1(request.wirePath()); }
-};
-
-Built build(const std::shared_ptr<QXBaseRequestEngine> &engine) {
-    Built built;
-    built.paramsError = engine->paramsError();
-    if (built.paramsError) return built;
-    auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
-        engine, QStringLiteral("https://svc.example/base"),
-        [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
-    EXPECT_TRUE(task);
-    if (task) built.request = task->originalRequest();
-    return built;
-}
+using qx::test::buildRequest;
+using qx::test::EngineRequest;
 
 std::shared_ptr<QXSecurity> security(const char *market, const char *symbol, const char *secType = "STK") {
     return std::make_shared<QXSecurity>(QString::fromLatin1(market), QString::fromUtf8(symbol), QString::fromLatin1(secType));
-}
-
-qint64 failureCode(const Built &built) {
-    return built.paramsError ? QXErrorConstructor::HTTPFailedMessage(*built.paramsError)->error_code() : 0;
 }
 
 class ServiceEnginesTest : public ::testing::Test {
@@ -66,37 +43,37 @@ TEST_F(ServiceEnginesTest, OrderPlacementFamily) {
     const qx::ValueMap order{{QStringLiteral("symbol"), QStringLiteral("AAPL")},
                              {QStringLiteral("action"), QStringLiteral("BUY")},
                              {QStringLiteral("total_quantity"), 10}};
-    const Built place = build(QXOminibusTradeEngine::placeOrderWithParams(order));
+    const EngineRequest place = buildRequest(QXOminibusTradeEngine::placeOrderWithParams(order));
     EXPECT_EQ(place.request.HTTPMethod(), "POST");
-    EXPECT_EQ(place.path(), QStringLiteral("/base/orders"));
-    EXPECT_EQ(place.query("symbol"), QStringLiteral("AAPL"));
-    EXPECT_EQ(place.query("total_quantity"), QStringLiteral("10"));
+    EXPECT_EQ(place.path, QStringLiteral("/base/orders"));
+    EXPECT_EQ(place.queryValue("symbol"), QStringLiteral("AAPL"));
+    EXPECT_EQ(place.queryValue("total_quantity"), QStringLiteral("10"));
     EXPECT_TRUE(place.request.HTTPBody().isEmpty());
     // The trade header's content type is merged after the form serializer's, so it wins.
     EXPECT_EQ(place.request.valueForHTTPHeaderField("Content-Type"), "application/json;charset=UTF-8");
 
     qx::ValueMap modify = order;
     modify.insert(QStringLiteral("id"), 42);
-    EXPECT_EQ(build(QXOminibusTradeEngine::tradeOrderModifyWithParams(modify)).path(),
+    EXPECT_EQ(buildRequest(QXOminibusTradeEngine::tradeOrderModifyWithParams(modify)).path,
               QStringLiteral("/base/orders/42/modify"));
     // Without an id no "/orders//modify" is ever sent.
-    EXPECT_EQ(failureCode(build(QXOminibusTradeEngine::tradeOrderModifyWithParams(order))), -999);
-    EXPECT_EQ(failureCode(build(QXOminibusTradeEngine::placeOrderWithParams({}))), -999);
+    EXPECT_EQ(buildRequest(QXOminibusTradeEngine::tradeOrderModifyWithParams(order)).failure, -999);
+    EXPECT_EQ(buildRequest(QXOminibusTradeEngine::placeOrderWithParams({})).failure, -999);
 
-    const Built cancel = build(QXOminibusTradeEngine::tradeCancelOrderWithId(QStringLiteral("7 8/9"), QStringLiteral("U2")));
-    EXPECT_EQ(cancel.path(), QStringLiteral("/base/orders/7%208%2F9/cancel"));
-    EXPECT_EQ(cancel.query("orderId"), QStringLiteral("7 8/9"));
-    EXPECT_EQ(cancel.query("account_id"), QStringLiteral("U2"));
+    const EngineRequest cancel = buildRequest(QXOminibusTradeEngine::tradeCancelOrderWithId(QStringLiteral("7 8/9"), QStringLiteral("U2")));
+    EXPECT_EQ(cancel.path, QStringLiteral("/base/orders/7%208%2F9/cancel"));
+    EXPECT_EQ(cancel.queryValue("orderId"), QStringLiteral("7 8/9"));
+    EXPECT_EQ(cancel.queryValue("account_id"), QStringLiteral("U2"));
 
-    const Built batch = build(QXOminibusTradeEngine::tradeBatchCancelOrderWithId({QStringLiteral("1"), QStringLiteral("2")},
+    const EngineRequest batch = buildRequest(QXOminibusTradeEngine::tradeBatchCancelOrderWithId({QStringLiteral("1"), QStringLiteral("2")},
                                                                                 QStringLiteral("U2")));
-    EXPECT_EQ(batch.body().value(QStringLiteral("order_ids")).toStringList(), QStringList({"1", "2"}));
-    EXPECT_EQ(batch.query("account_id"), QStringLiteral("U2"));
+    EXPECT_EQ(batch.body.value(QStringLiteral("order_ids")).toStringList(), QStringList({"1", "2"}));
+    EXPECT_EQ(batch.queryValue("account_id"), QStringLiteral("U2"));
 
-    const Built multi = build(QXOminibusTradeEngine::placeMultiOrdersWithParams({{QStringLiteral("orders"), qx::ValueList{order}}}));
-    EXPECT_EQ(multi.path(), QStringLiteral("/base/orders/multi"));
-    EXPECT_EQ(multi.query("account_id"), QStringLiteral("U1"));
-    EXPECT_EQ(multi.body().value(QStringLiteral("orders")).toList().size(), 1);
+    const EngineRequest multi = buildRequest(QXOminibusTradeEngine::placeMultiOrdersWithParams({{QStringLiteral("orders"), qx::ValueList{order}}}));
+    EXPECT_EQ(multi.path, QStringLiteral("/base/orders/multi"));
+    EXPECT_EQ(multi.queryValue("account_id"), QStringLiteral("U1"));
+    EXPECT_EQ(multi.body.value(QStringLiteral("orders")).toList().size(), 1);
 }
 
 // The batch contract query sends each security in its trade form: a symbol (option terms only for
@@ -119,10 +96,10 @@ TEST_F(ServiceEnginesTest, BatchContractQuerySendsEachSecuritysTradeForm) {
         security("US", "AAPL"), withTerms("US", "AAPL", "OPT"), withTerms("HK", "13445", "WAR"),
         withTerms("HK", "12345", "IOPT"), withTerms("US", "MSFT", "STK"), withTerms("FUT", "ES", "FOPT"),
         withTerms("FUT", "ES2603", "FUT"), combo};
-    const Built built = build(QXOminibusTradeEngine::fetchContractInfoWithSecurities(securities, QStringLiteral("U7")));
-    EXPECT_EQ(built.path(), QStringLiteral("/base/contracts/batch-query"));
-    EXPECT_EQ(built.query("account_id"), QStringLiteral("U7"));
-    const qx::ValueList sent = built.body().value(QStringLiteral("contracts")).toList();
+    const EngineRequest built = buildRequest(QXOminibusTradeEngine::fetchContractInfoWithSecurities(securities, QStringLiteral("U7")));
+    EXPECT_EQ(built.path, QStringLiteral("/base/contracts/batch-query"));
+    EXPECT_EQ(built.queryValue("account_id"), QStringLiteral("U7"));
+    const qx::ValueList sent = built.body.value(QStringLiteral("contracts")).toList();
     ASSERT_EQ(sent.size(), securities.size());
 
     struct Expected {
@@ -194,23 +171,23 @@ TEST_F(ServiceEnginesTest, TradeQueries) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const Built built = build(c.engine);
+        const EngineRequest built = buildRequest(c.engine);
         ASSERT_FALSE(built.paramsError);
         EXPECT_EQ(built.request.HTTPMethod(), QByteArray(c.method));
-        EXPECT_EQ(built.path(), QString::fromLatin1(c.path));
+        EXPECT_EQ(built.path, QString::fromLatin1(c.path));
         for (const auto &[key, value] : c.query) {
             if (value)
-                EXPECT_EQ(built.query(key), QString::fromLatin1(value)) << key;
+                EXPECT_EQ(built.queryValue(key), QString::fromLatin1(value)) << key;
             else
                 EXPECT_FALSE(built.hasQuery(key)) << key;
         }
     }
     // Unusable arguments.
-    EXPECT_EQ(failureCode(build(QXOminibusTradeEngine::fetchTradingMarketWithAccountID(QStringLiteral("U1"), sec, 60, 1, 2))), -999);
-    EXPECT_EQ(failureCode(build(QXOminibusTradeEngine::fetchEstimateQuantityOfSecurity(
-                  security("FUT", "ESmain", "FUT"), {}, {}, 1, 0, 0, false, false, QString(), QString()))),
+    EXPECT_EQ(buildRequest(QXOminibusTradeEngine::fetchTradingMarketWithAccountID(QStringLiteral("U1"), sec, 60, 1, 2)).failure, -999);
+    EXPECT_EQ(buildRequest(QXOminibusTradeEngine::fetchEstimateQuantityOfSecurity(
+                  security("FUT", "ESmain", "FUT"), {}, {}, 1, 0, 0, false, false, QString(), QString())).failure,
               -999);
-    EXPECT_EQ(failureCode(build(QXOminibusTradeEngine::fetchProtfolioPositionWithSegType(QString(), QString()))), -999);
+    EXPECT_EQ(buildRequest(QXOminibusTradeEngine::fetchProtfolioPositionWithSegType(QString(), QString())).failure, -999);
 }
 
 TEST_F(ServiceEnginesTest, OrdersOfAnotherAccountGoToItsHost) {
@@ -228,34 +205,34 @@ TEST_F(ServiceEnginesTest, OrdersOfAnotherAccountGoToItsHost) {
 }
 
 TEST_F(ServiceEnginesTest, QuoteEndpoints) {
-    const Built briefs = build(QXStockEngine::fetchStockBriefAllWithSymbols({QStringLiteral("AAPL")}, true));
+    const EngineRequest briefs = buildRequest(QXStockEngine::fetchStockBriefAllWithSymbols({QStringLiteral("AAPL")}, true));
     EXPECT_EQ(briefs.request.HTTPMethod(), "POST");
-    EXPECT_EQ(briefs.path(), QStringLiteral("/base/stock_info/brief/all"));
-    EXPECT_EQ(qx::toJson(briefs.body()), R"({"hkDelay":false,"items":[{"symbol":"AAPL"}],"lite":true})");
-    EXPECT_EQ(briefs.query("refreshOptFut"), QStringLiteral("1"));
-    EXPECT_EQ(failureCode(build(QXStockEngine::fetchStockBriefAllWithSymbols({}, true))), -999);
-    EXPECT_EQ(failureCode(build(QXStockEngine::fetchStockBriefAllWithSymbols({QStringLiteral("  ")}, true))), -999);
+    EXPECT_EQ(briefs.path, QStringLiteral("/base/stock_info/brief/all"));
+    EXPECT_EQ(qx::toJson(briefs.body), R"({"hkDelay":false,"items":[{"symbol":"AAPL"}],"lite":true})");
+    EXPECT_EQ(briefs.queryValue("refreshOptFut"), QStringLiteral("1"));
+    EXPECT_EQ(buildRequest(QXStockEngine::fetchStockBriefAllWithSymbols({}, true)).failure, -999);
+    EXPECT_EQ(buildRequest(QXStockEngine::fetchStockBriefAllWithSymbols({QStringLiteral("  ")}, true)).failure, -999);
 
     // Symbols are path segments, encoded.
-    EXPECT_EQ(build(QXStockEngine::fetchStockDetailWithSymbol(QStringLiteral("AAPL  260116C00200000"), QXMarketTypeUS)).path(),
+    EXPECT_EQ(buildRequest(QXStockEngine::fetchStockDetailWithSymbol(QStringLiteral("AAPL  260116C00200000"), QXMarketTypeUS)).path,
               QStringLiteral("/base/stock_info/detail/AAPL%20%20260116C00200000"));
-    EXPECT_EQ(build(QXStockEngine::fetchHKStockChartBargainWithSymbol(QStringLiteral("00700/../x"))).path(),
+    EXPECT_EQ(buildRequest(QXStockEngine::fetchHKStockChartBargainWithSymbol(QStringLiteral("00700/../x"))).path,
               QStringLiteral("/base/hkstock/stock_info/ask_bid/00700%2F..%2Fx"));
 
-    const Built ticks =
-        build(QXStockEngine::fetchTradeTickWithSecurityTimestampLimit(security("US", "AAPL"), 3 * 60000 - 1, 10));
-    EXPECT_EQ(ticks.path(), QStringLiteral("/base/stock_info/trade_tick/minute/AAPL"));
-    EXPECT_EQ(ticks.query("minute"), QStringLiteral("120000"));
-    EXPECT_EQ(failureCode(build(QXStockEngine::fetchTradeTickWithSecurityTimestampLimit(security("SI", "D05"), 1, 1))), -999);
+    const EngineRequest ticks =
+        buildRequest(QXStockEngine::fetchTradeTickWithSecurityTimestampLimit(security("US", "AAPL"), 3 * 60000 - 1, 10));
+    EXPECT_EQ(ticks.path, QStringLiteral("/base/stock_info/trade_tick/minute/AAPL"));
+    EXPECT_EQ(ticks.queryValue("minute"), QStringLiteral("120000"));
+    EXPECT_EQ(buildRequest(QXStockEngine::fetchTradeTickWithSecurityTimestampLimit(security("SI", "D05"), 1, 1)).failure, -999);
 
-    const Built search = build(QXStockEngine::fetchStockSearchResultWithString(QString(60, QLatin1Char('a')), 0x4 | 0x10));
-    EXPECT_EQ(search.query("market"), QStringLiteral("SH,SZ,UK,SI,AU,NZ"));
-    EXPECT_EQ(search.query("keyword").size(), 50);
+    const EngineRequest search = buildRequest(QXStockEngine::fetchStockSearchResultWithString(QString(60, QLatin1Char('a')), 0x4 | 0x10));
+    EXPECT_EQ(search.queryValue("market"), QStringLiteral("SH,SZ,UK,SI,AU,NZ"));
+    EXPECT_EQ(search.queryValue("keyword").size(), 50);
     EXPECT_FALSE(search.hasQuery("withCryptoCurrency"));
 
     // No chip distribution outside US and HK: a failing engine, so completions still run.
-    EXPECT_EQ(failureCode(build(QXStockEngine::fetchStockCYQWithSecurity(security("SI", "D05"), 1))), -999);
-    EXPECT_EQ(build(QXStockEngine::fetchStockCYQWithSecurity(security("HK", "00700"), 1)).path(),
+    EXPECT_EQ(buildRequest(QXStockEngine::fetchStockCYQWithSecurity(security("SI", "D05"), 1)).failure, -999);
+    EXPECT_EQ(buildRequest(QXStockEngine::fetchStockCYQWithSecurity(security("HK", "00700"), 1)).path,
               QStringLiteral("/base/hkstock/stock_info/cyq/00700"));
 }
 
@@ -273,54 +250,54 @@ TEST_F(ServiceEnginesTest, KLinesAndTrendsByMarket) {
         request.security = security(c.market, "X");
         request.chartPeriod = 1;
         request.limit = 5;
-        const Built built = build(QXStockEngine::fetchKLineDataWithRequest(request, true));
-        EXPECT_EQ(built.path(), QString::fromLatin1(c.path));
+        const EngineRequest built = buildRequest(QXStockEngine::fetchKLineDataWithRequest(request, true));
+        EXPECT_EQ(built.path, QString::fromLatin1(c.path));
         EXPECT_EQ(built.hasQuery("manualRefresh"), c.manualRefresh);
         EXPECT_EQ(built.hasQuery("withHourTrading"), c.hourTrading);
-        EXPECT_EQ(built.query("withTodayBars"), QStringLiteral("1"));
+        EXPECT_EQ(built.queryValue("withTodayBars"), QStringLiteral("1"));
     }
     QXKChartRequest unknownPeriod;
     unknownPeriod.security = security("US", "X");
     unknownPeriod.chartPeriod = 99;
-    EXPECT_EQ(failureCode(build(QXStockEngine::fetchKLineDataWithRequest(unknownPeriod, false))), -999);
+    EXPECT_EQ(buildRequest(QXStockEngine::fetchKLineDataWithRequest(unknownPeriod, false)).failure, -999);
 
     // A bond yield goes to the bond market whatever the caller says, without manual refresh.
-    const Built bondYield = build(QXStockEngine::fetchCandleStickWithBridgeParams(
+    const EngineRequest bondYield = buildRequest(QXStockEngine::fetchCandleStickWithBridgeParams(
         {{QStringLiteral("period"), QStringLiteral("day")}, {QStringLiteral("symbol"), QStringLiteral("US10Y")},
          {QStringLiteral("secType"), QStringLiteral("BOND_YIELD")}},
         QXMarketTypeHK, true));
-    EXPECT_EQ(bondYield.path(), QStringLiteral("/base/api/bond/candle_stick/day/US10Y"));
+    EXPECT_EQ(bondYield.path, QStringLiteral("/base/api/bond/candle_stick/day/US10Y"));
     EXPECT_FALSE(bondYield.hasQuery("manualRefresh"));
 
-    const Built usTrend = build(QXStockEngine::fetchTrendDataWithSecurityPeriodBeginTime(security("US", "X"), 1, {}));
+    const EngineRequest usTrend = buildRequest(QXStockEngine::fetchTrendDataWithSecurityPeriodBeginTime(security("US", "X"), 1, {}));
     EXPECT_FALSE(usTrend.hasQuery("manualRefresh"));
-    EXPECT_EQ(usTrend.query("tradingStatus"), QStringLiteral("0"));
-    const Built hkTrend = build(
+    EXPECT_EQ(usTrend.queryValue("tradingStatus"), QStringLiteral("0"));
+    const EngineRequest hkTrend = buildRequest(
         QXStockEngine::fetchTrendDataWithSecurityPeriodBeginTimeManualRefreshTradingStatusWithHourTradingWithOvernight(
             security("HK", "00700"), 2, {}, true, {}, false, false));
-    EXPECT_EQ(hkTrend.path(), QStringLiteral("/base/hkstock/stock_info/time_trend/5min/00700"));
-    EXPECT_EQ(hkTrend.query("manualRefresh"), QStringLiteral("1"));
-    EXPECT_EQ(hkTrend.query("beginTime"), QStringLiteral("-1"));
+    EXPECT_EQ(hkTrend.path, QStringLiteral("/base/hkstock/stock_info/time_trend/5min/00700"));
+    EXPECT_EQ(hkTrend.queryValue("manualRefresh"), QStringLiteral("1"));
+    EXPECT_EQ(hkTrend.queryValue("beginTime"), QStringLiteral("-1"));
 }
 
 TEST_F(ServiceEnginesTest, MarketLists) {
-    EXPECT_EQ(build(QXStockEngine::getTopicsWithMarket(QXMarketTypeSI)).query("order"), QStringLiteral("deskv7"));
-    EXPECT_EQ(build(QXStockEngine::getTopicsWithMarket(QXMarketTypeBOND)).path(), QStringLiteral("/base/api/bond/market/topics"));
+    EXPECT_EQ(buildRequest(QXStockEngine::getTopicsWithMarket(QXMarketTypeSI)).queryValue("order"), QStringLiteral("deskv7"));
+    EXPECT_EQ(buildRequest(QXStockEngine::getTopicsWithMarket(QXMarketTypeBOND)).path, QStringLiteral("/base/api/bond/market/topics"));
     const qx::ValueMap filter{{QStringLiteral("rating"), QStringLiteral("A")}};
-    const Built bond = build(QXStockEngine::fetchMarketQuoteWithMarketType(
+    const EngineRequest bond = buildRequest(QXStockEngine::fetchMarketQuoteWithMarketType(
         QXMarketTypeBOND, QStringLiteral("BOND"), QStringLiteral("t1"), QString(), 5, 0, 20, QString(), filter));
-    EXPECT_EQ(bond.path(), QStringLiteral("/base/api/bond/list"));
-    const qx::ValueMap body = bond.body();
+    EXPECT_EQ(bond.path, QStringLiteral("/base/api/bond/list"));
+    const qx::ValueMap body = bond.body;
     EXPECT_EQ(body.value(QStringLiteral("id")).toString(), QStringLiteral("ALL"));
     EXPECT_EQ(body.value(QStringLiteral("rating")).toString(), QStringLiteral("A"));
     EXPECT_EQ(body.value(QStringLiteral("topicId")).toString(), QStringLiteral("t1"));
     EXPECT_FALSE(body.contains(QStringLiteral("minMarketCap")));
     EXPECT_FALSE(bond.hasQuery("topicId"));
-    const Built forex = build(QXStockEngine::fetchMarketQuoteWithMarketType(
+    const EngineRequest forex = buildRequest(QXStockEngine::fetchMarketQuoteWithMarketType(
         QXMarketTypeFOREX, QStringLiteral("FOREX"), QStringLiteral("majors"), QString(), 0, 0, 20, QString(), std::nullopt));
-    EXPECT_EQ(forex.path(), QStringLiteral("/base/api/market/global_forex"));
-    EXPECT_EQ(forex.query("packageName"), QStringLiteral("majors"));
-    EXPECT_EQ(failureCode(build(QXStockEngine::getLedIndustryPlateWithMarket(QXMarketTypeFUT))), -999);
+    EXPECT_EQ(forex.path, QStringLiteral("/base/api/market/global_forex"));
+    EXPECT_EQ(forex.queryValue("packageName"), QStringLiteral("majors"));
+    EXPECT_EQ(buildRequest(QXStockEngine::getLedIndustryPlateWithMarket(QXMarketTypeFUT)).failure, -999);
 }
 
 TEST_F(ServiceEnginesTest, MarketWideAnswersAndBoards) {
@@ -335,14 +312,14 @@ TEST_F(ServiceEnginesTest, MarketWideAnswersAndBoards) {
     ASSERT_EQ(kept.size(), 50);
     EXPECT_EQ(kept.first().toMap().value(QStringLiteral("symbol")).toString(), QStringLiteral("S0"));
 
-    EXPECT_EQ(failureCode(build(QXStockEngine::fetchExploreRankWithParams({qx::ValueMap{}}, QXMarketTypeUK, false))), -999);
-    EXPECT_EQ(build(QXStockEngine::getBoardPackageList(2, QXMarketTypeUS)).query("type"), QStringLiteral("industry,concept"));
-    EXPECT_EQ(build(QXStockEngine::getWARStatOS()).query("size"), QStringLiteral("60"));
-    const Built filter = build(QXStockEngine::fetchOptionFilterList(QString(), QString(), QStringLiteral("desc"), 0, 20,
+    EXPECT_EQ(buildRequest(QXStockEngine::fetchExploreRankWithParams({qx::ValueMap{}}, QXMarketTypeUK, false)).failure, -999);
+    EXPECT_EQ(buildRequest(QXStockEngine::getBoardPackageList(2, QXMarketTypeUS)).queryValue("type"), QStringLiteral("industry,concept"));
+    EXPECT_EQ(buildRequest(QXStockEngine::getWARStatOS()).queryValue("size"), QStringLiteral("60"));
+    const EngineRequest filter = buildRequest(QXStockEngine::fetchOptionFilterList(QString(), QString(), QStringLiteral("desc"), 0, 20,
                                                                     QStringLiteral("x"), {}));
-    EXPECT_FALSE(filter.body().contains(QStringLiteral("sortField")));
-    EXPECT_EQ(filter.body().value(QStringLiteral("market")).toString(), QStringLiteral("US"));
-    EXPECT_EQ(filter.body().value(QStringLiteral("type")).toString(), QStringLiteral("optionTick"));
+    EXPECT_FALSE(filter.body.contains(QStringLiteral("sortField")));
+    EXPECT_EQ(filter.body.value(QStringLiteral("market")).toString(), QStringLiteral("US"));
+    EXPECT_EQ(filter.body.value(QStringLiteral("type")).toString(), QStringLiteral("optionTick"));
 
     // Index constituents: rows of more than three cells, the market only for one package.
     auto index = QXStockEngine::fetchMarketIndustryPackageWithMarket(QXMarketTypeUS, QStringLiteral("package_indices_QNETCN"),

@@ -8,6 +8,7 @@
 #include "net/http/QXIBTradeAPI.h"
 #include "net/services/QXInstitutionGuardianEngine.h"
 #include "net/services/QXStockTradeEngine.h"
+#include "net/services/engine_request_support.h"
 #include "platform/json.h"
 
 #include <gtest/gtest.h>
@@ -16,33 +17,8 @@
 
 namespace {
 
-struct IBBuilt {
-    QXURLRequest request;
-    std::optional<qx::Error> paramsError;
-    QString query(const char *key) const {
-        return QUrlQuery(request.URL()).queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
-    }
-    bool hasQuery(const char *key) const {
-        return QUrlQuery(request.URL()).hasQueryItem(QString::fromLatin1(key));
-    }
-    qx::ValueMap body() const { return qx::parseJson(request.HTTPBody()).value_or(qx::Value()).toMap(); }
-    QString path() const { return QString::fromLatin1(request.wirePath()); }
-    qint64 failureCode() const {
-        return paramsError ? QXErrorConstructor::HTTPFailedMessage(*paramsError)->error_code() : 0;
-    }
-};
-
-IBBuilt ibBuild(const std::shared_ptr<QXBaseRequestEngine> &engine) {
-    IBBuilt built;
-    built.paramsError = engine->paramsError();
-    if (built.paramsError) return built;
-    auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
-        engine, QStringLiteral("https://svc.example/base"),
-        [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
-    EXPECT_TRUE(task);
-    if (task) built.request = task->originalRequest();
-    return built;
-}
+using qx::test::buildRequest;
+using qx::test::EngineRequest;
 
 std::shared_ptr<QXSecurity> ibSecurity(const char *market, const char *symbol, const char *secType = "STK") {
     return std::make_shared<QXSecurity>(QString::fromLatin1(market), QString::fromUtf8(symbol),
@@ -89,11 +65,11 @@ TEST(StockTradeEngineTest, OrderRequestsSendJsonBodies) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const IBBuilt built = ibBuild(c.engine);
+        const EngineRequest built = buildRequest(c.engine);
         ASSERT_FALSE(built.paramsError);
         EXPECT_EQ(built.request.HTTPMethod(), "POST");
-        EXPECT_EQ(built.path(), kIBBase + QString::fromLatin1(c.path));
-        EXPECT_EQ(built.body(), c.body);
+        EXPECT_EQ(built.path, kIBBase + QString::fromLatin1(c.path));
+        EXPECT_EQ(built.body, c.body);
         EXPECT_FALSE(built.hasQuery("orderId"));
         EXPECT_FALSE(built.hasQuery("account_id"));
     }
@@ -199,14 +175,14 @@ TEST(StockTradeEngineTest, QueriesTable) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const IBBuilt built = ibBuild(c.engine);
+        const EngineRequest built = buildRequest(c.engine);
         ASSERT_FALSE(built.paramsError);
         EXPECT_EQ(built.request.HTTPMethod(), "GET");
-        EXPECT_EQ(built.path(), kIBBase + QString::fromLatin1(c.path));
+        EXPECT_EQ(built.path, kIBBase + QString::fromLatin1(c.path));
         EXPECT_TRUE(built.request.HTTPBody().isEmpty());
         for (const auto &[key, value] : c.query) {
             if (value)
-                EXPECT_EQ(built.query(key), QString::fromUtf8(value)) << key;
+                EXPECT_EQ(built.queryValue(key), QString::fromUtf8(value)) << key;
             else
                 EXPECT_FALSE(built.hasQuery(key)) << key;
         }
@@ -229,7 +205,7 @@ TEST(StockTradeEngineTest, UnusableArgumentsSendNothing) {
     };
     for (const auto &[name, engine] : cases) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(ibBuild(engine).failureCode(), -999);
+        EXPECT_EQ(buildRequest(engine).failure, -999);
         EXPECT_EQ(engine->className(), QStringLiteral("QXStockTradeEngine"));
     }
 }
@@ -263,10 +239,10 @@ TEST(StockTradeEngineTest, ReplacedPathsAreSent) {
     QXIBTradeAPI::setGetOpenOrders(QStringLiteral("/v2/open"));
     QXIBTradeAPI::setPlaceOrder(QStringLiteral("/v2/place"));
     const QString open =
-        ibBuild(QXStockTradeEngine::fetchOpenOrdersWithSecType(QString(), QStringLiteral("AAPL"))).path();
+        buildRequest(QXStockTradeEngine::fetchOpenOrdersWithSecType(QString(), QStringLiteral("AAPL"))).path;
     const QString place =
-        ibBuild(QXStockTradeEngine::placeOrderWithParams({{QStringLiteral("a"), 1}})).path();
-    const QString cash = ibBuild(QXStockTradeEngine::fetchMaxCash()).path();
+        buildRequest(QXStockTradeEngine::placeOrderWithParams({{QStringLiteral("a"), 1}})).path;
+    const QString cash = buildRequest(QXStockTradeEngine::fetchMaxCash()).path;
     QXIBTradeAPI::resetToDefaults();
     EXPECT_EQ(open, kIBBase + QStringLiteral("/v2/open/AAPL"));
     EXPECT_EQ(place, kIBBase + QStringLiteral("/v2/place"));

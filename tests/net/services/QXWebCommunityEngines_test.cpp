@@ -11,6 +11,7 @@
 #include "net/services/QXCustomerServiceProviders.h"
 #include "net/services/QXGeoEngine.h"
 #include "net/services/QXStockWebEngine.h"
+#include "net/services/engine_request_support.h"
 #include "platform/json.h"
 #include "support/wait.h"
 
@@ -24,32 +25,8 @@
 
 namespace web_community_engines_test {
 
-struct Request {
-    QByteArray method;
-    QString path;
-    QUrlQuery query;
-    qx::ValueMap body;
-    qint64 failure = 0;
-};
-
-Request build(const std::shared_ptr<QXBaseRequestEngine> &engine) {
-    Request built;
-    if (const auto error = engine->paramsError()) {
-        built.failure = QXErrorConstructor::HTTPFailedMessage(*error)->error_code();
-        return built;
-    }
-    auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
-        engine, QStringLiteral("https://svc.example/base"),
-        [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
-    EXPECT_TRUE(task);
-    if (!task) return built;
-    const QXURLRequest request = task->originalRequest();
-    built.method = request.HTTPMethod();
-    built.path = QString::fromLatin1(request.wirePath());
-    built.query = QUrlQuery(request.URL());
-    built.body = qx::parseJson(request.HTTPBody()).value_or(qx::Value()).toMap();
-    return built;
-}
+using qx::test::buildRequest;
+using qx::test::EngineRequest;
 
 using Web = QXStockWebEngine;
 using Push = QXCommunityPushEngine;
@@ -102,7 +79,7 @@ TEST(WebCommunityEnginesTest, Requests) {
         {"location", [] { return QXGeoEngine::fetchUserLocation(); }, "GET", "/api/v1/ip/location", {}},
     };
     for (const Case &c : cases) {
-        const Request built = build(c.make());
+        const EngineRequest built = buildRequest(c.make());
         EXPECT_EQ(built.failure, 0) << c.name;
         EXPECT_EQ(built.method, QByteArray(c.method)) << c.name;
         EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromLatin1(c.path)) << c.name;
@@ -110,16 +87,16 @@ TEST(WebCommunityEnginesTest, Requests) {
             EXPECT_EQ(built.query.queryItemValue(key, QUrl::FullyDecoded), value)
                 << c.name << " " << key.toStdString();
     }
-    EXPECT_FALSE(build(QXCommunityEngine::fetchStockAlertUserMessagesWithPage(1))
+    EXPECT_FALSE(buildRequest(QXCommunityEngine::fetchStockAlertUserMessagesWithPage(1))
                      .query.queryItemValue(QStringLiteral("lang"))
                      .isEmpty());
-    EXPECT_EQ(build(Web::closeNPSRateWindowRequest()).body.value(QStringLiteral("type")).toString(),
+    EXPECT_EQ(buildRequest(Web::closeNPSRateWindowRequest()).body.value(QStringLiteral("type")).toString(),
               QStringLiteral("PC"));
 }
 
 TEST(WebCommunityEnginesTest, BodiesAndParameterFailures) {
     // The client type replaces whatever "type" the answers carry.
-    const Request submit = build(Web::sendNPSRateWithContent(
+    const EngineRequest submit = buildRequest(Web::sendNPSRateWithContent(
         {{QStringLiteral("type"), QStringLiteral("APP")}, {QStringLiteral("score"), 9}}));
     EXPECT_EQ(submit.body.value(QStringLiteral("type")).toString(), QStringLiteral("PC"));
     EXPECT_EQ(submit.body.value(QStringLiteral("score")).toLongLong(), 9);
@@ -127,8 +104,8 @@ TEST(WebCommunityEnginesTest, BodiesAndParameterFailures) {
     const qx::ValueMap notice{{QStringLiteral("linkType"), 2},
                               {QStringLiteral("pushId"), QStringLiteral("p1")},
                               {QStringLiteral("extra"), true}};
-    EXPECT_EQ(build(Push::reportExposedNoticeWithParams(notice)).body, notice);
-    EXPECT_EQ(build(Push::reportUserWithType(QStringLiteral("FOREGROUND")))
+    EXPECT_EQ(buildRequest(Push::reportExposedNoticeWithParams(notice)).body, notice);
+    EXPECT_EQ(buildRequest(Push::reportUserWithType(QStringLiteral("FOREGROUND")))
                   .body.value(QStringLiteral("onlineType")),
               QStringLiteral("FOREGROUND"));
 
@@ -143,7 +120,7 @@ TEST(WebCommunityEnginesTest, BodiesAndParameterFailures) {
         {"exposure of nothing", [] { return Push::reportExposedNoticeWithParams({}); }},
     };
     for (const auto &[name, make] : failing)
-        EXPECT_EQ(build(make()).failure, -999) << name;
+        EXPECT_EQ(buildRequest(make()).failure, -999) << name;
 }
 
 TEST(WebCommunityEnginesTest, ServicesInspectorsAndSigning) {

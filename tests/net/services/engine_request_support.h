@@ -1,0 +1,63 @@
+// The request an engine would send, built by the session manager (never sent), or the code
+// of its parameter failure when the engine refuses its arguments.
+#pragma once
+
+#include "net/http/QXHTTPFailedInfoModel.h"
+#include "net/http/QXHTTPSessionsManager.h"
+#include "platform/json.h"
+
+#include <gtest/gtest.h>
+
+#include <QUrlQuery>
+
+#include <memory>
+#include <optional>
+
+namespace qx::test {
+
+// The code of the engine's parameter failure; 0 when the engine would send.
+inline qint64 paramsFailureCode(const std::shared_ptr<QXBaseRequestEngine> &engine) {
+    const auto &error = engine->paramsError();
+    return error ? QXErrorConstructor::HTTPFailedMessage(*error)->error_code() : 0;
+}
+
+struct EngineRequest {
+    QXURLRequest request;
+    std::optional<qx::Error> paramsError;
+    qint64 failure = 0; // the parameter failure's code; 0 when the engine would send
+    QByteArray method;
+    QString path; // as sent, percent-encoded
+    QUrlQuery query;
+    qx::ValueMap body; // the JSON body's object; empty for any other body
+    QByteArray authorization;
+
+    QString queryValue(const char *key) const {
+        return query.queryItemValue(QString::fromLatin1(key), QUrl::FullyDecoded);
+    }
+    bool hasQuery(const char *key) const { return query.hasQueryItem(QString::fromLatin1(key)); }
+};
+
+// Builds the engine's request against `baseURL` (the tests' "https://svc.example/base" unless
+// given), or returns the parameter failure with nothing else filled.
+inline EngineRequest buildRequest(const std::shared_ptr<QXBaseRequestEngine> &engine,
+                                  const QString &baseURL = QStringLiteral("https://svc.example/base")) {
+    EngineRequest built;
+    built.paramsError = engine->paramsError();
+    if (built.paramsError) {
+        built.failure = QXErrorConstructor::HTTPFailedMessage(*built.paramsError)->error_code();
+        return built;
+    }
+    auto task = QXHTTPSessionsManager::sharedManager().taskWithEngine(
+        engine, baseURL, [](const QXURLResponsePtr &, const qx::Value &, const std::optional<qx::Error> &) {});
+    EXPECT_TRUE(task);
+    if (!task) return built;
+    built.request = task->originalRequest();
+    built.method = built.request.HTTPMethod();
+    built.path = QString::fromLatin1(built.request.wirePath());
+    built.query = QUrlQuery(built.request.URL());
+    built.body = qx::parseJson(built.request.HTTPBody()).value_or(qx::Value()).toMap();
+    built.authorization = built.request.valueForHTTPHeaderField("Authorization");
+    return built;
+}
+
+} // namespace qx::test
