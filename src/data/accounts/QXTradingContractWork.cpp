@@ -1,10 +1,12 @@
 #include "data/accounts/QXTradingContractWork.h"
 
+#include "core/models/QXMLegStockModel.h"
 #include "core/security/QXSecurity.h"
 #include "core/security/QXSecurityRecords.h"
 #include "core/trading/QXFuturesContractModel.h"
 #include "core/trading/QXTradeContract.h"
 #include "core/utilities/QXCodePredicates.h"
+#include "core/utilities/QXSecType.h"
 #include "data/accounts/QXAccountServices.h"
 #include "data/accounts/QXAccountWork.h"
 #include "platform/notification_center.h"
@@ -137,9 +139,17 @@ void QXTradingContractWork::dispatch(const qx::Value &answer, const std::optiona
     QHash<QString, std::shared_ptr<QXOminibusContractModel>> byIdentifier;
     if (!error)
         if (const auto group = JSONObject::modelFromJSON<QXOminibusContractGroup>(answer.toMap()))
-            for (const auto &contract : group->responses)
-                if (contract && !contract->uniqueSymbol().isEmpty())
+            for (const auto &contract : group->responses) {
+                if (!contract) continue;
+                // A combination with a stock leg trades that leg's ratio per option contract.
+                if (contract->qx_secType() == QXSecTypeMLEG)
+                    if (const auto stockLegs = contract->legsFromSecType(QStringLiteral("STK"));
+                        stockLegs && !stockLegs->isEmpty() && stockLegs->first() &&
+                        stockLegs->first()->ratio())
+                        contract->setOptionMultiplier(qx::Number(*stockLegs->first()->ratio()));
+                if (!contract->uniqueSymbol().isEmpty())
                     byIdentifier.insert(contract->uniqueSymbol(), contract);
+            }
     for (const auto &security : batch) {
         if (error) {
             callbackWithSecurity(security, nullptr, error);

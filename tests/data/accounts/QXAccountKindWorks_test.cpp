@@ -473,4 +473,32 @@ TEST_F(AccountKindWorksTest, AGreyMarketChangeRefetchesTheOmnibusContractsOfItsS
     EXPECT_EQ(kindServices->count("contracts"), 1);             // ... and fetched again
 }
 
+TEST_F(AccountKindWorksTest, ACombinationContractTradesItsStockLegsRatioPerContract) {
+    const auto security = QXSecurity::securityWithStock(std::make_shared<QXStockModel>(
+        QStringLiteral("US"), QStringLiteral("AAPLCOMBO"), QStringLiteral("STK")));
+    const auto contracts = work()->contractWork();
+    contracts->contractOfSecurity(security);
+    delays.advance(QXTradingContractWork::kCoalesceMs);
+    const QVariantList legs{
+        QVariantMap{{"symbol", "AAPL"}, {"secType", "STK"}, {"ratio", "100"}, {"action", "BUY"}},
+        QVariantMap{{"symbol", "AAPL"},
+                    {"secType", "OPT"},
+                    {"ratio", "1"},
+                    {"action", "SELL"},
+                    {"right", "CALL"},
+                    {"strike", "150"},
+                    {"expiry", "20250117"}}};
+    ASSERT_TRUE(kindServices->answer(
+        "contracts",
+        QVariantMap{{"responses", QVariantList{QVariantMap{{"uniqueSymbol", security->identifier()},
+                                                           {"symbol", "AAPLCOMBO"},
+                                                           {"market", "US"},
+                                                           {"secType", "MLEG"},
+                                                           {"legs", legs}}}}}));
+    const auto contract = contracts->contractOfSecurity(security, false);
+    ASSERT_TRUE(contract);
+    ASSERT_TRUE(contract->optionMultiplier());
+    EXPECT_EQ(*contract->optionMultiplier(), qx::Number(100));
+}
+
 } // namespace qx_account_kinds_test
