@@ -3,6 +3,7 @@
 #include "core/models/QXBaseModel.h"
 #include "core/persistence/QXPreference.h"
 #include "net/push/MQTTManager.h"
+#include "net/services/QXBaasTradeEngine.h"
 #include "net/services/QXContractEngine.h"
 #include "net/services/QXOminibusTradeEngine.h"
 #include "net/services/QXStockEngine.h"
@@ -126,6 +127,12 @@ void QXAccountServices::fetchPaperContracts(const QList<std::shared_ptr<QXSecuri
                                             Completion completion) {
     failNotServed("paper-contracts", std::move(completion));
 }
+void QXAccountServices::fetchBaasOrders(const QString &, qint64, Completion completion) {
+    failNotServed("baas-orders", std::move(completion));
+}
+void QXAccountServices::fetchMOClientsOrders(const QString &, qint64, Completion completion) {
+    failNotServed("mo-client-orders", std::move(completion));
+}
 void QXAccountServices::fetchUSBriefs(const QStringList &, Completion completion) {
     failNotServed("us-briefs", std::move(completion));
 }
@@ -191,6 +198,19 @@ void QXAccountEngineServices::fetchPaperContracts(const QList<std::shared_ptr<QX
     send(QXOminibusTradeEngine::fetchContractInfoWithSecurities(securities, accountId, isInstitutionGroup,
                                                                 &QXVirtualTradeEngine::make),
          QStringLiteral("paper-contracts"), std::move(completion));
+}
+
+void QXAccountEngineServices::fetchBaasOrders(const QString &accountId, qint64 orderStatus,
+                                              Completion completion) {
+    send(QXOminibusTradeEngine::fetchUserOrdersWithAccountID(accountId, orderStatus, {}, {},
+                                                             &QXBaasTradeEngine::make),
+         QStringLiteral("baas-orders"), std::move(completion));
+}
+
+void QXAccountEngineServices::fetchMOClientsOrders(const QString &accountId, qint64 orderStatus,
+                                                   Completion completion) {
+    send(QXOminibusTradeEngine::fetchMOClientsOrdersWithAccountId(accountId, orderStatus),
+         QStringLiteral("mo-client-orders"), std::move(completion));
 }
 
 void QXAccountEngineServices::fetchUSBriefs(const QStringList &symbols, Completion completion) {

@@ -67,6 +67,12 @@ public:
                                      const QString &accountId, bool isInstitutionGroup,
                                      Completion completion);
 
+    // ---- institution logins whose institution is of master category 5 ----
+    // The account's orders from the baas trading service.
+    virtual void fetchBaasOrders(const QString &accountId, qint64 orderStatus, Completion completion);
+    // The orders of the master's clients.
+    virtual void fetchMOClientsOrders(const QString &accountId, qint64 orderStatus, Completion completion);
+
     // ---- enrichment of positions ----
     // US briefs of the symbols: a list of brief dictionaries.
     virtual void fetchUSBriefs(const QStringList &symbols, Completion completion);
@@ -105,6 +111,8 @@ public:
     void fetchPaperAssets(const QString &accountId, const QString &currency, Completion completion) override;
     void fetchPaperContracts(const QList<std::shared_ptr<QXSecurity>> &securities, const QString &accountId,
                              bool isInstitutionGroup, Completion completion) override;
+    void fetchBaasOrders(const QString &accountId, qint64 orderStatus, Completion completion) override;
+    void fetchMOClientsOrders(const QString &accountId, qint64 orderStatus, Completion completion) override;
     void fetchUSBriefs(const QStringList &symbols, Completion completion) override;
     void fetchFuturesContracts(const QStringList &contractCodes, Completion completion) override;
 

@@ -8,6 +8,7 @@
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXSecType.h"
 #include "data/accounts/QXAccountServices.h"
+#include "data/accounts/QXAccountUserInfo.h"
 
 namespace {
 
@@ -140,11 +141,19 @@ QXBaseOrderWork::completedWorkForAccount(const std::shared_ptr<QXBaseCore> &core
 }
 
 void QXBaseOrderWork::fetchOrders(QXAccountServices::Completion completion) {
+    const auto services = QXAccountServices::shared();
     if (isVirtual())
-        QXAccountServices::shared()->fetchPaperOrders(accountIDString(), orderStatus(),
-                                                      std::move(completion));
-    else
-        QXAccountServices::shared()->fetchUserOrders(accountIDString(), orderStatus(), std::move(completion));
+        return services->fetchPaperOrders(accountIDString(), orderStatus(), std::move(completion));
+    // The pending orders of an institution of master category 5 come from the baas service;
+    // its master sees its clients' orders.
+    const auto user = QXAccountUserInfo::current();
+    const auto institution = user && user->isInstitutionLogin() ? user->institution() : nullptr;
+    if (kind() == Kind::pending && !isInstitutionGroup() && institution &&
+        institution->masterAccountCategoryType() == 5)
+        return institution->isMOMaster()
+                   ? services->fetchMOClientsOrders(accountIDString(), orderStatus(), std::move(completion))
+                   : services->fetchBaasOrders(accountIDString(), orderStatus(), std::move(completion));
+    services->fetchUserOrders(accountIDString(), orderStatus(), std::move(completion));
 }
 
 void QXIBPendingOrderWork::fetchOrders(QXAccountServices::Completion completion) {

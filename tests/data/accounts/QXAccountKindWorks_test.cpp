@@ -41,6 +41,12 @@ public:
                              bool, Completion c) override {
         record("paper-contracts", accountId, QString::number(securities.size()), std::move(c));
     }
+    void fetchBaasOrders(const QString &accountId, qint64 status, Completion c) override {
+        record("baas-orders", accountId, QString::number(status), std::move(c));
+    }
+    void fetchMOClientsOrders(const QString &accountId, qint64 status, Completion c) override {
+        record("mo-client-orders", accountId, QString::number(status), std::move(c));
+    }
     void fetchUSBriefs(const QStringList &symbols, Completion c) override {
         record("us-briefs", {}, symbols.join(QLatin1Char(',')), std::move(c));
     }
@@ -499,6 +505,31 @@ TEST_F(AccountKindWorksTest, ACombinationContractTradesItsStockLegsRatioPerContr
     ASSERT_TRUE(contract);
     ASSERT_TRUE(contract->optionMultiplier());
     EXPECT_EQ(*contract->optionMultiplier(), qx::Number(100));
+}
+
+TEST_F(AccountKindWorksTest, PendingOrdersOfACategoryFiveInstitutionComeFromTheBaasService) {
+    struct Case {
+        qint64 category;
+        bool master;
+        const char *expected;
+    };
+    const Case cases[] = {{5, false, "baas-orders"}, {5, true, "mo-client-orders"}, {1, false, "orders"}};
+    user->institutionLogin = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.expected);
+        auto institution = std::make_shared<QXInstitutionRecord>();
+        institution->masterCategory = c.category;
+        institution->moMaster = c.master;
+        user->institutionWork = institution;
+        useAccountType(QStringLiteral("bs"));
+        const auto context =
+            contextOfType(QStringLiteral("bs_") + QString::number(c.category) + (c.master ? "m" : ""));
+        auto target = std::make_shared<KindRecorder>();
+        auto pending = std::make_shared<QXPendingOrderRequest>(target);
+        core->fetchPendingOrdersWithRequest(pending, context);
+        EXPECT_EQ(kindServices->count(c.expected, "1"), 1);
+        EXPECT_EQ(kindServices->calls.size(), 1u);
+    }
 }
 
 } // namespace qx_account_kinds_test
