@@ -4,6 +4,7 @@
 #include "data/QXDataInstall.h"
 #include "diagnostics/QXDiagnosticsInstall.h"
 #include "net/QXNetInstall.h"
+#include "terminal/account/QXAccountFeatureWorksInstall.h"
 #include "terminal/app/shell/QXAppShellInstall.h"
 #include "terminal/watchlist/data/QXStockNoteStore.h"
 #include "ui/QXUiInstall.h"
@@ -16,4 +17,5 @@ void installApplicationHooks() {
     installUiHooks();
     installStockNoteHooks();
     installAppShellHooks();
+    installAccountFeatureWorks();
 }

@@ -47,12 +47,12 @@ public:
     std::optional<quint64> segment;
 };
 
-// The closed trades of an account (cost algorithm: 1 average, 2 first-in-first-out).
+// The closed trades of an account segment (cost algorithm: 1 average, 2 first-in-first-out).
 class QXTradeHistoryRequest : public QXAccountFeatureRequest {
 public:
     using QXAccountFeatureRequest::QXAccountFeatureRequest;
     quint64 costAlgorithm = 1;
-    std::optional<quint64> segment;
+    std::optional<quint64> segment = QXAccountSegmentSEC;
 };
 
 // The aggregated assets of allocation groups of the institution.
