@@ -133,6 +133,10 @@ void QXAccountServices::fetchBaasOrders(const QString &, qint64, Completion comp
 void QXAccountServices::fetchMOClientsOrders(const QString &, qint64, Completion completion) {
     failNotServed("mo-client-orders", std::move(completion));
 }
+void QXAccountServices::fetchBaasContracts(const QList<std::shared_ptr<QXSecurity>> &, const QString &, bool,
+                                           Completion completion) {
+    failNotServed("baas-contracts", std::move(completion));
+}
 void QXAccountServices::fetchUSBriefs(const QStringList &, Completion completion) {
     failNotServed("us-briefs", std::move(completion));
 }
@@ -211,6 +215,14 @@ void QXAccountEngineServices::fetchMOClientsOrders(const QString &accountId, qin
                                                    Completion completion) {
     send(QXOminibusTradeEngine::fetchMOClientsOrdersWithAccountId(accountId, orderStatus),
          QStringLiteral("mo-client-orders"), std::move(completion));
+}
+
+void QXAccountEngineServices::fetchBaasContracts(const QList<std::shared_ptr<QXSecurity>> &securities,
+                                                 const QString &accountId, bool isInstitutionGroup,
+                                                 Completion completion) {
+    send(QXOminibusTradeEngine::fetchContractInfoWithSecurities(securities, accountId, isInstitutionGroup,
+                                                                &QXBaasTradeEngine::make),
+         QStringLiteral("baas-contracts"), std::move(completion));
 }
 
 void QXAccountEngineServices::fetchUSBriefs(const QStringList &symbols, Completion completion) {

@@ -72,6 +72,9 @@ public:
     virtual void fetchBaasOrders(const QString &accountId, qint64 orderStatus, Completion completion);
     // The orders of the master's clients.
     virtual void fetchMOClientsOrders(const QString &accountId, qint64 orderStatus, Completion completion);
+    // The trading contracts of a batch from the baas trading service.
+    virtual void fetchBaasContracts(const QList<std::shared_ptr<QXSecurity>> &securities,
+                                    const QString &accountId, bool isInstitutionGroup, Completion completion);
 
     // ---- enrichment of positions ----
     // US briefs of the symbols: a list of brief dictionaries.
@@ -113,6 +116,8 @@ public:
                              bool isInstitutionGroup, Completion completion) override;
     void fetchBaasOrders(const QString &accountId, qint64 orderStatus, Completion completion) override;
     void fetchMOClientsOrders(const QString &accountId, qint64 orderStatus, Completion completion) override;
+    void fetchBaasContracts(const QList<std::shared_ptr<QXSecurity>> &securities, const QString &accountId,
+                            bool isInstitutionGroup, Completion completion) override;
     void fetchUSBriefs(const QStringList &symbols, Completion completion) override;
     void fetchFuturesContracts(const QStringList &contractCodes, Completion completion) override;
 

@@ -8,6 +8,7 @@
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXSecType.h"
 #include "data/accounts/QXAccountServices.h"
+#include "data/accounts/QXAccountUserInfo.h"
 #include "data/accounts/QXAccountWork.h"
 #include "platform/notification_center.h"
 
@@ -122,16 +123,22 @@ void QXTradingContractWork::fetchBatch(const QXSecurityList &batch) {
             self->dispatch(answer, error, batch);
     };
     if (QXCodePredicates::isIBAccountType(accountType())) {
-        // Broker-routed contracts come one security at a time from the broker-linked service,
-        // which this work does not fetch: refused, never asked of the omnibus service.
+        // Broker-routed contracts come one security at a time (fetchIBContractsWithSecurity);
+        // a batch is refused, never asked of the omnibus service.
         return completion({}, QXAccountServices::notServedError(QStringLiteral("broker-contracts")));
     }
+    const auto services = QXAccountServices::shared();
     if (isVirtual())
-        QXAccountServices::shared()->fetchPaperContracts(batch, accountIDString(), isInstitutionGroup(),
-                                                         std::move(completion));
-    else
-        QXAccountServices::shared()->fetchContractInfoWithSecurities(
-            batch, accountIDString(), isInstitutionGroup(), std::move(completion));
+        return services->fetchPaperContracts(batch, accountIDString(), isInstitutionGroup(),
+                                             std::move(completion));
+    // An institution of master category 5 trades through the baas service.
+    const auto user = QXAccountUserInfo::current();
+    const auto institution = user && user->isInstitutionLogin() ? user->institution() : nullptr;
+    if (institution && institution->masterAccountCategoryType() == 5)
+        return services->fetchBaasContracts(batch, accountIDString(), isInstitutionGroup(),
+                                            std::move(completion));
+    services->fetchContractInfoWithSecurities(batch, accountIDString(), isInstitutionGroup(),
+                                              std::move(completion));
 }
 
 void QXTradingContractWork::dispatch(const qx::Value &answer, const std::optional<qx::Error> &error,

@@ -47,6 +47,10 @@ public:
     void fetchMOClientsOrders(const QString &accountId, qint64 status, Completion c) override {
         record("mo-client-orders", accountId, QString::number(status), std::move(c));
     }
+    void fetchBaasContracts(const QList<std::shared_ptr<QXSecurity>> &securities, const QString &accountId,
+                            bool, Completion c) override {
+        record("baas-contracts", accountId, QString::number(securities.size()), std::move(c));
+    }
     void fetchUSBriefs(const QStringList &symbols, Completion c) override {
         record("us-briefs", {}, symbols.join(QLatin1Char(',')), std::move(c));
     }
@@ -529,6 +533,13 @@ TEST_F(AccountKindWorksTest, PendingOrdersOfACategoryFiveInstitutionComeFromTheB
         core->fetchPendingOrdersWithRequest(pending, context);
         EXPECT_EQ(kindServices->count(c.expected, "1"), 1);
         EXPECT_EQ(kindServices->calls.size(), 1u);
+        // Their contracts come from the same service.
+        kindServices->calls.clear();
+        core->accountWorkForContext(context)->contractWork()->fetchBSContractsWithSecurities(
+            {QXSecurity::securityWithStock(std::make_shared<QXStockModel>(
+                QStringLiteral("US"), QStringLiteral("IBM"), QStringLiteral("STK")))});
+        delays.advance(QXTradingContractWork::kCoalesceMs);
+        EXPECT_EQ(kindServices->count(c.category == 5 ? "baas-contracts" : "contracts"), 1);
     }
 }
 
