@@ -5,6 +5,7 @@
 #include "data/loop/QXTimeManager.h"
 #include "net/http/QXDomains.h"
 #include "platform/settings.h"
+#include "quoteworks_test_support.h"
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
 
@@ -14,33 +15,10 @@
 namespace {
 
 // Only HTTP is needed: a sandbox without the broker.
-class LoopServerTimeTest : public ::testing::Test {
+class LoopServerTimeTest : public qx::test::SandboxDomainsTest {
 protected:
-    static void SetUpTestSuite() {
-        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{false, 42});
-        QString error;
-        if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
-    }
-    static void TearDownTestSuite() { s_sandbox.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(s_sandbox && s_sandbox->isRunning());
-        ASSERT_TRUE(qx::Settings::shared().loadOverlay(s_sandbox->info().settingsFile));
-        QXFileManager::setCacheRoot(m_dir.path());
-        QXDomains::setShared(QXDomains::create());
-        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
-    }
-    void TearDown() override {
-        QXDomains::setShared(nullptr);
-        QXFileManager::setCacheRoot(QString());
-        qx::Settings::shared().reset();
-    }
-
-    static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
-    QTemporaryDir m_dir;
+    static void SetUpTestSuite() { startSandbox(false); }
 };
-
-std::unique_ptr<qx::test::SandboxProcess> LoopServerTimeTest::s_sandbox;
 
 // Counts the answers that reach the manager.
 class CountingSource : public QXServerTimeSource {

@@ -32,29 +32,14 @@ namespace push_quote_records_test {
 
 using namespace std::chrono_literals;
 
-using qx::test::QuietReachability;
-
-class PushQuoteRecordsTest : public ::testing::Test {
+// The user is not signed in: the pushes need only the broker's connection.
+class PushQuoteRecordsTest : public qx::test::SandboxUserTest {
 protected:
-    static void SetUpTestSuite() {
-        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{true, 42});
-        QString error;
-        if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
-    }
-    static void TearDownTestSuite() { s_sandbox.reset(); }
+    bool signsIn() const override { return false; }
 
     void SetUp() override {
-        ASSERT_TRUE(s_sandbox && s_sandbox->isRunning());
-        ASSERT_TRUE(qx::Settings::shared().loadOverlay(s_sandbox->info().settingsFile));
-        QXFileManager::setCacheRoot(m_dir.path());
-        QXDomains::setShared(QXDomains::create());
-        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
-        QXLoop::setShared(&loop);
-        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
-        QXApplication::setSharedApplication(application);
-        push = qx::test::sharedPushManager();
-        QXQuotesCore::setPushManager(push);
-        user = application->activateUserCoreWithUUID("10001");
+        SandboxUserTest::SetUp();
+        if (HasFatalFailure()) return;
         push->connectWithUuid("10001", "access-token");
         ASSERT_TRUE(qx::test::waitUntil([&] { return push->defaultMQ()->isCurrentClientConnected(); }, 30s));
         ASSERT_TRUE(qx::test::setPushRate(s_sandbox->info().httpPort, 20));
@@ -62,15 +47,7 @@ protected:
     void TearDown() override {
         qx::test::setPushRate(s_sandbox->info().httpPort, 5);
         if (push) push->defaultMQ()->unsubscribeWithTopics(m_topics);
-        if (application) application->signOutUserCore("10001");
-        user.reset();
-        QXQuotesCore::setPushManager(nullptr);
-        QXApplication::setSharedApplication(nullptr);
-        application.reset();
-        QXLoop::setShared(nullptr);
-        QXDomains::setShared(nullptr);
-        QXFileManager::setCacheRoot(QString());
-        qx::Settings::shared().reset();
+        SandboxUserTest::TearDown();
     }
 
     // Subscribes as the quote work does, and waits until the sandbox publishes on the topic.
@@ -82,18 +59,8 @@ protected:
             10s));
     }
 
-    static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
-    QTemporaryDir m_dir;
-    qx::ManualClock clock;
-    QXLoop loop{qx::mainExecutor(), clock};
-    qx::PowerEvents power;
-    std::shared_ptr<QXApplication> application;
-    std::shared_ptr<MQTTManager> push;
-    std::shared_ptr<QXUserCore> user;
     QStringList m_topics;
 };
-
-std::unique_ptr<qx::test::SandboxProcess> PushQuoteRecordsTest::s_sandbox;
 
 TEST_F(PushQuoteRecordsTest, GreyMarketPushesUpdateTheGreyRecord) {
     const auto security =

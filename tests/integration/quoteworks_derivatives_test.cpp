@@ -35,58 +35,10 @@ namespace qx_quoteworks_derivatives_test {
 
 using namespace std::chrono_literals;
 
-using qx::test::QuietReachability;
-using qx::test::RecordApplication;
-using qx::test::signInAtSandbox;
 using qx::test::UpdateCounter;
 
-class DerivativeQuoteWorksTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{true, 42});
-        QString error;
-        if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
-    }
-    static void TearDownTestSuite() { s_sandbox.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(s_sandbox && s_sandbox->isRunning());
-        ASSERT_TRUE(qx::Settings::shared().loadOverlay(s_sandbox->info().settingsFile));
-        QXFileManager::setCacheRoot(m_dir.path());
-        QXDomains::setShared(QXDomains::create());
-        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
-        QXLoop::setShared(&loop);
-        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
-        QXApplication::setSharedApplication(application);
-        QXQuotesCore::setPushManager(qx::test::sharedPushManager());
-        QXQuoteFetchService::setShared(nullptr); // the engines
-        user = application->activateUserCoreWithUUID("10001");
-        ASSERT_TRUE(signInAtSandbox(s_sandbox->info().httpPort, "realtime", *user->userInfo()));
-        QXHTTPProviders::setApplication(std::make_shared<RecordApplication>(user->userInfo()));
-    }
-    void TearDown() override {
-        application->signOutUserCore("10001");
-        user.reset();
-        QXHTTPProviders::setApplication(nullptr);
-        QXQuotesCore::setPushManager(nullptr);
-        QXApplication::setSharedApplication(nullptr);
-        application.reset();
-        QXLoop::setShared(nullptr);
-        QXDomains::setShared(nullptr);
-        QXFileManager::setCacheRoot(QString());
-        qx::Settings::shared().reset();
-    }
-
-    static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
-    QTemporaryDir m_dir;
-    qx::ManualClock clock;
-    QXLoop loop{qx::mainExecutor(), clock};
-    qx::PowerEvents power;
-    std::shared_ptr<QXApplication> application;
-    std::shared_ptr<QXUserCore> user;
-};
-
-std::unique_ptr<qx::test::SandboxProcess> DerivativeQuoteWorksTest::s_sandbox;
+// The records are filled by the quote engines themselves.
+class DerivativeQuoteWorksTest : public qx::test::SandboxUserTest {};
 
 TEST_F(DerivativeQuoteWorksTest, FuturesCryptoAndGreyMarketRecordsUpdateByPolling) {
     const auto quotes = user->quotesCore();

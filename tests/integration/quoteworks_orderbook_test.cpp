@@ -48,32 +48,11 @@ struct BookView : QXAskBidResponse {
     }
 };
 
-class OrderBookWorksTest : public ::testing::Test {
+class OrderBookWorksTest : public qx::test::SandboxUserTest {
 protected:
-    static void SetUpTestSuite() {
-        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{true, 42});
-        QString error;
-        if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
-    }
-    static void TearDownTestSuite() { s_sandbox.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(s_sandbox && s_sandbox->isRunning());
-        ASSERT_TRUE(qx::Settings::shared().loadOverlay(s_sandbox->info().settingsFile));
-        QXFileManager::setCacheRoot(m_dir.path());
-        QXDomains::setShared(QXDomains::create());
-        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
-
-        QXLoop::setShared(&loop);
-        application = QXApplication::create(std::make_unique<qx::test::QuietReachability>(), power, loop);
-        QXApplication::setSharedApplication(application);
-        push = qx::test::sharedPushManager();
-        QXQuotesCore::setPushManager(push);
-        QXQuoteFetchService::setShared(QXQuoteFetchService::makeEngineService());
-
-        user = application->activateUserCoreWithUUID("10001");
-        ASSERT_TRUE(qx::test::signInAtSandbox(s_sandbox->info().httpPort, "realtime", *user->userInfo()));
-        QXHTTPProviders::setApplication(std::make_shared<qx::test::RecordApplication>(user->userInfo()));
+        SandboxUserTest::SetUp();
+        if (HasFatalFailure()) return;
         push->connectWithUuid(user->userInfo()->uuid(), user->userInfo()->access_token());
         ASSERT_TRUE(qx::test::waitUntil([&] { return push->defaultMQ()->isCurrentClientConnected(); }, 15s));
         ASSERT_TRUE(qx::test::setPushRate(port(), 20));
@@ -83,17 +62,10 @@ protected:
     void TearDown() override {
         qx::test::setPushRate(port(), 5);
         main.reset();
-        application->signOutUserCore("10001");
-        user.reset();
-        QXHTTPProviders::setApplication(nullptr);
-        QXQuoteFetchService::setShared(nullptr);
-        QXQuotesCore::setPushManager(nullptr);
-        QXApplication::setSharedApplication(nullptr);
-        application.reset();
-        QXLoop::setShared(nullptr);
-        QXDomains::setShared(nullptr);
-        QXFileManager::setCacheRoot(QString());
-        qx::Settings::shared().reset();
+        SandboxUserTest::TearDown();
+    }
+    std::shared_ptr<QXQuoteFetchService> quoteFetchService() override {
+        return QXQuoteFetchService::makeEngineService();
     }
 
     static int port() { return s_sandbox->info().httpPort; }
@@ -137,18 +109,8 @@ protected:
             << "topics still followed";
     }
 
-    static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
-    QTemporaryDir m_dir;
-    qx::ManualClock clock;
-    QXLoop loop{qx::mainExecutor(), clock};
-    qx::PowerEvents power;
-    std::shared_ptr<QXApplication> application;
-    std::shared_ptr<MQTTManager> push;
-    std::shared_ptr<QXUserCore> user;
     std::shared_ptr<QXAskBidMainWork> main;
 };
-
-std::unique_ptr<qx::test::SandboxProcess> OrderBookWorksTest::s_sandbox;
 
 TEST_F(OrderBookWorksTest, HongKongDepthFillsFromTheLadderThenFollowsPushes) {
     auto view = std::make_shared<BookView>();

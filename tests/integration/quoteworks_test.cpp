@@ -32,8 +32,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using qx::test::QuietReachability;
-using qx::test::RecordApplication;
 using qx::test::signInAtSandbox;
 using qx::test::UpdateCounter;
 
@@ -73,47 +71,14 @@ private:
     std::shared_ptr<QXQuoteFetchService> m_engine = QXQuoteFetchService::makeEngineService();
 };
 
-class QuoteWorksTest : public ::testing::Test {
+class QuoteWorksTest : public qx::test::SandboxUserTest {
 protected:
-    static void SetUpTestSuite() {
-        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{true, 42});
-        QString error;
-        if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
-    }
-    static void TearDownTestSuite() { s_sandbox.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(s_sandbox && s_sandbox->isRunning());
-        ASSERT_TRUE(qx::Settings::shared().loadOverlay(s_sandbox->info().settingsFile));
-        QXFileManager::setCacheRoot(m_dir.path());
-        QXDomains::setShared(QXDomains::create());
-        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
-
-        QXLoop::setShared(&loop);
-        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
-        QXApplication::setSharedApplication(application);
+        SandboxUserTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_FALSE(qx::Settings::shared().string("push.brokerAddress.push").isEmpty());
-        push = suiteManager();
-        QXQuotesCore::setPushManager(push);
-        QXQuoteFetchService::setShared(service);
-
-        user = application->activateUserCoreWithUUID("10001");
-        ASSERT_TRUE(signInAtSandbox(s_sandbox->info().httpPort, "realtime", *user->userInfo()));
-        QXHTTPProviders::setApplication(std::make_shared<RecordApplication>(user->userInfo()));
     }
-    void TearDown() override {
-        application->signOutUserCore("10001");
-        user.reset();
-        QXHTTPProviders::setApplication(nullptr);
-        QXQuoteFetchService::setShared(nullptr);
-        QXQuotesCore::setPushManager(nullptr);
-        QXApplication::setSharedApplication(nullptr);
-        application.reset();
-        QXLoop::setShared(nullptr);
-        QXDomains::setShared(nullptr);
-        QXFileManager::setCacheRoot(QString());
-        qx::Settings::shared().reset();
-    }
+    std::shared_ptr<QXQuoteFetchService> quoteFetchService() override { return service; }
 
     std::shared_ptr<QXSecurity> security(const QString &symbol, const QString &market) {
         return user->quotesCore()->securityWithStock(QXStockModel::stockWithSTKSymbol(symbol, market));
@@ -127,22 +92,8 @@ protected:
             qx::test::waitUntil([&] { return service->detailAnswers == service->detailGroups.size(); }));
     }
 
-    // The process's one push manager, as the program has one for its life; this suite connects
-    // it only where a test signs the user in.
-    static std::shared_ptr<MQTTManager> suiteManager() { return qx::test::sharedPushManager(); }
-
-    static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
-    QTemporaryDir m_dir;
-    qx::ManualClock clock;
-    QXLoop loop{qx::mainExecutor(), clock};
-    qx::PowerEvents power;
-    std::shared_ptr<QXApplication> application;
-    std::shared_ptr<MQTTManager> push;
     std::shared_ptr<RecordingService> service = std::make_shared<RecordingService>();
-    std::shared_ptr<QXUserCore> user;
 };
-
-std::unique_ptr<qx::test::SandboxProcess> QuoteWorksTest::s_sandbox;
 
 TEST_F(QuoteWorksTest, SignInRefusesAWrongPassword) {
     httplib::Client client("127.0.0.1", s_sandbox->info().httpPort);

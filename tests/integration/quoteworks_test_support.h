@@ -1,15 +1,30 @@
 // The quote works' integration fixtures: a user signed in at the sandbox through the user
-// core's record, the HTTP layer's view of that record, a network that is always reachable, and a
-// counter of a security's updates.
+// core's record, the HTTP layer's view of that record, a network that is always reachable, a
+// counter of a security's updates, and the suite fixtures that start the sandbox and bring the
+// program up against it.
 #pragma once
 
+#include "core/persistence/QXFileManager.h"
 #include "core/security/QXSecurity.h"
 #include "data/loop/QXApplication.h"
 #include "data/loop/QXAuthInfoWork.h"
+#include "data/loop/QXQuoteFetchers.h"
+#include "data/loop/QXUserCore.h"
+#include "net/http/QXDomains.h"
 #include "net/http/QXHTTPProviders.h"
+#include "net/push/MQTTManager.h"
+#include "platform/dispatch.h"
+#include "platform/settings.h"
+#include "support/push_manager.h"
+#include "support/sandbox_fixture.h"
+#include "support/wait.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -82,6 +97,82 @@ public:
 struct UpdateCounter : QXSecurityMonitorProtocol {
     int updates = 0;
     void propertyUpdatedOfSecurity(QXSecurity &) override { ++updates; }
+};
+
+// A sandbox started once for the suite (with its broker unless the suite starts its own with
+// startSandbox(false)); before each test, the sandbox's settings, a cache root of the test's own
+// and the service domains, ready.
+class SandboxDomainsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { startSandbox(true); }
+    static void TearDownTestSuite() { s_sandbox.reset(); }
+    static void startSandbox(bool broker) {
+        s_sandbox = std::make_unique<SandboxProcess>(SandboxProcess::Options{broker, 42});
+        QString error;
+        if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_sandbox && s_sandbox->isRunning());
+        ASSERT_TRUE(qx::Settings::shared().loadOverlay(s_sandbox->info().settingsFile));
+        QXFileManager::setCacheRoot(m_dir.path());
+        QXDomains::setShared(QXDomains::create());
+        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
+    }
+    void TearDown() override {
+        QXDomains::setShared(nullptr);
+        QXFileManager::setCacheRoot(QString());
+        qx::Settings::shared().reset();
+    }
+
+    static inline std::unique_ptr<SandboxProcess> s_sandbox;
+    QTemporaryDir m_dir;
+};
+
+// On top of that, the program on a loop driven by a manual clock, on an always reachable network,
+// with the process's push manager, and the user "10001" of its user core signed in at the sandbox
+// as "realtime" (unless signsIn() says otherwise). A suite's own steps follow SetUp() and precede
+// TearDown(); a step that must come first goes in beforeApplication().
+class SandboxUserTest : public SandboxDomainsTest {
+protected:
+    void SetUp() override {
+        SandboxDomainsTest::SetUp();
+        if (HasFatalFailure()) return;
+        beforeApplication();
+        QXLoop::setShared(&loop);
+        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
+        QXApplication::setSharedApplication(application);
+        push = sharedPushManager();
+        QXQuotesCore::setPushManager(push);
+        QXQuoteFetchService::setShared(quoteFetchService());
+        user = application->activateUserCoreWithUUID("10001");
+        if (!signsIn()) return;
+        ASSERT_TRUE(signInAtSandbox(s_sandbox->info().httpPort, "realtime", *user->userInfo()));
+        QXHTTPProviders::setApplication(std::make_shared<RecordApplication>(user->userInfo()));
+    }
+    void TearDown() override {
+        if (application) application->signOutUserCore("10001");
+        user.reset();
+        QXHTTPProviders::setApplication(nullptr);
+        QXQuoteFetchService::setShared(nullptr);
+        QXQuotesCore::setPushManager(nullptr);
+        QXApplication::setSharedApplication(nullptr);
+        application.reset();
+        QXLoop::setShared(nullptr);
+        SandboxDomainsTest::TearDown();
+    }
+
+    virtual void beforeApplication() {}
+    // The quote service the works ask; nullptr: the quote engines.
+    virtual std::shared_ptr<QXQuoteFetchService> quoteFetchService() { return nullptr; }
+    virtual bool signsIn() const { return true; }
+
+    qx::ManualClock clock;
+    QXLoop loop{qx::mainExecutor(), clock};
+    qx::PowerEvents power;
+    std::shared_ptr<QXApplication> application;
+    std::shared_ptr<MQTTManager> push;
+    std::shared_ptr<QXUserCore> user;
 };
 
 } // namespace qx::test

@@ -28,10 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using qx::test::QuietReachability;
-using qx::test::RecordApplication;
-using qx::test::signInAtSandbox;
-
 class FullTicksView : public QXTradeTickResponseTarget {
 public:
     QList<std::shared_ptr<const QXTradeTickResponse>> pages;
@@ -68,61 +64,16 @@ public:
     }
 };
 
-class QuoteWorksTicksTest : public ::testing::Test {
+class QuoteWorksTicksTest : public qx::test::SandboxUserTest {
 protected:
-    static void SetUpTestSuite() {
-        s_sandbox = std::make_unique<qx::test::SandboxProcess>(qx::test::SandboxProcess::Options{true, 42});
-        QString error;
-        if (!s_sandbox->start(&error)) ADD_FAILURE() << error.toStdString();
-    }
-    static void TearDownTestSuite() { s_sandbox.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(s_sandbox && s_sandbox->isRunning());
-        ASSERT_TRUE(qx::Settings::shared().loadOverlay(s_sandbox->info().settingsFile));
-        QXFileManager::setCacheRoot(m_dir.path());
-        QXDomains::setShared(QXDomains::create());
-        ASSERT_TRUE(qx::test::waitUntil([] { return QXDomains::shared()->isDomainsReady(); }));
-
-        installTradeTickWorks();
-        QXLoop::setShared(&loop);
-        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
-        QXApplication::setSharedApplication(application);
-        push = qx::test::sharedPushManager();
-        QXQuotesCore::setPushManager(push);
-        user = application->activateUserCoreWithUUID("10001");
-        ASSERT_TRUE(signInAtSandbox(s_sandbox->info().httpPort, "realtime", *user->userInfo()));
-        QXHTTPProviders::setApplication(std::make_shared<RecordApplication>(user->userInfo()));
-    }
-    void TearDown() override {
-        application->signOutUserCore("10001");
-        user.reset();
-        QXHTTPProviders::setApplication(nullptr);
-        QXQuotesCore::setPushManager(nullptr);
-        QXApplication::setSharedApplication(nullptr);
-        application.reset();
-        QXLoop::setShared(nullptr);
-        QXDomains::setShared(nullptr);
-        QXFileManager::setCacheRoot(QString());
-        qx::Settings::shared().reset();
-    }
+    void beforeApplication() override { installTradeTickWorks(); }
 
     std::shared_ptr<QXSecurity> security(const QString &symbol, const QString &market) {
         return user->quotesCore()->securityWithStock(QXStockModel::stockWithSTKSymbol(symbol, market));
     }
     void tick() { clock.advance(std::chrono::seconds(qint64(application->frequencies()->tick()))); }
 
-    static std::unique_ptr<qx::test::SandboxProcess> s_sandbox;
-    QTemporaryDir m_dir;
-    qx::ManualClock clock;
-    QXLoop loop{qx::mainExecutor(), clock};
-    qx::PowerEvents power;
-    std::shared_ptr<QXApplication> application;
-    std::shared_ptr<MQTTManager> push;
-    std::shared_ptr<QXUserCore> user;
 };
-
-std::unique_ptr<qx::test::SandboxProcess> QuoteWorksTicksTest::s_sandbox;
 
 // The full list: the first page comes from the quote service with its minutes, a loop tick asks
 // from the cached end, a scrolled-back page goes to its own view only, and the release that asks
