@@ -61,15 +61,6 @@ private:
     std::shared_ptr<User> m_user;
 };
 
-struct Case {
-    const char *name;
-    std::function<std::shared_ptr<QXBaseRequestEngine>()> make;
-    const char *method;
-    const char *path;                 // after the base URL's "/base"
-    std::map<QString, QString> query; // entries that must be sent, decoded
-    QStringList absentQuery;          // query keys that must not be sent
-};
-
 class MobileEnginesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -77,19 +68,9 @@ protected:
     }
     void TearDown() override { QXHTTPProviders::setApplication(nullptr); }
 
-    void check(const std::vector<Case> &cases) {
-        for (const Case &c : cases) {
-            const EngineRequest built = buildRequest(c.make());
-            EXPECT_EQ(built.failure, 0) << c.name;
-            EXPECT_EQ(built.method, QByteArray(c.method)) << c.name;
-            EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromUtf8(c.path)) << c.name;
-            for (const auto &[key, value] : c.query)
-                EXPECT_EQ(built.query.queryItemValue(key, QUrl::FullyDecoded), value)
-                    << c.name << " " << key.toStdString();
-            for (const QString &key : c.absentQuery)
-                EXPECT_FALSE(built.query.hasQueryItem(key)) << c.name << " " << key.toStdString();
-            EXPECT_TRUE(built.authorization.startsWith("Bearer ")) << c.name;
-        }
+    void check(const std::vector<qx::test::RequestCase> &cases) {
+        for (const qx::test::RequestCase &c : cases)
+            EXPECT_TRUE(qx::test::expectRequest(c).authorization.startsWith("Bearer ")) << c.name;
     }
 
     const QXHookOverride m_account =

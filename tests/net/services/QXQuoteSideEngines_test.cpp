@@ -41,15 +41,6 @@ QStringList list(std::initializer_list<const char *> texts) {
     return out;
 }
 
-struct Case {
-    const char *name;
-    std::function<std::shared_ptr<QXBaseRequestEngine>()> make;
-    const char *method;
-    const char *path;                 // after the base URL's "/base"
-    std::map<QString, QString> query; // entries that must be sent, decoded
-    QStringList absent;               // query keys that must not be sent
-};
-
 class QuoteSideEnginesTest : public ::testing::Test {
 protected:
     const QXHookOverride periods = QXStockAPI::periodStringFromPeriod().override([](qint64 period) {
@@ -58,7 +49,7 @@ protected:
 };
 
 TEST_F(QuoteSideEnginesTest, GetRequestsCarryTheirPathAndQuery) {
-    const std::vector<Case> cases = {
+    const std::vector<qx::test::RequestCase> cases = {
         {"contract exchange",
          [] { return QXContractEngine::fetchExchangeInfoWithExchangeID(QStringLiteral("7")); },
          "GET",
@@ -262,17 +253,8 @@ TEST_F(QuoteSideEnginesTest, GetRequestsCarryTheirPathAndQuery) {
          {{"id", "n 1"}},
          {}},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const EngineRequest built = buildRequest(c.make());
-        ASSERT_EQ(built.failure, 0);
-        EXPECT_EQ(built.method, QByteArray(c.method));
-        EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromLatin1(c.path));
-        for (const auto &[key, value] : c.query)
-            EXPECT_EQ(built.query.queryItemValue(key, QUrl::FullyDecoded), value) << key.toStdString();
-        for (const QString &key : c.absent)
-            EXPECT_FALSE(built.query.hasQueryItem(key)) << key.toStdString();
-    }
+    for (const qx::test::RequestCase &c : cases)
+        qx::test::expectRequest(c);
 }
 
 // A signed-in user whose regional configuration names a licence.

@@ -32,13 +32,7 @@ using Web = QXStockWebEngine;
 using Push = QXCommunityPushEngine;
 
 TEST(WebCommunityEnginesTest, Requests) {
-    struct Case {
-        const char *name;
-        std::function<std::shared_ptr<QXBaseRequestEngine>()> make;
-        const char *method;
-        const char *path;
-        std::map<QString, QString> query;
-    } cases[] = {
+    const qx::test::RequestCase cases[] = {
         {"upgrade",
          [] { return Web::fetchOmnibusUpgradeAvailable(); },
          "GET",
@@ -78,15 +72,8 @@ TEST(WebCommunityEnginesTest, Requests) {
         {"online", [] { return Push::reportUserWithType(1); }, "POST", "/v4/app/push/online/notify", {}},
         {"location", [] { return QXGeoEngine::fetchUserLocation(); }, "GET", "/api/v1/ip/location", {}},
     };
-    for (const Case &c : cases) {
-        const EngineRequest built = buildRequest(c.make());
-        EXPECT_EQ(built.failure, 0) << c.name;
-        EXPECT_EQ(built.method, QByteArray(c.method)) << c.name;
-        EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromLatin1(c.path)) << c.name;
-        for (const auto &[key, value] : c.query)
-            EXPECT_EQ(built.query.queryItemValue(key, QUrl::FullyDecoded), value)
-                << c.name << " " << key.toStdString();
-    }
+    for (const qx::test::RequestCase &c : cases)
+        qx::test::expectRequest(c);
     EXPECT_FALSE(buildRequest(QXCommunityEngine::fetchStockAlertUserMessagesWithPage(1))
                      .query.queryItemValue(QStringLiteral("lang"))
                      .isEmpty());

@@ -10,6 +10,8 @@
 
 #include <QUrlQuery>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -57,6 +59,40 @@ inline EngineRequest buildRequest(const std::shared_ptr<QXBaseRequestEngine> &en
     built.query = QUrlQuery(built.request.URL());
     built.body = qx::parseJson(built.request.HTTPBody()).value_or(qx::Value()).toMap();
     built.authorization = built.request.valueForHTTPHeaderField("Authorization");
+    return built;
+}
+
+// A request a builder must make: sent (no parameter failure), with its method, its path after
+// the base URL's "/base", the query entries given (decoded) and none of the absent keys.
+struct RequestCase {
+    RequestCase(const char *name, std::function<std::shared_ptr<QXBaseRequestEngine>()> make, const char *method,
+                const char *path, std::map<QString, QString> query = {}, QStringList absent = {})
+        : name(name)
+        , make(std::move(make))
+        , method(method)
+        , path(path)
+        , query(std::move(query))
+        , absent(std::move(absent)) {}
+
+    const char *name;
+    std::function<std::shared_ptr<QXBaseRequestEngine>()> make;
+    const char *method;
+    const char *path;
+    std::map<QString, QString> query;
+    QStringList absent;
+};
+
+// Builds the case's request and checks it; returns it for the caller's further checks.
+inline EngineRequest expectRequest(const RequestCase &c) {
+    SCOPED_TRACE(c.name);
+    const EngineRequest built = buildRequest(c.make());
+    EXPECT_EQ(built.failure, 0);
+    EXPECT_EQ(built.method, QByteArray(c.method));
+    EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromUtf8(c.path));
+    for (const auto &[key, value] : c.query)
+        EXPECT_EQ(built.query.queryItemValue(key, QUrl::FullyDecoded), value) << key.toStdString();
+    for (const QString &key : c.absent)
+        EXPECT_FALSE(built.query.hasQueryItem(key)) << key.toStdString();
     return built;
 }
 
