@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -254,21 +253,13 @@ TEST(AccountEnginesTest, AnswerReaders) {
 class AccountPagingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        QFile table(m_dir.filePath(QStringLiteral("hosts.json")));
-        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-        table.write(R"({"serverTime": 1, "data": {"items": [{"appName": "quarntrade", "environment": "prod",
+        ASSERT_NO_FATAL_FAILURE(qx::test::installHostTable(
+            m_dir, R"({"serverTime": 1, "data": {"items": [{"appName": "quarntrade", "environment": "prod",
             "location": "common", "items": [
               {"businessName": "account", "dimension": "location", "domainConfigs": {"COMMON": ["https://account.example"]}},
               {"businessName": "account-management", "dimension": "location",
-               "domainConfigs": {"COMMON": ["https://groups.example"]}}]}]}})");
-        table.close();
-        QXDomains::Options options;
-        options.builtInTablePath = table.fileName();
-        options.requestOnStart = false;
-        options.reportFailures = false;
-        options.transport = m_transport;
-        QXDomains::setShared(QXDomains::create(options));
+               "domainConfigs": {"COMMON": ["https://groups.example"]}}]}]}})",
+            m_transport));
         QXHTTPSessionsManager::sharedManager().setTransportFactory(
             [transport = m_transport] { return transport; });
     }

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -56,19 +55,11 @@ public:
 class OminibusRequestsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_dir.isValid());
-        QFile table(m_dir.filePath(QStringLiteral("hosts.json")));
-        ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-        table.write(R"({"serverTime": 1, "data": {"items": [{"appName": "quarntrade", "environment": "prod",
+        ASSERT_NO_FATAL_FAILURE(qx::test::installHostTable(
+            m_dir, R"({"serverTime": 1, "data": {"items": [{"appName": "quarntrade", "environment": "prod",
             "location": "common", "items": [{"businessName": "trade", "dimension": "location",
-            "domainConfigs": {"COMMON": ["https://trade.example/base"]}}]}]}})");
-        table.close();
-        QXDomains::Options options;
-        options.builtInTablePath = table.fileName();
-        options.requestOnStart = false;
-        options.reportFailures = false;
-        options.transport = m_transport;
-        QXDomains::setShared(QXDomains::create(options));
+            "domainConfigs": {"COMMON": ["https://trade.example/base"]}}]}]}})",
+            m_transport));
     }
     void TearDown() override { QXDomains::setShared(nullptr); }
 

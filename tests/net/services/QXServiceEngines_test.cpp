@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -335,19 +334,12 @@ TEST_F(ServiceEnginesTest, MarketWideAnswersAndBoards) {
 
 TEST(ServiceEnginesPagingTest, AllBrokersArePagedInOrder) {
     QTemporaryDir dir;
-    QFile table(dir.filePath(QStringLiteral("hosts.json")));
-    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-    table.write(R"({"serverTime": 1, "data": {"items": [{"appName": "quarntrade", "environment": "prod",
-        "location": "common", "items": [{"businessName": "hqlist", "dimension": "location",
-        "domainConfigs": {"COMMON": ["https://quotes.example"]}}]}]}})");
-    table.close();
     auto transport = std::make_shared<qx::test::FakeTransport>();
-    QXDomains::Options options;
-    options.builtInTablePath = table.fileName();
-    options.requestOnStart = false;
-    options.reportFailures = false;
-    options.transport = transport;
-    QXDomains::setShared(QXDomains::create(options));
+    ASSERT_NO_FATAL_FAILURE(qx::test::installHostTable(
+        dir, R"({"serverTime": 1, "data": {"items": [{"appName": "quarntrade", "environment": "prod",
+        "location": "common", "items": [{"businessName": "hqlist", "dimension": "location",
+        "domainConfigs": {"COMMON": ["https://quotes.example"]}}]}]}})",
+        transport));
     QXHTTPSessionsManager::sharedManager().setTransportFactory([transport] { return transport; });
 
     std::optional<qx::Value> all;

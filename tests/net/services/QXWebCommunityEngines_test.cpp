@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -154,20 +153,11 @@ TEST(WebCommunityEnginesTest, UnreadCountSumsTheCountedTabsOfTheLogin) {
 class CommunityFailoverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString path = m_dir.filePath(QStringLiteral("hosts.json"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(R"({"serverTime": 1, "data": {"items": [{"appName": "quarntrade", "environment": "prod",
+        ASSERT_NO_FATAL_FAILURE(qx::test::installHostTable(
+            m_dir, R"({"serverTime": 1, "data": {"items": [{"appName": "quarntrade", "environment": "prod",
             "location": "common", "items": [{"businessName": "community-gateway", "dimension": "location",
-            "domainConfigs": {"COMMON": ["https://a.example", "https://b.example", "https://c.example"]}}]}]}})");
-        file.close();
-        QXDomains::Options options;
-        options.builtInTablePath = path;
-        options.cacheDirectory = m_dir.path();
-        options.requestOnStart = false;
-        options.reportFailures = false;
-        options.transport = m_transport;
-        QXDomains::setShared(QXDomains::create(options));
+            "domainConfigs": {"COMMON": ["https://a.example", "https://b.example", "https://c.example"]}}]}]}})",
+            m_transport, m_dir.path()));
         QXHTTPSessionsManager::sharedManager().setTransportFactory([this] { return m_transport; });
     }
     void TearDown() override {

@@ -2,12 +2,15 @@
 // of its parameter failure when the engine refuses its arguments.
 #pragma once
 
+#include "net/http/QXDomains.h"
 #include "net/http/QXHTTPFailedInfoModel.h"
 #include "net/http/QXHTTPSessionsManager.h"
 #include "platform/json.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include <functional>
@@ -60,6 +63,25 @@ inline EngineRequest buildRequest(const std::shared_ptr<QXBaseRequestEngine> &en
     built.body = qx::parseJson(built.request.HTTPBody()).value_or(qx::Value()).toMap();
     built.authorization = built.request.valueForHTTPHeaderField("Authorization");
     return built;
+}
+
+// Writes `table` (a host table's JSON) into `dir` and makes the shared domains read it, asking for
+// nothing on start and talking through `transport`; their cache goes to `cacheDirectory` when one
+// is given.
+inline void installHostTable(const QTemporaryDir &dir, const char *table, std::shared_ptr<QXTransport> transport,
+                             const QString &cacheDirectory = QString()) {
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("hosts.json")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(table);
+    file.close();
+    QXDomains::Options options;
+    options.builtInTablePath = file.fileName();
+    options.cacheDirectory = cacheDirectory;
+    options.requestOnStart = false;
+    options.reportFailures = false;
+    options.transport = std::move(transport);
+    QXDomains::setShared(QXDomains::create(options));
 }
 
 // A request a builder must make: sent (no parameter failure), with its method, its path after
