@@ -1,0 +1,597 @@
+// The themed image table: every themed accessor of QXImages with how its two texts, the
+// default asset name and the appearance identifier, are found.
+//
+// RULE(accessor, rule, folder): both texts follow from the accessor's name by one of the naming
+// rules of QXImagesTable::Rule (QXImagesTable::namesByRule). ROW(accessor, asset, identifier):
+// the texts as they stand. Names and texts are used letter for letter, odd spellings included:
+// callers and theme files depend on them.
+//
+// Expand with two macros of your own:
+//     #define MY_RULE(accessor, rule, folder) ...
+//     #define MY_ROW(accessor, asset, identifier) ...
+//     QX_IMAGES_TABLE(MY_RULE, MY_ROW)
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// clang-format off
+#define QX_IMAGES_TABLE(RULE, ROW) \
+    ROW(popUpTempleteImage, "dark_popUp_templete_n", "images/general/templete_popUp_n") \
+    ROW(stockNoteMarkNormalImage, "dark_stock_note_mark_n", "images/general/stock_note_mark_n") \
+    ROW(stockNoteMarkHoverImage, "dark_stock_note_mark_h", "images/general/stock_note_mark_h") \
+    RULE(newCreateHoverImage, State, "general") \
+    RULE(newCreateNormalImage, State, "general") \
+    RULE(deleteHoverImage, State, "general") \
+    RULE(deleteNormalImage, State, "general") \
+    RULE(switchHoverImage, State, "general") \
+    RULE(switchNormalImage, State, "general") \
+    RULE(informationHoverImage, State, "general") \
+    RULE(informationNormalImage, State, "general") \
+    RULE(lockHoverImage, State, "general") \
+    RULE(unlockedHoverImage, State, "general") \
+    RULE(unlockedNormalImage, State, "general") \
+    RULE(checkNormalImage, State, "general") \
+    RULE(settingHoverImage, State, "general") \
+    RULE(settingNormalImage, State, "general") \
+    RULE(titleLeftDisableImage, State, "general") \
+    RULE(titleLeftHoverImage, State, "general") \
+    RULE(titleLeftNormalImage, State, "general") \
+    RULE(titleRightDisableImage, State, "general") \
+    RULE(titleRightHoverImage, State, "general") \
+    RULE(titleRightNormalImage, State, "general") \
+    RULE(closeHoverImage, State, "general") \
+    RULE(closeNormalImage, State, "general") \
+    RULE(closeLevel3NormalImage, State, "general") \
+    RULE(toolboxHoverImage, State, "general") \
+    RULE(toolboxNormalImage, State, "general") \
+    RULE(eyeCloseHoverImage, State, "general") \
+    RULE(eyeCloseNormalImage, State, "general") \
+    RULE(arrowUpHoverImage, State, "general") \
+    RULE(arrowUpNormalImage, State, "general") \
+    RULE(eyeOpenHoverImage, State, "general") \
+    RULE(eyeOpenNormalImage, State, "general") \
+    RULE(arrowDownHoverImage, State, "general") \
+    RULE(arrowDownNormalImage, State, "general") \
+    RULE(magnetHoverImage, State, "general") \
+    RULE(magnetNormalImage, State, "general") \
+    RULE(linkNormalImage, State, "general") \
+    RULE(moreHoverImage, State, "general") \
+    RULE(moreNormalImage, State, "general") \
+    RULE(repaymentHoverImage, State, "general") \
+    RULE(repaymentNormalImage, State, "general") \
+    RULE(sortHoverImage, State, "general") \
+    RULE(sortNormalImage, State, "general") \
+    RULE(addWatchlistOnHoverImage, State, "general") \
+    RULE(addWatchlistOnNormalImage, State, "general") \
+    RULE(addWatchlistOffHoverImage, State, "general") \
+    RULE(addWatchlistOffNormalImage, State, "general") \
+    RULE(searchHoverImage, State, "general") \
+    RULE(searchNormalImage, State, "general") \
+    RULE(searchBoxNormalImage, State, "general") \
+    RULE(pushpinOpenHoverImage, State, "general") \
+    RULE(pushpinOpenNormalImage, State, "general") \
+    RULE(pushpinHoverImage, State, "general") \
+    RULE(pushpinNormalImage, State, "general") \
+    RULE(refreshSuccessNormalImage, State, "general") \
+    RULE(refreshHoverImage, State, "general") \
+    RULE(refreshNormalImage, State, "general") \
+    RULE(newCreateLevel1NormalImage, State, "general") \
+    RULE(helpNormalImage, State, "general") \
+    RULE(moreOptionNormalImage, State, "general") \
+    RULE(groupHoverImage, State, "general") \
+    RULE(groupNormalImage, State, "general") \
+    RULE(editHoverImage, State, "general") \
+    RULE(editNormalImage, State, "general") \
+    RULE(timeHoverImage, State, "general") \
+    RULE(timeNormalImage, State, "general") \
+    RULE(hideLeftModuleHoverImage, State, "general") \
+    RULE(hideLeftModuleNormalImage, State, "general") \
+    RULE(popUpHoverImage, State, "general") \
+    RULE(popUpNormalImage, State, "general") \
+    RULE(hideTopModuleHoverImage, State, "general") \
+    RULE(hideTopModuleNormalImage, State, "general") \
+    RULE(hideBottomModuleHoverImage, State, "general") \
+    RULE(hideBottomModuleNormalImage, State, "general") \
+    RULE(downloadHoverImage, State, "general") \
+    RULE(downloadNormalImage, State, "general") \
+    RULE(pinToTopHoverImage, State, "general") \
+    RULE(pinToTopNormalImage, State, "general") \
+    RULE(singleRightNormalImage, State, "general") \
+    RULE(singleRightDisabledImage, State, "general") \
+    RULE(singleLeftNormalImage, State, "general") \
+    RULE(singleLeftDisabledImage, State, "general") \
+    RULE(singleLeftHoverImage, State, "general") \
+    RULE(triangleDownNormalImage, State, "general") \
+    RULE(triangleDownHoverImage, State, "general") \
+    RULE(triangleDownDisabledImage, State, "general") \
+    RULE(triangleUpHoverImage, State, "general") \
+    RULE(triangleUpNormalImage, State, "general") \
+    RULE(sortAscendingNormalImage, State, "general") \
+    RULE(sortDefaultNormalImage, State, "general") \
+    RULE(sortDescendingNormalImage, State, "general") \
+    RULE(filterNormalImage, State, "general") \
+    RULE(filterDisabledImage, State, "general") \
+    RULE(filterHoverImage, State, "general") \
+    RULE(chartHoverImage, State, "general") \
+    RULE(chartNormalImage, State, "general") \
+    RULE(listHoverImage, State, "general") \
+    RULE(listNormalImage, State, "general") \
+    RULE(hideRightModuleHoverImage, State, "general") \
+    RULE(hideRightModuleNormalImage, State, "general") \
+    RULE(NBBOHoverImage, State, "general") \
+    RULE(NBBONormalImage, State, "general") \
+    RULE(collapseListHoverImage, State, "general") \
+    RULE(collapseListNormalImage, State, "general") \
+    RULE(expandListHoverImage, State, "general") \
+    RULE(expandListNormalImage, State, "general") \
+    RULE(alertOnHoverImage, State, "general") \
+    RULE(alertOnNormalImage, State, "general") \
+    RULE(alertOffHoverImage, State, "general") \
+    RULE(alertOffNormalImage, State, "general") \
+    RULE(calendarHoverImage, State, "general") \
+    RULE(calendarNormalImage, State, "general") \
+    RULE(settingMenuImage, State, "general") \
+    RULE(helpMenuImage, State, "general") \
+    RULE(notesHoverImage, State, "general") \
+    RULE(notesNormalImage, State, "general") \
+    RULE(resetHoverImage, State, "general") \
+    RULE(resetNormalImage, State, "general") \
+    RULE(batchHoverImage, State, "general") \
+    RULE(batchNormalImage, State, "general") \
+    RULE(moreLevel2NormalImage, State, "general") \
+    RULE(moreLevel2HoverImage, State, "general") \
+    RULE(warningNormalImage, State, "general") \
+    RULE(warningGreyNormalImage, State, "general") \
+    RULE(groupMenuHoverImage, State, "general") \
+    RULE(groupMenuNormalImage, State, "general") \
+    RULE(sortAscendingMiniNormalImage, State, "general") \
+    RULE(sortDescendingMiniNormalImage, State, "general") \
+    RULE(sortDefaultMiniNormalImage, State, "general") \
+    RULE(collectOnHoverImage, State, "general") \
+    RULE(collectOnNormalImage, State, "general") \
+    RULE(collectOffHoverImage, State, "general") \
+    RULE(collectOffNormalImage, State, "general") \
+    RULE(ellipseNormalImage, State, "general") \
+    RULE(noDataNormalImage, State, "general") \
+    RULE(noSearchNormalImage, State, "general") \
+    RULE(notSupportNormalImage, State, "general") \
+    ROW(tradeVoucherDisableImage, "dark_voucher_d", "images/trade/voucher_d") \
+    ROW(tradeVoucherNormalImage, "dark_voucher_n", "images/trade/voucher_n") \
+    RULE(addHoverImage, State, "trade") \
+    RULE(addNormalImage, State, "trade") \
+    RULE(comboTradeLoadingNormalImage, State, "trade") \
+    RULE(orderPreviewHoverImage, State, "trade") \
+    RULE(orderPreviewNormalImage, State, "trade") \
+    RULE(removeHoverImage, State, "trade") \
+    RULE(removeNormalImage, State, "trade") \
+    RULE(basedOnLossesHoverImage, State, "trade") \
+    RULE(basedOnLossesMenuImage, State, "trade") \
+    RULE(basedOnLossesNormalImage, State, "trade") \
+    RULE(profitAmountHoverImage, State, "trade") \
+    RULE(profitAmountMenuImage, State, "trade") \
+    RULE(profitAmountNormalImage, State, "trade") \
+    RULE(profitPercentHoverImage, State, "trade") \
+    RULE(profitPercentMenuImage, State, "trade") \
+    RULE(profitPercentNormalImage, State, "trade") \
+    RULE(spreadHoverImage, State, "trade") \
+    RULE(spreadMenuImage, State, "trade") \
+    RULE(spreadNormalImage, State, "trade") \
+    RULE(triggerPriceHoverImage, State, "trade") \
+    RULE(triggerPriceMenuImage, State, "trade") \
+    RULE(triggerPriceNormalImage, State, "trade") \
+    RULE(quantityDisabledImage, State, "trade") \
+    RULE(quantityHoverImage, State, "trade") \
+    RULE(quantityMenuImage, State, "trade") \
+    RULE(quantityNormalImage, State, "trade") \
+    RULE(priceHoverImage, State, "trade") \
+    RULE(priceNormalImage, State, "trade") \
+    RULE(priceLockHoverImage, State, "trade") \
+    RULE(priceLockNormalImage, State, "trade") \
+    RULE(taredGroupDisabledImage, State, "trade") \
+    RULE(taredGroupHoverImage, State, "trade") \
+    RULE(taredGroupNormalImage, State, "trade") \
+    RULE(additionalInformationHoverImage, State, "trade") \
+    RULE(additionalInformationNormalImage, State, "trade") \
+    RULE(trailingSpreadHoverImage, State, "trade") \
+    RULE(trailingSpreadMenuImage, State, "trade") \
+    RULE(trailingSpreadNormalImage, State, "trade") \
+    RULE(miniTradesHoverImage, State, "trade") \
+    RULE(miniTradesNormalImage, State, "trade") \
+    RULE(tickHoverImage, State, "trade") \
+    RULE(tickNormalImage, State, "trade") \
+    RULE(tickMenuImage, State, "trade") \
+    RULE(triggerCount1Image, TriggerCount, "Trade") \
+    RULE(triggerCount2Image, TriggerCount, "Trade") \
+    RULE(triggerCount3Image, TriggerCount, "Trade") \
+    RULE(triggerCount1HoverImage, TriggerCount, "Trade") \
+    RULE(triggerCount2HoverImage, TriggerCount, "Trade") \
+    RULE(triggerCount3HoverImage, TriggerCount, "Trade") \
+    RULE(orderStepperDownHighlightedImage, OrderStepper, "order") \
+    RULE(orderStepperDownNormalImage, OrderStepper, "order") \
+    RULE(orderStepperUpHighlightedImage, OrderStepper, "order") \
+    RULE(orderStepperUpNormalImage, OrderStepper, "order") \
+    RULE(orderQuickAddNormalImage, OrderQuick, "order") \
+    RULE(orderQuickAddHoverImage, OrderQuick, "order") \
+    RULE(orderQuickAddDisabledImage, OrderQuick, "order") \
+    RULE(orderQuickSubNormalImage, OrderQuick, "order") \
+    RULE(orderQuickSubHoverImage, OrderQuick, "order") \
+    RULE(orderQuickSubDisabledImage, OrderQuick, "order") \
+    ROW(optionColumnMirrorNormalImage, "dark_option_column_mirror_n", "images/optionChain/column_mirror_normal") \
+    ROW(optionColumnMirrorHighlightedImage, "dark_option_column_mirror_h", "images/optionChain/column_mirror_highlighted") \
+    ROW(optionColumnAskBidMirrorNormalImage, "dark_option_ask_bid_column_mirror_n", "images/optionChain/column_ask_bid_column_mirror_normal") \
+    ROW(optionColumnAskBidMirrorHighlightedImage, "dark_option_ask_bid_column_mirror_h", "images/optionChain/column_ask_bid_column_mirror_highlighted") \
+    ROW(optionColumnMirrorMenuImage, "dark_option_column_menu_mirror_n", "images/optionChain/column_mirror_menu") \
+    ROW(optionColumnAskBidMirrorMenuImage, "dark_option_column_menu_ask_bid_mirror_n", "images/optionChain/column_mirror_ask_bid_menu") \
+    RULE(lockLinkHoverImage, State, "optionChain") \
+    RULE(lockLinkNormalImage, State, "optionChain") \
+    RULE(flipHoverImage, State, "optionChain") \
+    RULE(flipNormalImage, State, "optionChain") \
+    RULE(unlockLinkHoverImage, State, "optionChain") \
+    RULE(unlockLinkNormalImage, State, "optionChain") \
+    RULE(doubleLeftHoverImage, State, "optionChain") \
+    RULE(doubleLeftNormalImage, State, "optionChain") \
+    RULE(doubleRightHoverImage, State, "optionChain") \
+    RULE(doubleRightNormalImage, State, "optionChain") \
+    RULE(upAndDownHoverImage, State, "optionChain") \
+    RULE(upAndDownNormalImage, State, "optionChain") \
+    RULE(downAndUpHoverImage, State, "optionChain") \
+    RULE(downAndUpNormalImage, State, "optionChain") \
+    RULE(doubleDownHoverImage, State, "optionChain") \
+    RULE(doubleDownNormalImage, State, "optionChain") \
+    RULE(doubleUpHoverImage, State, "optionChain") \
+    RULE(doubleUpNormalImage, State, "optionChain") \
+    RULE(optionModeListNormalImage, OptionMode, "optionChain") \
+    RULE(optionModeListHighlightedImage, OptionMode, "optionChain") \
+    RULE(optionModeBookMarkNormalImage, OptionMode, "optionChain") \
+    RULE(optionModeBookMarkHighlightedImage, OptionMode, "optionChain") \
+    RULE(optionModeListMenuImage, OptionMode, "optionChain") \
+    RULE(optionModeBookMarkMenuImage, OptionMode, "optionChain") \
+    RULE(optinonChainStrategyCalendarImage, OptionStrategy, "optionChain") \
+    RULE(optinonChainStrategyCustomImage, OptionStrategy, "optionChain") \
+    RULE(optinonChainStrategySingleImage, OptionStrategy, "optionChain") \
+    RULE(optinonChainStrategyStrangleImage, OptionStrategy, "optionChain") \
+    RULE(optinonChainStrategyStraddleImage, OptionStrategy, "optionChain") \
+    RULE(optinonChainStrategyVerticalImage, OptionStrategy, "optionChain") \
+    RULE(optinonChainStrategyButterflyImage, OptionStrategy, "optionChain") \
+    RULE(optinonChainStrategyCondorImage, OptionStrategy, "optionChain") \
+    RULE(optinonChainStrategyIronCondorImage, OptionStrategy, "optionChain") \
+    RULE(optinonChainStrategyIronButterflyImage, OptionStrategy, "optionChain") \
+    RULE(menuLayout10MenuImage, MenuLayout, "optionChain/menuLayout") \
+    RULE(menuLayout20MenuImage, MenuLayout, "optionChain/menuLayout") \
+    RULE(menuLayout34MenuImage, MenuLayout, "optionChain/menuLayout") \
+    RULE(menuLayout45MenuImage, MenuLayout, "optionChain/menuLayout") \
+    ROW(chartStageSunImage, "dark_chart_stage_sun", "images/chart/chart_stage_sun") \
+    ROW(chartStageMoonImage, "dark_chart_stage_moon", "images/chart/chart_stage_moon") \
+    ROW(layoutButtonDisableImage, "dark_layout_disable", "images/chart/layout_button_d") \
+    ROW(layoutButtonHoverImage, "dark_layout_hover", "images/chart/layout_button_h") \
+    ROW(layoutButtonNormalImage, "dark_layout_normal", "images/chart/layout_button_n") \
+    ROW(chartLineCancelImage, "dark_chart_line_cancel", "images/chart/chart_line_cancel") \
+    ROW(chartLineConfirmImage, "dark_chart_line_confirm", "images/chart/chart_line_confirm") \
+    RULE(showDrawHoverImage, State, "chart") \
+    RULE(showDrawNormalImage, State, "chart") \
+    RULE(globalZoomOutHoverImage, State, "chart") \
+    RULE(globalZoomOutNormalImage, State, "chart") \
+    RULE(globalZoomHoverImage, State, "chart") \
+    RULE(globalZoomNormalImage, State, "chart") \
+    RULE(chartLayoutHoverImage, State, "chart") \
+    RULE(chartLayoutNormalImage, State, "chart") \
+    RULE(indicatorsHoverImage, State, "chart") \
+    RULE(indicatorsNormalImage, State, "chart") \
+    RULE(editIndicatorsHoverImage, State, "chart") \
+    RULE(editIndicatorsNormalImage, State, "chart") \
+    RULE(addIndicatorsHoverImage, State, "chart") \
+    RULE(addIndicatorsNormalImage, State, "chart") \
+    RULE(zoomInHoverImage, State, "chart") \
+    RULE(zoomInNormalImage, State, "chart") \
+    RULE(zoomOutHoverImage, State, "chart") \
+    RULE(zoomOutNormalImage, State, "chart") \
+    RULE(zoomInChartHoverImage, State, "chart") \
+    RULE(zoomInChartNormalImage, State, "chart") \
+    RULE(continuouDrawHoverImage, State, "chart") \
+    RULE(continuouDrawNormalImage, State, "chart") \
+    RULE(intervalStatisticsHoverImage, State, "chart") \
+    RULE(intervalStatisticsNormalImage, State, "chart") \
+    RULE(nextStepDisabledImage, State, "chart") \
+    RULE(nextStepNormalImage, State, "chart") \
+    RULE(synHoverImage, State, "chart") \
+    RULE(synNormalImage, State, "chart") \
+    RULE(previousStepDisabledImage, State, "chart") \
+    RULE(previousStepNormalImage, State, "chart") \
+    RULE(lineColorHoverImage, State, "chart") \
+    RULE(lineColorNormalImage, State, "chart") \
+    RULE(backgroundColorHoverImage, State, "chart") \
+    RULE(backgroundColorNormalImage, State, "chart") \
+    RULE(dragNormalImage, State, "chart") \
+    RULE(drawLineCloseNormalImage, State, "chart") \
+    RULE(drawLineCloseHoverImage, State, "chart") \
+    RULE(drawLineCloseDisabledImage, State, "chart") \
+    RULE(drawLineSwitchNormalImage, State, "chart") \
+    RULE(drawLineSwitchHoverImage, State, "chart") \
+    RULE(drawLineSwitchDisabledImage, State, "chart") \
+    RULE(drawLineMoreNormalImage, State, "chart") \
+    RULE(drawLineMoreHoverImage, State, "chart") \
+    RULE(drawLineMoreDisabledImage, State, "chart") \
+    RULE(chartLayout10HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout10NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout20HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout20NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout21HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout21NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout30HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout30NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout31HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout31NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout32HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout32NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout33HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout33NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout34HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout34NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout40HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout40NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout41HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout41NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout42HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout42NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout43HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout43NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout44HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout44NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout45HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout45NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout50HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout50NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout51HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout51NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout52HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout52NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout53HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout53NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout54HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout54NormalImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout55HoverImage, ChartLayout, "chart/layout") \
+    RULE(chartLayout55NormalImage, ChartLayout, "chart/layout") \
+    RULE(drawingToolboxArrowHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxArrowNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxChannelHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxChannelNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxDownArrowHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxDownArrowNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxEightWavesHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxEightWavesNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxEllipseHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxEllipseNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxFibonacciHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxFibonacciNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxFiveWavesHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxFiveWavesNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxGannCasesHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxGannCasesNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxGoldenDividingHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxGoldenDividingNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxGridironHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxGridironNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxHeadShouldersHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxHeadShouldersNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxHorizontalHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxHorizontalNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxHorizontalRayHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxHorizontalRayNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxHorizontalSegmentHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxHorizontalSegmentNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxIsoperiodicHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxIsoperiodicNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxLineHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxLineNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxMHeadWBottomHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxMHeadWBottomNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxParallelogramHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxParallelogramNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxPriceLabelHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxPriceLabelNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxRayHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxRayNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxRectangleHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxRectangleNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxSegmentHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxSegmentNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxSpaceRulerHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxSpaceRulerNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxTextAnnotationHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxTextAnnotationNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxThreeWavesHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxThreeWavesNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxTimeRulerHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxTimeRulerNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxTimeSpaceRulerHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxTimeSpaceRulerNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxTrendFibnacciHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxTrendFibnacciNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxTriangleHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxTriangleNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxUpArrowHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxUpArrowNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxVerticalHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxVerticalNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxVerticalSegmentHoverImage, DrawingToolbox, "chart/drawingToolbox") \
+    RULE(drawingToolboxVerticalSegmentNormalImage, DrawingToolbox, "chart/drawingToolbox") \
+    ROW(chartSettingResetDefault, "dark_chart_setting_resetDefault", "images/chart/setting/reset") \
+    RULE(chartSettingAppearance, ChartSetting, "chart/setting") \
+    RULE(chartSettingApplyAll, ChartSetting, "chart/setting") \
+    RULE(chartSettingDisplay, ChartSetting, "chart/setting") \
+    RULE(chartSettingTrade, ChartSetting, "chart/setting") \
+    ROW(chartLogoQuarnBigImage, "dark_chart_logo_quarn_big", "images/chart/logo/chart_logo_quarn_big") \
+    ROW(chartToolMeasureHighlightedImage, "dark_chart_tool_measure_h", "images/deprecated/measure_highlighted") \
+    ROW(chartToolMeasureNormalImage, "dark_chart_tool_measure_n", "images/deprecated/measure_normal") \
+    ROW(mainTabStockNormalImage, "btn_stock_n", "images/main/tab_stock_normal") \
+    ROW(mainTabStockHighlightedImage, "btn_stock_h", "images/main/tab_stock_highlighted") \
+    ROW(mainTabMarketNormalImage, "btn_market_n", "images/main/tab_market_normal") \
+    ROW(mainTabMarketHighlightedImage, "btn_market_h", "images/main/tab_market_highlighted") \
+    ROW(mainTabNewsNormalImage, "btn_consult_n", "images/main/tab_news_normal") \
+    ROW(mainTabNewsHighlightedImage, "btn_consult_h", "images/main/tab_news_hightlighted") \
+    ROW(mainTabIPONormalImage, "btn_ipo_n", "images/main/tab_ipo_normal") \
+    ROW(mainTabIPOHighlightedImage, "btn_ipo_h", "images/main/tab_ipo_highlighted") \
+    ROW(mainTabCommunityNormalImage, "btn_community_n", "images/main/tab_community_normal") \
+    ROW(mainTabCommunityHighlightedImage, "btn_community_h", "images/main/tab_community_highlighted") \
+    ROW(mainTabAssetsNormalImage, "btn_asset_n", "images/main/tab_assets_normal") \
+    ROW(mainTabAssetsHighlightedImage, "btn_asset_h", "images/main/tab_assets_highlighted") \
+    ROW(mainTabQuantNormalImage, "btn_quantitative_n", "images/main/tab_quant_normal") \
+    ROW(mainTabQuantHighlightedImage, "btn_quantitative_h", "images/main/tab_quant_hightlighted") \
+    ROW(mainTabComponentNormalImage, "dark_mainTab_component_n", "images/main/mainTab_component_n") \
+    ROW(mainTabComponentHighlightedImage, "dark_mainTab_component_h", "images/main/mainTab_component_h") \
+    ROW(mainTabQuarnGPTImage, "dark_main_tab_gpt", "images/main/quarn_gpt") \
+    ROW(serviceFeedbackNormalImage, "btn_feedback_n", "images/main/service_feedback_normal") \
+    ROW(serviceFeedbackHighlightedImage, "btn_feedback_h", "images/main/service_feedback_highlighted") \
+    ROW(serviceCustomerNormalImage, "btn_service_n", "images/main/service_customer_normal") \
+    ROW(serviceCustomerHighlightedImage, "btn_service_h", "images/main/service_customer_hightlighted") \
+    ROW(serviceMessageNormalImage, "btn_message_n", "images/main/service_message_normal") \
+    ROW(serviceMessageHighlightedImage, "btn_message_h", "images/main/service_message_highlighted") \
+    ROW(serviceSettingNormalImage, "btn_set_n", "images/main/service_setting_normal") \
+    ROW(serviceSettingHighlightedImage, "btn_set_h", "images/main/service_setting_hightlighted") \
+    ROW(serviceManualBookNormalImage, "btn_manual_book_n", "images/main/service_manual_book_normal") \
+    ROW(serviceManualBookHighlightedImage, "btn_manual_book_h", "images/main/service_manual_book_hightlighted") \
+    ROW(serviceMoreNormalImage, "btn_more_n", "images/main/service_more_normal") \
+    ROW(serviceMoreHighlightedImage, "btn_more_h", "images/main/service_more_hightlighted") \
+    RULE(satisfactionRatingNormalImage, State, "main") \
+    ROW(newSettingUserInfoNormalImage, "dark_newsetting_userInfo_n", "images/setting/new_setting_userInfo_normal") \
+    ROW(newSettingUserInfoHighlightedImage, "dark_newsetting_userInfo_h", "images/setting/new_setting_userInfo_highlighted") \
+    ROW(newSettingSimpleNormalImage, "dark_newsetting_set_n", "images/setting/new_setting_set_normal") \
+    ROW(newSettingSimpleHighlightedImage, "dark_newsetting_set_h", "images/setting/new_setting_set_highlighted") \
+    ROW(newSettingSystemInfoNormalImage, "dark_newsetting_systemInfo_n", "images/setting/new_setting_systemInfo_normal") \
+    ROW(newSettingSystemInfoHighlightedImage, "dark_newsetting_systemInfo_h", "images/setting/new_setting_systemInfo_highlighted") \
+    ROW(newSettingReminderNormalImage, "dark_newsetting_reminder_n", "images/setting/new_setting_reminder_n") \
+    ROW(newSettingReminderHighlightedImage, "dark_newsetting_reminder_h", "images/setting/new_setting_reminder_h") \
+    ROW(newSettingPreferenceNormalImage, "dark_newsetting_preference_n", "images/setting/new_setting_preference_normal") \
+    ROW(newSettingPreferenceHighlightedImage, "dark_newsetting_preference_h", "images/setting/new_setting_preference_highlighted") \
+    ROW(newSettingSecurityNormalImage, "dark_newsetting_security_n", "images/setting/new_setting_security_normal") \
+    ROW(newSettingSecurityHighlightedImage, "dark_newsetting_security_h", "images/setting/new_setting_security_highlighted") \
+    ROW(newSettingLogoutImage, "dark_newsetting_logout", "images/setting/new_setting_logout") \
+    ROW(newSettingCompleteHighlightedImage, "dark_newsetting_complete_h", "images/setting/new_setting_complete_h") \
+    ROW(newSettingCompleteNormalImage, "dark_newsetting_complete_n", "images/setting/new_setting_complete_n") \
+    ROW(newSettingUpdateImage, "dark_newsetting_update", "images/setting/new_setting_update") \
+    ROW(newSettingHotKeyNormalImage, "dark_hotkey_n", "images/setting/new_setting_hotkey_n") \
+    ROW(newSettingHotKeySelectedImage, "dark_hotkey_selected", "images/setting/new_setting_hotkey_selected") \
+    ROW(newSettingTradeQuantityNormalImage, "dark_setting_trade_quantity_n", "images/setting/new_setting_trade_quantity_normal") \
+    ROW(newSettingTradeQuantityHighlightImage, "dark_setting_trade_quantity_h", "images/setting/new_setting_trade_quantity_highlight") \
+    ROW(settingPositionClassicModeImage, "dark_position_classic", "images/setting/position_classic") \
+    ROW(settingPositionOptionTradeModeImage, "dark_position_option_trade", "images/setting/position_option_trade") \
+    ROW(newSettingMiniWidgetSelectedImage, "dark_newsetting_mini_widget_selected", "images/setting/new_setting_mini_widget_selected") \
+    ROW(newSettingMiniWidgetUnselectedImage, "dark_newsetting_mini_widget_unselected", "images/setting/new_setting_mini_widget_unselected") \
+    ROW(textEditNormalImage, "dark_edit_n", "images/setting/textEdit_n") \
+    ROW(reportExportNormalImage, "dark_report_export_n", "images/export/report_export_normal") \
+    ROW(reportExportHighlightImage, "dark_report_export_h", "images/export/report_export_highlighted") \
+    ROW(exportDownloadImage, "dark_export_downnload", "images/export/export_downnload") \
+    ROW(dividerArrowNormalImage, "light_divider_arrow_n", "images/indicator/divider_arrow_normal") \
+    ROW(tipsQuotesOccupiedImage, "dark_quotes_level_click_icon", "images/tips/occupied_gesture") \
+    ROW(marketIndexMapImage, "dark_index_map", "images/market/market_index_map") \
+    RULE(tradingState24hImage, TradingState, "tradingState") \
+    RULE(tradingStatePreImage, TradingState, "tradingState") \
+    RULE(tradingStatePostImage, TradingState, "tradingState") \
+    RULE(tradingStateGTHImage, TradingState, "tradingState") \
+    RULE(tradingStateCurbImage, TradingState, "tradingState") \
+    RULE(tradingStateAucImage, TradingState, "tradingState") \
+    RULE(tradingStateGreyImage, TradingState, "tradingState") \
+    RULE(tradingStateMarkImage, TradingState, "tradingState") \
+    RULE(tradingStateDelayImage, TradingState, "tradingState") \
+    RULE(tradingStatePosImage, TradingState, "tradingState") \
+    RULE(tradingStateCasImage, TradingState, "tradingState") \
+    ROW(sideSettingFastOrderTipImage, "dark_rightside_setting_fastOrder", "images/rightSide/side_setting_fastOrder") \
+    ROW(messageRedDotHighlightedImage, "dark_message_redDot_h", "images/ToolBar/message_redDot_highlighted") \
+    ROW(messageRedDotImage, "dark_message_redDot", "images/ToolBar/message_redDot_normal") \
+    ROW(activityCenterNormalImage, "dark_activity_n", "images/ToolBar/activity_normal") \
+    ROW(activityCenterHighlightedImage, "dark_activity_h", "images/ToolBar/activity_highlighted") \
+    ROW(stockPriceBtnOnImage, "dark_stockPrice_btn_on", "images/StockPriceReminder/stockPrice_btn_on") \
+    ROW(stockPriceBtnOffImage, "dark_stockPrice_btn_off", "images/StockPriceReminder/stockPrice_btn_off") \
+    ROW(stockPriceEmptyPromptImage, "dark_stockPrice_empty_prompt", "images/StockPriceReminder/stockPrice_empty_prompt") \
+    ROW(componentAddBigNormalImage, "dark_component_add_big_n", "images/Component/component_add_big_n") \
+    RULE(stockMaterialBasicIntro, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialBrokersHolders, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialContractMaterial, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialDiagnosisShares, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialDividendPayout, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialFinance, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialHoldersAnalysis, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialMainBusiness, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialShortMetric, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialValuationAnalysis, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialBillboard, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialDirectorsExecutives, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialIndustryDistribution, StockMaterial, "StockMaterial") \
+    RULE(stockMaterialHistoricalReturns, StockMaterial, "StockMaterial") \
+    ROW(flashOrderLockedImage, "dark_flashOrder_locked", "images/flashOrder/flashOrder_locked") \
+    ROW(flashOrderunLockedImage, "dark_flashOrder_unlocked", "images/flashOrder/flashOrder_unlocked") \
+    RULE(radioButtonSelectedClickImage, RadioButton, "baseWidgets/radioButton") \
+    RULE(radioButtonSelectedDisableImage, RadioButton, "baseWidgets/radioButton") \
+    RULE(radioButtonSelectedHoverImage, RadioButton, "baseWidgets/radioButton") \
+    RULE(radioButtonSelectedNormalImage, RadioButton, "baseWidgets/radioButton") \
+    RULE(radioButtonUnselectedClickImage, RadioButton, "baseWidgets/radioButton") \
+    RULE(radioButtonUnselectedDisableImage, RadioButton, "baseWidgets/radioButton") \
+    RULE(radioButtonUnselectedHoverImage, RadioButton, "baseWidgets/radioButton") \
+    RULE(radioButtonUnselectedNormalImage, RadioButton, "baseWidgets/radioButton") \
+    RULE(checkButtonSelectedClickImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(checkButtonSelectedDisableImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(checkButtonSelectedHoverImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(checkButtonSelectedNormalImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(checkButtonMixedClickImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(checkButtonMixedDisableImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(checkButtonMixedHoverImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(checkButtonMixedNormalImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(checkButtonUnselectedClickImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(checkButtonUnselectedDisableImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(checkButtonUnselectedHoverImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(checkButtonUnselectedNormalImage, CheckButton, "baseWidgets/checkButton") \
+    RULE(accountProgressFirstImage, AccountProgress, "account/noAccount") \
+    RULE(accountProgressSecondImage, AccountProgress, "account/noAccount") \
+    RULE(accountProgressThirdImage, AccountProgress, "account/noAccount") \
+    RULE(accountProgressFourthImage, AccountProgress, "account/noAccount") \
+    ROW(qtProductImage, "dark_qt_product_image", "images/productImage/quarn_trade") \
+    ROW(pxProductImage, "dark_px_product_image", "images/productImage/pexora") \
+    ROW(qtlProductImage, "dark_qtl_product_image", "images/productImage/quarn_trade_lite") \
+    ROW(qtpProductImage, "dark_qtp_product_image", "images/productImage/quarn_trade_pro")
+// clang-format on
+
+namespace QXImagesTable {
+
+// How a rule row's texts follow from its accessor name ("Image" at the end dropped first).
+enum class Rule {
+    State,          // iconStateImage: leaf "icon_<n|h|d|m>", asset "dark_"+leaf, id folder/leaf
+    TriggerCount,   // triggerCount<N>[Hover]Image: "trigger_count_<N>[_hover]"
+    OrderStepper,   // orderStepper<Dir><State>Image: "dark_order_stepper<Dir>_<h|n>", id "order_stepper<Dir>_<highlighted|normal>"
+    OrderQuick,     // orderQuick<Op><State>Image: "order_quick_<op>_<state>"
+    OptionMode,     // optionMode<List|BookMark><State>Image: "option_mode_<list|book_mark>_<n|h|menu>"
+    OptionStrategy, // optinonChainStrategy<Name>Image: asset "<name>_dark", id "option_strategy_<name>"
+    MenuLayout,     // menuLayout<DD>MenuImage: asset "dark_menuLayout<DD>_m", id "<DD>_m"
+    ChartLayout,    // chartLayout<DD><State>Image: asset "dark_chartLayout<DD>_<h|n>", id "<DD>_<h|n>"
+    DrawingToolbox, // drawingToolbox<Tool><State>Image: asset "dark_drawingToolbox<Tool>_<l>", id "<tool>_<l>"
+    ChartSetting,   // chartSetting<Name>: "dark_chart_setting_<name>", id "<name>"
+    TradingState,   // tradingState<Code>Image: "dark_trading_state_<code>", id "<code>" (lower case)
+    StockMaterial,  // stockMaterial<Name>: "dark_stockMaterial_<name>", id "<name>"
+    RadioButton,    // radioButton<Value><State>Image: "dark_radio_<value>_<state>", id "<value>_<state>"
+    CheckButton,    // checkButton<Value><State>Image: "dark_checkbox_<value>_<state>", id "<value>_<state>"
+    AccountProgress // accountProgress<Ordinal>Image: "dark_account_progress_<ordinal>", id "account_progress_<ordinal>"
+};
+
+struct Names {
+    QString asset;      // default (dark-theme) asset name, for QXImages::safeImageNamed
+    QString identifier; // "images/<folder>/<leaf>"
+    bool operator==(const Names &) const = default;
+};
+
+// The texts of a rule row; both empty when the accessor does not fit the rule.
+Names namesByRule(Rule rule, QStringView accessor, QStringView folder);
+
+struct Row {
+    QString accessor;
+    QString folder; // the identifier's folder, e.g. "general", "chart/layout"
+    Names names;
+};
+
+// Every row of the table, in table order, texts resolved.
+const QList<Row> &rows();
+
+// The row of an accessor, or nullptr.
+const Row *rowForAccessor(QStringView accessor);
+
+} // namespace QXImagesTable
