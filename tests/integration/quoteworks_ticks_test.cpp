@@ -19,7 +19,6 @@
 #include "support/sandbox_push.h"
 #include "support/wait.h"
 
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -67,12 +66,31 @@ public:
 class QuoteWorksTicksTest : public qx::test::SandboxUserTest {
 protected:
     void beforeApplication() override { installTradeTickWorks(); }
+    void TearDown() override {
+        if (m_pushing) {
+            QXUserCoreSteps::resetSteps();
+            qx::test::setPushRate(s_sandbox->info().httpPort, 5);
+        }
+        SandboxUserTest::TearDown();
+    }
+
+    // The user core's sign-in steps (but the user id's) connect the push manager, with the sandbox
+    // pushing fast; both are undone when the test ends.
+    void connectPushesFast() {
+        ASSERT_TRUE(qx::test::setPushRate(s_sandbox->info().httpPort, 20));
+        m_pushing = true;
+        QXUserCoreSteps::setStep(QXUserCoreSteps::activeUserID, [](QXUserCore &) {});
+        user->readyForLoginWithCompleteTarget(m_screen);
+        ASSERT_TRUE(qx::test::waitUntil([&] { return push->defaultMQ()->isCurrentClientConnected(); }, 15s));
+    }
 
     std::shared_ptr<QXSecurity> security(const QString &symbol, const QString &market) {
         return user->quotesCore()->securityWithStock(QXStockModel::stockWithSTKSymbol(symbol, market));
     }
     void tick() { clock.advance(std::chrono::seconds(qint64(application->frequencies()->tick()))); }
 
+    bool m_pushing = false;
+    std::shared_ptr<TicksSignInScreen> m_screen = std::make_shared<TicksSignInScreen>();
 };
 
 // The full list: the first page comes from the quote service with its minutes, a loop tick asks
@@ -124,14 +142,8 @@ TEST_F(QuoteWorksTicksTest, FullTickListFillsFromThePagesAndFollowsTheLoop) {
 // The brief list fills from the tick page, then pushed ticks continue it between loop ticks; the
 // released request's topic leaves the broker.
 TEST_F(QuoteWorksTicksTest, BriefTickListFollowsPushesAndReleasesItsTopic) {
+    ASSERT_NO_FATAL_FAILURE(connectPushesFast());
     const int port = s_sandbox->info().httpPort;
-    ASSERT_TRUE(qx::test::setPushRate(port, 20));
-    const auto restoreRate = qScopeGuard([&] { qx::test::setPushRate(port, 5); });
-    QXUserCoreSteps::setStep(QXUserCoreSteps::activeUserID, [](QXUserCore &) {});
-    const auto restoreSteps = qScopeGuard([] { QXUserCoreSteps::resetSteps(); });
-    auto screen = std::make_shared<TicksSignInScreen>();
-    user->readyForLoginWithCompleteTarget(screen);
-    ASSERT_TRUE(qx::test::waitUntil([&] { return push->defaultMQ()->isCurrentClientConnected(); }, 15s));
 
     const auto tencent = security("00700", "HK");
     ASSERT_TRUE(tencent->isSupportBriefTick() && tencent->isHaveBriefTickQuotesLevel());
@@ -163,14 +175,7 @@ TEST_F(QuoteWorksTicksTest, BriefTickListFollowsPushesAndReleasesItsTopic) {
 // and pushed futures ticks continue it. (The request is filed with the work directly: the
 // signed-in sandbox user holds no futures exchange level.)
 TEST_F(QuoteWorksTicksTest, FuturesBriefTicksSplitMergedTradesAndFollowPushes) {
-    const int port = s_sandbox->info().httpPort;
-    ASSERT_TRUE(qx::test::setPushRate(port, 20));
-    const auto restoreRate = qScopeGuard([&] { qx::test::setPushRate(port, 5); });
-    QXUserCoreSteps::setStep(QXUserCoreSteps::activeUserID, [](QXUserCore &) {});
-    const auto restoreSteps = qScopeGuard([] { QXUserCoreSteps::resetSteps(); });
-    auto screen = std::make_shared<TicksSignInScreen>();
-    user->readyForLoginWithCompleteTarget(screen);
-    ASSERT_TRUE(qx::test::waitUntil([&] { return push->defaultMQ()->isCurrentClientConnected(); }, 15s));
+    ASSERT_NO_FATAL_FAILURE(connectPushesFast());
 
     const auto crude = user->quotesCore()->securityWithStock(QXStockModel::futStockWithSymbol("CLmain"));
     ASSERT_TRUE(crude);
