@@ -163,6 +163,28 @@ TokenCheck checkAccessToken(const httplib::Request &req) {
     return {TokenCheck::valid, found->second.userId};
 }
 
+void sendOmnibusOk(httplib::Response &res, const json &data) {
+    sendJson(res, {{"status", "ok"}, {"data", data}});
+}
+
+void sendOmnibusRefused(httplib::Response &res, int code, const std::string &message) {
+    sendJson(res, {{"status", "error"}, {"code", code}, {"msg", message}});
+}
+
+bool omnibusAuthorized(const httplib::Request &req, httplib::Response &res, bool changesOrders) {
+    const TokenCheck token = checkAccessToken(req);
+    if (!token.ok()) {
+        const char *status = token.state == TokenCheck::missing ? "unauthorized" : "invalid_token";
+        sendJson(res, {{"status", status}, {"code", 401}, {"msg", token.reason()}}, 401);
+        return false;
+    }
+    if (changesOrders && req.get_header_value("TradeToken").empty()) {
+        sendOmnibusRefused(res, 4010, "trade token required");
+        return false;
+    }
+    return true;
+}
+
 bool expireAccessToken(const std::string &token) {
     std::lock_guard lock(g_tokenMutex);
     const auto found = g_tokens.find(token);

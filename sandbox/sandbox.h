@@ -92,6 +92,16 @@ TokenCheck checkAccessToken(const httplib::Request &req);
 bool expireAccessToken(const std::string &token);
 bool revokeAccessToken(const std::string &token);
 
+// ---- the omnibus trading envelope ----------------------------------------------------------
+// The omnibus, paper, baas and institution services answer {"status": "ok", "data": X}, refuse
+// with {"status": "error", "code", "msg"} (HTTP 200), and answer a missing or refused access
+// token with HTTP 401 ({"status": "unauthorized" | "invalid_token", "code": 401, "msg"}).
+void sendOmnibusOk(httplib::Response &res, const json &data);
+void sendOmnibusRefused(httplib::Response &res, int code, const std::string &message);
+// The access token; for requests that change orders also the "TradeToken" header (refused with
+// 4010). False when the request was answered.
+bool omnibusAuthorized(const httplib::Request &req, httplib::Response &res, bool changesOrders);
+
 // The configuration document served by "/tenant/config" and the built-in host table the
 // terminal is started with.
 json configItems(const Context &ctx);

@@ -171,18 +171,13 @@ void installAccountServices(Context &ctx) {
           }));
 
     // The baas trading service: the omnibus envelope over the omnibus accounts.
-    const auto baasOk = [](httplib::Response &res, const json &data) { sendJson(res, {{"status", "ok"}, {"data", data}}); };
+    const auto baasOk = [](httplib::Response &res, const json &data) { sendOmnibusOk(res, data); };
     const auto baasRefused = [](httplib::Response &res, const TradeError &error) {
-        sendJson(res, {{"status", "error"}, {"code", error.code}, {"msg", error.message}});
+        sendOmnibusRefused(res, error.code, error.message);
     };
     const auto baasGuarded = [](AccountHandler handler) -> AccountHandler {
         return [handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
-            const TokenCheck token = checkAccessToken(req);
-            if (!token.ok()) {
-                const char *status = token.state == TokenCheck::missing ? "unauthorized" : "invalid_token";
-                return sendJson(res, {{"status", status}, {"code", 401}, {"msg", token.reason()}}, 401);
-            }
-            handler(req, res);
+            if (omnibusAuthorized(req, res, false)) handler(req, res);
         };
     };
     s.Post("/baas-trade/orders", baasGuarded([baasOk, baasRefused](const httplib::Request &req, httplib::Response &res) {

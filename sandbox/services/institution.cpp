@@ -30,29 +30,19 @@ const std::string kInstTrade = "/trade";
 constexpr int kInstitutionAccounts = 120; // 3000000 … 3000119
 constexpr int kNoAccess = 4011;
 
-void instOk(httplib::Response &res, const json &data) {
-    sendJson(res, {{"status", "ok"}, {"data", data}});
-}
+void instOk(httplib::Response &res, const json &data) { sendOmnibusOk(res, data); }
 
 void instRefused(httplib::Response &res, int code, const std::string &message) {
-    sendJson(res, {{"status", "error"}, {"code", code}, {"msg", message}});
+    sendOmnibusRefused(res, code, message);
 }
 
 using InstHandler = std::function<void(const httplib::Request &, httplib::Response &)>;
 
 // Every request needs an access token; requests that change orders need the trade token too.
 InstHandler instGuarded(bool changesOrders, InstHandler handler) {
-    return
-        [changesOrders, handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
-            const TokenCheck token = checkAccessToken(req);
-            if (!token.ok()) {
-                const char *status = token.state == TokenCheck::missing ? "unauthorized" : "invalid_token";
-                return sendJson(res, {{"status", status}, {"code", 401}, {"msg", token.reason()}}, 401);
-            }
-            if (changesOrders && req.get_header_value("TradeToken").empty())
-                return instRefused(res, 4010, "trade token required");
-            handler(req, res);
-        };
+    return [changesOrders, handler = std::move(handler)](const httplib::Request &req, httplib::Response &res) {
+        if (omnibusAuthorized(req, res, changesOrders)) handler(req, res);
+    };
 }
 
 // The JSON object of the body; null (and answered) when the body is no object.

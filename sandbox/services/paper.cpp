@@ -22,26 +22,15 @@ using market::TradeError;
 const std::string kPaperPrefix = "/virtual-trade";
 const std::string kPaperAccount = "4000001";
 
-void paperOk(httplib::Response &res, const json &data) {
-    sendJson(res, {{"status", "ok"}, {"data", data}});
-}
+void paperOk(httplib::Response &res, const json &data) { sendOmnibusOk(res, data); }
 
 void paperRefused(httplib::Response &res, const TradeError &error) {
-    sendJson(res, {{"status", "error"}, {"code", error.code}, {"msg", error.message}});
+    sendOmnibusRefused(res, error.code, error.message);
 }
 
 // The access token, the trade token for changes, and the paper account of "__v_account__".
 bool paperAuthorized(const httplib::Request &req, httplib::Response &res, bool changesOrders) {
-    const TokenCheck token = checkAccessToken(req);
-    if (!token.ok()) {
-        const char *status = token.state == TokenCheck::missing ? "unauthorized" : "invalid_token";
-        sendJson(res, {{"status", status}, {"code", 401}, {"msg", token.reason()}}, 401);
-        return false;
-    }
-    if (changesOrders && req.get_header_value("TradeToken").empty()) {
-        paperRefused(res, {4010, "trade token required"});
-        return false;
-    }
+    if (!omnibusAuthorized(req, res, changesOrders)) return false;
     const std::string code = req.get_param_value("__v_account__");
     if (code != kPaperAccount) {
         paperRefused(res, {market::kUnknownAccount, code.empty() ? std::string("__v_account__ is required")

@@ -23,28 +23,15 @@ using market::TradeError;
 
 const std::string kTrade = "/trade";
 
-void tradeOk(httplib::Response &res, const json &data) {
-    sendJson(res, {{"status", "ok"}, {"data", data}});
-}
+void tradeOk(httplib::Response &res, const json &data) { sendOmnibusOk(res, data); }
 
 void tradeRefused(httplib::Response &res, const TradeError &error) {
-    sendJson(res, {{"status", "error"}, {"code", error.code}, {"msg", error.message}});
+    sendOmnibusRefused(res, error.code, error.message);
 }
 
 // Every request needs an access token; orders that change something need the trade token too.
 bool tradeAuthorized(const httplib::Request &req, httplib::Response &res, bool changesOrders) {
-    // An access token the sign-in issued: missing, unknown, expired and revoked ones are 401.
-    const TokenCheck token = checkAccessToken(req);
-    if (!token.ok()) {
-        const char *status = token.state == TokenCheck::missing ? "unauthorized" : "invalid_token";
-        sendJson(res, {{"status", status}, {"code", 401}, {"msg", token.reason()}}, 401);
-        return false;
-    }
-    if (changesOrders && req.get_header_value("TradeToken").empty()) {
-        tradeRefused(res, {4010, "trade token required"});
-        return false;
-    }
-    return true;
+    return omnibusAuthorized(req, res, changesOrders);
 }
 
 std::map<std::string, std::string> fieldsOf(const httplib::Request &req) {
