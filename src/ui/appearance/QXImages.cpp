@@ -184,6 +184,15 @@ QImage QXImages::imageForIdentifier(const QString &identifier) {
     return {};
 }
 
+QImage QXImages::imageForReference(const QString &reference) {
+    if (reference.startsWith(u"images/")) {
+        const QImage themed = imageForIdentifier(reference);
+        if (!themed.isNull())
+            return themed;
+    }
+    return safeImageNamed(reference);
+}
+
 void QXImages::setThemeLookup(ThemeLookup lookup) {
     imagesThemeLookup() = std::move(lookup);
 }

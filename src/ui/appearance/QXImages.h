@@ -45,6 +45,9 @@ public:
     static QImage imageForAccessor(QStringView accessor);
     // The same by appearance identifier (a themed setter replaying a recorded image).
     static QImage imageForIdentifier(const QString &identifier);
+    // The image of an inline reference (QXImageRef::identifier, QXTextAttachment::imageIdentifier):
+    // an "images/…" identifier as above, anything else an asset name through safeImageNamed.
+    static QImage imageForReference(const QString &reference);
 
     // ---- the theme -------------------------------------------------------------------------
     // Gives the asset name the current theme maps an image identifier to, or empty when the theme

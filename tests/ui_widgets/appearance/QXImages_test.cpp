@@ -107,7 +107,12 @@ TEST_F(QXImagesTest, EveryAccessorDrawsAnOwnGlyphNeverTheCaution) {
     EXPECT_EQ(QXImages::appearanceIdentifier(QXImages::chartSettingDisplay()), "images/chart/setting/display");
     EXPECT_EQ(QXImages::appearanceIdentifier(QXImages::imageForIdentifier("images/Trade/trigger_count_2_hover")),
               "images/Trade/trigger_count_2_hover");
+    // Inline references: an identifier through the theme, else an asset name.
+    EXPECT_EQ(QXImages::appearanceIdentifier(QXImages::imageForReference("images/general/close_n")),
+              "images/general/close_n");
+    EXPECT_FALSE(QXImages::isCautionImage(QXImages::imageForReference("closeMini_n")));
     EXPECT_TRUE(sink->take().isEmpty()) << "nothing was missing";
+    EXPECT_TRUE(QXImages::isCautionImage(QXImages::imageForReference("images/general/nothing_n")));
 }
 
 TEST_F(QXImagesTest, AMissLogsItsExactLineAndGivesTheCaution) {
