@@ -11,6 +11,7 @@
 #include "data/loop/QXQuotesWork.h"
 #include "data/loop/QXUserCore.h"
 
+#include "loop_test_support.h"
 #include "net/push/MQTTManager.h"
 #include "net/push/mqtt_client.h"
 #include "platform/dispatch.h"
@@ -28,25 +29,8 @@ void drainMain() {
     ASSERT_TRUE(qx::test::waitUntil([&] { return done; }));
 }
 
-class QuietReachability : public QXReachabilitySource {
-public:
-    void start(std::function<void(qint64)> changed) override { changed(2); }
-    qint64 currentStatus() const override { return 2; }
-};
-
-class SilentMqttClient final : public qx::mqtt::Client {
-public:
-    using Client::Client;
-    qx::mqtt::State state() const override { return qx::mqtt::State::disconnected; }
-    void connect() override {}
-    void disconnect() override {}
-    void subscribe(const QList<qx::mqtt::TopicFilter> &) override {}
-    void unsubscribe(const QStringList &) override {}
-    int publish(const QString &, const QByteArray &, int, bool,
-                const qx::mqtt::PublishProperties &) override {
-        return 1;
-    }
-};
+using qx::test::QuietReachability;
+using qx::test::SilentMqttClient;
 
 // Records every call; answers each symbol with a detail, brief or fundamental dictionary.
 class FakeService : public QXQuoteFetchService {

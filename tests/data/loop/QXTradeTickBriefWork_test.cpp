@@ -8,6 +8,7 @@
 #include "data/loop/QXTradeTickBriefPush.h"
 #include "data/loop/QXTradeTickBriefWork.h"
 #include "data/loop/QXUserCore.h"
+#include "loop_test_support.h"
 #include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTPublisher.h"
 #include "net/push/mqtt_client.h"
@@ -18,25 +19,8 @@
 
 namespace qx_trade_tick_brief_work_test {
 
-class QuietReachability : public QXReachabilitySource {
-public:
-    void start(std::function<void(qint64)> changed) override { changed(2); }
-    qint64 currentStatus() const override { return 2; }
-};
-
-class SilentMqttClient final : public qx::mqtt::Client {
-public:
-    using Client::Client;
-    qx::mqtt::State state() const override { return qx::mqtt::State::disconnected; }
-    void connect() override {}
-    void disconnect() override {}
-    void subscribe(const QList<qx::mqtt::TopicFilter> &) override {}
-    void unsubscribe(const QStringList &) override {}
-    int publish(const QString &, const QByteArray &, int, bool,
-                const qx::mqtt::PublishProperties &) override {
-        return 1;
-    }
-};
+using qx::test::QuietReachability;
+using qx::test::SilentMqttClient;
 
 class ScriptedBriefWork : public QXTradeTicksBriefWork {
 public:

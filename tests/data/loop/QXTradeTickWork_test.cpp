@@ -6,6 +6,7 @@
 #include "data/loop/QXPanelStatusWork.h"
 #include "data/loop/QXTradeTickWork.h"
 #include "data/loop/QXUserCore.h"
+#include "loop_test_support.h"
 #include "net/http/QXHTTPFailedInfoModel.h"
 #include "platform/dispatch.h"
 #include "support/wait.h"
@@ -14,11 +15,7 @@
 
 namespace qx_trade_tick_work_test {
 
-class QuietReachability : public QXReachabilitySource {
-public:
-    void start(std::function<void(qint64)> changed) override { changed(2); }
-    qint64 currentStatus() const override { return 2; }
-};
+using qx::test::QuietReachability;
 
 class InlineExecutor final : public qx::Executor {
 public:
