@@ -43,7 +43,9 @@ TEST(APPThemeData, ColourTextGrammar) {
     for (const auto &c : cases) {
         const auto color = colorWithStringValue(QString::fromUtf8(c.text));
         ASSERT_EQ(color.has_value(), c.argb.has_value()) << c.text;
-        if (color) EXPECT_EQ(argbOf(*color), *c.argb) << c.text << " got " << std::hex << argbOf(*color);
+        if (color) {
+            EXPECT_EQ(argbOf(*color), *c.argb) << c.text << " got " << std::hex << argbOf(*color);
+        }
     }
 }
 
