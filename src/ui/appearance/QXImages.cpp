@@ -5,10 +5,13 @@
 
 #include <QFile>
 #include <QHash>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QSvgRenderer>
 
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -83,12 +86,35 @@ QImage imagesRender(const QXImagesManifest::Entry &entry, bool &sizeInvalid) {
     return image;
 }
 
+void imagesEnsureInstalled() {
+    static std::once_flag once;
+    std::call_once(once, [] { QXImages::installInto(APPAppearanceManager::sharedManager()); });
+}
+
+// The shared engine's image of an identifier as an asset name: a text names an asset, a
+// dictionary its "name"; "file://…" texts are the engine's own files (handled by the caller).
+QString imagesEngineAssetName(const QString &identifier) {
+    const QVariant raw = APPAppearanceManager::sharedManager().appearanceInfoWithIdentifier(identifier);
+    if (raw.typeId() == QMetaType::QString)
+        return raw.toString();
+    if (raw.typeId() == QMetaType::QVariantMap)
+        return raw.toMap().value(QStringLiteral("name")).toString();
+    return {};
+}
+
 QImage imagesThemedFrom(const QImage &fallback, bool haveFallback, const QString &identifier) {
+    imagesEnsureInstalled();
     QImage out;
-    if (const auto &lookup = imagesThemeLookup()) {
-        const QString asset = lookup(identifier);
-        if (!asset.isEmpty())
-            out = QXImages::imageNamed(asset);
+    const auto &lookup = imagesThemeLookup();
+    const QString asset = lookup ? lookup(identifier) : imagesEngineAssetName(identifier);
+    if (asset.startsWith(u"file://")) {
+        const QIcon icon = APPAppearanceManager::sharedManager().app_imageWithFileName(asset.mid(7));
+        if (!icon.isNull()) {
+            const QList<QSize> sizes = icon.availableSizes();
+            out = icon.pixmap(sizes.isEmpty() ? QSize(16, 16) : sizes.first()).toImage();
+        }
+    } else if (!asset.isEmpty()) {
+        out = QXImages::imageNamed(asset);
     }
     if (out.isNull()) {
         if (!haveFallback)
@@ -191,6 +217,19 @@ QImage QXImages::imageForReference(const QString &reference) {
             return themed;
     }
     return safeImageNamed(reference);
+}
+
+APPImage QXImages::appImage(const QImage &image) {
+    const QIcon icon = image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    const QString identifier = appearanceIdentifier(image);
+    return identifier.isEmpty() ? APPImage(icon) : APPImage(identifier, icon);
+}
+
+void QXImages::installInto(APPAppearanceManager &engine) {
+    engine.setNamedImageProvider([](const QString &name) {
+        const QImage image = QXImages::imageNamed(name);
+        return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    });
 }
 
 void QXImages::setThemeLookup(ThemeLookup lookup) {

@@ -14,6 +14,8 @@
 
 #include "ui/appearance/QXImagesTable.h"
 
+#include "ui/appearance/APPAppearanceManager.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -50,8 +52,15 @@ public:
     static QImage imageForReference(const QString &reference);
 
     // ---- the theme -------------------------------------------------------------------------
+    // The value a themed setter takes (setApp_image and the like): the image as an icon, tagged
+    // with its identifier, so the engine swaps in the other theme's image after every switch.
+    //     setApp_image(button, QXImages::appImage(QXImages::closeNormalImage()));
+    static APPImage appImage(const QImage &image);
+    // Makes the engine draw named theme images ("images/general/close_n": "light_general_close_n")
+    // from our manifest. Done for the shared engine on the first use of QXImages.
+    static void installInto(APPAppearanceManager &engine);
     // Gives the asset name the current theme maps an image identifier to, or empty when the theme
-    // has none. Installed by the theme engine; unset, every accessor gives its default asset.
+    // has none. Unset: the shared engine's theme (a text, or a dictionary's "name").
     using ThemeLookup = std::function<QString(const QString &identifier)>;
     static void setThemeLookup(ThemeLookup lookup);
     // The tint of a state ("normal", "hover", …) for a tone ("dark" or "light"). Installed by the

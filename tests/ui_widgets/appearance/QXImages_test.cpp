@@ -5,11 +5,14 @@
 
 #include "platform/log.h"
 #include "ui/appearance/QXImagesManifest.h"
+#include "ui/appearance/QXThemedProperties.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QHash>
+#include <QJsonDocument>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -204,6 +207,36 @@ TEST_F(QXImagesTest, TheThemesImageWinsAndKeepsTheIdentifier) {
     EXPECT_TRUE(QXImages::isCautionImage(frames[3]));
     EXPECT_EQ(centre(frames[7]), light);
     EXPECT_EQ(QXImages::appearanceIdentifier(frames[3]), "images/animation/loading_quarn_3");
+}
+
+// The shipped theme files through the shared engine: a button's themed image follows switches.
+TEST_F(QXImagesTest, ThemedSettersSwapTheImageOnASwitch) {
+    auto &engine = APPAppearanceManager::sharedManager();
+    const QVariantMap before = engine.appearanceInfo();
+    const QString beforePath = engine.currentThemePath();
+    const auto theme = [](const char *name) {
+        QFile f(QStringLiteral(":/themes/%1").arg(QLatin1String(name)));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return QJsonDocument::fromJson(f.readAll()).toVariant().toMap();
+    };
+    engine.changeThemeWithSourcePath(QString(), theme("appearance_dark.json"));
+
+    QPushButton button;
+    setApp_image(&button, QXImages::appImage(QXImages::closeNormalImage()));
+    const auto shown = [&button] { return centre(button.icon().pixmap(QSize(16, 16), 2.0).toImage()); };
+    EXPECT_EQ(shown(), QXImages::tintColor("dark", "normal"));
+
+    engine.changeThemeWithSourcePath(QString(), theme("appearance_light.json"));
+    EXPECT_EQ(shown(), QXImages::tintColor("light", "normal"));
+    EXPECT_EQ(centre(QXImages::closeNormalImage()), QXImages::tintColor("light", "normal")) << "accessors follow too";
+    // Every themed identifier has its light image.
+    for (const auto &row : QXImagesTable::rows())
+        EXPECT_FALSE(engine.app_imageWithIdentifier(row.names.identifier).isNull()) << row.accessor.toStdString();
+
+    engine.changeThemeWithSourcePath(QString(), theme("appearance_dark.json"));
+    EXPECT_EQ(shown(), QXImages::tintColor("dark", "normal"));
+    EXPECT_TRUE(sink->take().isEmpty());
+    engine.changeThemeWithSourcePath(beforePath, before);
 }
 
 TEST_F(QXImagesTest, ManifestGlyphsStayInsideTheirFolder) {
