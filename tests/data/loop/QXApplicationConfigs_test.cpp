@@ -1,5 +1,6 @@
 // The application object's configuration: made on the first read, then the same object.
 #include "data/loop/QXApplication.h"
+#include "loop_test_support.h"
 #include "platform/dispatch.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +9,7 @@
 
 namespace application_configs_test {
 
-class StillReachability : public QXReachabilitySource {
-public:
-    void start(std::function<void(qint64)> changed) override { changed(2); }
-    qint64 currentStatus() const override { return 2; }
-};
+using qx::test::QuietReachability;
 
 TEST(QXApplicationConfigs, FirstReadMakesTheOneConfiguration) {
     qx::ManualClock clock;
@@ -21,7 +18,7 @@ TEST(QXApplicationConfigs, FirstReadMakesTheOneConfiguration) {
     qx::PowerEvents power;
     QXLoop::setShared(&loop);
     const auto unshare = qScopeGuard([] { QXLoop::setShared(nullptr); });
-    const auto application = QXApplication::create(std::make_unique<StillReachability>(), power, loop);
+    const auto application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
     int made = 0;
     const QXHookOverride counting = QXAPPConfigs::quoteSideTabConfigsMaker().override([&] {
         ++made;

@@ -3,17 +3,14 @@
 #include "core/utilities/QXI18nIDKey.h"
 #include "data/QXDataInstall.h"
 #include "data/loop/QXApplication.h"
+#include "loop_test_support.h"
 #include "platform/dispatch.h"
 
 #include <gtest/gtest.h>
 
 namespace qx_i18n_items_test {
 
-class SteadyReachability : public QXReachabilitySource {
-public:
-    void start(std::function<void(qint64)> changed) override { changed(2); }
-    qint64 currentStatus() const override { return 2; }
-};
+using qx::test::QuietReachability;
 
 TEST(QXI18nItemsTest, SwitchesOfTheSignedInUser) {
     qx::ManualClock clock;
@@ -21,7 +18,7 @@ TEST(QXI18nItemsTest, SwitchesOfTheSignedInUser) {
     QXLoop loop{qx::mainExecutor(), clock};
     qx::PowerEvents power;
     QXLoop::setShared(&loop);
-    const auto application = QXApplication::create(std::make_unique<SteadyReachability>(), power, loop);
+    const auto application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
     QXApplication::setSharedApplication(application);
     installDataHooks();
 

@@ -30,7 +30,6 @@ void drainMain() {
 }
 
 using qx::test::QuietReachability;
-using qx::test::SilentMqttClient;
 
 // Records every call; answers each symbol with a detail, brief or fundamental dictionary.
 class FakeService : public QXQuoteFetchService {
@@ -228,10 +227,7 @@ protected:
         application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
         QXApplication::setSharedApplication(application);
         QXQuoteFetchService::setShared(service);
-        MQTTManager::Options options;
-        options.makeClient = [](const QString &id) { return std::make_unique<SilentMqttClient>(id); };
-        options.brokerAddress = [](MQTTManager::Broker) { return QStringLiteral("push.test:8883"); };
-        push = MQTTManager::create(options);
+        push = qx::test::silentPushManager();
         QXQuotesCore::setPushManager(push);
         user = application->activateUserCoreWithUUID("U1");
         user->userInfo()->updateQuotePermission({true, 1, 1, false});

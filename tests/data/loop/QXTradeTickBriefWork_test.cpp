@@ -20,7 +20,6 @@
 namespace qx_trade_tick_brief_work_test {
 
 using qx::test::QuietReachability;
-using qx::test::SilentMqttClient;
 
 class ScriptedBriefWork : public QXTradeTicksBriefWork {
 public:
@@ -83,10 +82,7 @@ protected:
         QXLoop::setShared(&loop);
         application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
         QXApplication::setSharedApplication(application);
-        MQTTManager::Options options;
-        options.makeClient = [](const QString &id) { return std::make_unique<SilentMqttClient>(id); };
-        options.brokerAddress = [](MQTTManager::Broker) { return QStringLiteral("push.test:8883"); };
-        push = MQTTManager::create(options);
+        push = qx::test::silentPushManager();
         QXQuotesCore::setPushManager(push);
         user = application->activateUserCoreWithUUID("U1");
         work = QXCoreWork::workWithCore<ScriptedBriefWork>(user->quotesCore());

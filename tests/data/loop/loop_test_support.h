@@ -1,11 +1,13 @@
-// Stand-ins the loop works' tests run the program with: a network that is always reachable and
-// an MQTT client that never connects.
+// Stand-ins the loop works' tests run the program with: a network that is always reachable, an
+// MQTT client that never connects, and a push manager made of such clients.
 #pragma once
 
 #include "data/loop/QXNetWork.h"
+#include "net/push/MQTTManager.h"
 #include "net/push/mqtt_client.h"
 
 #include <functional>
+#include <memory>
 
 namespace qx::test {
 
@@ -28,5 +30,13 @@ public:
         return 1;
     }
 };
+
+// A push manager whose clients never connect, on a made-up broker.
+inline std::shared_ptr<MQTTManager> silentPushManager() {
+    MQTTManager::Options options;
+    options.makeClient = [](const QString &id) { return std::make_unique<SilentMqttClient>(id); };
+    options.brokerAddress = [](MQTTManager::Broker) { return QStringLiteral("push.test:8883"); };
+    return MQTTManager::create(options);
+}
 
 } // namespace qx::test
