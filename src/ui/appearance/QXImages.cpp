@@ -127,11 +127,36 @@ QImage imagesThemedFrom(const QImage &fallback, bool haveFallback, const QString
 } // namespace
 
 QImage QXImages::imageNamed(const QString &name) {
-    const QXImagesManifest::Entry *entry = QXImagesManifest::current().entry(name);
+    const QXImagesManifest &manifest = QXImagesManifest::current();
+    const QXImagesManifest::Entry *entry = manifest.entry(name);
     if (!entry)
         return {};
+    // Drawn images are kept like the platform keeps named images: per manifest, name and tint.
+    struct Cache {
+        std::mutex lock;
+        quint64 generation = 0;
+        QHash<QString, QImage> images;
+    };
+    static Cache cache;
+    const QString key = name + u'|' + QString::number(tintColor(entry->tone, entry->state).rgba(), 16);
+    {
+        std::lock_guard guard(cache.lock);
+        if (cache.generation != manifest.generation()) {
+            cache.generation = manifest.generation();
+            cache.images.clear();
+        }
+        const auto hit = cache.images.constFind(key);
+        if (hit != cache.images.constEnd())
+            return *hit;
+    }
     bool sizeInvalid = false;
-    return imagesRender(*entry, sizeInvalid);
+    const QImage image = imagesRender(*entry, sizeInvalid);
+    if (!image.isNull()) {
+        std::lock_guard guard(cache.lock);
+        if (cache.generation == manifest.generation())
+            cache.images.insert(key, image);
+    }
+    return image;
 }
 
 QImage QXImages::safeImageNamed(const QString &name) {

@@ -47,8 +47,11 @@ void QXImagesManifest::setPath(const QString &path) {
 const QXImagesManifest &QXImagesManifest::current() {
     auto &s = imagesManifestState();
     std::lock_guard guard(s.lock);
-    if (!s.manifest)
+    if (!s.manifest) {
+        static quint64 generations = 0;
         s.manifest = std::make_shared<QXImagesManifest>(load(s.path.isEmpty() ? imagesManifestDefaultPath() : s.path));
+        s.manifest->m_generation = ++generations;
+    }
     // Kept alive until the next setPath, which only tests call between lookups.
     return *s.manifest;
 }

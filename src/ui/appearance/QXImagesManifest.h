@@ -35,7 +35,10 @@ public:
 
     const Entry *entry(const QString &asset) const;
     QList<QString> assetNames() const { return m_entries.keys(); }
+    // Differs for every manifest current() has loaded: drawn images are kept per generation.
+    quint64 generation() const { return m_generation; }
 
 private:
     QHash<QString, Entry> m_entries;
+    quint64 m_generation = 0;
 };
