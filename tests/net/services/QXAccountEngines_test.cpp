@@ -107,7 +107,7 @@ TEST(AccountEnginesTest, RequestsTable) {
         std::shared_ptr<QXBaseRequestEngine> engine;
         const char *method;
         const char *path;
-        std::vector<std::pair<const char *, const char *>> query; // value nullptr: absent
+        qx::test::QueryEntries query;
     };
     const QXHookOverride current =
         QXServiceProviders::currentAccountID().override([] { return QStringLiteral("U1"); });
@@ -204,12 +204,7 @@ TEST(AccountEnginesTest, RequestsTable) {
         ASSERT_FALSE(built.paramsError);
         EXPECT_EQ(built.request.HTTPMethod(), QByteArray(c.method));
         EXPECT_EQ(built.path, QStringLiteral("/base") + QString::fromLatin1(c.path));
-        for (const auto &[key, value] : c.query) {
-            if (value)
-                EXPECT_EQ(built.queryValue(key), QString::fromLatin1(value)) << key;
-            else
-                EXPECT_FALSE(built.hasQuery(key)) << key;
-        }
+        qx::test::expectQuery(built, c.query);
     }
 }
 

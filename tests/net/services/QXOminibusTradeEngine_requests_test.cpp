@@ -79,7 +79,7 @@ TEST_F(OminibusRequestsTest, RequestsCarryTheirMethodPathQueryAndBody) {
         Engine::Ptr engine;
         const char *method;
         const char *path;
-        std::vector<std::pair<const char *, const char *>> query; // value nullptr: absent
+        qx::test::QueryEntries query;
         const char *body;                                         // the JSON body; nullptr: empty
     };
     const qx::ValueMap order{{QStringLiteral("symbol"), QStringLiteral("AAPL")},
@@ -229,12 +229,7 @@ TEST_F(OminibusRequestsTest, RequestsCarryTheirMethodPathQueryAndBody) {
         ASSERT_FALSE(s.paramsError);
         EXPECT_EQ(s.request.HTTPMethod(), QByteArray(c.method));
         EXPECT_EQ(s.path, QString::fromLatin1(c.path));
-        for (const auto &[key, value] : c.query) {
-            if (value)
-                EXPECT_EQ(s.queryValue(key), QString::fromUtf8(value)) << key;
-            else
-                EXPECT_FALSE(s.hasQuery(key)) << key;
-        }
+        qx::test::expectQuery(s, c.query);
         if (c.body)
             EXPECT_EQ(qx::toJson(s.body), QByteArray(c.body));
         else
@@ -414,7 +409,7 @@ TEST_F(OminibusAnalyticsTest, RequestsSendTheirPeriodAccountAndSegment) {
         const char *name;
         QXOminibusAnalyticsRequest request;
         const char *path;
-        std::vector<std::pair<const char *, const char *>> query; // value nullptr: absent
+        qx::test::QueryEntries query;
     };
     const std::vector<Case> cases = {
         {"a named period sends no dates",
@@ -496,12 +491,7 @@ TEST_F(OminibusAnalyticsTest, RequestsSendTheirPeriodAccountAndSegment) {
         const EngineRequest s = sent(c.request.engine);
         EXPECT_EQ(s.request.HTTPMethod(), "GET");
         EXPECT_EQ(s.path, QString::fromLatin1(c.path));
-        for (const auto &[key, value] : c.query) {
-            if (value)
-                EXPECT_EQ(s.queryValue(key), QString::fromUtf8(value)) << key;
-            else
-                EXPECT_FALSE(s.hasQuery(key)) << key;
-        }
+        qx::test::expectQuery(s, c.query);
     }
     // The portfolio queries name the same preference differently.
     EXPECT_EQ(Engine::positionParams().value(QStringLiteral("asset_quote_type")).toString(),

@@ -133,7 +133,7 @@ TEST_F(ServiceEnginesTest, TradeQueries) {
         std::shared_ptr<QXBaseRequestEngine> engine;
         const char *method;
         const char *path;
-        std::vector<std::pair<const char *, const char *>> query; // value nullptr: absent
+        qx::test::QueryEntries query;
     };
     const auto sec = security("US", "AAPL");
     const std::vector<Case> cases = {
@@ -174,12 +174,7 @@ TEST_F(ServiceEnginesTest, TradeQueries) {
         ASSERT_FALSE(built.paramsError);
         EXPECT_EQ(built.request.HTTPMethod(), QByteArray(c.method));
         EXPECT_EQ(built.path, QString::fromLatin1(c.path));
-        for (const auto &[key, value] : c.query) {
-            if (value)
-                EXPECT_EQ(built.queryValue(key), QString::fromLatin1(value)) << key;
-            else
-                EXPECT_FALSE(built.hasQuery(key)) << key;
-        }
+        qx::test::expectQuery(built, c.query);
     }
     // Unusable arguments.
     EXPECT_EQ(buildRequest(QXOminibusTradeEngine::fetchTradingMarketWithAccountID(QStringLiteral("U1"), sec, 60, 1, 2)).failure, -999);

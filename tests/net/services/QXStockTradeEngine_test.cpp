@@ -80,7 +80,7 @@ TEST(StockTradeEngineTest, QueriesTable) {
         const char *name;
         std::shared_ptr<QXBaseRequestEngine> engine;
         const char *path;
-        std::vector<std::pair<const char *, const char *>> query; // value nullptr: absent
+        qx::test::QueryEntries query;
     };
     const qx::ValueMap withSymbol{{QStringLiteral("symbol"), QStringLiteral("BRK B")},
                                   {QStringLiteral("secType"), QStringLiteral("STK")}};
@@ -180,12 +180,7 @@ TEST(StockTradeEngineTest, QueriesTable) {
         EXPECT_EQ(built.request.HTTPMethod(), "GET");
         EXPECT_EQ(built.path, kIBBase + QString::fromLatin1(c.path));
         EXPECT_TRUE(built.request.HTTPBody().isEmpty());
-        for (const auto &[key, value] : c.query) {
-            if (value)
-                EXPECT_EQ(built.queryValue(key), QString::fromUtf8(value)) << key;
-            else
-                EXPECT_FALSE(built.hasQuery(key)) << key;
-        }
+        qx::test::expectQuery(built, c.query);
     }
 }
 

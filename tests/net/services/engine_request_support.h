@@ -17,6 +17,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace qx::test {
 
@@ -63,6 +65,18 @@ inline EngineRequest buildRequest(const std::shared_ptr<QXBaseRequestEngine> &en
     built.body = qx::parseJson(built.request.HTTPBody()).value_or(qx::Value()).toMap();
     built.authorization = built.request.valueForHTTPHeaderField("Authorization");
     return built;
+}
+
+// Query entries a request must carry, decoded; a value nullptr: the key must be absent.
+using QueryEntries = std::vector<std::pair<const char *, const char *>>;
+
+inline void expectQuery(const EngineRequest &built, const QueryEntries &entries) {
+    for (const auto &[key, value] : entries) {
+        if (value)
+            EXPECT_EQ(built.queryValue(key), QString::fromUtf8(value)) << key;
+        else
+            EXPECT_FALSE(built.hasQuery(key)) << key;
+    }
 }
 
 // Writes `table` (a host table's JSON) into `dir` and makes the shared domains read it, asking for
