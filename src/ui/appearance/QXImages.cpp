@@ -1,11 +1,13 @@
 #include "ui/appearance/QXImages.h"
 
 #include "platform/log.h"
+#include "ui/appearance/APPThemeData.h"
 #include "ui/appearance/QXImagesManifest.h"
 
 #include <QFile>
 #include <QHash>
 #include <QIcon>
+#include <QJsonDocument>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
@@ -49,6 +51,35 @@ QColor imagesBuiltInTint(const QString &tone, const QString &state) {
     };
     const Tint t = table.value(state, table.value(QStringLiteral("normal")));
     return QColor(tone == u"light" ? t.light : t.dark);
+}
+
+// A state's colour in the palette of the theme a glyph was drawn for (the tone): the shipped
+// theme file's colour of the state's code, else the built-in table.
+QColor imagesThemeTint(const QString &tone, const QString &state) {
+    static const QHash<QString, QString> codes{
+        {QStringLiteral("normal"), QStringLiteral("C103")},      {QStringLiteral("hover"), QStringLiteral("C101")},
+        {QStringLiteral("highlighted"), QStringLiteral("C102")}, {QStringLiteral("selected"), QStringLiteral("C102")},
+        {QStringLiteral("click"), QStringLiteral("C101")},       {QStringLiteral("disabled"), QStringLiteral("C107")},
+        {QStringLiteral("menu"), QStringLiteral("C101")},        {QStringLiteral("warning"), QStringLiteral("C129")},
+        {QStringLiteral("up"), QStringLiteral("C136")},          {QStringLiteral("down"), QStringLiteral("C133")},
+    };
+    static const QHash<QString, QVariantMap> themes = [] {
+        QHash<QString, QVariantMap> out;
+        for (const char *name : {"dark", "light"}) {
+            QFile file(QStringLiteral(":/themes/appearance_%1.json").arg(QLatin1String(name)));
+            if (file.open(QIODevice::ReadOnly))
+                out.insert(QLatin1String(name), QJsonDocument::fromJson(file.readAll()).toVariant().toMap());
+        }
+        return out;
+    }();
+    const QString code = codes.value(state, codes.value(QStringLiteral("normal")));
+    const QVariant text = appearanceInfoWithIdentifier(themes.value(tone == u"light" ? QStringLiteral("light") : QStringLiteral("dark")),
+                                                       QStringLiteral("colors/") + code.left(2) + u'/' + code);
+    if (text.typeId() == QMetaType::QString) {
+        if (const std::optional<QColor> c = colorWithStringValue(text.toString()))
+            return *c;
+    }
+    return imagesBuiltInTint(tone, state);
 }
 
 // Draws one manifest entry: the SVG at device pixel ratio 2, turned when asked, then filled with
@@ -271,7 +302,7 @@ QColor QXImages::tintColor(const QString &tone, const QString &state) {
         if (c.isValid())
             return c;
     }
-    return imagesBuiltInTint(tone, state);
+    return imagesThemeTint(tone, state);
 }
 
 QList<QImage> QXImages::quarnLoadingImages() {

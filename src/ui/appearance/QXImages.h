@@ -63,8 +63,10 @@ public:
     // has none. Unset: the shared engine's theme (a text, or a dictionary's "name").
     using ThemeLookup = std::function<QString(const QString &identifier)>;
     static void setThemeLookup(ThemeLookup lookup);
-    // The tint of a state ("normal", "hover", …) for a tone ("dark" or "light"). Installed by the
-    // theme engine to read palette colours; unset, our built-in table is used.
+    // The tint of a state ("normal", "hover", …) for a tone ("dark" or "light"): the palette colour
+    // of the state (normal C103, hover/click/menu C101, highlighted/selected C102, disabled C107,
+    // warning C129, up C136, down C133) in that tone's shipped theme file. A lookup may replace it
+    // (an invalid colour from it means "ours").
     using TintLookup = std::function<QColor(const QString &tone, const QString &state)>;
     static void setTintLookup(TintLookup lookup);
     static QColor tintColor(const QString &tone, const QString &state);

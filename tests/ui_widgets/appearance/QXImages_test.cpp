@@ -153,6 +153,7 @@ TEST_F(QXImagesTest, GlyphsTakeTheTintOfTheirStateAndTone) {
     EXPECT_EQ(centre(QXImages::imageNamed("ln")), QXImages::tintColor("light", "normal"));
     EXPECT_NE(QXImages::tintColor("dark", "normal"), QXImages::tintColor("dark", "hover"));
     EXPECT_NE(QXImages::tintColor("dark", "normal"), QXImages::tintColor("light", "normal"));
+    EXPECT_EQ(QXImages::tintColor("dark", "normal"), QColor(0xA4, 0xAA, 0xC7)) << "the dark theme's C103";
     EXPECT_EQ(normal.pixelColor(0, 0).alpha(), 255) << "a filled glyph stays opaque";
 
     // A theme's palette replaces the built-in colours.
