@@ -29,8 +29,6 @@ void drainMain() {
     ASSERT_TRUE(qx::test::waitUntil([&] { return done; }));
 }
 
-using qx::test::QuietReachability;
-
 // Records every call; answers each symbol with a detail, brief or fundamental dictionary.
 class FakeService : public QXQuoteFetchService {
 public:
@@ -211,21 +209,13 @@ public:
     }
 };
 
-class QuotesWorkTest : public ::testing::Test {
+class QuotesWorkTest : public qx::test::LoopApplicationTest {
 protected:
-    qx::ManualClock clock;
-    qx::ScopedClock scoped{clock};
-    QXLoop loop{qx::mainExecutor(), clock};
-    qx::PowerEvents power;
-    std::shared_ptr<QXApplication> application;
-    std::shared_ptr<QXUserCore> user;
     std::shared_ptr<FakeService> service = std::make_shared<FakeService>();
     std::shared_ptr<MQTTManager> push;
 
     void SetUp() override {
-        QXLoop::setShared(&loop);
-        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
-        QXApplication::setSharedApplication(application);
+        startApplication();
         QXQuoteFetchService::setShared(service);
         push = qx::test::silentPushManager();
         QXQuotesCore::setPushManager(push);
@@ -239,9 +229,7 @@ protected:
         QXQuotesCore::setPushManager(nullptr);
         QXQuoteFetchService::setShared(nullptr);
         QXUserCore::setWatchListSource(nullptr);
-        QXApplication::setSharedApplication(nullptr);
-        application.reset();
-        QXLoop::setShared(nullptr);
+        stopApplication();
     }
 
     std::shared_ptr<QXSecurity> stock(const QString &symbol, const QString &market = QString()) {

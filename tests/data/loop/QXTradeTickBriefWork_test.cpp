@@ -19,8 +19,6 @@
 
 namespace qx_trade_tick_brief_work_test {
 
-using qx::test::QuietReachability;
-
 class ScriptedBriefWork : public QXTradeTicksBriefWork {
 public:
     struct Sent {
@@ -61,14 +59,8 @@ std::shared_ptr<QXTradeTickBriefResponseModel> model(const QVariantMap &json) {
     return JSONObject::modelFromJSON<QXTradeTickBriefResponseModel>(json);
 }
 
-class TradeTicksBriefWorkTest : public ::testing::Test {
+class TradeTicksBriefWorkTest : public qx::test::LoopApplicationTest {
 protected:
-    qx::ManualClock clock;
-    qx::ScopedClock scoped{clock};
-    QXLoop loop{qx::mainExecutor(), clock};
-    qx::PowerEvents power;
-    std::shared_ptr<QXApplication> application;
-    std::shared_ptr<QXUserCore> user;
     std::shared_ptr<MQTTManager> push;
     std::shared_ptr<ScriptedBriefWork> work;
     bool hkRealTime = true;
@@ -79,9 +71,7 @@ protected:
     });
 
     void SetUp() override {
-        QXLoop::setShared(&loop);
-        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
-        QXApplication::setSharedApplication(application);
+        startApplication();
         push = qx::test::silentPushManager();
         QXQuotesCore::setPushManager(push);
         user = application->activateUserCoreWithUUID("U1");
@@ -93,9 +83,7 @@ protected:
         application->signOutUserCore("U1");
         user.reset();
         QXQuotesCore::setPushManager(nullptr);
-        QXApplication::setSharedApplication(nullptr);
-        application.reset();
-        QXLoop::setShared(nullptr);
+        stopApplication();
     }
 
     std::shared_ptr<QXSecurity> stock(const QString &symbol) {

@@ -15,8 +15,6 @@
 
 namespace qx_trade_tick_work_test {
 
-using qx::test::QuietReachability;
-
 class InlineExecutor final : public qx::Executor {
 public:
     void post(qx::Task task) override { task(); }
@@ -72,20 +70,12 @@ std::shared_ptr<QXTradeTickResponse> page(qint64 first, qint64 last,
     return JSONObject::modelFromJSON<QXTradeTickResponse>(pageJson(first, last, std::move(minutes)));
 }
 
-class TradeTicksWorkTest : public ::testing::Test {
+class TradeTicksWorkTest : public qx::test::LoopApplicationTest {
 protected:
-    qx::ManualClock clock;
-    qx::ScopedClock scoped{clock};
-    QXLoop loop{qx::mainExecutor(), clock};
-    qx::PowerEvents power;
-    std::shared_ptr<QXApplication> application;
-    std::shared_ptr<QXUserCore> user;
     std::shared_ptr<ScriptedTicksWork> work;
 
     void SetUp() override {
-        QXLoop::setShared(&loop);
-        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
-        QXApplication::setSharedApplication(application);
+        startApplication();
         user = application->activateUserCoreWithUUID("U1");
         work = QXCoreWork::workWithCore<ScriptedTicksWork>(user->quotesCore());
     }
@@ -94,9 +84,7 @@ protected:
         work.reset();
         application->signOutUserCore("U1");
         user.reset();
-        QXApplication::setSharedApplication(nullptr);
-        application.reset();
-        QXLoop::setShared(nullptr);
+        stopApplication();
     }
 
     std::shared_ptr<QXSecurity> stock(const QString &symbol, const QString &market = "HK") {

@@ -1,10 +1,18 @@
 // Stand-ins the loop works' tests run the program with: a network that is always reachable, an
-// MQTT client that never connects, and a push manager made of such clients.
+// MQTT client that never connects, a push manager made of such clients, and a fixture holding
+// the program's loop on a manual clock.
 #pragma once
 
+#include "data/loop/QXApplication.h"
+#include "data/loop/QXLoop.h"
 #include "data/loop/QXNetWork.h"
+#include "data/loop/QXUserCore.h"
 #include "net/push/MQTTManager.h"
 #include "net/push/mqtt_client.h"
+#include "platform/clock.h"
+#include "platform/power_events.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -38,5 +46,29 @@ inline std::shared_ptr<MQTTManager> silentPushManager() {
     options.brokerAddress = [](MQTTManager::Broker) { return QStringLiteral("push.test:8883"); };
     return MQTTManager::create(options);
 }
+
+// The program on a loop driven by a manual clock (also the process's clock) and an always
+// reachable network. A suite starts and stops it in its own SetUp and TearDown, around its own
+// steps, and keeps its user there.
+class LoopApplicationTest : public ::testing::Test {
+protected:
+    void startApplication() {
+        QXLoop::setShared(&loop);
+        application = QXApplication::create(std::make_unique<QuietReachability>(), power, loop);
+        QXApplication::setSharedApplication(application);
+    }
+    void stopApplication() {
+        QXApplication::setSharedApplication(nullptr);
+        application.reset();
+        QXLoop::setShared(nullptr);
+    }
+
+    qx::ManualClock clock;
+    qx::ScopedClock scoped{clock};
+    QXLoop loop{qx::mainExecutor(), clock};
+    qx::PowerEvents power;
+    std::shared_ptr<QXApplication> application;
+    std::shared_ptr<QXUserCore> user;
+};
 
 } // namespace qx::test
