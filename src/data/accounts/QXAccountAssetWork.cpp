@@ -4,6 +4,7 @@
 #include "core/utilities/QXCodePredicates.h"
 #include "data/accounts/QXAccountRequests.h"
 #include "data/accounts/QXAccountServices.h"
+#include "data/accounts/QXAccountUserInfo.h"
 #include "platform/log.h"
 #include "total_asset_summary_snapshot.pb.h"
 
@@ -53,8 +54,48 @@ void QXAccountAssetWork::runFetch(const Call &call) {
         if (!call.isLoop) report(std::nullopt);
         return;
     }
+    const auto user = QXAccountUserInfo::current();
+    if (call.institutionGroup && user && user->isInstitutionLogin())
+        return fetchInstitutionAssetWithGroupId(call.accountID, call.currency);
     if (broker) return fetchIBAsset();
     fetchOminibusAsset(call);
+}
+
+void QXAccountAssetWork::fetchInstitutionAssetWithGroupId(const QString &groupId, const QString &currency) {
+    bool numeric = false;
+    groupId.toULongLong(&numeric);
+    if (!numeric) return report(assetError(QStringLiteral("groupId is invalid")));
+    m_isRequesting = true;
+    std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
+    QXAccountServices::shared()->fetchAllocationGroupAssets(
+        {groupId}, currency, [weakSelf, groupId](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            auto self = std::static_pointer_cast<QXAccountAssetWork>(weakSelf.lock());
+            if (!self) return;
+            self->m_isRequesting = false;
+            if (error) return self->report(error);
+            if (answer.typeId() != QMetaType::QVariantList)
+                return self->report(assetError(QStringLiteral("the group asset answer is not a list")));
+            // The group's own element; without one the cached records stay.
+            for (const QVariant &item : answer.toList()) {
+                if (item.typeId() != QMetaType::QVariantMap) continue;
+                const QVariantMap map = item.toMap();
+                if (map.value(QStringLiteral("groupId")).toString() != groupId) continue;
+                auto asset = std::make_shared<QXBSAccountAsset>(map);
+                asset->sec = subAsset(map.value(QStringLiteral("sec")));
+                asset->fut = subAsset(map.value(QStringLiteral("fut")));
+                asset->digi = subAsset(map.value(QStringLiteral("digi")));
+                asset->fund = subAsset(map.value(QStringLiteral("fund")));
+                self->m_bsAsset = asset;
+                const qx::Value aggregated = map.value(QStringLiteral("aggregated"));
+                if (aggregated.typeId() == QMetaType::QVariantMap) {
+                    self->m_aggregated = std::make_shared<QXAggregateAsset>(aggregated.toMap());
+                    self->m_currency = self->m_aggregated->currency();
+                }
+                self->m_hasAnswered = true;
+                break;
+            }
+            self->report(std::nullopt);
+        });
 }
 
 void QXAccountAssetWork::setIbAsset(std::shared_ptr<QXIBAccountAsset> asset) {

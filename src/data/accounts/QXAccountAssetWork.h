@@ -10,6 +10,9 @@
 // broker-linked service side by side; paper accounts fetch from the paper service. A failure
 // of either broker-linked call, or an answer that is not a dictionary, is reported as that
 // error (what the other call brought is still kept).
+//
+// An institution login's allocation group (numbered like the accounts) fetches the group's
+// aggregated assets; a group id that is not a number is refused without a call.
 #pragma once
 
 #include "data/accounts/QXAccountAssets.h"
@@ -70,6 +73,7 @@ private:
     void runFetch(const Call &call);
     void fetchOminibusAsset(const Call &call);
     void fetchIBAsset();
+    void fetchInstitutionAssetWithGroupId(const QString &groupId, const QString &currency);
     void setIbAsset(std::shared_ptr<QXIBAccountAsset> asset);
 
     bool m_hadRequested = false;

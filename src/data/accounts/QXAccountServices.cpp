@@ -137,6 +137,12 @@ void QXAccountServices::fetchBaasContracts(const QList<std::shared_ptr<QXSecurit
                                            Completion completion) {
     failNotServed("baas-contracts", std::move(completion));
 }
+void QXAccountServices::fetchAllocationGroupAssets(const QStringList &, const QString &, Completion completion) {
+    failNotServed("allocation-group-assets", std::move(completion));
+}
+void QXAccountServices::fetchAllocationOrders(const QString &, const QString &, qint64, Completion completion) {
+    failNotServed("allocation-orders", std::move(completion));
+}
 void QXAccountServices::fetchUSBriefs(const QStringList &, Completion completion) {
     failNotServed("us-briefs", std::move(completion));
 }
@@ -223,6 +229,18 @@ void QXAccountEngineServices::fetchBaasContracts(const QList<std::shared_ptr<QXS
     send(QXOminibusTradeEngine::fetchContractInfoWithSecurities(securities, accountId, isInstitutionGroup,
                                                                 &QXBaasTradeEngine::make),
          QStringLiteral("baas-contracts"), std::move(completion));
+}
+
+void QXAccountEngineServices::fetchAllocationGroupAssets(const QStringList &groupIds, const QString &currency,
+                                                         Completion completion) {
+    send(QXOminibusTradeEngine::fetchAllocationGroupAssetsWith(groupIds, currency),
+         QStringLiteral("allocation-group-assets"), std::move(completion));
+}
+
+void QXAccountEngineServices::fetchAllocationOrders(const QString &groupId, const QString &accountId,
+                                                    qint64 orderStatus, Completion completion) {
+    send(QXOminibusTradeEngine::fetchAllocationOrdersWithGroupID(groupId, accountId, orderStatus),
+         QStringLiteral("allocation-orders"), std::move(completion));
 }
 
 void QXAccountEngineServices::fetchUSBriefs(const QStringList &symbols, Completion completion) {

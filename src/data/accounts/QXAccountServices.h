@@ -76,6 +76,14 @@ public:
     virtual void fetchBaasContracts(const QList<std::shared_ptr<QXSecurity>> &securities,
                                     const QString &accountId, bool isInstitutionGroup, Completion completion);
 
+    // ---- institution allocation groups ----
+    // The aggregated assets of the groups: a list of group asset dictionaries.
+    virtual void fetchAllocationGroupAssets(const QStringList &groupIds, const QString &currency,
+                                            Completion completion);
+    // The group's allocation orders of a status, as seen by the institution's master account.
+    virtual void fetchAllocationOrders(const QString &groupId, const QString &accountId, qint64 orderStatus,
+                                       Completion completion);
+
     // ---- enrichment of positions ----
     // US briefs of the symbols: a list of brief dictionaries.
     virtual void fetchUSBriefs(const QStringList &symbols, Completion completion);
@@ -118,6 +126,10 @@ public:
     void fetchMOClientsOrders(const QString &accountId, qint64 orderStatus, Completion completion) override;
     void fetchBaasContracts(const QList<std::shared_ptr<QXSecurity>> &securities, const QString &accountId,
                             bool isInstitutionGroup, Completion completion) override;
+    void fetchAllocationGroupAssets(const QStringList &groupIds, const QString &currency,
+                                    Completion completion) override;
+    void fetchAllocationOrders(const QString &groupId, const QString &accountId, qint64 orderStatus,
+                               Completion completion) override;
     void fetchUSBriefs(const QStringList &symbols, Completion completion) override;
     void fetchFuturesContracts(const QStringList &contractCodes, Completion completion) override;
 

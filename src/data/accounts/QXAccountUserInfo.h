@@ -36,6 +36,9 @@ public:
     virtual bool isGroup() const = 0;
     virtual std::optional<QXInstitutionWrapModel> wrapModel() const = 0;
     virtual qint64 masterAccountCategoryType() const = 0;
+    // The institution's master account, which sees the orders of its allocation groups (empty
+    // when unknown).
+    virtual QString masterAccountId() const { return {}; }
     // The login is the master of its account group.
     virtual bool isMOMaster() const = 0;
     // Switches to the model's account or group; the account is in place when the signal
@@ -52,6 +55,7 @@ public:
     bool group = false;
     std::optional<QXInstitutionWrapModel> wrap;
     qint64 masterCategory = 0;
+    QString masterAccount;
     bool moMaster = false;
     std::optional<qx::Signal<qx::Value>> finishSignal;
 
@@ -59,6 +63,7 @@ public:
     bool isGroup() const override { return group; }
     std::optional<QXInstitutionWrapModel> wrapModel() const override { return wrap; }
     qint64 masterAccountCategoryType() const override { return masterCategory; }
+    QString masterAccountId() const override { return masterAccount; }
     bool isMOMaster() const override { return moMaster; }
     qx::Signal<qx::Value> swithcAccountWithModel(const QXInstitutionWrapModel &model) override;
     std::optional<qx::Signal<qx::Value>> switchInstAccountFinishSignal() override { return finishSignal; }

@@ -144,9 +144,18 @@ void QXBaseOrderWork::fetchOrders(QXAccountServices::Completion completion) {
     const auto services = QXAccountServices::shared();
     if (isVirtual())
         return services->fetchPaperOrders(accountIDString(), orderStatus(), std::move(completion));
+    const auto user = QXAccountUserInfo::current();
+    // The pending orders of an allocation group are the group's allocation orders as its
+    // institution's master account sees them.
+    if (kind() == Kind::pending && isInstitutionGroup()) {
+        const QString master = user && user->institution() ? user->institution()->masterAccountId() : QString();
+        if (master.isEmpty())
+            return completion({}, qx::Error{QStringLiteral("QXBaseOrderWork"), -1,
+                                            QStringLiteral("the institution names no master account"), {}});
+        return services->fetchAllocationOrders(accountIDString(), master, orderStatus(), std::move(completion));
+    }
     // The pending orders of an institution of master category 5 come from the baas service;
     // its master sees its clients' orders.
-    const auto user = QXAccountUserInfo::current();
     const auto institution = user && user->isInstitutionLogin() ? user->institution() : nullptr;
     if (kind() == Kind::pending && !isInstitutionGroup() && institution &&
         institution->masterAccountCategoryType() == 5)

@@ -92,6 +92,10 @@ void QXTradingContractWork::fetchBSContractsWithSecurities(const QXSecurityList 
     }
     for (const auto &security : securities) {
         if (!security) continue;
+        if (lacksContractTerms(*security)) {
+            waitForTerms(*security);
+            continue;
+        }
         const QString id = security->identifier();
         if (m_requestingSymbols.contains(id)) continue;
         m_requestingSymbols.insert(id);
@@ -103,6 +107,27 @@ void QXTradingContractWork::fetchBSContractsWithSecurities(const QXSecurityList 
     m_flush = QXAccountHooks::runAfter()(kCoalesceMs, [weakSelf] {
         if (auto self = std::static_pointer_cast<QXTradingContractWork>(weakSelf.lock())) self->flush();
     });
+}
+
+bool QXTradingContractWork::lacksContractTerms(const QXSecurity &security) {
+    const QString &type = security.secType();
+    if (QXCodePredicates::isMLEGSecType(type)) return !security.comboStrategy();
+    if (QXCodePredicates::isIOPTSecType(type) || QXCodePredicates::isWARSecType(type))
+        return security.expiry().isEmpty() || security.strike().isEmpty() || security.right().isEmpty();
+    return false;
+}
+
+void QXTradingContractWork::waitForTerms(QXSecurity &security) {
+    // Held weakly by the record (adding twice keeps one entry); the work lives on main, where
+    // records tell their monitors.
+    security.addUpdateMonitor(std::shared_ptr<QXSecurityMonitorProtocol>(
+        shared_from_this(), static_cast<QXSecurityMonitorProtocol *>(this)));
+}
+
+void QXTradingContractWork::propertyUpdatedOfSecurity(QXSecurity &security) {
+    if (lacksContractTerms(security)) return;
+    security.removeUpdateMonitor(this);
+    if (const auto shared = security.weak_from_this().lock()) fetchBSContractsWithSecurities({shared});
 }
 
 void QXTradingContractWork::flush() {

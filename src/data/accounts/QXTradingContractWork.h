@@ -9,6 +9,10 @@
 // Broker-routed accounts fetch the contract of one security at a time from the broker-linked
 // service (never futures, never a security that is not tradable there) and hand each answer to
 // the contract requests of that security in the account's contexts; their batches are refused.
+//
+// A warrant still missing its expiry, strike or right, or a combination still missing its
+// strategy, is not fetched: the work watches the security record and fetches once its terms
+// have arrived.
 #pragma once
 
 #include "data/accounts/QXAccountCoreWorkBasicInfo.h"
@@ -32,7 +36,7 @@ public:
                                       const std::shared_ptr<QXSecurity> &security, bool isChanged) = 0;
 };
 
-class QXTradingContractWork : public QXBaseAccountSubWork {
+class QXTradingContractWork : public QXBaseAccountSubWork, public QXSecurityMonitorProtocol {
 public:
     ~QXTradingContractWork() override;
     // Observes grey-market state changes: the omnibus contracts of the named securities are
@@ -49,6 +53,10 @@ public:
                                                                 bool shouldRequest = true);
     void fetchBSContractsWithSecurities(const QXSecurityList &securities);
     bool isRequesting(const QString &identifier) const { return m_requestingSymbols.contains(identifier); }
+    // A security whose terms a contract fetch needs are not all known yet.
+    static bool lacksContractTerms(const QXSecurity &security);
+    // The watched record changed: fetched once its terms are complete.
+    void propertyUpdatedOfSecurity(QXSecurity &security) override;
 
     // Broker-routed accounts: the cached contract of the security (also an expired one); when
     // asked, a missing or expired one is fetched.
@@ -59,6 +67,7 @@ public:
     bool isIBAccountAndNotSupportSecurity(const QXSecurity &security) const;
 
 private:
+    void waitForTerms(QXSecurity &security);
     std::shared_ptr<QXOminibusContractModel> contractOfSecurity(const std::shared_ptr<QXSecurity> &security,
                                                                 bool shouldRequest, int referenceDepth);
     void flush();

@@ -134,15 +134,15 @@ TEST_F(InstitutionSwitchTest, SwitchMovesTheContextAndItsPollingToTheInstitution
     });
     QList<std::optional<qx::Error>> results;
     core->switchInstitutionAccountWithAccountType(
-        QStringLiteral("ignored"), 100, QXInstitutionWrapModel{QStringLiteral("G2"), true, 0, 0}, nullptr,
+        QStringLiteral("ignored"), 100, QXInstitutionWrapModel{QStringLiteral("8000002"), true, 0, 0}, nullptr,
         [&](const std::optional<qx::Error> &e) { results.append(e); });
     qx::NotificationCenter::defaultCenter().removeObserver(token);
 
     ASSERT_EQ(results.size(), 1);
     EXPECT_FALSE(results[0].has_value());
     EXPECT_FALSE(core->isSwitchingAccount());
-    EXPECT_EQ(core->defaultContext()->specifyAccountIdentifier(), QStringLiteral("bs_1_100_G2"));
-    EXPECT_EQ(core->contextsCache().keys(), QStringList{QStringLiteral("bs_1_100_G2")});
+    EXPECT_EQ(core->defaultContext()->specifyAccountIdentifier(), QStringLiteral("bs_1_100_8000002"));
+    EXPECT_EQ(core->contextsCache().keys(), QStringList{QStringLiteral("bs_1_100_8000002")});
     EXPECT_TRUE(core->activeWork()->isInstitutionGroup());
     EXPECT_EQ(posted, (QStringList{QXAccountTypeChangedNotification, QXUserCurrentTradeAuthInfoNotification,
                                    QXInstitutionAccountOrSubTypeChangeNotification}));
@@ -151,7 +151,7 @@ TEST_F(InstitutionSwitchTest, SwitchMovesTheContextAndItsPollingToTheInstitution
     delays.advance(200); // the asset throttle of the reload
     bool groupAssets = false;
     for (const auto &call : services->calls)
-        groupAssets |= call.kind == QLatin1String("assets") && call.accountId == QLatin1String("G2");
+        groupAssets |= call.kind == QLatin1String("group-assets") && call.accountId == QLatin1String("8000002");
     QStringList seen;
     for (const auto &call : services->calls)
         seen.append(call.kind + QLatin1Char(':') + call.accountId);
@@ -180,7 +180,7 @@ TEST_F(InstitutionSwitchTest, FailedSwitchesAnswerOnceAndThePollingFollowsTheCon
         QString accountAfter;
     };
     const std::vector<Case> cases{
-        {"the finish fails after the switch delivered", late, QStringLiteral("bs_1_100_G2")},
+        {"the finish fails after the switch delivered", late, QStringLiteral("bs_1_100_8000002")},
         {"the switch fails", std::make_shared<Refusing>(), QStringLiteral("bs_0_100_3000000")},
         {"the switch ends without an account", std::make_shared<Silent>(), QStringLiteral("bs_0_100_3000000")},
     };
@@ -193,7 +193,7 @@ TEST_F(InstitutionSwitchTest, FailedSwitchesAnswerOnceAndThePollingFollowsTheCon
         core->addAccountMonitor(monitor);
         core->activeWork();
         QList<std::optional<qx::Error>> results;
-        core->switchInstitutionAccountWithAccountType({}, 100, QXInstitutionWrapModel{QStringLiteral("G2"), true, 0, 0},
+        core->switchInstitutionAccountWithAccountType({}, 100, QXInstitutionWrapModel{QStringLiteral("8000002"), true, 0, 0},
                                                       nullptr, [&](const auto &e) { results.append(e); });
         ASSERT_EQ(results.size(), 1);
         EXPECT_TRUE(results[0].has_value());
@@ -225,9 +225,9 @@ TEST_F(InstitutionSwitchTest, SwitchesThatMoveNothingStillAnswer) {
 
     // The institution finishes only later: a second switch meanwhile is refused with an error.
     institution->finishSignal = qx::Signal<qx::Value>::never();
-    core->switchInstitutionAccountWithAccountType({}, 100, QXInstitutionWrapModel{QStringLiteral("G2"), true, 0, 0},
+    core->switchInstitutionAccountWithAccountType({}, 100, QXInstitutionWrapModel{QStringLiteral("8000002"), true, 0, 0},
                                                   nullptr, [&](const auto &e) { first.append(e); });
-    core->switchInstitutionAccountWithAccountType({}, 100, QXInstitutionWrapModel{QStringLiteral("G1"), true, 0, 0},
+    core->switchInstitutionAccountWithAccountType({}, 100, QXInstitutionWrapModel{QStringLiteral("8000001"), true, 0, 0},
                                                   nullptr, [&](const auto &e) { second.append(e); });
     EXPECT_TRUE(first.isEmpty());
     ASSERT_EQ(second.size(), 1);

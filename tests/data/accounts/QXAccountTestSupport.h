@@ -57,6 +57,15 @@ public:
             {QStringLiteral("contracts"), accountId, QString::number(securities.size()), std::move(c), ids});
     }
 
+    // An allocation group's assets ("group-assets", its id) and its pending orders ("group-orders",
+    // the group id, the master account as arg).
+    void fetchAllocationGroupAssets(const QStringList &groupIds, const QString &, Completion c) override {
+        calls.push_back({QStringLiteral("group-assets"), groupIds.join(','), {}, std::move(c), groupIds});
+    }
+    void fetchAllocationOrders(const QString &groupId, const QString &accountId, qint64, Completion c) override {
+        calls.push_back({QStringLiteral("group-orders"), groupId, accountId, std::move(c), {}});
+    }
+
     int count(const QString &kind, const QString &arg = {}) const {
         int n = 0;
         for (const auto &c : calls)
