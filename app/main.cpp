@@ -15,6 +15,7 @@
 #include "platform/power_events_system.h"
 #include "platform/settings.h"
 #include "terminal/QXTerminalInstall.h"
+#include "ui/QXUiInstall.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -89,6 +90,8 @@ int main(int argc, char *argv[]) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     // Each area wires the hooks and registries it provides, in layer order.
     installApplicationHooks();
+    // The stored theme (dark on a first launch) before any window is made.
+    initializeAppearance();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("QuarnTrade desktop trading terminal"));

@@ -1,11 +1,13 @@
 #include "ui/QXUiInstall.h"
 
+#include "core/persistence/QXPreference.h"
 #include "core/utilities/QXAttributedTextHTML.h"
 #include "core/utilities/QXObjectHelper.h"
 #include "core/utilities/QXRestartApplication.h"
 #include "core/utilities/QXTools.h"
 #include "net/http/QXHTTPProviders.h"
 #include "platform/dispatch.h"
+#include "ui/appearance/QXAppearanceManager.h"
 #include "ui/utilities/QXSoundPlayer.h"
 
 #include <QApplication>
@@ -77,4 +79,13 @@ void installUiHooks() {
     });
     // Markup names fonts; the font database says which are installed.
     QXInstalledFontHook().set(installedFont);
+    // The preference "skin" is the theme manager's current theme. Whoever installs the
+    // preferences' other environment entries later keeps these two (addThemeHooks).
+    QXPreference::Environment preferences;
+    QXAppearanceManager::addThemeHooks(preferences.currentThemeID, preferences.switchTheme);
+    QXPreference::setEnvironment(std::move(preferences));
+}
+
+void initializeAppearance() {
+    QXAppearanceManager::sharedManager().initializeTheme();
 }

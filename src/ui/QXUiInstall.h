@@ -7,3 +7,7 @@
 #pragma once
 
 void installUiHooks();
+
+// At launch, once, before the first window: declares the themes and switches to the stored one
+// (the first launch stores "default"). It writes the user defaults, so test mains leave it out.
+void initializeAppearance();

@@ -35,7 +35,8 @@ APPAppearanceManager::~APPAppearanceManager() {
 
 // ---- the theme ----------------------------------------------------------------------------
 
-bool APPAppearanceManager::changeThemeWithSourcePath(const QString &sourcePath, const QVariantMap &themeInfo) {
+bool APPAppearanceManager::changeThemeWithSourcePath(const QString &sourcePath,
+                                                     const QVariantMap &themeInfo) {
     {
         QMutexLocker locker(&m_lock);
         m_cachedThemeSourcePath = sourcePath;
@@ -123,7 +124,8 @@ QIcon APPAppearanceManager::app_imageWithIdentifier(const QString &identifier) c
     }
     if (raw.typeId() == QMetaType::QVariantMap) {
         const QVariantMap entry = raw.toMap();
-        if (entry.contains(QStringLiteral("name"))) return named(entry.value(QStringLiteral("name")).toString());
+        if (entry.contains(QStringLiteral("name")))
+            return named(entry.value(QStringLiteral("name")).toString());
         // A "color" entry names a 1×1 image that was never made; "file" is not used.
         return {};
     }
@@ -134,11 +136,13 @@ void APPAppearanceManager::setNamedImageProvider(std::function<QIcon(const QStri
     m_namedImageProvider = std::move(provider);
 }
 
-APPColor APPAppearanceManager::objectWithAppearanceIdentifier(const QString &identifier, const QColor &fallback) {
+APPColor APPAppearanceManager::objectWithAppearanceIdentifier(const QString &identifier,
+                                                              const QColor &fallback) {
     return APPColor(identifier, colorWithIdentifier(identifier).value_or(fallback));
 }
 
-APPImage APPAppearanceManager::objectWithAppearanceIdentifier(const QString &identifier, const QIcon &fallback) {
+APPImage APPAppearanceManager::objectWithAppearanceIdentifier(const QString &identifier,
+                                                              const QIcon &fallback) {
     const QIcon themed = app_imageWithIdentifier(identifier);
     return APPImage(identifier, themed.isNull() ? fallback : themed);
 }
@@ -173,8 +177,8 @@ APPAppearanceManager::ObjectRecords &APPAppearanceManager::recordsFor(QObject *o
     if (found != m_records.end()) return found->second;
     ObjectRecords &records = m_records[object];
     records.object = object;
-    records.destroyedConnection =
-        connect(object, &QObject::destroyed, this, [this, object] { dropObject(object); }, Qt::DirectConnection);
+    records.destroyedConnection = connect(
+        object, &QObject::destroyed, this, [this, object] { dropObject(object); }, Qt::DirectConnection);
     return records;
 }
 
@@ -283,7 +287,8 @@ void APPAppearanceManager::performChangeThemeActionWithUnit(QObject *object, con
     unit.apply(object, params);
 }
 
-QVariant APPAppearanceManager::correctParamWithUnit(QObject *object, const APPAppearanceUnit &unit, int index) const {
+QVariant APPAppearanceManager::correctParamWithUnit(QObject *object, const APPAppearanceUnit &unit,
+                                                    int index) const {
     if (index < 0 || index >= unit.params.size()) return {};
     return correctAppearanceObject(unit.params.at(index), chameleonDisabled(object), *this);
 }
@@ -303,7 +308,8 @@ QVariant APPAppearanceManager::correctAppearanceObject(const QVariant &param, bo
         return themed.isNull() ? image.image : themed;
     }
     if (param.metaType() == QMetaType::fromType<APPCustomAppearanceModel>())
-        return engine.appearanceInfoWithIdentifier(param.value<APPCustomAppearanceModel>().appearanceIdentifier);
+        return engine.appearanceInfoWithIdentifier(
+            param.value<APPCustomAppearanceModel>().appearanceIdentifier);
     return param;
 }
 

@@ -20,8 +20,8 @@
 #pragma once
 
 #include <QColor>
-#include <QIcon>
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QMetaType>
 #include <QMutex>
@@ -41,9 +41,11 @@ struct APPColor {
     QColor color;
 
     APPColor() = default;
-    APPColor(const QColor &plain) : color(plain) {} // NOLINT: a plain colour converts implicitly
+    APPColor(const QColor &plain)
+        : color(plain) {} // NOLINT: a plain colour converts implicitly
     APPColor(QString identifier, const QColor &defaultColor)
-        : appearanceIdentifier(std::move(identifier)), color(defaultColor) {}
+        : appearanceIdentifier(std::move(identifier))
+        , color(defaultColor) {}
 
     static APPColor appearanceWithIdentifier(const QString &identifier, const QColor &color) {
         return APPColor(identifier, color);
@@ -61,9 +63,11 @@ struct APPImage {
     QIcon image;
 
     APPImage() = default;
-    APPImage(const QIcon &plain) : image(plain) {} // NOLINT
+    APPImage(const QIcon &plain)
+        : image(plain) {} // NOLINT
     APPImage(QString identifier, const QIcon &defaultImage)
-        : appearanceIdentifier(std::move(identifier)), image(defaultImage) {}
+        : appearanceIdentifier(std::move(identifier))
+        , image(defaultImage) {}
     bool isThemed() const { return !appearanceIdentifier.isEmpty(); }
     bool isNull() const { return image.isNull(); }
     // The image in the current theme, else `image`.
@@ -74,7 +78,9 @@ struct APPImage {
 // replay whatever `chameleonDisabled` says.
 struct APPCustomAppearanceModel {
     QString appearanceIdentifier;
-    static APPCustomAppearanceModel apperanceWithIdentifier(const QString &identifier) { return {identifier}; }
+    static APPCustomAppearanceModel apperanceWithIdentifier(const QString &identifier) {
+        return {identifier};
+    }
     QVariant correctParam() const;
 };
 
@@ -95,7 +101,8 @@ struct APPAppearanceUnit {
     Apply manualInvoke;
 
     static QString defaultCategory() { return QStringLiteral("com.iquarn.appearance.defaultCategory"); }
-    static APPAppearanceUnit unitWithParams(const QVariantList &params, const QString &selector, Apply apply) {
+    static APPAppearanceUnit unitWithParams(const QVariantList &params, const QString &selector,
+                                            Apply apply) {
         APPAppearanceUnit unit;
         unit.params = params;
         unit.selector = selector;
@@ -162,7 +169,8 @@ public:
     // An invalid category means the default one.
     void removeCachedAppearanceWithSelector(QObject *object, const QString &selector,
                                             const QVariant &category = QVariant());
-    bool hasCachedAppearance(QObject *object, const QString &selector, const QVariant &category = QVariant()) const;
+    bool hasCachedAppearance(QObject *object, const QString &selector,
+                             const QVariant &category = QVariant()) const;
     int cachedAppearanceCount(QObject *object) const;
 
     // Replays every unit of the object / one unit.

@@ -18,7 +18,8 @@ const QString &appInnerTextPattern() {
 // accepted, the scan stops at the first non-digit, no digit reads 0, overflow saturates.
 quint32 appScanHex32(const QString &text) {
     int i = 0;
-    while (i < text.size() && text.at(i).isSpace()) ++i;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
     if (i + 1 < text.size() && text.at(i) == QLatin1Char('0') &&
         (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X')))
         i += 2;
@@ -26,9 +27,12 @@ quint32 appScanHex32(const QString &text) {
     for (; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
         int digit = -1;
-        if (c >= u'0' && c <= u'9') digit = int(c - u'0');
-        else if (c >= u'a' && c <= u'f') digit = int(c - u'a' + 10);
-        else if (c >= u'A' && c <= u'F') digit = int(c - u'A' + 10);
+        if (c >= u'0' && c <= u'9')
+            digit = int(c - u'0');
+        else if (c >= u'a' && c <= u'f')
+            digit = int(c - u'a' + 10);
+        else if (c >= u'A' && c <= u'F')
+            digit = int(c - u'A' + 10);
         if (digit < 0) break;
         value = value * 16 + quint64(digit);
         if (value > 0xFFFFFFFFull) return 0xFFFFFFFFu;
@@ -46,7 +50,8 @@ double appLeadingDouble(const QString &text) {
 
 } // namespace
 
-QVariant appearanceInfoWithPathComponents(const QVariant &node, const QStringList &components, int activeIndex) {
+QVariant appearanceInfoWithPathComponents(const QVariant &node, const QStringList &components,
+                                          int activeIndex) {
     if (activeIndex < 0 || activeIndex >= components.size()) return {};
     if (node.typeId() != QMetaType::QVariantMap) return {};
     const QVariantMap map = node.toMap();

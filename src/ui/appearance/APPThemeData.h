@@ -29,7 +29,8 @@
 // An identifier without "/" is a key of the top dictionary; empty components are looked up as
 // the empty key; a step through a value that is not a dictionary gives none.
 QVariant appearanceInfoWithIdentifier(const QVariantMap &theme, const QString &identifier);
-QVariant appearanceInfoWithPathComponents(const QVariant &node, const QStringList &components, int activeIndex);
+QVariant appearanceInfoWithPathComponents(const QVariant &node, const QStringList &components,
+                                          int activeIndex);
 
 // The colour of a colour text (grammar above), or none.
 std::optional<QColor> colorWithStringValue(const QString &text);

@@ -56,11 +56,15 @@ const QString &QXAppearanceManager::lightThemeID() {
     return id;
 }
 
-QXAppearanceManager::QXAppearanceManager() : QXAppearanceManager(Environment()) {}
+QXAppearanceManager::QXAppearanceManager()
+    : QXAppearanceManager(Environment()) {}
 
-QXAppearanceManager::QXAppearanceManager(Environment environment) : m_environment(std::move(environment)) {
+QXAppearanceManager::QXAppearanceManager(Environment environment)
+    : m_environment(std::move(environment)) {
     if (!m_environment.storedThemeID)
-        m_environment.storedThemeID = [] { return qx::UserDefaults::standard().value(themeKey()).toString(); };
+        m_environment.storedThemeID = [] {
+            return qx::UserDefaults::standard().value(themeKey()).toString();
+        };
     if (!m_environment.storeThemeID)
         m_environment.storeThemeID = [](const QString &id) {
             auto &defaults = qx::UserDefaults::standard();
@@ -68,9 +72,13 @@ QXAppearanceManager::QXAppearanceManager(Environment environment) : m_environmen
             defaults.synchronize();
         };
     if (!m_environment.postThemeChanged)
-        m_environment.postThemeChanged = [] { qx::NotificationCenter::defaultCenter().post(themeChangedNotification()); };
+        m_environment.postThemeChanged = [] {
+            qx::NotificationCenter::defaultCenter().post(themeChangedNotification());
+        };
     if (!m_environment.trackSkin)
-        m_environment.trackSkin = [](const QString &name) { QXTracking::set(QStringLiteral("PCSkin"), name); };
+        m_environment.trackSkin = [](const QString &name) {
+            QXTracking::set(QStringLiteral("PCSkin"), name);
+        };
     if (!m_environment.applyPalette)
         m_environment.applyPalette = [](const QPalette &palette) {
             if (qobject_cast<QApplication *>(QCoreApplication::instance())) QApplication::setPalette(palette);
@@ -88,9 +96,7 @@ void QXAppearanceManager::initializeTheme() {
 }
 
 void QXAppearanceManager::loadAllThemes() {
-    const auto name = [](const char *key) {
-        return localizedString(QString::fromLatin1(key));
-    };
+    const auto name = [](const char *key) { return localizedString(QString::fromLatin1(key)); };
     QList<QXThemeModel> list;
     list.append(QXThemeModel::themeModelWithID(
         defaultThemeID(), name("desktop_mac_common_com.iquarn.localized.main.classicBlackNameKey"),
@@ -125,7 +131,9 @@ QString QXAppearanceManager::themeID() {
     return m_themeID;
 }
 
-void QXAppearanceManager::setThemeID(const QString &themeID) { m_themeID = themeID; }
+void QXAppearanceManager::setThemeID(const QString &themeID) {
+    m_themeID = themeID;
+}
 
 const QXThemeModel *QXAppearanceManager::themeForID(const QString &themeID) const {
     if (themeID.isEmpty()) return nullptr;
@@ -134,14 +142,25 @@ const QXThemeModel *QXAppearanceManager::themeForID(const QString &themeID) cons
     return nullptr;
 }
 
-const QXThemeModel *QXAppearanceManager::themeModel() { return themeForID(themeID()); }
+const QXThemeModel *QXAppearanceManager::themeModel() {
+    return themeForID(themeID());
+}
 
-bool QXAppearanceManager::isDarkAppearance() { return themeID() == defaultThemeID(); }
+bool QXAppearanceManager::isDarkAppearance() {
+    return themeID() == defaultThemeID();
+}
+
+void QXAppearanceManager::addThemeHooks(std::function<QString()> &currentThemeID,
+                                        std::function<void(const QString &)> &switchTheme) {
+    currentThemeID = [] { return sharedManager().themeID(); };
+    switchTheme = [](const QString &themeID) { sharedManager().switchThemeWithThemeID(themeID); };
+}
 
 QPalette QXAppearanceManager::applicationPalette(APPAppearanceManager &engine) {
     const auto color = [&engine](const char *code) {
         const QString c = QString::fromLatin1(code);
-        return engine.colorWithIdentifier(QXPalette::identifierForCode(c)).value_or(*QXPalette::defaultColor(c));
+        return engine.colorWithIdentifier(QXPalette::identifierForCode(c))
+            .value_or(*QXPalette::defaultColor(c));
     };
     QPalette palette;
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {

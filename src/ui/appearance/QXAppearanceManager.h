@@ -21,7 +21,8 @@ class APPAppearanceManager;
 // One theme: id, display name, and the name of its data asset (":/themes/<sourceName>.json").
 class QXThemeModel {
 public:
-    static QXThemeModel themeModelWithID(const QString &themeId, const QString &themeName, const QString &sourceName);
+    static QXThemeModel themeModelWithID(const QString &themeId, const QString &themeName,
+                                         const QString &sourceName);
 
     QString themeId;
     QString themeName;
@@ -34,22 +35,22 @@ class QXAppearanceManager {
 public:
     // What a switch reaches outside the manager (tests replace it).
     struct Environment {
-        APPAppearanceManager *engine = nullptr;                      // default: the shared engine
-        std::function<QString()> storedThemeID;                       // default: the user defaults
-        std::function<void(const QString &themeID)> storeThemeID;     // default: the user defaults
-        std::function<void()> postThemeChanged;                       // default: the default centre
-        std::function<void(const QString &themeName)> trackSkin;      // default: analytics "PCSkin"
-        std::function<void(const QPalette &palette)> applyPalette;    // default: the application's
+        APPAppearanceManager *engine = nullptr;                    // default: the shared engine
+        std::function<QString()> storedThemeID;                    // default: the user defaults
+        std::function<void(const QString &themeID)> storeThemeID;  // default: the user defaults
+        std::function<void()> postThemeChanged;                    // default: the default centre
+        std::function<void(const QString &themeName)> trackSkin;   // default: analytics "PCSkin"
+        std::function<void(const QPalette &palette)> applyPalette; // default: the application's
     };
 
     static QXAppearanceManager &sharedManager();
     QXAppearanceManager();
     explicit QXAppearanceManager(Environment environment);
 
-    static const QString &themeKey();             // "com.iquarn.userDefaults.appThemeKey"
+    static const QString &themeKey();                 // "com.iquarn.userDefaults.appThemeKey"
     static const QString &themeChangedNotification(); // "com.iquarn.notification.themeChangedNotificaiton"
-    static const QString &defaultThemeID();        // "default"
-    static const QString &lightThemeID();          // "light"
+    static const QString &defaultThemeID();           // "default"
+    static const QString &lightThemeID();             // "light"
 
     // At launch, once: declares the themes and switches to the stored one.
     void initializeTheme();
@@ -63,6 +64,10 @@ public:
     const QXThemeModel *themeModel();
     bool isDarkAppearance();
     const QList<QXThemeModel> &themeList() const { return m_themeList; }
+
+    // Fills the preferences' theme entries (the current id, switching) with this manager.
+    static void addThemeHooks(std::function<QString()> &currentThemeID,
+                              std::function<void(const QString &)> &switchTheme);
 
     // The Fusion palette of stock widgets for the current theme of the engine.
     static QPalette applicationPalette(APPAppearanceManager &engine);

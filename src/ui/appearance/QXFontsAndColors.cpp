@@ -9,7 +9,8 @@
 #include <cmath>
 
 QStringList QXDigitFontFamilies() {
-    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans CJK TC")};
+    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC"),
+            QStringLiteral("Noto Sans CJK TC")};
 }
 
 QFont QXDigitFontWithWeight(double size, QFont::Weight weight) {
@@ -20,8 +21,12 @@ QFont QXDigitFontWithWeight(double size, QFont::Weight weight) {
     return font;
 }
 
-QFont QXDigitFont(double size) { return QXDigitFontWithWeight(size, QFont::Normal); }
-QFont QXBoldDigitFont(double size) { return QXDigitFontWithWeight(size, QFont::Bold); }
+QFont QXDigitFont(double size) {
+    return QXDigitFontWithWeight(size, QFont::Normal);
+}
+QFont QXBoldDigitFont(double size) {
+    return QXDigitFontWithWeight(size, QFont::Bold);
+}
 
 QFont QXAdaptiveDigitFontForRatio(double size, double devicePixelRatio) {
     return QXDigitFontWithWeight(size, devicePixelRatio >= 2.0 ? QFont::Normal : QFont::Light);
@@ -38,15 +43,33 @@ QFont QXFontFromDescriptor(const QXFontDescriptor &descriptor) {
     using Weight = QXFontDescriptor::Weight;
     QFont::Weight weight = QFont::Normal;
     switch (descriptor.weight) {
-    case Weight::regular: weight = QFont::Normal; break;
-    case Weight::medium: weight = QFont::Medium; break;
-    case Weight::semibold: weight = QFont::DemiBold; break;
-    case Weight::bold: weight = QFont::Bold; break;
-    case Weight::ultralight: weight = QFont::ExtraLight; break;
-    case Weight::thin: weight = QFont::Thin; break;
-    case Weight::light: weight = QFont::Light; break;
-    case Weight::heavy: weight = QFont::ExtraBold; break;
-    case Weight::black: weight = QFont::Black; break;
+    case Weight::regular:
+        weight = QFont::Normal;
+        break;
+    case Weight::medium:
+        weight = QFont::Medium;
+        break;
+    case Weight::semibold:
+        weight = QFont::DemiBold;
+        break;
+    case Weight::bold:
+        weight = QFont::Bold;
+        break;
+    case Weight::ultralight:
+        weight = QFont::ExtraLight;
+        break;
+    case Weight::thin:
+        weight = QFont::Thin;
+        break;
+    case Weight::light:
+        weight = QFont::Light;
+        break;
+    case Weight::heavy:
+        weight = QFont::ExtraBold;
+        break;
+    case Weight::black:
+        weight = QFont::Black;
+        break;
     }
     QFont font = QXDigitFontWithWeight(descriptor.pointSize, weight);
     if (!descriptor.family.isEmpty()) {
@@ -65,8 +88,12 @@ QColor QXColorRGBA(double red, double green, double blue, double alpha) {
     return color;
 }
 
-QColor QXColorRGB(double red, double green, double blue) { return QXColorRGBA(red, green, blue, 1.0); }
-QColor QXColorHex(quint64 hex) { return QXColorUtil::colorWithHex(hex); }
+QColor QXColorRGB(double red, double green, double blue) {
+    return QXColorRGBA(red, green, blue, 1.0);
+}
+QColor QXColorHex(quint64 hex) {
+    return QXColorUtil::colorWithHex(hex);
+}
 
 QColor QXColorUtil::colorWithHex(quint64 hex) {
     const quint32 value = quint32(hex & 0xFFFFFFFFu);

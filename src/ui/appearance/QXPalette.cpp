@@ -67,7 +67,9 @@ std::optional<double> paletteSignValue(const QVariant &value) {
 
 } // namespace
 
-std::span<const QXPaletteEntry> QXPalette::table() { return kPaletteEntries; }
+std::span<const QXPaletteEntry> QXPalette::table() {
+    return kPaletteEntries;
+}
 
 QString QXPalette::identifierForCode(const QString &code) {
     static const QRegularExpression shape(QStringLiteral("^C\\d{3}$"));
@@ -84,18 +86,31 @@ std::optional<QColor> QXPalette::defaultColor(const QString &code) {
 APPColor QXPalette::color(const QString &code) {
     const auto fallback = defaultColor(code);
     if (!fallback) return APPColor();
-    return APPAppearanceManager::sharedManager().objectWithAppearanceIdentifier(identifierForCode(code), *fallback);
+    return APPAppearanceManager::sharedManager().objectWithAppearanceIdentifier(identifierForCode(code),
+                                                                                *fallback);
 }
 
-APPColor QXPalette::hex(quint32 rgb, const QString &identifier) { return hex(rgb, 1.0, identifier); }
+APPColor QXPalette::colorForReference(const QXColorRef &reference) {
+    if (!reference.isThemed()) return APPColor(QColor::fromRgba(reference.argb));
+    if (!identifierForCode(reference.themeIdentifier).isEmpty()) return color(reference.themeIdentifier);
+    return APPAppearanceManager::sharedManager().objectWithAppearanceIdentifier(reference.themeIdentifier,
+                                                                                QColor());
+}
+
+APPColor QXPalette::hex(quint32 rgb, const QString &identifier) {
+    return hex(rgb, 1.0, identifier);
+}
 
 APPColor QXPalette::hex(quint32 rgb, double alpha, const QString &identifier) {
     return APPAppearanceManager::sharedManager().objectWithAppearanceIdentifier(identifier,
                                                                                 paletteDefault(rgb, alpha));
 }
 
-#define QX_PALETTE_DEFINE(code, rgb, alpha)                                                       \
-    APPColor QXPalette::code() { return hex(rgb, alpha, QStringLiteral("colors/") + QStringLiteral(#code).left(2) + QStringLiteral("/" #code)); }
+#define QX_PALETTE_DEFINE(code, rgb, alpha)                                                                  \
+    APPColor QXPalette::code() {                                                                             \
+        return hex(rgb, alpha,                                                                               \
+                   QStringLiteral("colors/") + QStringLiteral(#code).left(2) + QStringLiteral("/" #code));   \
+    }
 QX_PALETTE_TABLE(QX_PALETTE_DEFINE)
 #undef QX_PALETTE_DEFINE
 
@@ -115,8 +130,10 @@ bool QXPalette::redRises() {
     return (provider ? provider() : QXPreference::shared().quoteColor()) == 1;
 }
 
-#define QX_PALETTE_DIRECTION(name, red, green)                                                    \
-    APPColor QXPalette::name() { return redRises() ? red() : green(); }
+#define QX_PALETTE_DIRECTION(name, red, green)                                                               \
+    APPColor QXPalette::name() {                                                                             \
+        return redRises() ? red() : green();                                                                 \
+    }
 QX_PALETTE_DIRECTION(riseColor, C203, C204)
 QX_PALETTE_DIRECTION(fallColor, C204, C203)
 QX_PALETTE_DIRECTION(riseBlockColor, C201, C202)
@@ -147,22 +164,40 @@ QColor paletteRgba(int red, int green, int blue, double alpha) {
 }
 } // namespace
 
-QColor QXPalette::riseHoverColor() { return QColor::fromRgb(redRises() ? 0xFF6565 : 0x59D07B); }
-QColor QXPalette::fallHoverColor() { return QColor::fromRgb(redRises() ? 0x59D07B : 0xFF6565); }
+QColor QXPalette::riseHoverColor() {
+    return QColor::fromRgb(redRises() ? 0xFF6565 : 0x59D07B);
+}
+QColor QXPalette::fallHoverColor() {
+    return QColor::fromRgb(redRises() ? 0x59D07B : 0xFF6565);
+}
 QColor QXPalette::multipleAskColor() {
     return redRises() ? paletteRgba(60, 200, 100, 0.1) : paletteRgba(255, 77, 77, 0.1);
 }
 QColor QXPalette::multipleBidColor() {
     return redRises() ? paletteRgba(255, 77, 77, 0.1) : paletteRgba(60, 200, 100, 0.1);
 }
-QColor QXPalette::askColor() { return redRises() ? paletteRgba(60, 200, 100, 0.15) : paletteRgba(255, 74, 74, 0.15); }
-QColor QXPalette::bidColor() { return redRises() ? paletteRgba(255, 74, 74, 0.15) : paletteRgba(60, 200, 100, 0.15); }
+QColor QXPalette::askColor() {
+    return redRises() ? paletteRgba(60, 200, 100, 0.15) : paletteRgba(255, 74, 74, 0.15);
+}
+QColor QXPalette::bidColor() {
+    return redRises() ? paletteRgba(255, 74, 74, 0.15) : paletteRgba(60, 200, 100, 0.15);
+}
 
-QColor QXPalette::normalFontColor() { return QColor::fromRgb(0x3D464D); }
-QColor QXPalette::textFieldPlaceHolderColor() { return QColor::fromRgb(0x9CA2AD); }
-QColor QXPalette::loginRegisterBgColor() { return QColor::fromRgb(0xF3F5FA); }
-QColor QXPalette::alertModalBgColor() { return QColor::fromRgb(0xFFFFFF); }
-APPColor QXPalette::watchlistPinnedRow() { return C055(); }
+QColor QXPalette::normalFontColor() {
+    return QColor::fromRgb(0x3D464D);
+}
+QColor QXPalette::textFieldPlaceHolderColor() {
+    return QColor::fromRgb(0x9CA2AD);
+}
+QColor QXPalette::loginRegisterBgColor() {
+    return QColor::fromRgb(0xF3F5FA);
+}
+QColor QXPalette::alertModalBgColor() {
+    return QColor::fromRgb(0xFFFFFF);
+}
+APPColor QXPalette::watchlistPinnedRow() {
+    return C055();
+}
 
 QString QXPalette::toRGBHexStringValueWithAlpha(const QColor &color, double *alpha) {
     const QColor rgb = color.toRgb();
@@ -171,7 +206,9 @@ QString QXPalette::toRGBHexStringValueWithAlpha(const QColor &color, double *alp
                              int(rgb.blueF() * 255));
 }
 
-QString QXPalette::toRGBHexStringValue(const QColor &color) { return toRGBHexStringValueWithAlpha(color, nullptr); }
+QString QXPalette::toRGBHexStringValue(const QColor &color) {
+    return toRGBHexStringValueWithAlpha(color, nullptr);
+}
 
 // ---- sign colours -----------------------------------------------------------------------------
 
@@ -213,4 +250,6 @@ QFont QXPalette::monospacedWithSize(double size, int weight) {
     return font;
 }
 
-QFont QXPalette::monospaced() { return monospacedWithSize(12, QFont::Medium); }
+QFont QXPalette::monospaced() {
+    return monospacedWithSize(12, QFont::Medium);
+}

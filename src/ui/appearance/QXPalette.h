@@ -10,6 +10,7 @@
 // quoteColor: 1 = rises red), read at every call.
 #pragma once
 
+#include "core/utilities/QXAttributedText.h"
 #include "ui/appearance/APPAppearanceManager.h"
 
 #include <QColor>
@@ -21,6 +22,7 @@
 #include <span>
 
 // X(code, rgb, alpha)
+// clang-format off
 #define QX_PALETTE_TABLE(X) \
     X(C001, 0x0F1217, 1) \
     X(C002, 0xFFE100, 1) \
@@ -253,6 +255,7 @@
     X(C912, 0x30BFA7, 1) \
     X(C913, 0x37C4CC, 1) \
     X(C914, 0x27C77E, 1)
+// clang-format on
 
 struct QXPaletteEntry {
     const char *code;
@@ -268,6 +271,9 @@ public:
     static QString identifierForCode(const QString &code);
     // The colour of a code of the table; a plain invalid colour for an unknown code.
     static APPColor color(const QString &code);
+    // A colour of a formatted text: a code ("C101") or a full identifier, themed; a fixed ARGB
+    // value plain (its alpha byte literal).
+    static APPColor colorForReference(const QXColorRef &reference);
     // The default of a code (not themed), when the code is in the table.
     static std::optional<QColor> defaultColor(const QString &code);
 

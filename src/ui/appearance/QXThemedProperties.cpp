@@ -14,7 +14,9 @@
 
 namespace {
 
-APPAppearanceManager &themedEngine() { return APPAppearanceManager::sharedManager(); }
+APPAppearanceManager &themedEngine() {
+    return APPAppearanceManager::sharedManager();
+}
 
 // Dynamic properties that keep values Qt has no place for.
 constexpr const char *kThemedBorderProperty = "qx_app_borderColor";
@@ -68,58 +70,66 @@ void qx_setThemedImage(QObject *object, const QString &key, const APPImage &imag
 // ---- colours ------------------------------------------------------------------------------
 
 void setApp_backgroundColor(QWidget *widget, const APPColor &color) {
-    qx_setThemedColor(widget, QStringLiteral("__setBackgroundColor:"), color, [](QObject *object, const QColor &value) {
-        auto *target = static_cast<QWidget *>(object);
-        if (auto *host = dynamic_cast<QXLayerHost *>(target)) {
-            host->qxLayer().backgroundColor = value;
-            if (QWidget *view = host->qxLayerWidget()) view->update();
-        } else if (themedUsesBase(target)) {
-            themedSetRole(target, {QPalette::Base}, value);
-        } else {
-            // The widget's own background: Qt's equivalent of turning on a layer.
-            target->setAutoFillBackground(true);
-            themedSetRole(target, {QPalette::Window}, value);
-        }
-    });
+    qx_setThemedColor(widget, QStringLiteral("__setBackgroundColor:"), color,
+                      [](QObject *object, const QColor &value) {
+                          auto *target = static_cast<QWidget *>(object);
+                          if (auto *host = dynamic_cast<QXLayerHost *>(target)) {
+                              host->qxLayer().backgroundColor = value;
+                              if (QWidget *view = host->qxLayerWidget()) view->update();
+                          } else if (themedUsesBase(target)) {
+                              themedSetRole(target, {QPalette::Base}, value);
+                          } else {
+                              // The widget's own background: Qt's equivalent of turning on a layer.
+                              target->setAutoFillBackground(true);
+                              themedSetRole(target, {QPalette::Window}, value);
+                          }
+                      });
 }
 
 QColor app_backgroundColor(const QWidget *widget) {
     if (!widget) return {};
-    if (auto *host = dynamic_cast<QXLayerHost *>(const_cast<QWidget *>(widget))) return host->qxLayer().backgroundColor;
+    if (auto *host = dynamic_cast<QXLayerHost *>(const_cast<QWidget *>(widget)))
+        return host->qxLayer().backgroundColor;
     return widget->palette().color(themedUsesBase(widget) ? QPalette::Base : QPalette::Window);
 }
 
 void setApp_borderColor(QWidget *widget, const APPColor &color) {
-    qx_setThemedColor(widget, QStringLiteral("__setBorderColor:"), color, [](QObject *object, const QColor &value) {
-        auto *target = static_cast<QWidget *>(object);
-        if (auto *host = dynamic_cast<QXLayerHost *>(target)) {
-            host->qxLayer().borderColor = value;
-            if (QWidget *view = host->qxLayerWidget()) view->update();
-        } else {
-            target->setProperty(kThemedBorderProperty, value);
-            target->update();
-        }
-    });
+    qx_setThemedColor(widget, QStringLiteral("__setBorderColor:"), color,
+                      [](QObject *object, const QColor &value) {
+                          auto *target = static_cast<QWidget *>(object);
+                          if (auto *host = dynamic_cast<QXLayerHost *>(target)) {
+                              host->qxLayer().borderColor = value;
+                              if (QWidget *view = host->qxLayerWidget()) view->update();
+                          } else {
+                              target->setProperty(kThemedBorderProperty, value);
+                              target->update();
+                          }
+                      });
 }
 
 QColor app_borderColor(const QWidget *widget) {
     if (!widget) return {};
-    if (auto *host = dynamic_cast<QXLayerHost *>(const_cast<QWidget *>(widget))) return host->qxLayer().borderColor;
+    if (auto *host = dynamic_cast<QXLayerHost *>(const_cast<QWidget *>(widget)))
+        return host->qxLayer().borderColor;
     return widget->property(kThemedBorderProperty).value<QColor>();
 }
 
 void setApp_textColor(QWidget *widget, const APPColor &color) {
-    qx_setThemedColor(widget, QStringLiteral("__setTextColor:"), color, [](QObject *object, const QColor &value) {
-        themedSetRole(static_cast<QWidget *>(object), {QPalette::Text, QPalette::WindowText, QPalette::ButtonText},
-                      value);
-    });
+    qx_setThemedColor(widget, QStringLiteral("__setTextColor:"), color,
+                      [](QObject *object, const QColor &value) {
+                          themedSetRole(static_cast<QWidget *>(object),
+                                        {QPalette::Text, QPalette::WindowText, QPalette::ButtonText}, value);
+                      });
 }
 
-QColor app_textColor(const QWidget *widget) { return widget ? widget->palette().color(QPalette::Text) : QColor(); }
+QColor app_textColor(const QWidget *widget) {
+    return widget ? widget->palette().color(QPalette::Text) : QColor();
+}
 
 void setApp_insertionPointColor(QWidget *widget, const APPColor &color) {
-    qx_setThemedColor(widget, QStringLiteral("__setInsertionPointColor:"), color,
-                      [](QObject *object, const QColor &value) { object->setProperty(kThemedCaretProperty, value); });
+    qx_setThemedColor(
+        widget, QStringLiteral("__setInsertionPointColor:"), color,
+        [](QObject *object, const QColor &value) { object->setProperty(kThemedCaretProperty, value); });
 }
 
 QColor app_insertionPointColor(const QWidget *widget) {
@@ -127,14 +137,17 @@ QColor app_insertionPointColor(const QWidget *widget) {
 }
 
 void setApp_gridColor(QTableView *table, const APPColor &color) {
-    qx_setThemedColor(table, QStringLiteral("__setGridColor:"), color, [](QObject *object, const QColor &value) {
-        auto *view = static_cast<QTableView *>(object);
-        themedSetRole(view, {QPalette::Mid}, value);
-        view->viewport()->update();
-    });
+    qx_setThemedColor(table, QStringLiteral("__setGridColor:"), color,
+                      [](QObject *object, const QColor &value) {
+                          auto *view = static_cast<QTableView *>(object);
+                          themedSetRole(view, {QPalette::Mid}, value);
+                          view->viewport()->update();
+                      });
 }
 
-QColor app_gridColor(const QTableView *table) { return table ? table->palette().color(QPalette::Mid) : QColor(); }
+QColor app_gridColor(const QTableView *table) {
+    return table ? table->palette().color(QPalette::Mid) : QColor();
+}
 
 // ---- images -------------------------------------------------------------------------------
 
@@ -160,10 +173,11 @@ QIcon app_image(const QWidget *widget) {
 }
 
 void setApp_alternateImage(QAbstractButton *button, const APPImage &image) {
-    qx_setThemedImage(button, QStringLiteral("__setAlternateImage:"), image, [](QObject *object, const QIcon &icon) {
-        object->setProperty(kThemedAlternateProperty, icon);
-        if (auto *view = qobject_cast<QWidget *>(object)) view->update();
-    });
+    qx_setThemedImage(button, QStringLiteral("__setAlternateImage:"), image,
+                      [](QObject *object, const QIcon &icon) {
+                          object->setProperty(kThemedAlternateProperty, icon);
+                          if (auto *view = qobject_cast<QWidget *>(object)) view->update();
+                      });
 }
 
 QIcon app_alternateImage(const QAbstractButton *button) {

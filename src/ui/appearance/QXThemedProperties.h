@@ -41,8 +41,12 @@ QColor app_backgroundColor(const QWidget *widget);
 void setApp_borderColor(QWidget *widget, const APPColor &color);
 QColor app_borderColor(const QWidget *widget);
 // A box's fill is its background.
-inline void setApp_fillColor(QWidget *widget, const APPColor &color) { setApp_backgroundColor(widget, color); }
-inline QColor app_fillColor(const QWidget *widget) { return app_backgroundColor(widget); }
+inline void setApp_fillColor(QWidget *widget, const APPColor &color) {
+    setApp_backgroundColor(widget, color);
+}
+inline QColor app_fillColor(const QWidget *widget) {
+    return app_backgroundColor(widget);
+}
 void setApp_textColor(QWidget *widget, const APPColor &color);
 QColor app_textColor(const QWidget *widget);
 // Qt has no separate caret colour: the value is kept for views that draw their own caret.

@@ -10,10 +10,12 @@ namespace {
 
 QVariantMap themeWith(const QString &c001, const QVariantMap &extra = {}) {
     QVariantMap theme{{QStringLiteral("colors"),
-                       QVariantMap{{QStringLiteral("C0"), QVariantMap{{QStringLiteral("C001"), c001},
-                                                                      {QStringLiteral("C002"), QStringLiteral("random")}}}}},
+                       QVariantMap{{QStringLiteral("C0"),
+                                    QVariantMap{{QStringLiteral("C001"), c001},
+                                                {QStringLiteral("C002"), QStringLiteral("random")}}}}},
                       {QStringLiteral("size"), 10}};
-    for (auto it = extra.begin(); it != extra.end(); ++it) theme.insert(it.key(), it.value());
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        theme.insert(it.key(), it.value());
     return theme;
 }
 
@@ -26,7 +28,8 @@ struct Recorder {
         return [this, name](QObject *, const QVariantList &params) {
             QStringList values;
             for (const QVariant &p : params)
-                values << (p.metaType() == QMetaType::fromType<QColor>() ? p.value<QColor>().name() : p.toString());
+                values << (p.metaType() == QMetaType::fromType<QColor>() ? p.value<QColor>().name()
+                                                                         : p.toString());
             calls << name + QLatin1Char('=') + values.join(QLatin1Char(','));
         };
     }
@@ -40,7 +43,8 @@ TEST(APPAppearanceManager, ColoursResolveByIdentifierAndTagKeepsTheFallback) {
     EXPECT_FALSE(engine.colorWithIdentifier(QStringLiteral("size"))); // not a text
     EXPECT_FALSE(engine.colorWithIdentifier(QString()));
 
-    const APPColor missing = engine.objectWithAppearanceIdentifier(QStringLiteral("colors/C0/C999"), Qt::blue);
+    const APPColor missing =
+        engine.objectWithAppearanceIdentifier(QStringLiteral("colors/C0/C999"), Qt::blue);
     EXPECT_EQ(missing.appearanceIdentifier, "colors/C0/C999");
     EXPECT_EQ(missing.color, QColor(Qt::blue));
 
@@ -63,13 +67,14 @@ TEST(APPAppearanceManager, ReplayCategoriesReplacementAndRemoval) {
     const QVariant themed = QVariant::fromValue(APPColor(kC001, Qt::black));
 
     engine.cacheParams(&view, {themed}, QStringLiteral("__setBackgroundColor:"), recorder.apply("bg"));
-    engine.cacheParams(&view, {QVariant::fromValue(APPColor(Qt::green))}, QStringLiteral("__setBackgroundColor:"),
+    engine.cacheParams(&view, {QVariant::fromValue(APPColor(Qt::green))},
+                       QStringLiteral("__setBackgroundColor:"),
                        recorder.apply("bg2")); // replaces: same method, same category
     engine.cacheAppearanceSelector(&view, QStringLiteral("updateSkin"), recorder.apply("skin"));
     for (const char *range : {"(0-2)", "(3-4)"}) {
-        APPAppearanceUnit unit = APPAppearanceUnit::unitWithParams({themed, QString::fromLatin1(range)},
-                                                                   QStringLiteral("__setTextColor:range:"),
-                                                                   recorder.apply(QString::fromLatin1(range)));
+        APPAppearanceUnit unit = APPAppearanceUnit::unitWithParams(
+            {themed, QString::fromLatin1(range)}, QStringLiteral("__setTextColor:range:"),
+            recorder.apply(QString::fromLatin1(range)));
         unit.category = QString::fromLatin1(range);
         engine.cacheAppearanceUnit(&view, unit);
     }
@@ -80,12 +85,14 @@ TEST(APPAppearanceManager, ReplayCategoriesReplacementAndRemoval) {
     // One switch replays each record once, in the order they were first recorded, re-resolved.
     recorder.calls.clear();
     engine.changeThemeWithSourcePath(QString(), themeWith(QStringLiteral("0000FF")));
-    EXPECT_EQ(recorder.calls, (QStringList{"bg2=#00ff00", "skin=", "(0-2)=#0000ff,(0-2)", "(3-4)=#0000ff,(3-4)"}));
+    EXPECT_EQ(recorder.calls,
+              (QStringList{"bg2=#00ff00", "skin=", "(0-2)=#0000ff,(0-2)", "(3-4)=#0000ff,(3-4)"}));
 
     // Removing by method alone takes only the default category.
     engine.removeCachedAppearanceWithSelector(&view, QStringLiteral("__setTextColor:range:"));
     EXPECT_EQ(engine.cachedAppearanceCount(&view), 4);
-    engine.removeCachedAppearanceWithSelector(&view, QStringLiteral("__setTextColor:range:"), QStringLiteral("(0-2)"));
+    engine.removeCachedAppearanceWithSelector(&view, QStringLiteral("__setTextColor:range:"),
+                                              QStringLiteral("(0-2)"));
     engine.removeCachedAppearanceWithSelector(&view, QStringLiteral("__setBackgroundColor:"));
     recorder.calls.clear();
     engine.changeThemeWithSourcePath(QString(), themeWith(QStringLiteral("0000FF")));
@@ -112,7 +119,8 @@ TEST(APPAppearanceManager, ChameleonDisabledBeforeOrAfterTheFirstRecord) {
     // Disabled objects apply the colour as recorded (the stored default), not the theme's.
     EXPECT_EQ(recorder.calls, (QStringList{"before=#000000,10", "after=#ff0000,10"}));
     recorder.calls.clear();
-    engine.changeThemeWithSourcePath(QString(), themeWith(QStringLiteral("0000FF"), {{QStringLiteral("size"), 12}}));
+    engine.changeThemeWithSourcePath(QString(),
+                                     themeWith(QStringLiteral("0000FF"), {{QStringLiteral("size"), 12}}));
     // Only the later-disabled object replays: its colour unchanged, its custom value re-read.
     EXPECT_EQ(recorder.calls, (QStringList{"after=#000000,12"}));
 }
@@ -154,12 +162,14 @@ TEST(APPAppearanceManager, ImagesByIdentifier) {
         pixmap.fill(name == QLatin1String("close") ? Qt::red : Qt::green);
         return QIcon(pixmap);
     });
-    const QVariantMap images{{QStringLiteral("general"),
-                              QVariantMap{{QStringLiteral("close_n"), QStringLiteral("close")},
-                                          {QStringLiteral("dict"), QVariantMap{{QStringLiteral("name"), QStringLiteral("other")}}},
-                                          {QStringLiteral("colour"), QVariantMap{{QStringLiteral("color"), QStringLiteral("FF0000")}}},
-                                          {QStringLiteral("escape"), QStringLiteral("file://../../etc/passwd")},
-                                          {QStringLiteral("number"), 3}}}};
+    const QVariantMap images{
+        {QStringLiteral("general"),
+         QVariantMap{
+             {QStringLiteral("close_n"), QStringLiteral("close")},
+             {QStringLiteral("dict"), QVariantMap{{QStringLiteral("name"), QStringLiteral("other")}}},
+             {QStringLiteral("colour"), QVariantMap{{QStringLiteral("color"), QStringLiteral("FF0000")}}},
+             {QStringLiteral("escape"), QStringLiteral("file://../../etc/passwd")},
+             {QStringLiteral("number"), 3}}}};
     engine.changeThemeWithSourcePath(QStringLiteral("/tmp"), {{QStringLiteral("images"), images}});
     EXPECT_FALSE(engine.app_imageWithIdentifier(QStringLiteral("images/general/close_n")).isNull());
     EXPECT_FALSE(engine.app_imageWithIdentifier(QStringLiteral("images/general/dict")).isNull());

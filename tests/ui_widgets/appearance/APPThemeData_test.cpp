@@ -9,7 +9,9 @@ struct ColorCase {
     std::optional<QRgb> argb; // none: no colour
 };
 
-QRgb argbOf(const QColor &color) { return color.rgba(); }
+QRgb argbOf(const QColor &color) {
+    return color.rgba();
+}
 
 TEST(APPThemeData, ColourTextGrammar) {
     const QRgb red = qRgba(255, 0, 0, 255);
@@ -61,7 +63,8 @@ TEST(APPThemeData, HexStringScanQuirksAndHexAString) {
 }
 
 TEST(APPThemeData, RandomIsOpaque) {
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(colorWithStringValue(QStringLiteral("random"))->alpha(), 255);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(colorWithStringValue(QStringLiteral("random"))->alpha(), 255);
 }
 
 TEST(APPThemeData, IdentifierLookup) {
@@ -86,13 +89,15 @@ TEST(APPThemeData, IdentifierLookup) {
         {"colors//C001", QVariant()},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(appearanceInfoWithIdentifier(theme, QString::fromUtf8(c.identifier)), c.expected) << c.identifier;
+        EXPECT_EQ(appearanceInfoWithIdentifier(theme, QString::fromUtf8(c.identifier)), c.expected)
+            << c.identifier;
     EXPECT_EQ(appearanceInfoWithIdentifier(theme, QStringLiteral("colors/C0")).toMap(), group);
 }
 
 TEST(APPThemeData, SubstringWithRegularExpression) {
-    EXPECT_EQ(substringWithRegularExpression(QStringLiteral("a<1, 2 ,3>b<9>"), QStringLiteral("(?<=<).*?(?=>)")),
-              QStringLiteral("1,2,3"));
+    EXPECT_EQ(
+        substringWithRegularExpression(QStringLiteral("a<1, 2 ,3>b<9>"), QStringLiteral("(?<=<).*?(?=>)")),
+        QStringLiteral("1,2,3"));
     EXPECT_FALSE(substringWithRegularExpression(QStringLiteral("abc"), QStringLiteral("(?<=<).*?(?=>)")));
 }
 

@@ -33,10 +33,11 @@ struct ManagerFixture {
     }
 
     ManagerFixture() {
-        engine.cacheAppearanceSelector(&view, QStringLiteral("updateSkin"), [this](QObject *, const QVariantList &) {
-            const auto window = engine.colorWithIdentifier(QStringLiteral("colors/C0/C001"));
-            events << QStringLiteral("replay:") + (window ? window->name() : QStringLiteral("none"));
-        });
+        engine.cacheAppearanceSelector(
+            &view, QStringLiteral("updateSkin"), [this](QObject *, const QVariantList &) {
+                const auto window = engine.colorWithIdentifier(QStringLiteral("colors/C0/C001"));
+                events << QStringLiteral("replay:") + (window ? window->name() : QStringLiteral("none"));
+            });
         events.clear();
     }
 };
@@ -50,8 +51,8 @@ TEST(QXAppearanceManager, FirstLaunchAppliesTheDarkThemeInOrder) {
     EXPECT_EQ(f.manager.themeList().at(0).sourceName, "appearance_dark");
     const QString name = f.manager.themeModel()->themeName;
     EXPECT_FALSE(name.isEmpty());
-    EXPECT_EQ(f.events, (QStringList{"replay:#0f1217", "palette:#0f1217", "store:default", "post",
-                                     "PCSkin:" + name}));
+    EXPECT_EQ(f.events,
+              (QStringList{"replay:#0f1217", "palette:#0f1217", "store:default", "post", "PCSkin:" + name}));
 }
 
 TEST(QXAppearanceManager, SwitchesStoreAnnounceAndRepeat) {
@@ -96,7 +97,8 @@ TEST(QXAppearanceManager, ApplicationPaletteComesFromTheTheme) {
     APPAppearanceManager engine;
     const QPalette none = QXAppearanceManager::applicationPalette(engine); // defaults without data
     EXPECT_EQ(none.color(QPalette::Window).name(), "#0f1217");
-    engine.changeThemeWithSourcePath(QString(), QXThemeModel::themeModelWithID("light", "", "appearance_light").themeInfo());
+    engine.changeThemeWithSourcePath(
+        QString(), QXThemeModel::themeModelWithID("light", "", "appearance_light").themeInfo());
     const QPalette light = QXAppearanceManager::applicationPalette(engine);
     EXPECT_GT(light.color(QPalette::Window).lightness(), 200);
     EXPECT_LT(light.color(QPalette::Text).lightness(), 60);

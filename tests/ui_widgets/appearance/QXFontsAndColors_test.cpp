@@ -16,11 +16,16 @@ TEST(QXFontsAndColors, ColourNumbersAndTexts) {
         const char *text;
         std::optional<QRgb> argb;
     } cases[] = {
-        {"#FF0000", qRgba(255, 0, 0, 255)},   {"0xff0000", qRgba(255, 0, 0, 255)},
-        {"0XFF0000", qRgba(255, 0, 0, 255)},  {"FF0000", qRgba(255, 0, 0, 255)},
-        {"80FF0000", qRgba(255, 0, 0, 128)},  {"#00FF0000", qRgba(255, 0, 0, 0)},
-        {"#FFFF0000", qRgba(255, 0, 0, 255)}, {"rgb #00FF00", qRgba(0, 255, 0, 255)},
-        {"red", std::nullopt},                {"#FF00", std::nullopt},
+        {"#FF0000", qRgba(255, 0, 0, 255)},
+        {"0xff0000", qRgba(255, 0, 0, 255)},
+        {"0XFF0000", qRgba(255, 0, 0, 255)},
+        {"FF0000", qRgba(255, 0, 0, 255)},
+        {"80FF0000", qRgba(255, 0, 0, 128)},
+        {"#00FF0000", qRgba(255, 0, 0, 0)},
+        {"#FFFF0000", qRgba(255, 0, 0, 255)},
+        {"rgb #00FF00", qRgba(0, 255, 0, 255)},
+        {"red", std::nullopt},
+        {"#FF00", std::nullopt},
         {"", std::nullopt},
     };
     for (const auto &c : cases) {
@@ -71,7 +76,8 @@ TEST(QXFontsAndColors, DigitFonts) {
     EXPECT_EQ(QXAdaptiveDigitFontForRatio(12, 1.0).weight(), QFont::Light);
     EXPECT_EQ(QXAdaptiveDigitFont(12).weight(), QFont::Light); // the offscreen screen has ratio 1
 
-    QXFontDescriptor described{QStringLiteral("DejaVu Sans Mono"), 11, QXFontDescriptor::Weight::semibold, true, true};
+    QXFontDescriptor described{QStringLiteral("DejaVu Sans Mono"), 11, QXFontDescriptor::Weight::semibold,
+                               true, true};
     const QFont fromDescriptor = QXFontFromDescriptor(described);
     EXPECT_EQ(fromDescriptor.families().first(), "DejaVu Sans Mono");
     EXPECT_EQ(fromDescriptor.pixelSize(), 11);

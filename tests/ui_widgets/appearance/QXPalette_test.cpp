@@ -40,10 +40,12 @@ TEST_F(QXPaletteTest, TableMatchesTheDarkThemeFileAndTheLightOneKeepsMarketColou
         const QString code = QString::fromLatin1(entry.code);
         const QString identifier = QXPalette::identifierForCode(code);
         identifiers.insert(identifier);
-        const auto darkColor = colorWithStringValue(appearanceInfoWithIdentifier(dark, identifier).toString());
+        const auto darkColor =
+            colorWithStringValue(appearanceInfoWithIdentifier(dark, identifier).toString());
         ASSERT_TRUE(darkColor) << identifier.toStdString();
         EXPECT_EQ(darkColor->rgba(), QXPalette::defaultColor(code)->rgba()) << identifier.toStdString();
-        const auto lightColor = colorWithStringValue(appearanceInfoWithIdentifier(light, identifier).toString());
+        const auto lightColor =
+            colorWithStringValue(appearanceInfoWithIdentifier(light, identifier).toString());
         ASSERT_TRUE(lightColor) << identifier.toStdString();
         EXPECT_EQ(lightColor->alpha(), darkColor->alpha()) << identifier.toStdString();
         if (code.startsWith(QLatin1String("C2")) || code.startsWith(QLatin1String("C9"))) {
@@ -52,8 +54,10 @@ TEST_F(QXPaletteTest, TableMatchesTheDarkThemeFileAndTheLightOneKeepsMarketColou
     }
     EXPECT_EQ(identifiers.size(), 231);
     // Neutrals turn round: the window background is light, the main text dark.
-    const auto lightWindow = colorWithStringValue(appearanceInfoWithIdentifier(light, "colors/C0/C001").toString());
-    const auto lightText = colorWithStringValue(appearanceInfoWithIdentifier(light, "colors/C1/C101").toString());
+    const auto lightWindow =
+        colorWithStringValue(appearanceInfoWithIdentifier(light, "colors/C0/C001").toString());
+    const auto lightText =
+        colorWithStringValue(appearanceInfoWithIdentifier(light, "colors/C1/C101").toString());
     EXPECT_GT(lightWindow->lightness(), 200);
     EXPECT_LT(lightText->lightness(), 60);
 }
@@ -77,6 +81,10 @@ TEST_F(QXPaletteTest, AccessorsAreTaggedAndFollowTheTheme) {
         EXPECT_EQ(c.color.color.rgba(), c.argb) << c.identifier;
     }
     EXPECT_FALSE(QXPalette::color("C999").color.isValid());
+    EXPECT_EQ(QXPalette::colorForReference(QXColorRef::theme("C101")).appearanceIdentifier, "colors/C1/C101");
+    EXPECT_EQ(QXPalette::colorForReference(QXColorRef::fixed(0x80FF0000u)).color.rgba(),
+              qRgba(255, 0, 0, 128));
+    EXPECT_FALSE(QXPalette::colorForReference(QXColorRef::fixed(0x80FF0000u)).isThemed());
     EXPECT_TRUE(QXPalette::identifierForCode("C01").isEmpty());
 
     APPAppearanceManager::sharedManager().changeThemeWithSourcePath(QString(), themeFile("appearance_light"));
@@ -127,7 +135,8 @@ TEST_F(QXPaletteTest, SignColours) {
     for (const auto &c : cases) {
         const APPColor color = c.precision < 0 ? QXPalette::colorWithNumber(c.value)
                                                : QXPalette::colorWithNumber(c.value, c.precision);
-        EXPECT_EQ(color.appearanceIdentifier, c.expected) << c.value.toString().toStdString() << " @" << c.precision;
+        EXPECT_EQ(color.appearanceIdentifier, c.expected)
+            << c.value.toString().toStdString() << " @" << c.precision;
     }
     EXPECT_EQ(QXPalette::blockColorWithNumber(QVariant()).color.alpha(), 0);
     EXPECT_EQ(QXPalette::blockColorWithNumber(0).appearanceIdentifier, "colors/C7/C701");

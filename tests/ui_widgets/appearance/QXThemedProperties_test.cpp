@@ -16,9 +16,11 @@ namespace {
 
 QVariantMap themeWith(const char *c001) {
     return {{QStringLiteral("colors"),
-             QVariantMap{{QStringLiteral("C0"), QVariantMap{{QStringLiteral("C001"), QString::fromLatin1(c001)}}}}},
+             QVariantMap{
+                 {QStringLiteral("C0"), QVariantMap{{QStringLiteral("C001"), QString::fromLatin1(c001)}}}}},
             {QStringLiteral("images"),
-             QVariantMap{{QStringLiteral("general"), QVariantMap{{QStringLiteral("sort"), QStringLiteral("sort")}}}}}};
+             QVariantMap{{QStringLiteral("general"),
+                          QVariantMap{{QStringLiteral("sort"), QStringLiteral("sort")}}}}}};
 }
 
 const APPColor kThemed(QStringLiteral("colors/C0/C001"), Qt::black);
@@ -97,8 +99,10 @@ TEST_F(QXThemedPropertiesTest, RangesAndColumnsKeepOneRecordEach) {
     app_setTextColor(&text, kThemed, 0, 2);
     app_setTextColor(&text, kThemed, 3, 4);
     app_setTextColor(&text, QColor(Qt::blue), 3, 4); // same range: replaces (removes) the themed one
-    EXPECT_TRUE(engine.hasCachedAppearance(&text, QStringLiteral("__setTextColor:range:"), QStringLiteral("(0-2)")));
-    EXPECT_FALSE(engine.hasCachedAppearance(&text, QStringLiteral("__setTextColor:range:"), QStringLiteral("(3-4)")));
+    EXPECT_TRUE(
+        engine.hasCachedAppearance(&text, QStringLiteral("__setTextColor:range:"), QStringLiteral("(0-2)")));
+    EXPECT_FALSE(
+        engine.hasCachedAppearance(&text, QStringLiteral("__setTextColor:range:"), QStringLiteral("(3-4)")));
     switchTo("00FF00");
     QTextCursor cursor(text.document());
     cursor.setPosition(1);
