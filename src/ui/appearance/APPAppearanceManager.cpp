@@ -92,6 +92,7 @@ std::optional<QColor> APPAppearanceManager::colorWithIdentifier(const QString &i
     if (raw.typeId() != QMetaType::QString) return std::nullopt;
     const auto color = colorWithStringValue(raw.toString());
     if (!color) return std::nullopt;
+    if (m_beforeCacheStore) m_beforeCacheStore();
     QMutexLocker locker(&m_lock);
     if (generation != m_generation) return color; // the theme changed meanwhile: do not cache
     // Another thread may have cached first (a "random" text): everyone gets the first one.
@@ -163,6 +164,10 @@ void APPAppearanceManager::clearCachedObjects() {
     QMutexLocker locker(&m_lock);
     m_cache.clear();
     ++m_generation;
+}
+
+void APPAppearanceManager::setBeforeCacheStoreHook(std::function<void()> hook) {
+    m_beforeCacheStore = std::move(hook);
 }
 
 quint64 APPAppearanceManager::cacheGeneration() const {

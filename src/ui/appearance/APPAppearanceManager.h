@@ -153,6 +153,9 @@ public:
     void setCachedObject(const QColor &color, const QString &identifier);
     void clearCachedObjects();
     quint64 cacheGeneration() const;
+    // Runs between parsing a theme colour and caching it (tests use it to switch themes in
+    // the middle of a lookup).
+    void setBeforeCacheStoreHook(std::function<void()> hook);
 
     // ---- records ---------------------------------------------------------------------------
 
@@ -212,4 +215,5 @@ private:
 
     std::function<QString()> m_themePathProvider;
     std::function<QIcon(const QString &)> m_namedImageProvider;
+    std::function<void()> m_beforeCacheStore;
 };

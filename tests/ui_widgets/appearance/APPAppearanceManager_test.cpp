@@ -59,6 +59,22 @@ TEST(APPAppearanceManager, ColoursResolveByIdentifierAndTagKeepsTheFallback) {
     EXPECT_NE(changed, first);
 }
 
+// A lookup that began before a switch hands back what it read but never caches it.
+TEST(APPAppearanceManager, ALookupOverlappingASwitchCachesNothing) {
+    APPAppearanceManager engine;
+    engine.changeThemeWithSourcePath(QString(), themeWith(QStringLiteral("FF0000")));
+    bool switched = false;
+    engine.setBeforeCacheStoreHook([&] {
+        if (switched) return;
+        switched = true;
+        engine.changeThemeWithSourcePath(QString(), themeWith(QStringLiteral("00FF00")));
+    });
+    EXPECT_EQ(engine.colorWithIdentifier(kC001)->name(), "#ff0000");
+    EXPECT_FALSE(engine.cachedObjectForKey(kC001));
+    EXPECT_EQ(engine.colorWithIdentifier(kC001)->name(), "#00ff00");
+    EXPECT_EQ(engine.cachedObjectForKey(kC001)->name(), "#00ff00");
+}
+
 TEST(APPAppearanceManager, ReplayCategoriesReplacementAndRemoval) {
     APPAppearanceManager engine;
     engine.changeThemeWithSourcePath(QString(), themeWith(QStringLiteral("FF0000")));
