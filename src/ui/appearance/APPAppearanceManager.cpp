@@ -2,6 +2,7 @@
 
 #include "ui/appearance/APPThemeData.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -22,7 +23,13 @@ QVariant APPCustomAppearanceModel::correctParam() const {
 }
 
 APPAppearanceManager &APPAppearanceManager::sharedManager() {
-    static APPAppearanceManager *engine = new APPAppearanceManager; // lives to the end of the process
+    static APPAppearanceManager *engine = [] {
+        auto *made = new APPAppearanceManager; // lives to the end of the process
+        // A colour lookup from a worker may come first: the engine belongs to the main thread.
+        if (QCoreApplication *application = QCoreApplication::instance())
+            made->moveToThread(application->thread());
+        return made;
+    }();
     return *engine;
 }
 
