@@ -6,7 +6,7 @@
 // {"status": "error", "code", "msg"} with HTTP 200, 401 without a valid access token.
 //
 // Data: the institution's accounts are 3000000 (master, holding five AAPL calls to exercise)
-// and 3000001…3000119 (market/exchange.cpp); groups "G1" (1000001, 1000002) and "G2" (3000001,
+// and 3000001…3000119 (market/exchange.cpp); groups "8000001" (1000001, 1000002) and "8000002" (3000001,
 // 3000002, 3000003). Test helper: POST "/_sandbox/institution/reset" drops allocation and
 // exercise orders (the exchange's own reset drops the member orders).
 #include "market/exchange.h"
@@ -88,7 +88,7 @@ std::string institutionAccount(int index) {
 
 const std::map<std::string, std::vector<std::string>> &allocationGroups() {
     static const std::map<std::string, std::vector<std::string>> groups = {
-        {"G1", {"1000001", "1000002"}}, {"G2", {"3000001", "3000002", "3000003"}}};
+        {"8000001", {"1000001", "1000002"}}, {"8000002", {"3000001", "3000002", "3000003"}}};
     return groups;
 }
 
@@ -505,6 +505,7 @@ void installInstitutionRoutes(Context &ctx) {
                        {"accountType", i == 0 ? "bs_margin" : "bs_cash"},
                        {"currency", "USD"},
                        {"isMaster", i == 0},
+                       {"masterAccountId", institutionAccount(0)},
                        {"permission", permission}});
               }
               instOk(res, {{"items", items},

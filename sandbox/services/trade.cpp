@@ -476,28 +476,41 @@ void installTrade(Context &ctx) {
                   if (p["secType"] == "OPT" || p["secType"] == "FUT") near.push_back(p);
               tradeOk(res, near);
           }));
-    // One allocation group, "G1", of the two USD accounts.
-    const auto groupAssets = [](const std::string &currency, std::int64_t now) {
+    // Allocation groups: "8000001" of the two USD accounts, "8000002" of the institution's first
+    // three member accounts (as in services/institution.cpp).
+    const auto groupMembersOf = [](const std::string &groupId) -> std::vector<std::string> {
+        if (groupId == "8000001") return {"1000001", "1000002"};
+        if (groupId == "8000002") return {"3000001", "3000002", "3000003"};
+        return {};
+    };
+    const auto groupAssets = [groupMembersOf](const std::string &groupId, const std::string &currency,
+                                              std::int64_t now) {
         json members = json::array();
         double net = 0;
-        for (const char *account : {"1000001", "1000002"}) {
-            json a = Exchange::shared().assets(account, currency.empty() ? "USD" : currency, now);
+        const std::string base = currency.empty() ? "USD" : currency;
+        for (const std::string &account : groupMembersOf(groupId)) {
+            json a = Exchange::shared().assets(account, base, now);
             net += a["netLiquidation"].get<double>();
             members.push_back(a);
         }
-        return json{{"groupId", "G1"}, {"currency", currency.empty() ? "USD" : currency},
-                    {"netLiquidation", std::round(net * 100) / 100}, {"members", members}};
+        net = std::round(net * 100) / 100;
+        return json{{"groupId", groupId}, {"currency", base}, {"netLiquidation", net},
+                    {"aggregated", {{"currency", base}, {"netLiquidation", net}}}, {"members", members}};
     };
     s.Get(kTrade + R"(/portfolio/allocation-groups/([^/]+)/aggregate-assets)",
-          guarded(false, [groupAssets](const httplib::Request &req, httplib::Response &res) {
-              if (req.matches[1].str() != "G1") return tradeRefused(res, {market::kUnknownAccount, "unknown group " + req.matches[1].str()});
-              tradeOk(res, groupAssets(req.get_param_value("base_currency"), market::requestNow(req)));
+          guarded(false, [groupAssets, groupMembersOf](const httplib::Request &req, httplib::Response &res) {
+              if (groupMembersOf(req.matches[1].str()).empty()) return tradeRefused(res, {market::kUnknownAccount, "unknown group " + req.matches[1].str()});
+              tradeOk(res, groupAssets(req.matches[1].str(), req.get_param_value("base_currency"), market::requestNow(req)));
           }));
     s.Get(kTrade + "/portfolio/allocation-groups/list-aggregate-assets",
-          guarded(false, [groupAssets](const httplib::Request &req, httplib::Response &res) {
+          guarded(false, [groupAssets, groupMembersOf](const httplib::Request &req, httplib::Response &res) {
               json list = json::array();
-              if (("," + req.get_param_value("group_ids") + ",").find(",G1,") != std::string::npos)
-                  list.push_back(groupAssets(req.get_param_value("base_currency"), market::requestNow(req)));
+              std::string ids = req.get_param_value("group_ids") + ",";
+              for (std::size_t start = 0, comma; (comma = ids.find(',', start)) != std::string::npos; start = comma + 1) {
+                  const std::string id = ids.substr(start, comma - start);
+                  if (!groupMembersOf(id).empty())
+                      list.push_back(groupAssets(id, req.get_param_value("base_currency"), market::requestNow(req)));
+              }
               tradeOk(res, list);
           }));
     s.Get(kTrade + "/portfolio/allocation-groups/list-assets", guarded(false, [](const httplib::Request &req, httplib::Response &res) {
@@ -512,7 +525,7 @@ void installTrade(Context &ctx) {
           }));
     s.Get(kTrade + R"(/portfolio/allocation-groups/([^/]+)/(aggregate-positions|aggregate-member-position))",
           guarded(false, [](const httplib::Request &req, httplib::Response &res) {
-              if (req.matches[1].str() != "G1") return tradeRefused(res, {market::kUnknownAccount, "unknown group " + req.matches[1].str()});
+              if (req.matches[1].str() != "8000001") return tradeRefused(res, {market::kUnknownAccount, "unknown group " + req.matches[1].str()});
               json members = json::object();
               json all = json::array();
               for (const char *account : {"1000001", "1000002"}) {
@@ -524,7 +537,7 @@ void installTrade(Context &ctx) {
               if (req.matches[2].str() == "aggregate-member-position")
                   tradeOk(res, {{"positionMemberMap", members}});
               else
-                  tradeOk(res, {{"groupId", "G1"}, {"items", all}});
+                  tradeOk(res, {{"groupId", "8000001"}, {"items", all}});
           }));
     // Allocation orders, summaries, contra, exercise and analytics: services/institution.cpp.
     s.Get(kTrade + R"(/portfolio/credit/contra(/tr/summary)?)", guarded(false, [](const httplib::Request &req, httplib::Response &res) {

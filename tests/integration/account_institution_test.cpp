@@ -4,6 +4,7 @@
 // exercise list; a position opened by a fill has its quote topic followed by the push broker.
 #include "core/persistence/QXFileManager.h"
 #include "core/security/QXSecurity.h"
+#include "core/trading/QXOrderModel.h"
 #include "core/trading/QXPortfolioPositionModel.h"
 #include "data/accounts/QXAccountCore.h"
 #include "data/accounts/QXAccountServices.h"
@@ -226,12 +227,83 @@ TEST_F(AccountInstitutionTest, AnInstitutionSwitchFillsTheInstitutionsData) {
 
     // Its group: the group's summary comes from the group's service.
     m_views->summaries.clear();
-    ASSERT_FALSE(switchTo(QXInstitutionWrapModel{QStringLiteral("G2"), true, 0, 0}));
-    EXPECT_EQ(m_core->defaultContext()->specifyAccountIdentifier(), QStringLiteral("bs_1_100_G2"));
+    ASSERT_FALSE(switchTo(QXInstitutionWrapModel{QStringLiteral("8000002"), true, 0, 0}));
+    EXPECT_EQ(m_core->defaultContext()->specifyAccountIdentifier(), QStringLiteral("bs_1_100_8000002"));
     EXPECT_TRUE(m_core->activeWork()->isInstitutionGroup());
     ASSERT_TRUE(pollUntil([&] { return m_views->summaries.contains(QStringLiteral("AAPL")); }));
     EXPECT_EQ(m_views->summaries.value(QStringLiteral("AAPL")).toMap().value(QStringLiteral("buyQuantity")).toDouble(),
               10.0);
+}
+
+// What an allocation group's views hear: its pending orders and its assets.
+struct GroupViews : QXPendingOrderResponseDelegate, QXAssetsResponse {
+    QXOrderList orders;
+    std::optional<qx::Error> orderError, assetError;
+    bool assetsAnswered = false;
+    void pendingOrderOfContext(const std::shared_ptr<QXAccountContext> &, const QXOrderList &o,
+                               const std::optional<qx::Error> &e, const std::shared_ptr<QXPendingOrderRequest> &,
+                               bool) override {
+        orders = o, orderError = e;
+    }
+    void assetsDidUpdatedOf(const std::shared_ptr<QXAccountContext> &, const std::optional<qx::Error> &e) override {
+        assetError = e, assetsAnswered = true;
+    }
+};
+
+TEST_F(AccountInstitutionTest, AnAllocationGroupFillsItsAssetsAndPendingOrdersFromTheGroupsService) {
+    m_currentAccount = QStringLiteral("3000000");
+    // The institution's master account, as the institution's account answer names it.
+    std::optional<QString> master;
+    QXOminibusTradeEngine::fetchAccountsScopesWithUserId({}, QStringLiteral("trade:view"), 0, 1)
+        ->execute([&](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            EXPECT_FALSE(error);
+            const QVariantList items = answer.toMap().value(QStringLiteral("items")).toList();
+            master = items.isEmpty() ? QString()
+                                     : items.first().toMap().value(QStringLiteral("masterAccountId")).toString();
+        });
+    ASSERT_TRUE(qx::test::waitUntil([&] { return master.has_value(); }, 15s));
+    ASSERT_EQ(*master, QStringLiteral("3000000"));
+
+    // A working allocation order of the group.
+    std::optional<qx::Error> placed;
+    bool answered = false;
+    QXOminibusTradeEngine::placeAllocationOrdersWithParams(
+        {{QStringLiteral("group_id"), QStringLiteral("8000002")},
+         {QStringLiteral("symbol"), QStringLiteral("AAPL")},
+         {QStringLiteral("action"), QStringLiteral("BUY")},
+         {QStringLiteral("order_type"), QStringLiteral("LMT")},
+         {QStringLiteral("limit_price"), QStringLiteral("1.25")},
+         {QStringLiteral("total_quantity"), 30}})
+        ->execute([&](const qx::Value &, const std::optional<qx::Error> &error) { placed = error, answered = true; });
+    ASSERT_TRUE(qx::test::waitUntil([&] { return answered; }, 15s));
+    ASSERT_FALSE(placed) << placed->message.toStdString();
+
+    auto institution = std::make_shared<QXInstitutionRecord>();
+    institution->currentAccountId = QStringLiteral("3000000");
+    institution->masterAccount = *master;
+    m_user->institutionLogin = true;
+    m_user->institutionWork = institution;
+    signIn(nullptr);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(switchTo(QXInstitutionWrapModel{QStringLiteral("8000002"), true, 0, 0}));
+    ASSERT_TRUE(m_core->activeWork()->isInstitutionGroup());
+
+    auto views = std::make_shared<GroupViews>();
+    auto pending = std::make_shared<QXPendingOrderRequest>(views);
+    auto assets = std::make_shared<QXAssetsRequest>(views);
+    m_core->fetchPendingOrdersWithRequest(pending);
+    m_core->fetchAssetsWithRequest(assets);
+    ASSERT_TRUE(pollUntil([&] {
+        const auto asset = m_core->activeWork()->bsAsset();
+        return views->assetsAnswered && asset &&
+               asset->value(QStringLiteral("groupId")).toString() == QLatin1String("8000002") &&
+               views->orders.size() == 1;
+    }));
+    EXPECT_FALSE(views->assetError);
+    EXPECT_FALSE(views->orderError);
+    EXPECT_EQ(views->orders.front()->symbol(), QStringLiteral("AAPL"));
+    ASSERT_TRUE(m_core->activeWork()->aggregated());
+    EXPECT_GT(m_core->activeWork()->aggregated()->value(QStringLiteral("netLiquidation")).toDouble(), 0.0);
 }
 
 TEST_F(AccountInstitutionTest, APositionOpenedByAFillHasItsQuoteTopicFollowed) {

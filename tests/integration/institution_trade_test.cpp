@@ -60,7 +60,7 @@ protected:
         QXServiceProviders::currentAccountID().override([] { return QStringLiteral("3000000"); });
     const QXHookOverride m_institution = QXServiceProviders::institution().override([] {
         return std::optional<QXServiceInstitution>(
-            QXServiceInstitution{QStringLiteral("G2"), QStringLiteral("3000000")});
+            QXServiceInstitution{QStringLiteral("8000002"), QStringLiteral("3000000")});
     });
 };
 
@@ -119,14 +119,14 @@ TEST_F(InstitutionTradeTest, AnAllocationOrderIsPlacedListedModifiedAndCancelled
     EXPECT_EQ(mapOf(preview.at(2)).value(QStringLiteral("quantity")).toLongLong(), 10);
 
     qx::ValueMap place = order;
-    place.insert(QStringLiteral("group_id"), QStringLiteral("G2"));
+    place.insert(QStringLiteral("group_id"), QStringLiteral("8000002"));
     const qx::ValueMap super = mapOf(ok(Engine::placeAllocationOrdersWithParams(place)));
     const QString superId = super.value(QStringLiteral("id")).toString();
     ASSERT_FALSE(superId.isEmpty());
     EXPECT_EQ(super.value(QStringLiteral("subOrders")).toList().size(), 3);
 
     const auto active = [&] {
-        return ok(Engine::fetchAllocationOrdersWithGroupID(QStringLiteral("G2"), QStringLiteral("3000000"),
+        return ok(Engine::fetchAllocationOrdersWithGroupID(QStringLiteral("8000002"), QStringLiteral("3000000"),
                                                            1))
             .toList();
     };
@@ -151,7 +151,7 @@ TEST_F(InstitutionTradeTest, AnAllocationOrderIsPlacedListedModifiedAndCancelled
     ok(Engine::cancelAllocationOrdersWithId(superId));
     EXPECT_TRUE(active().isEmpty());
     const qx::ValueList inactive =
-        ok(Engine::fetchAllocationOrdersWithGroupID(QStringLiteral("G2"), QStringLiteral("3000000"), 2))
+        ok(Engine::fetchAllocationOrdersWithGroupID(QStringLiteral("8000002"), QStringLiteral("3000000"), 2))
             .toList();
     ASSERT_EQ(inactive.size(), 1);
     EXPECT_EQ(mapOf(inactive.first()).value(QStringLiteral("status")).toString(), QStringLiteral("Canceled"));
@@ -182,7 +182,7 @@ TEST_F(InstitutionTradeTest, SummariesContraExerciseAndAnalyticsAnswer) {
         ok(Engine::fetchTradeSummariesWithParams(aapl, QStringLiteral("3000001"), false)).toList();
     ASSERT_EQ(summary.size(), 1);
     EXPECT_EQ(mapOf(summary.first()).value(QStringLiteral("buyQuantity")).toDouble(), 10.0);
-    EXPECT_EQ(ok(Engine::fetchTradeSummariesWithParams(aapl, QStringLiteral("G2"), true)).toList().size(), 1);
+    EXPECT_EQ(ok(Engine::fetchTradeSummariesWithParams(aapl, QStringLiteral("8000002"), true)).toList().size(), 1);
     const qx::ValueMap query = mapOf(ok(Engine::quertyTradeSummaryWithParams(
         {{QStringLiteral("symbol"), QStringLiteral("AAPL")}}, QStringLiteral("3000001"))));
     EXPECT_EQ(query.value(QStringLiteral("items")).toList().size(), 1);

@@ -69,7 +69,7 @@ protected:
             QXServiceProviders::currentAccountID().override([] { return QStringLiteral("3000000"); });
         m_institutionHook = QXServiceProviders::institution().override([] {
             return std::optional<QXServiceInstitution>(
-                QXServiceInstitution{QStringLiteral("G2"), QStringLiteral("3000000")});
+                QXServiceInstitution{QStringLiteral("8000002"), QStringLiteral("3000000")});
         });
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
         ASSERT_TRUE(client.Post("/_sandbox/trade/reset", "", "application/json"));
@@ -159,7 +159,7 @@ TEST_F(AccountAllocationTest, SubOrdersOfAnAllocationOrderFillAndFollowItsCancel
                                              {QStringLiteral("order_type"), QStringLiteral("LMT")},
                                              {QStringLiteral("limit_price"), QStringLiteral("1.25")},
                                              {QStringLiteral("total_quantity"), 31},
-                                             {QStringLiteral("group_id"), QStringLiteral("G2")}}))
+                                             {QStringLiteral("group_id"), QStringLiteral("8000002")}}))
                                     .toMap();
     const QString superId = placed.value(QStringLiteral("id")).toString();
     ASSERT_FALSE(superId.isEmpty());
@@ -192,7 +192,7 @@ TEST_F(AccountAllocationTest, SubOrdersOfAnAllocationOrderFillAndFollowItsCancel
 
 TEST_F(AccountAllocationTest, GroupAssetsAnalyticAssetsAndTradeHistoryAnswer) {
     auto assets = std::make_shared<QXAllocationAssetRequest>(m_views);
-    assets->groupIds = {QStringLiteral("G1")};
+    assets->groupIds = {QStringLiteral("8000001")};
     assets->currency = QStringLiteral("USD");
     auto analytic = std::make_shared<QXAnalyticAssetRequest>(m_views);
     analytic->currency = QStringLiteral("USD");
@@ -212,7 +212,7 @@ TEST_F(AccountAllocationTest, GroupAssetsAnalyticAssetsAndTradeHistoryAnswer) {
 
     const qx::ValueList groups = m_views->of(assets).data.toList();
     ASSERT_EQ(groups.size(), 1);
-    EXPECT_EQ(groups.front().toMap().value(QStringLiteral("groupId")).toString(), QStringLiteral("G1"));
+    EXPECT_EQ(groups.front().toMap().value(QStringLiteral("groupId")).toString(), QStringLiteral("8000001"));
     ASSERT_TRUE(m_core->getAllocationAssetWith(assets));
     EXPECT_FALSE(m_views->of(analytic).data.toMap().value(QStringLiteral("items")).toList().isEmpty());
     EXPECT_EQ(m_views->of(history).data.typeId(), QMetaType::QVariantList);

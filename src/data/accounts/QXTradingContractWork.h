@@ -15,6 +15,7 @@
 // have arrived.
 #pragma once
 
+#include "core/security/QXSecurity.h"
 #include "data/accounts/QXAccountCoreWorkBasicInfo.h"
 #include "data/accounts/QXAccountRequests.h"
 #include "platform/executor.h"
