@@ -3,6 +3,7 @@
 // own calls.
 #include "QXAccountTestSupport.h"
 
+#include "core/models/QXMLegOptionModel.h"
 #include "data/accounts/QXAccountAssetWork.h"
 #include "data/accounts/QXAccountWork.h"
 #include "data/accounts/QXTradingContractWork.h"
@@ -60,6 +61,22 @@ TEST_F(AccountCoreTest, AWarrantsContractIsFetchedOnlyOnceItsTermsHaveArrived) {
     warrant->informMonitorPropertyChanged();
     delays.advance(QXTradingContractWork::kCoalesceMs);
     EXPECT_EQ(services->count("contracts"), 0);
+}
+
+TEST_F(AccountCoreTest, ACombinationsContractWaitsForItsStrategy) {
+    auto combo = QXSecurity::securityWithStock(
+        std::make_shared<QXStockModel>(QStringLiteral("US"), QStringLiteral("AAPL 260320 VERT"), QStringLiteral("MLEG")));
+    ASSERT_FALSE(combo->comboStrategy());
+    core->activeWork()->contractWork()->fetchBSContractsWithSecurities({combo});
+    delays.advance(QXTradingContractWork::kCoalesceMs);
+    EXPECT_EQ(services->count("contracts"), 0);
+
+    const auto mleg = std::dynamic_pointer_cast<QXMLegOptionModel>(combo->stockModel());
+    ASSERT_TRUE(mleg);
+    mleg->setStrategy(QStringLiteral("VERTICAL"));
+    combo->informMonitorPropertyChanged();
+    delays.advance(QXTradingContractWork::kCoalesceMs);
+    EXPECT_EQ(services->count("contracts", "1"), 1);
 }
 
 class AllocationGroupTest : public AccountCoreTest {
