@@ -241,11 +241,12 @@ struct GroupViews : QXPendingOrderResponseDelegate, QXAssetsResponse {
     std::optional<qx::Error> orderError, assetError;
     bool assetsAnswered = false;
     void pendingOrderOfContext(const std::shared_ptr<QXAccountContext> &, const QXOrderList &o,
-                               const std::optional<qx::Error> &e, const std::shared_ptr<QXPendingOrderRequest> &,
-                               bool) override {
+                               const std::optional<qx::Error> &e,
+                               const std::shared_ptr<QXPendingOrderRequest> &, bool) override {
         orders = o, orderError = e;
     }
-    void assetsDidUpdatedOf(const std::shared_ptr<QXAccountContext> &, const std::optional<qx::Error> &e) override {
+    void assetsDidUpdatedOf(const std::shared_ptr<QXAccountContext> &,
+                            const std::optional<qx::Error> &e) override {
         assetError = e, assetsAnswered = true;
     }
 };
@@ -258,8 +259,9 @@ TEST_F(AccountInstitutionTest, AnAllocationGroupFillsItsAssetsAndPendingOrdersFr
         ->execute([&](const qx::Value &answer, const std::optional<qx::Error> &error) {
             EXPECT_FALSE(error);
             const QVariantList items = answer.toMap().value(QStringLiteral("items")).toList();
-            master = items.isEmpty() ? QString()
-                                     : items.first().toMap().value(QStringLiteral("masterAccountId")).toString();
+            master = items.isEmpty()
+                         ? QString()
+                         : items.first().toMap().value(QStringLiteral("masterAccountId")).toString();
         });
     ASSERT_TRUE(qx::test::waitUntil([&] { return master.has_value(); }, 15s));
     ASSERT_EQ(*master, QStringLiteral("3000000"));
@@ -274,7 +276,9 @@ TEST_F(AccountInstitutionTest, AnAllocationGroupFillsItsAssetsAndPendingOrdersFr
          {QStringLiteral("order_type"), QStringLiteral("LMT")},
          {QStringLiteral("limit_price"), QStringLiteral("1.25")},
          {QStringLiteral("total_quantity"), 30}})
-        ->execute([&](const qx::Value &, const std::optional<qx::Error> &error) { placed = error, answered = true; });
+        ->execute([&](const qx::Value &, const std::optional<qx::Error> &error) {
+            placed = error, answered = true;
+        });
     ASSERT_TRUE(qx::test::waitUntil([&] { return answered; }, 15s));
     ASSERT_FALSE(placed) << placed->message.toStdString();
 

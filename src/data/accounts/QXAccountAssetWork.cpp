@@ -68,7 +68,8 @@ void QXAccountAssetWork::fetchInstitutionAssetWithGroupId(const QString &groupId
     m_isRequesting = true;
     std::weak_ptr<QXCoreWork> weakSelf = weak_from_this();
     QXAccountServices::shared()->fetchAllocationGroupAssets(
-        {groupId}, currency, [weakSelf, groupId](const qx::Value &answer, const std::optional<qx::Error> &error) {
+        {groupId}, currency,
+        [weakSelf, groupId](const qx::Value &answer, const std::optional<qx::Error> &error) {
             auto self = std::static_pointer_cast<QXAccountAssetWork>(weakSelf.lock());
             if (!self) return;
             self->m_isRequesting = false;

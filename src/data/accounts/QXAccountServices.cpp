@@ -137,10 +137,12 @@ void QXAccountServices::fetchBaasContracts(const QList<std::shared_ptr<QXSecurit
                                            Completion completion) {
     failNotServed("baas-contracts", std::move(completion));
 }
-void QXAccountServices::fetchAllocationGroupAssets(const QStringList &, const QString &, Completion completion) {
+void QXAccountServices::fetchAllocationGroupAssets(const QStringList &, const QString &,
+                                                   Completion completion) {
     failNotServed("allocation-group-assets", std::move(completion));
 }
-void QXAccountServices::fetchAllocationOrders(const QString &, const QString &, qint64, Completion completion) {
+void QXAccountServices::fetchAllocationOrders(const QString &, const QString &, qint64,
+                                              Completion completion) {
     failNotServed("allocation-orders", std::move(completion));
 }
 void QXAccountServices::fetchUSBriefs(const QStringList &, Completion completion) {

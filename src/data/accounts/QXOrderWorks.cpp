@@ -148,11 +148,15 @@ void QXBaseOrderWork::fetchOrders(QXAccountServices::Completion completion) {
     // The pending orders of an allocation group are the group's allocation orders as its
     // institution's master account sees them.
     if (kind() == Kind::pending && isInstitutionGroup()) {
-        const QString master = user && user->institution() ? user->institution()->masterAccountId() : QString();
+        const QString master =
+            user && user->institution() ? user->institution()->masterAccountId() : QString();
         if (master.isEmpty())
-            return completion({}, qx::Error{QStringLiteral("QXBaseOrderWork"), -1,
-                                            QStringLiteral("the institution names no master account"), {}});
-        return services->fetchAllocationOrders(accountIDString(), master, orderStatus(), std::move(completion));
+            return completion({}, qx::Error{QStringLiteral("QXBaseOrderWork"),
+                                            -1,
+                                            QStringLiteral("the institution names no master account"),
+                                            {}});
+        return services->fetchAllocationOrders(accountIDString(), master, orderStatus(),
+                                               std::move(completion));
     }
     // The pending orders of an institution of master category 5 come from the baas service;
     // its master sees its clients' orders.

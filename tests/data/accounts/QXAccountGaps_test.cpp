@@ -18,17 +18,20 @@ struct GapRecorder : QXPendingOrderResponseDelegate, QXAssetsResponse {
     std::optional<qx::Error> error;
 
     void pendingOrderOfContext(const std::shared_ptr<QXAccountContext> &, const QXOrderList &o,
-                               const std::optional<qx::Error> &e, const std::shared_ptr<QXPendingOrderRequest> &,
-                               bool) override {
+                               const std::optional<qx::Error> &e,
+                               const std::shared_ptr<QXPendingOrderRequest> &, bool) override {
         ++orderCalls, orders = o, error = e;
     }
-    void assetsDidUpdatedOf(const std::shared_ptr<QXAccountContext> &, const std::optional<qx::Error> &e) override {
+    void assetsDidUpdatedOf(const std::shared_ptr<QXAccountContext> &,
+                            const std::optional<qx::Error> &e) override {
         ++assetCalls, error = e;
     }
 };
 
-std::shared_ptr<QXStockModel> warrantStock(const QString &strike, const QString &right, const QString &expiry) {
-    auto stock = std::make_shared<QXStockModel>(QStringLiteral("HK"), QStringLiteral("12345"), QStringLiteral("WAR"));
+std::shared_ptr<QXStockModel> warrantStock(const QString &strike, const QString &right,
+                                           const QString &expiry) {
+    auto stock =
+        std::make_shared<QXStockModel>(QStringLiteral("HK"), QStringLiteral("12345"), QStringLiteral("WAR"));
     stock->setStrike(strike);
     stock->setRight(right);
     stock->setExpiry(expiry);
@@ -36,7 +39,8 @@ std::shared_ptr<QXStockModel> warrantStock(const QString &strike, const QString 
 }
 
 TEST_F(AccountCoreTest, AWarrantsContractIsFetchedOnlyOnceItsTermsHaveArrived) {
-    auto warrant = QXSecurity::securityWithStock(warrantStock(QStringLiteral("20"), QStringLiteral("CALL"), {}));
+    auto warrant =
+        QXSecurity::securityWithStock(warrantStock(QStringLiteral("20"), QStringLiteral("CALL"), {}));
     ASSERT_TRUE(QXTradingContractWork::lacksContractTerms(*warrant));
     const auto contracts = core->activeWork()->contractWork();
     EXPECT_FALSE(contracts->contractOfSecurity(warrant));
@@ -64,8 +68,8 @@ TEST_F(AccountCoreTest, AWarrantsContractIsFetchedOnlyOnceItsTermsHaveArrived) {
 }
 
 TEST_F(AccountCoreTest, ACombinationsContractWaitsForItsStrategy) {
-    auto combo = QXSecurity::securityWithStock(
-        std::make_shared<QXStockModel>(QStringLiteral("US"), QStringLiteral("AAPL 260320 VERT"), QStringLiteral("MLEG")));
+    auto combo = QXSecurity::securityWithStock(std::make_shared<QXStockModel>(
+        QStringLiteral("US"), QStringLiteral("AAPL 260320 VERT"), QStringLiteral("MLEG")));
     ASSERT_FALSE(combo->comboStrategy());
     core->activeWork()->contractWork()->fetchBSContractsWithSecurities({combo});
     delays.advance(QXTradingContractWork::kCoalesceMs);

@@ -62,7 +62,8 @@ public:
     void fetchAllocationGroupAssets(const QStringList &groupIds, const QString &, Completion c) override {
         calls.push_back({QStringLiteral("group-assets"), groupIds.join(','), {}, std::move(c), groupIds});
     }
-    void fetchAllocationOrders(const QString &groupId, const QString &accountId, qint64, Completion c) override {
+    void fetchAllocationOrders(const QString &groupId, const QString &accountId, qint64,
+                               Completion c) override {
         calls.push_back({QStringLiteral("group-orders"), groupId, accountId, std::move(c), {}});
     }
 
