@@ -1,6 +1,6 @@
 // The frame behind a control with keyboard focus: C001 inside a one-point C516 border with
-// corners of radius 3. becomeKeyView() keeps one frame per view, stacked under it in the same
-// parent, 2 points larger on every side, and follows the view's moves and resizes.
+// corners of radius 3, its content clipped to the rounded shape. The key-view helpers
+// (becomeKeyView in ui/controls) place it; installFocusView() makes them use this class.
 #pragma once
 
 #include "ui/views/QXLayer.h"
@@ -29,9 +29,5 @@ private:
     QXLayer m_layer;
 };
 
-// The view's focus frame (made on first use, shown); none for a view without a parent.
-QXFocusView *becomeKeyView(QWidget *view);
-// Hides the view's focus frame, when it has one.
-void resignKeyView(QWidget *view);
-// The frame made for the view, or null.
-QXFocusView *qx_focusView(const QWidget *view);
+// Makes the key-view helpers' focus frames QXFocusViews.
+void installFocusView();
