@@ -7,7 +7,9 @@
 #include "core/utilities/QXTools.h"
 #include "net/http/QXHTTPProviders.h"
 #include "platform/dispatch.h"
+#include "ui/appearance/APPAppearanceManager.h"
 #include "ui/appearance/QXAppearanceManager.h"
+#include "ui/appearance/QXImages.h"
 #include "ui/utilities/QXSoundPlayer.h"
 
 #include <QApplication>
@@ -87,5 +89,7 @@ void installUiHooks() {
 }
 
 void initializeAppearance() {
+    // The theme's named images come from our icon set from the first window on.
+    QXImages::installInto(APPAppearanceManager::sharedManager());
     QXAppearanceManager::sharedManager().initializeTheme();
 }
