@@ -111,8 +111,7 @@ QXSystemButton *initSystemButtonTitle(const QString &title, QObject *target, std
 }
 
 void imageOnlySystemButton(QXSystemButton *button) {
-    if (!button)
-        return;
+    if (!button) return;
     button->setImageOnly(true);
     button->setBordered(false);
     button->setNoHighlights();
@@ -122,18 +121,17 @@ void imageOnlySystemButton(QXSystemButton *button) {
 
 void setActionHandler(QWidget *control, QXControlActionHandler handler) {
     if (control)
-        control->setProperty(kControlActionHandlerProperty, QVariant::fromValue(QXControlHandlerBox{std::move(handler)}));
+        control->setProperty(kControlActionHandlerProperty,
+                             QVariant::fromValue(QXControlHandlerBox{std::move(handler)}));
 }
 
 QXControlActionHandler actionHandler(const QWidget *control) {
-    if (!control)
-        return {};
+    if (!control) return {};
     return control->property(kControlActionHandlerProperty).value<QXControlHandlerBox>().handler;
 }
 
 void setCannotClose(QWidget *control, bool cannotClose) {
-    if (control)
-        control->setProperty(kControlCannotCloseProperty, cannotClose);
+    if (control) control->setProperty(kControlCannotCloseProperty, cannotClose);
 }
 
 bool cannotClose(const QWidget *control) {
@@ -148,19 +146,15 @@ QAction *preferenceMenuItem(QMenuBar *menuBar) {
             auto *main = qobject_cast<QMainWindow *>(window);
             if (main && main->menuWidget()) {
                 menuBar = qobject_cast<QMenuBar *>(main->menuWidget());
-                if (menuBar)
-                    break;
+                if (menuBar) break;
             }
         }
     }
-    if (!menuBar || menuBar->actions().isEmpty())
-        return nullptr;
+    if (!menuBar || menuBar->actions().isEmpty()) return nullptr;
     QMenu *applicationMenu = menuBar->actions().first()->menu();
-    if (!applicationMenu)
-        return nullptr;
+    if (!applicationMenu) return nullptr;
     for (QAction *item : applicationMenu->actions())
-        if (item->objectName() == QLatin1String(kQXPreferenceMenuItemName))
-            return item;
+        if (item->objectName() == QLatin1String(kQXPreferenceMenuItemName)) return item;
     return nullptr;
 }
 
@@ -191,8 +185,7 @@ QMenu *qxmenuWithFontSize(double size, const QString &title, QWidget *parent) {
 }
 
 void updateTitleFont(QMenu *menu) {
-    if (menu)
-        menu->setFont(defaultTitleFont());
+    if (menu) menu->setFont(defaultTitleFont());
 }
 
 QList<QAction *> qx_items(const QMenu *menu) {
@@ -200,12 +193,10 @@ QList<QAction *> qx_items(const QMenu *menu) {
 }
 
 void qx_setItems(QMenu *menu, const QList<QAction *> &items) {
-    if (!menu)
-        return;
+    if (!menu) return;
     menu->clear();
     for (QAction *item : items)
-        if (item)
-            menu->addAction(item);
+        if (item) menu->addAction(item);
 }
 
 QAction *itemWithTitle(const QString &title, std::function<void()> action, QObject *parent) {
@@ -215,10 +206,8 @@ QAction *itemWithTitle(const QString &title, std::function<void()> action, QObje
 QAction *itemWithTitle(const QString &title, std::function<void()> action, const QString &keyEquivalent,
                        QObject *parent) {
     auto *item = new QAction(title, parent);
-    if (!keyEquivalent.isEmpty())
-        item->setShortcut(QKeySequence(keyEquivalent));
-    if (action)
-        QObject::connect(item, &QAction::triggered, item, [action = std::move(action)] { action(); });
+    if (!keyEquivalent.isEmpty()) item->setShortcut(QKeySequence(keyEquivalent));
+    if (action) QObject::connect(item, &QAction::triggered, item, [action = std::move(action)] { action(); });
     return item;
 }
 
@@ -242,6 +231,5 @@ void QXClickableView::setDisableClick(bool disableClick) {
 
 void QXClickableView::mouseReleaseEvent(QMouseEvent *event) {
     QWidget::mouseReleaseEvent(event);
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
+    if (rect().contains(event->position().toPoint())) emit clicked();
 }

@@ -49,18 +49,15 @@ bool canBeKeyView(const QWidget *view) {
 }
 
 void setCanBeKeyView(QWidget *view, bool canBeKeyView) {
-    if (!view)
-        return;
+    if (!view) return;
     view->setProperty(kCanBeKeyViewProperty, canBeKeyView);
     view->setFocusPolicy(canBeKeyView ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 QWidget *focusView(QWidget *view) {
-    if (!view)
-        return nullptr;
+    if (!view) return nullptr;
     auto stored = view->property(kFocusViewProperty).value<QPointer<QWidget>>();
-    if (stored)
-        return stored;
+    if (stored) return stored;
     QWidget *frame = keyViewFocusFactory() ? keyViewFocusFactory()(view->parentWidget())
                                            : new QXKeyFocusFrame(view->parentWidget());
     frame->setGeometry(0, 0, 0, 0);
@@ -72,21 +69,17 @@ QWidget *focusView(QWidget *view) {
 }
 
 void becomeKeyView(QWidget *view) {
-    if (!view || !view->parentWidget())
-        return;
+    if (!view || !view->parentWidget()) return;
     QWidget *frame = focusView(view);
-    if (frame->parentWidget() != view->parentWidget())
-        frame->setParent(view->parentWidget());
+    if (frame->parentWidget() != view->parentWidget()) frame->setParent(view->parentWidget());
     frame->setGeometry(view->geometry().adjusted(-2, -2, 2, 2));
     frame->stackUnder(view);
     frame->show();
 }
 
 void resignKeyView(QWidget *view) {
-    if (!view)
-        return;
-    if (auto stored = view->property(kFocusViewProperty).value<QPointer<QWidget>>())
-        stored->hide();
+    if (!view) return;
+    if (auto stored = view->property(kFocusViewProperty).value<QPointer<QWidget>>()) stored->hide();
 }
 
 void setFocusViewFactory(std::function<QWidget *(QWidget *parent)> factory) {

@@ -38,13 +38,13 @@ void QXSystemButton::yellowHighlightedStyle() {
 }
 
 void QXSystemButton::setTitleColor(const APPColor &color) {
-    qx_setThemedColor(this, QStringLiteral("__setTitleColor:"), color, [](QObject *object, const QColor &resolved) {
-        auto *button = static_cast<QXSystemButton *>(object);
-        button->m_titleColor = resolved;
-        if (button->isEnabled())
-            button->m_enabledTitleColor = resolved;
-        button->update();
-    });
+    qx_setThemedColor(this, QStringLiteral("__setTitleColor:"), color,
+                      [](QObject *object, const QColor &resolved) {
+                          auto *button = static_cast<QXSystemButton *>(object);
+                          button->m_titleColor = resolved;
+                          if (button->isEnabled()) button->m_enabledTitleColor = resolved;
+                          button->update();
+                      });
 }
 
 void QXSystemButton::setBackgroundColor(const APPColor &color) {
@@ -84,12 +84,9 @@ void QXSystemButton::setNoCursor(bool noCursor) {
 }
 
 QIcon QXSystemButton::displayedImage() const {
-    if (m_hovered && !m_hoverImage.isNull())
-        return m_hoverImage;
-    if (isChecked() && !m_alternateImage.isNull())
-        return m_alternateImage;
-    if (!m_hovered && !m_exitImage.isNull())
-        return m_exitImage;
+    if (m_hovered && !m_hoverImage.isNull()) return m_hoverImage;
+    if (isChecked() && !m_alternateImage.isNull()) return m_alternateImage;
+    if (!m_hovered && !m_exitImage.isNull()) return m_exitImage;
     return icon();
 }
 
@@ -129,8 +126,7 @@ void QXSystemButton::paintEvent(QPaintEvent *event) {
         }
         image.paint(&painter, imageRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     }
-    if (title.isEmpty())
-        return;
+    if (title.isEmpty()) return;
     painter.setPen(m_titleColor.isValid() ? m_titleColor : palette().buttonText().color());
     painter.setFont(font());
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, title);
@@ -160,8 +156,7 @@ void QXSystemButton::mouseDoubleClickEvent(QMouseEvent *event) {
 void QXSystemButton::changeEvent(QEvent *event) {
     QPushButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
-        if (isEnabled() && m_enabledTitleColor.isValid())
-            m_titleColor = m_enabledTitleColor;
+        if (isEnabled() && m_enabledTitleColor.isValid()) m_titleColor = m_enabledTitleColor;
         updateCursor();
     }
 }

@@ -26,8 +26,7 @@ QXXButton::QXXButton(QWidget *parent)
     setBackgroundColor(QColor(Qt::transparent), QXXButtonState::normal);
     // Connected first, so the look changes before any action runs.
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_look.clicked(isChecked()))
-            applyShownLook();
+        if (m_look.clicked(isChecked())) applyShownLook();
     });
     APPAppearanceManager::sharedManager().cacheAppearanceSelector(
         this, QStringLiteral("appearanceChanged"),
@@ -66,7 +65,8 @@ QXXButtonLookRecord &QXXButton::validateAppearanceWithControlState(QXXButtonStat
 
 void QXXButton::setTitle(const QString &title, QXXButtonState state) {
     // A null title would read as "no title": an empty one is stored as given.
-    validateAppearanceWithControlState(state).appearance.title = title.isNull() ? QString(QLatin1String("")) : title;
+    validateAppearanceWithControlState(state).appearance.title =
+        title.isNull() ? QString(QLatin1String("")) : title;
     applyShownLook();
 }
 
@@ -113,35 +113,30 @@ std::optional<QXAttributedText> QXXButton::attributedTitleForState(QXXButtonStat
 
 std::optional<QColor> QXXButton::titleColorForState(QXXButtonState state) const {
     const auto it = m_appearances.constFind(unsigned(state));
-    if (it == m_appearances.cend() || !it->hasTitleColor)
-        return std::nullopt;
+    if (it == m_appearances.cend() || !it->hasTitleColor) return std::nullopt;
     return it->appearance.titleColor.correctParam();
 }
 
 std::optional<QColor> QXXButton::backgroundColorForState(QXXButtonState state) const {
     const auto it = m_appearances.constFind(unsigned(state));
-    if (it == m_appearances.cend() || !it->hasBackgroundColor)
-        return std::nullopt;
+    if (it == m_appearances.cend() || !it->hasBackgroundColor) return std::nullopt;
     return it->appearance.backgroundColor.correctParam();
 }
 
 // ---- looks ----------------------------------------------------------------------------------
 
 void QXXButton::setButtonState(QXXButtonState state) {
-    if (m_look.setButtonState(state))
-        applyShownLook();
+    if (m_look.setButtonState(state)) applyShownLook();
 }
 
 void QXXButton::setSelectedState() {
     setChecked(true);
-    if (m_look.setSelectedState())
-        applyShownLook();
+    if (m_look.setSelectedState()) applyShownLook();
 }
 
 void QXXButton::setNormalState() {
     setChecked(false);
-    if (m_look.setNormalState())
-        applyShownLook();
+    if (m_look.setNormalState()) applyShownLook();
 }
 
 void QXXButton::clearPreviewState() {
@@ -159,8 +154,7 @@ void QXXButton::setEnabled(bool enabled) {
 void QXXButton::changeEvent(QEvent *event) {
     QAbstractButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
-        if (m_look.setEnabled(isEnabled()))
-            applyShownLook();
+        if (m_look.setEnabled(isEnabled())) applyShownLook();
         updateCursor();
     }
 }
@@ -171,18 +165,14 @@ void QXXButton::applyShownLook() {
 
 void QXXButton::changeAttributeWithState(QXXButtonState state) {
     const QXXButtonAppliedLook look = QXXButtonLook::resolve(m_appearances, state);
-    if (look.backgroundColor)
-        setPrivateBackgroundColor(look.backgroundColor->correctParam());
-    if (look.titleColor)
-        setTitleColor(*look.titleColor);
+    if (look.backgroundColor) setPrivateBackgroundColor(look.backgroundColor->correctParam());
+    if (look.titleColor) setTitleColor(*look.titleColor);
     if (look.title) {
         setText(*look.title);
         m_attributedTitle.reset();
     }
-    if (look.image)
-        setIcon(look.image->correctImage());
-    if (look.attibutedTitle)
-        m_attributedTitle = look.attibutedTitle;
+    if (look.image) setIcon(look.image->correctImage());
+    if (look.attibutedTitle) m_attributedTitle = look.attibutedTitle;
     updateGeometry();
     update();
 }
@@ -272,11 +262,9 @@ void QXXButton::paintEvent(QPaintEvent *) {
         }
         const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
         icon().paint(&painter, imageRect, Qt::AlignCenter, mode, isChecked() ? QIcon::On : QIcon::Off);
-        if (title.isEmpty())
-            return;
+        if (title.isEmpty()) return;
     }
-    if (title.isEmpty())
-        return;
+    if (title.isEmpty()) return;
     // Only the characters: the title's own attributes are not drawn.
     painter.setFont(font());
     painter.setPen(displayedTitleColor());
@@ -286,16 +274,13 @@ void QXXButton::paintEvent(QPaintEvent *) {
 
 void QXXButton::enterEvent(QEnterEvent *event) {
     QAbstractButton::enterEvent(event);
-    if (m_mouseEnteredBlock)
-        m_mouseEnteredBlock(event);
-    if (m_look.pointerEntered(isEnabled()))
-        applyShownLook();
+    if (m_mouseEnteredBlock) m_mouseEnteredBlock(event);
+    if (m_look.pointerEntered(isEnabled())) applyShownLook();
 }
 
 void QXXButton::leaveEvent(QEvent *event) {
     QAbstractButton::leaveEvent(event);
-    if (m_look.pointerExited())
-        applyShownLook();
+    if (m_look.pointerExited()) applyShownLook();
 }
 
 void QXXButton::keyPressEvent(QKeyEvent *event) {
@@ -309,14 +294,12 @@ void QXXButton::keyPressEvent(QKeyEvent *event) {
 
 void QXXButton::focusInEvent(QFocusEvent *event) {
     QAbstractButton::focusInEvent(event);
-    if (canBeKeyView(this))
-        becomeKeyView(this);
+    if (canBeKeyView(this)) becomeKeyView(this);
 }
 
 void QXXButton::focusOutEvent(QFocusEvent *event) {
     QAbstractButton::focusOutEvent(event);
-    if (canBeKeyView(this))
-        resignKeyView(this);
+    if (canBeKeyView(this)) resignKeyView(this);
 }
 
 void QXXButton::appearanceChanged() {

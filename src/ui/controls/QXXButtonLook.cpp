@@ -6,11 +6,9 @@ bool QXXButtonLook::setButtonState(QXXButtonState state) {
 }
 
 bool QXXButtonLook::pointerEntered(bool enabled) {
-    if (m_shown == QXXButtonState::hover)
-        return false;
+    if (m_shown == QXXButtonState::hover) return false;
     m_enterPreview = m_shown;
-    if (!enabled)
-        return false;
+    if (!enabled) return false;
     m_shown = QXXButtonState::hover;
     return true;
 }
