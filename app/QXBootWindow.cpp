@@ -1,6 +1,8 @@
 #include "QXBootWindow.h"
 
 #include "platform/settings.h"
+#include "ui/appearance/QXPalette.h"
+#include "ui/appearance/QXThemedProperties.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,6 +28,15 @@ QXBootWindow::QXBootWindow(const QXLaunchOptions &options, QWidget *parent) : QM
     layout->addWidget(title);
     layout->addStretch(1);
     setCentralWidget(central);
+
+    // Colours come from the current theme and follow every later switch: the window's
+    // background (C001) behind the title's text colour (C101), and the status line on the
+    // panel colour (C004) in the secondary text colour (C103).
+    setApp_backgroundColor(this, QXPalette::C001());
+    setApp_backgroundColor(central, QXPalette::C001());
+    setApp_textColor(title, QXPalette::C101());
+    setApp_backgroundColor(statusBar(), QXPalette::C004());
+    setApp_textColor(statusBar(), QXPalette::C103());
 
     m_hostSummary = describeHostTable(options.hostTablePath);
     statusBar()->showMessage(m_hostSummary);

@@ -2,7 +2,12 @@
 #include "support/sandbox_fixture.h"
 #include "support/wait.h"
 
+#include <QColor>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -38,14 +43,33 @@ Shot analyse(const QImage &image) {
     return shot;
 }
 
-// Pixels clearly darker than the window background: text and lines.
-int inkIn(const QImage &image, const QRect &area) {
-    int ink = 0;
+// Pixels within `tolerance` (per channel) of `colour`: the theme's colours as painted.
+int pixelsNear(const QImage &image, const QRect &area, QRgb colour, int tolerance = 6) {
+    int count = 0;
     const QRect r = area.intersected(image.rect());
     for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if (qGray(image.pixel(x, y)) < 100 && (image.pixel(x, y) & 0xffffff) != 0) ++ink;
-    return ink;
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+                std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
+                ++count;
+        }
+    return count;
+}
+
+// The colours of a theme file's palette code ("C001" → colors/C0/C001).
+QRgb themeColour(const QString &theme, const QString &code) {
+    QFile file(QStringLiteral("%1/resources/themes/appearance_%2.json").arg(qEnvironmentVariable("QX_SOURCE_DIR"), theme));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    const QString text = QJsonDocument::fromJson(file.readAll())
+                             .object()
+                             .value(QStringLiteral("colors"))
+                             .toObject()
+                             .value(code.left(2))
+                             .toObject()
+                             .value(code)
+                             .toString();
+    return QColor(QStringLiteral("#") + text.left(6)).rgb();
 }
 
 class TerminalSmokeTest : public SandboxTest {
@@ -86,66 +110,115 @@ protected:
         return number.isEmpty() ? QString() : QStringLiteral(":") + QString::fromLatin1(number);
     }
 
+    // Starts the terminal against the sandbox on the display, with `userDefaults` (an XML
+    // property list) as its stored user defaults when given, and waits until its window is
+    // mapped and painted.
+    Shot launchAndShoot(const QString &display, const QByteArray &userDefaults = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), shots.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), shots.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), shots.filePath(QStringLiteral("data")));
+        if (!userDefaults.isEmpty()) {
+            const QString folder = shots.filePath(QStringLiteral("config/Quarnhold/QuarnTrade"));
+            QDir().mkpath(folder);
+            QFile file(folder + QStringLiteral("/UserDefaults.plist"));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(userDefaults) == userDefaults.size());
+        }
+        terminal.setProcessEnvironment(env);
+        terminal.setProgram(QStringLiteral(QX_TERMINAL_EXE));
+        terminal.setArguments({QStringLiteral("--hosts"), sandbox().info().hostsFile, QStringLiteral("--settings"),
+                               sandbox().info().settingsFile});
+        terminal.setStandardErrorFile(shots.filePath(QStringLiteral("terminal.err.log")));
+        qx::test::endWithParent(terminal);
+        terminal.start();
+        if (!terminal.waitForStarted(10000)) {
+            ADD_FAILURE() << "terminal did not start";
+            return {};
+        }
+
+        const bool shown = waitUntil(
+            [&] {
+                output += terminal.readAllStandardOutput();
+                return output.contains("window shown") || terminal.state() == QProcess::NotRunning;
+            },
+            std::chrono::seconds(20)) && output.contains("window shown");
+        if (!shown) {
+            ADD_FAILURE() << "terminal output: " << output.toStdString();
+            return {};
+        }
+
+        QProcessEnvironment shotEnv = QProcessEnvironment::systemEnvironment();
+        shotEnv.insert(QStringLiteral("DISPLAY"), display);
+        const QString path = shots.filePath(QStringLiteral("terminal.png"));
+        Shot shot;
+        // The window is mapped and painted asynchronously: look until it covers most of the screen.
+        const bool painted = waitUntil(
+            [&] {
+                QProcess grab;
+                grab.setProcessEnvironment(shotEnv);
+                grab.start(QStringLiteral(QX_SCREENSHOT_EXE), {path});
+                if (!grab.waitForFinished(10000) || grab.exitCode() != 0) return false;
+                shot = analyse(QImage(path));
+                return shot.paintedShare > 0.5;
+            },
+            std::chrono::seconds(30));
+        if (!painted) ADD_FAILURE() << "screen stayed blank (painted share " << shot.paintedShare << ")";
+        return shot;
+    }
+
+    // The boot window in a theme: 1200×760 with no window manager to decorate it, the theme's
+    // window colour (C001) behind a title in its text colour (C101), the status line on the
+    // panel colour (C004) with text in the secondary colour (C103).
+    void expectThemedBootWindow(const Shot &shot, const QString &theme) {
+        EXPECT_NEAR(shot.painted.width(), 1200, 40);
+        EXPECT_NEAR(shot.painted.height(), 760, 40);
+        const QRect win = shot.painted;
+        const QRect middle(win.left() + win.width() / 4, win.top() + win.height() / 3, win.width() / 2,
+                           win.height() / 3);
+        const QRect status(win.left(), win.bottom() - 20, win.width() / 2, 18);
+        const int middleArea = middle.width() * middle.height();
+        EXPECT_GT(pixelsNear(shot.image, middle, themeColour(theme, QStringLiteral("C001"))), middleArea * 8 / 10)
+            << qPrintable(theme) << ": window colour";
+        EXPECT_GT(pixelsNear(shot.image, middle, themeColour(theme, QStringLiteral("C101")), 24), 200)
+            << qPrintable(theme) << ": title colour";
+        EXPECT_GT(pixelsNear(shot.image, status, themeColour(theme, QStringLiteral("C004"))),
+                  status.width() * status.height() / 2)
+            << qPrintable(theme) << ": status line colour";
+        EXPECT_GT(pixelsNear(shot.image, status, themeColour(theme, QStringLiteral("C103")), 40), 20)
+            << qPrintable(theme) << ": status text colour";
+    }
+
     QProcess xvfb;
     QProcess terminal;
+    QByteArray output;
     QTemporaryDir shots;
 };
 
-TEST_F(TerminalSmokeTest, MainWindowAppearsAndIsPainted) {
+TEST_F(TerminalSmokeTest, MainWindowAppearsInTheDarkThemeByDefault) {
     const QString display = startDisplay();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb is missing or did not start";
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), shots.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_CACHE_HOME"), shots.filePath(QStringLiteral("cache")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), shots.filePath(QStringLiteral("data")));
-    terminal.setProcessEnvironment(env);
-    terminal.setProgram(QStringLiteral(QX_TERMINAL_EXE));
-    terminal.setArguments({QStringLiteral("--hosts"), sandbox().info().hostsFile, QStringLiteral("--settings"),
-                           sandbox().info().settingsFile});
-    terminal.setStandardErrorFile(shots.filePath(QStringLiteral("terminal.err.log")));
-    qx::test::endWithParent(terminal);
-    terminal.start();
-    ASSERT_TRUE(terminal.waitForStarted(10000));
-
-    QByteArray output;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            output += terminal.readAllStandardOutput();
-            return output.contains("window shown") || terminal.state() == QProcess::NotRunning;
-        },
-        std::chrono::seconds(20)) && output.contains("window shown"))
-        << "terminal output: " << output.toStdString();
+    const Shot shot = launchAndShoot(display);
+    ASSERT_FALSE(shot.image.isNull());
     EXPECT_TRUE(output.contains("53 services")) << output.toStdString();
+    expectThemedBootWindow(shot, QStringLiteral("dark"));
+}
 
-    QProcessEnvironment shotEnv = QProcessEnvironment::systemEnvironment();
-    shotEnv.insert(QStringLiteral("DISPLAY"), display);
-    const QString path = shots.filePath(QStringLiteral("terminal.png"));
-    Shot shot;
-    // The window is mapped and painted asynchronously: look until it covers most of the screen.
-    const bool painted = waitUntil(
-        [&] {
-            QProcess grab;
-            grab.setProcessEnvironment(shotEnv);
-            grab.start(QStringLiteral(QX_SCREENSHOT_EXE), {path});
-            if (!grab.waitForFinished(10000) || grab.exitCode() != 0) return false;
-            shot = analyse(QImage(path));
-            return shot.paintedShare > 0.5;
-        },
-        std::chrono::seconds(30));
-    ASSERT_TRUE(painted) << "screen stayed blank (painted share " << shot.paintedShare << ")";
-
-    // The window is 1200×760 with no window manager to decorate it.
-    EXPECT_NEAR(shot.painted.width(), 1200, 40);
-    EXPECT_NEAR(shot.painted.height(), 760, 40);
-    // The title in the middle and the status line at the bottom are drawn.
-    const QRect win = shot.painted;
-    EXPECT_GT(inkIn(shot.image, QRect(win.left() + win.width() / 4, win.top() + win.height() / 3,
-                                      win.width() / 2, win.height() / 3)),
-              200);
-    EXPECT_GT(inkIn(shot.image, QRect(win.left(), win.bottom() - 24, win.width() / 2, 24)), 20);
+TEST_F(TerminalSmokeTest, StoredLightThemeColoursTheWindow) {
+    const QString display = startDisplay();
+    ASSERT_FALSE(display.isEmpty()) << "Xvfb is missing or did not start";
+    const Shot shot = launchAndShoot(display, R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+	<key>com.iquarn.userDefaults.appThemeKey</key>
+	<string>light</string>
+</dict>
+</plist>
+)");
+    ASSERT_FALSE(shot.image.isNull());
+    expectThemedBootWindow(shot, QStringLiteral("light"));
 }
 
 } // namespace
