@@ -4,6 +4,7 @@
 #include "platform/log.h"
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
+#include "ui/controls/QXControlHelpers.h"
 
 #include <QColorDialog>
 #include <QEvent>
@@ -197,15 +198,14 @@ public:
 } // namespace
 
 void QXCollectionViewItem::loadView() {
-    auto *view = new QWidget();
-    view->resize(300, 300);
-    setView(view);
+    setView(new QXClickableView());
 }
 
 void QXCollectionViewItem::setDisableClick(bool disable) {
     m_disableClick = disable;
     QWidget *itemView = view();
     if (!itemView) return;
+    if (auto *clickable = qobject_cast<QXClickableView *>(itemView)) clickable->setDisableClick(disable);
     auto *blocker = itemView->findChild<QXItemClickBlocker *>(QString(), Qt::FindDirectChildrenOnly);
     if (disable && !blocker) {
         blocker = new QXItemClickBlocker(itemView);

@@ -105,15 +105,17 @@ private:
     ColorCallback m_colorPickChanged, m_colorPickResult;
 };
 
-// The base item of our collection views: a plain item view that can refuse clicks, and a
-// signal that sends one unit each time the item is prepared for reuse.
+// The base item of our collection views: its view is a clickable view (QXClickableView) that
+// refuses clicks while disableClick is on, and a signal sends one unit each time the item is
+// prepared for reuse.
 class QXCollectionViewItem : public QXViewController {
     Q_OBJECT
 public:
     using QXViewController::QXViewController;
 
     bool disableClick() const { return m_disableClick; }
-    // Loads the view when needed and passes the flag on (it then ignores mouse presses).
+    // Loads the view when needed and passes the flag on; while on, the view's mouse presses
+    // and releases are dropped.
     void setDisableClick(bool disable);
 
     virtual void prepareForReuse();

@@ -4,6 +4,7 @@
 #include "support/wait.h"
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
+#include "ui/controls/QXControlHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -168,9 +169,23 @@ TEST(QXCollectionViewItemTest, DisablingClicksLoadsTheViewAndEatsPressesUntilEna
     item.setDisableClick(true);
     sendPress(item.view());
     EXPECT_EQ(probe.presses, 1);
+    auto *clickable = qobject_cast<QXClickableView *>(item.view());
+    ASSERT_NE(clickable, nullptr);
+    EXPECT_TRUE(clickable->disableClick());
+    int clicks = 0;
+    QObject::connect(clickable, &QXClickableView::clicked, [&] { ++clicks; });
+    auto sendRelease = [&] {
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(clickable, &release);
+    };
+    sendRelease();
+    EXPECT_EQ(clicks, 0);
     item.setDisableClick(false);
     sendPress(item.view());
     EXPECT_EQ(probe.presses, 2);
+    sendRelease();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(QXCollectionViewItemTest, EveryReuseSendsOneUnitToEverySubscriber) {
