@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
@@ -27,6 +28,29 @@ void qxControlConnect(QXSystemButton *button, QObject *target, std::function<voi
         QObject::connect(button, &QAbstractButton::clicked, target ? target : button,
                          [action = std::move(action)] { action(); });
 }
+
+// Runs the responder's own handling first, then the block of that event type.
+class QXEventObserverFilter final : public QObject {
+public:
+    explicit QXEventObserverFilter(QObject *responder)
+        : QObject(responder) {}
+    QHash<int, std::function<void(QEvent *)>> blocks;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        const auto it = blocks.constFind(int(event->type()));
+        if (m_handling || watched != parent() || it == blocks.cend()) return false;
+        const auto block = *it; // the block may replace itself
+        m_handling = true;
+        const bool handled = watched->event(event);
+        m_handling = false;
+        block(event);
+        return handled;
+    }
+
+private:
+    bool m_handling = false;
+};
 
 QIcon qxControlImageNamed(const QString &name) {
     return QIcon(QPixmap::fromImage(QXImages::safeImageNamed(name)));
@@ -215,6 +239,24 @@ QAction *itemWithTitle(const QString &title, std::function<void()> action, const
 
 bool isEnterKey(const QKeyEvent *event) {
     return event && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter);
+}
+
+void playFunk() {
+    QApplication::beep();
+}
+
+void changeTextInputSourceToABC(QWidget *field) {
+    if (field) field->setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void eventObserver(QObject *responder, std::function<void(QEvent *)> block, QEvent::Type type) {
+    if (!responder || !block || type == QEvent::None) return;
+    auto *filter = responder->findChild<QXEventObserverFilter *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!filter) {
+        filter = new QXEventObserverFilter(responder);
+        responder->installEventFilter(filter);
+    }
+    filter->blocks.insert(int(type), std::move(block));
 }
 
 // ---- the clickable view -------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include "ui/controls/QXSystemButton.h"
 
+#include <QEvent>
 #include <QList>
 #include <QWidget>
 
@@ -74,6 +75,14 @@ QAction *itemWithTitle(const QString &title, std::function<void()> action, const
 
 // Return or keypad Enter.
 bool isEnterKey(const QKeyEvent *event);
+// The error sound.
+void playFunk();
+// Fields that take only Latin input (codes, passwords) turn the input method off.
+void changeTextInputSourceToABC(QWidget *field);
+// After the responder has handled an event of `type`, `block` runs with it. A second call for
+// the same type replaces the block; an empty block or QEvent::None does nothing. The observer
+// goes with the responder.
+void eventObserver(QObject *responder, std::function<void(QEvent *)> block, QEvent::Type type);
 
 // ---- the clickable view -------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -160,6 +161,50 @@ TEST(QXControlHelpers, AlertValuesEnterKeyAndClickableView) {
     EXPECT_EQ(view.cursor().shape(), Qt::PointingHandCursor);
     view.setDisableClick(true);
     EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+}
+
+} // namespace
+
+namespace {
+
+// Records the order of the view's own handling and the observer.
+class ObservedView : public QWidget {
+public:
+    QStringList *log = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override {
+        *log << QStringLiteral("view");
+        event->accept();
+    }
+};
+
+TEST(QXControlHelpers, EventObserverRunsAfterTheViewHandledTheEvent) {
+    QStringList log;
+    ObservedView view;
+    view.log = &log;
+    QEvent *seen = nullptr;
+    eventObserver(
+        &view, [&](QEvent *) { log << QStringLiteral("first"); }, QEvent::MouseButtonPress);
+    eventObserver(
+        &view,
+        [&](QEvent *event) {
+            seen = event;
+            log << QStringLiteral("observer");
+        },
+        QEvent::MouseButtonPress);                      // replaces the first
+    eventObserver(&view, {}, QEvent::MouseButtonPress); // ignored
+
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&view, &press);
+    EXPECT_EQ(log, (QStringList{"view", "observer"}));
+    EXPECT_EQ(seen, &press);
+    EXPECT_TRUE(press.isAccepted());
+
+    QLineEdit code;
+    changeTextInputSourceToABC(&code);
+    EXPECT_FALSE(code.testAttribute(Qt::WA_InputMethodEnabled));
 }
 
 } // namespace
