@@ -1,8 +1,11 @@
 #include "gallery.h"
 
 #include "ui/appearance/QXImages.h"
+#include "ui/appearance/QXPalette.h"
+#include "ui/appearance/QXThemedProperties.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QHash>
 #include <QLabel>
@@ -81,6 +84,16 @@ std::unique_ptr<QWidget> imageGrid(Context &context, const QList<QPair<QString, 
         ++index;
     }
     return grid;
+}
+
+std::unique_ptr<QWidget> onBackdrop(const QList<QWidget *> &widgets, bool panel) {
+    auto backdrop = std::make_unique<QWidget>();
+    setApp_backgroundColor(backdrop.get(), panel ? QXPalette::C004() : QXPalette::C001());
+    auto *layout = new QHBoxLayout(backdrop.get());
+    layout->setContentsMargins(12, 12, 12, 12);
+    layout->setSpacing(12);
+    for (QWidget *widget : widgets) layout->addWidget(widget, 0, Qt::AlignCenter);
+    return backdrop;
 }
 
 } // namespace qx::gallery

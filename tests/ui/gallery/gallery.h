@@ -70,4 +70,8 @@ QString problemWithImage(const QImage &written, const QList<QImage> &used);
 std::unique_ptr<QWidget> imageGrid(Context &context, const QList<QPair<QString, QImage>> &images, int columns,
                                    bool withLabels = true);
 
+// The widgets side by side, 12 px apart, on a panel of the theme's window colour (C001) or,
+// with `panel` set, its panel colour (C004): the panel takes ownership.
+std::unique_ptr<QWidget> onBackdrop(const QList<QWidget *> &widgets, bool panel = false);
+
 } // namespace qx::gallery
