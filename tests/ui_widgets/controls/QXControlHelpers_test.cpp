@@ -17,7 +17,7 @@
 namespace {
 
 // A double click on the button: press, release, double-click press, release.
-void doubleClick(QWidget *button) {
+void systemButtonDoubleClick(QWidget *button) {
     const QPointF at(2, 2);
     const auto send = [&](QEvent::Type type) {
         QMouseEvent event(type, at, button->mapToGlobal(at), Qt::LeftButton,
@@ -41,7 +41,7 @@ TEST(QXControlHelpers, ConfirmAndCancelButtonsIgnoreDoubleClicks) {
         button->resize(60, 24);
         int clicks = 0;
         QObject::connect(button.get(), &QAbstractButton::clicked, [&clicks] { ++clicks; });
-        doubleClick(button.get());
+        systemButtonDoubleClick(button.get());
         EXPECT_EQ(clicks, 1) << button->text().toStdString();
         EXPECT_TRUE(button->ignoresMultiClick());
         EXPECT_EQ(button->qxLayer().cornerRadius, 3);
@@ -52,7 +52,7 @@ TEST(QXControlHelpers, ConfirmAndCancelButtonsIgnoreDoubleClicks) {
     plain.resize(60, 24);
     int clicks = 0;
     QObject::connect(&plain, &QAbstractButton::clicked, [&clicks] { ++clicks; });
-    doubleClick(&plain);
+    systemButtonDoubleClick(&plain);
     EXPECT_EQ(clicks, 2);
 
     // Their colours: confirm C002 on C106, cancel C105 on C514.

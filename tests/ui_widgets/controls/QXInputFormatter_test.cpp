@@ -22,7 +22,7 @@ struct FormatterOutcome {
     int beeps;
 };
 
-template <class Formatter> FormatterOutcome check(Formatter &formatter, const QString &text) {
+template <class Formatter> FormatterOutcome formatterCheck(Formatter &formatter, const QString &text) {
     std::optional<QString> replacement;
     const int before = formatter.beeps;
     const bool answer = formatter.isPartialStringValid(text, &replacement);
@@ -32,18 +32,18 @@ template <class Formatter> FormatterOutcome check(Formatter &formatter, const QS
 TEST(QXInputFormatter, LengthAndSpacesRefuseWithoutBeep) {
     QuietFormatter<QXInputFormatter> formatter;
     formatter.setMaxLength(5);
-    EXPECT_TRUE(check(formatter, "12345").answer);
-    const auto tooLong = check(formatter, "123456");
+    EXPECT_TRUE(formatterCheck(formatter, "12345").answer);
+    const auto tooLong = formatterCheck(formatter, "123456");
     EXPECT_FALSE(tooLong.answer);
     EXPECT_EQ(tooLong.beeps, 0);
     formatter.setMaxLength(0);
-    EXPECT_TRUE(check(formatter, QString(200, QLatin1Char('1'))).answer);
+    EXPECT_TRUE(formatterCheck(formatter, QString(200, QLatin1Char('1'))).answer);
 
-    const auto spaced = check(formatter, "a b");
+    const auto spaced = formatterCheck(formatter, "a b");
     EXPECT_FALSE(spaced.answer);
     EXPECT_EQ(spaced.beeps, 0);
     formatter.setSpaceEnable(true);
-    EXPECT_TRUE(check(formatter, "a b").answer);
+    EXPECT_TRUE(formatterCheck(formatter, "a b").answer);
 }
 
 TEST(QXInputFormatter, SubstitutionsGiveTheCorrectedTextWhenTheValidatorAccepts) {
@@ -52,19 +52,19 @@ TEST(QXInputFormatter, SubstitutionsGiveTheCorrectedTextWhenTheValidatorAccepts)
     bool acceptPoint = true;
     formatter.setPartialValidater([&](const QString &text) { return acceptPoint && text == "1.5"; });
 
-    const auto corrected = check(formatter, QStringLiteral("1\u30025"));
+    const auto corrected = formatterCheck(formatter, QStringLiteral("1\u30025"));
     EXPECT_FALSE(corrected.answer);
     EXPECT_EQ(corrected.replacement, QStringLiteral("1.5"));
     EXPECT_EQ(corrected.beeps, 0);
 
     acceptPoint = false;
-    const auto refused = check(formatter, QStringLiteral("1\u30025"));
+    const auto refused = formatterCheck(formatter, QStringLiteral("1\u30025"));
     EXPECT_FALSE(refused.answer);
     EXPECT_FALSE(refused.replacement);
     EXPECT_EQ(refused.beeps, 1);
 
     // The empty text is accepted without asking the validator.
-    EXPECT_TRUE(check(formatter, QString()).answer);
+    EXPECT_TRUE(formatterCheck(formatter, QString()).answer);
 
     // In a line edit the corrected text replaces what was typed.
     QLineEdit edit;
@@ -80,9 +80,9 @@ TEST(QXInputFormatter, SubstitutionsGiveTheCorrectedTextWhenTheValidatorAccepts)
 TEST(QXInputFormatter, OnlyTheFirstConfiguredValidatorIsAsked) {
     QuietFormatter<QXInputFormatter> formatter;
     formatter.setPartialPattern(QStringLiteral("^\\d+$"));
-    EXPECT_FALSE(check(formatter, "ab").answer);
+    EXPECT_FALSE(formatterCheck(formatter, "ab").answer);
     formatter.setPartialValidater([](const QString &) { return true; });
-    EXPECT_TRUE(check(formatter, "ab").answer); // the function wins over the pattern
+    EXPECT_TRUE(formatterCheck(formatter, "ab").answer); // the function wins over the pattern
 
     struct Refuser : QXInputFormatterDelegate {
         bool inputFormatter(QXInputFormatter *, const QString &text, QString *) override {
@@ -93,15 +93,15 @@ TEST(QXInputFormatter, OnlyTheFirstConfiguredValidatorIsAsked) {
     auto delegate = std::make_shared<Refuser>();
     delegated.setDelegate(delegate);
     delegated.setInvalidCharacterSet(QStringLiteral("x"));
-    EXPECT_TRUE(check(delegated, "ok").answer);
-    EXPECT_FALSE(check(delegated, "no").answer);
+    EXPECT_TRUE(formatterCheck(delegated, "ok").answer);
+    EXPECT_FALSE(formatterCheck(delegated, "no").answer);
     delegate.reset(); // a delegate that is gone accepts
-    EXPECT_TRUE(check(delegated, "xx").answer);
+    EXPECT_TRUE(formatterCheck(delegated, "xx").answer);
 
     QuietFormatter<QXInputFormatter> forbidden;
     forbidden.setInvalidCharacterSet(QStringLiteral("xy"));
-    EXPECT_TRUE(check(forbidden, "abc").answer);
-    EXPECT_FALSE(check(forbidden, "abyc").answer);
+    EXPECT_TRUE(formatterCheck(forbidden, "abc").answer);
+    EXPECT_FALSE(formatterCheck(forbidden, "abyc").answer);
 
     EXPECT_EQ(QXInputFormatter::inputFormatterWithPartialValidater({}), nullptr);
     EXPECT_EQ(QXInputFormatter::inputFormatterWithPartialPattern(QString()), nullptr);
@@ -115,25 +115,25 @@ TEST(QXInputFormatter, OnlyTheFirstConfiguredValidatorIsAsked) {
 TEST(QXInputFormatter, PriceIntegerAndPhoneRules) {
     QuietFormatter<QXPriceNumberInputFormatter> price;
     for (const char *good : {"", "-", "+1", "12.", ".5", "-0.25", "1234567890"})
-        EXPECT_TRUE(check(price, good).answer) << good;
+        EXPECT_TRUE(formatterCheck(price, good).answer) << good;
     for (const char *bad : {"1.2.3", "1e5", "12a", " 1", "12345678901"})
-        EXPECT_FALSE(check(price, bad).answer) << bad;
+        EXPECT_FALSE(formatterCheck(price, bad).answer) << bad;
     price.needNegativePrefix = false;
-    EXPECT_FALSE(check(price, "-1").answer);
-    EXPECT_TRUE(check(price, "+1").answer);
+    EXPECT_FALSE(formatterCheck(price, "-1").answer);
+    EXPECT_TRUE(formatterCheck(price, "+1").answer);
     price.needFraction = false;
-    EXPECT_FALSE(check(price, "1.5").answer);
+    EXPECT_FALSE(formatterCheck(price, "1.5").answer);
 
     QuietFormatter<QXIntegerInputFormatter> integer(4);
     EXPECT_EQ(integer.partialPattern(), "^\\d{0,4}$");
     for (const char *good : {"", "0", "1234"})
-        EXPECT_TRUE(check(integer, good).answer) << good;
+        EXPECT_TRUE(formatterCheck(integer, good).answer) << good;
     for (const char *bad : {"12345", "12a"})
-        EXPECT_FALSE(check(integer, bad).answer) << bad;
+        EXPECT_FALSE(formatterCheck(integer, bad).answer) << bad;
 
     QuietFormatter<QXPhoneNumberInputFormater> phone;
-    EXPECT_TRUE(check(phone, QString(20, QLatin1Char('9'))).answer);
-    EXPECT_FALSE(check(phone, QString(21, QLatin1Char('9'))).answer);
+    EXPECT_TRUE(formatterCheck(phone, QString(20, QLatin1Char('9'))).answer);
+    EXPECT_FALSE(formatterCheck(phone, QString(21, QLatin1Char('9'))).answer);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "ui/appearance/APPAppearanceManager.h"
 
+#include "support/wait.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,7 +16,7 @@ namespace {
 
 using S = QXXButtonState;
 
-const QString kC001 = QStringLiteral("colors/C0/C001");
+const QString kButtonC001 = QStringLiteral("colors/C0/C001");
 
 QVariantMap buttonTestTheme(const QString &c001) {
     return {{QStringLiteral("colors"),
@@ -33,12 +35,12 @@ struct ScopedButtonTheme {
     }
 };
 
-void enter(QWidget *widget) {
+void buttonEnter(QWidget *widget) {
     QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(widget, &event);
 }
 
-void leave(QWidget *widget) {
+void buttonLeave(QWidget *widget) {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(widget, &event);
 }
@@ -63,10 +65,10 @@ TEST(QXXButton, HoverSelectedAndDisabledLooks) {
     button.setTitleColor(QColor(Qt::yellow), S::normal);
     button.setBackgroundColor(QColor(Qt::gray), S::disabled);
 
-    enter(&button);
+    buttonEnter(&button);
     EXPECT_EQ(button.buttonState(), S::hover);
     EXPECT_EQ(button.privateBackgroundColor(), QColor(Qt::blue));
-    leave(&button);
+    buttonLeave(&button);
     EXPECT_EQ(button.privateBackgroundColor(), QColor(Qt::red));
 
     // A click on a toggle button inside it shows selected (falling back to normal's values)…
@@ -75,15 +77,15 @@ TEST(QXXButton, HoverSelectedAndDisabledLooks) {
         ++actions;
         EXPECT_EQ(button.buttonState(), S::selected); // the look changed before the action
     });
-    enter(&button);
+    buttonEnter(&button);
     button.click();
     EXPECT_EQ(actions, 1);
     EXPECT_EQ(button.buttonState(), S::selected);
     EXPECT_EQ(button.privateBackgroundColor(), QColor(Qt::red));
     EXPECT_EQ(button.displayedTitleColor(), QColor(Qt::yellow));
     // …and the hover look only on the next entry.
-    leave(&button);
-    enter(&button);
+    buttonLeave(&button);
+    buttonEnter(&button);
     EXPECT_EQ(button.buttonState(), S::hover);
 
     button.setEnabled(false);
@@ -129,7 +131,7 @@ TEST(QXXButton, InsetGrowsTheSizeAndShrinksTheContent) {
 TEST(QXXButton, ThemedColoursFollowTheThemeUnlessChameleonDisabled) {
     ScopedButtonTheme theme;
     theme.use(QStringLiteral("FF0000"));
-    const APPColor c001 = APPColor::appearanceWithIdentifier(kC001, Qt::white);
+    const APPColor c001 = APPColor::appearanceWithIdentifier(kButtonC001, Qt::white);
 
     QXXButton themed;
     themed.setTitleColor(c001, S::normal);
@@ -187,6 +189,38 @@ TEST(QXXButton, FocusFrameSitsBehindTheKeyViewTwoPointsLarger) {
 
     QWidget plain;
     EXPECT_FALSE(canBeKeyView(&plain));
+}
+
+} // namespace
+
+namespace {
+
+TEST(QXXButton, PaintsItsLookAndShowsTheFocusFrameWhileFocused) {
+    QWidget window;
+    window.resize(200, 100);
+    auto *button = new QXXButton(&window);
+    button->setGeometry(20, 20, 80, 30);
+    button->setTitle(QStringLiteral("Go"), S::normal);
+    button->setBackgroundColor(QColor(Qt::red), S::normal);
+    button->setBackgroundColor(QColor(Qt::blue), S::hover);
+    EXPECT_EQ(button->grab().toImage().pixelColor(2, 2), QColor(Qt::red));
+    buttonEnter(button);
+    EXPECT_EQ(button->grab().toImage().pixelColor(2, 2), QColor(Qt::blue));
+
+    auto *other = new QXXButton(&window);
+    setCanBeKeyView(other, true);
+    other->setGeometry(120, 20, 40, 20);
+    setCanBeKeyView(button, true);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(qx::test::waitUntil([&] { return window.isActiveWindow(); }));
+    button->setFocus();
+    ASSERT_TRUE(button->hasFocus());
+    QWidget *frame = focusView(button);
+    EXPECT_TRUE(frame->isVisible());
+    other->setFocus();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(focusView(other)->isVisible());
 }
 
 } // namespace
