@@ -303,7 +303,9 @@ void QXXButton::focusOutEvent(QFocusEvent *event) {
 }
 
 void QXXButton::appearanceChanged() {
-    update();
+    // The look's background and image were resolved for the theme when the look was applied:
+    // resolve them again for the new one (this also repaints, so the title colour follows).
+    applyShownLook();
 }
 
 void QXXButton::updateCursor() {

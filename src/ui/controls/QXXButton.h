@@ -103,7 +103,8 @@ public:
     QXLayer &qxLayer() override { return m_layer; }
     QWidget *qxLayerWidget() override { return this; }
 
-    // Run after every theme switch: repaints, so the title colour resolves again.
+    // Run after every theme switch: applies the shown look again, so its background, image and
+    // title colour follow the new theme.
     virtual void appearanceChanged();
 
 protected:

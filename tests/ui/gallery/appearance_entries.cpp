@@ -104,6 +104,8 @@ const Registration galleryIcons{{
         if (images.isEmpty()) images = pick(false);
         auto grid = qx::gallery::imageGrid(context, images, 24, false);
         setApp_backgroundColor(grid.get(), QXPalette::C001());
+        // Asset names of one tone: the same glyphs whatever the theme.
+        context.followsThemeSwitch = false;
         return grid;
     }}};
 
@@ -120,7 +122,7 @@ const Registration galleryThemedImages{{
         QX_IMAGES_TABLE(QX_GALLERY_RULE, QX_GALLERY_ROW)
 #undef QX_GALLERY_ROW
 #undef QX_GALLERY_RULE
-        auto grid = qx::gallery::imageGrid(context, images, 32, false);
+        auto grid = qx::gallery::imageGrid(context, images, 32, false, true);
         setApp_backgroundColor(grid.get(), QXPalette::C001());
         return grid;
     }}};
@@ -132,7 +134,7 @@ const Registration galleryLoading{{
         QList<QPair<QString, QImage>> images;
         const QList<QImage> frames = QXImages::quarnLoadingImages();
         for (int i = 0; i < frames.size(); ++i) images.append({QString::number(i), frames[i]});
-        auto grid = qx::gallery::imageGrid(context, images, 13);
+        auto grid = qx::gallery::imageGrid(context, images, 13, true, true);
         setApp_backgroundColor(grid.get(), QXPalette::C001());
         return grid;
     }}};

@@ -135,6 +135,8 @@ const Registration gallerySystemButton{{
             button = qx_switchButtonWithTarget(nullptr, [] {});
             button->setChecked(context.state == u"switch_on");
         } else {
+            // Its two images are plain icons, fixed when the button is made.
+            context.followsThemeSwitch = false;
             button = QXSystemButton::initWithMouseEnterImage(controlsIcon(context, QXImages::settingHoverImage()),
                                                              controlsIcon(context, QXImages::settingNormalImage()),
                                                              nullptr, [] {});

@@ -56,7 +56,7 @@ QString problemWithImage(const QImage &written, const QList<QImage> &used) {
 }
 
 std::unique_ptr<QWidget> imageGrid(Context &context, const QList<QPair<QString, QImage>> &images, int columns,
-                                   bool withLabels) {
+                                   bool withLabels, bool themed) {
     auto grid = std::make_unique<QWidget>();
     auto *layout = new QGridLayout(grid.get());
     layout->setSpacing(6);
@@ -69,7 +69,12 @@ std::unique_ptr<QWidget> imageGrid(Context &context, const QList<QPair<QString, 
         cellLayout->setContentsMargins(0, 0, 0, 0);
         cellLayout->setSpacing(1);
         auto *picture = new QLabel(cell);
-        picture->setPixmap(QPixmap::fromImage(context.uses(image)));
+        const QSize logical = image.size() / std::max<qreal>(1, image.devicePixelRatio());
+        picture->setFixedSize(logical.expandedTo(QSize(1, 1)));
+        if (themed)
+            setApp_image(picture, QXImages::appImage(context.uses(image)));
+        else
+            picture->setPixmap(QPixmap::fromImage(context.uses(image)));
         picture->setAlignment(Qt::AlignCenter);
         picture->setToolTip(name);
         cellLayout->addWidget(picture);
@@ -84,6 +89,24 @@ std::unique_ptr<QWidget> imageGrid(Context &context, const QList<QPair<QString, 
         ++index;
     }
     return grid;
+}
+
+double differingShare(const QImage &a, const QImage &b, int tolerance) {
+    if (a.size() != b.size() || a.isNull()) return 1;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            if (std::abs(qRed(p[col]) - qRed(q[col])) > tolerance ||
+                std::abs(qGreen(p[col]) - qGreen(q[col])) > tolerance ||
+                std::abs(qBlue(p[col]) - qBlue(q[col])) > tolerance ||
+                std::abs(qAlpha(p[col]) - qAlpha(q[col])) > tolerance)
+                ++differing;
+    }
+    return double(differing) / double(qint64(x.width()) * x.height());
 }
 
 std::unique_ptr<QWidget> onBackdrop(const QList<QWidget *> &widgets, bool panel) {

@@ -39,6 +39,10 @@ struct Context {
     void fail(const QString &problem) { problems.append(problem); }
     QList<QImage> images;
     QStringList problems;
+    // The widget made in the first theme is also switched to each other theme and must then
+    // look like one made there (within a few pixels): its themed values are replayed. A factory
+    // clears it when it picks what it shows by theme itself, or shows plain (unthemed) images.
+    bool followsThemeSwitch = true;
 };
 
 struct Entry {
@@ -66,9 +70,14 @@ struct Registration {
 // What a check found wrong with one written image; empty when it is fine.
 QString problemWithImage(const QImage &written, const QList<QImage> &used);
 
-// A labelled grid of images (icon tables, loading frames): `columns` per row.
+// A labelled grid of images (icon tables, loading frames): `columns` per row. With `themed`
+// each image goes through the themed image setter, so a switch shows the other theme's image.
 std::unique_ptr<QWidget> imageGrid(Context &context, const QList<QPair<QString, QImage>> &images, int columns,
-                                   bool withLabels = true);
+                                   bool withLabels = true, bool themed = false);
+
+// The share of pixels (0…1) that differ by more than `tolerance` in a channel; 1 when the
+// sizes differ.
+double differingShare(const QImage &a, const QImage &b, int tolerance = 8);
 
 // The widgets side by side, 12 px apart, on a panel of the theme's window colour (C001) or,
 // with `panel` set, its panel colour (C004): the panel takes ownership.

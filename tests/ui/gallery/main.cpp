@@ -1,7 +1,8 @@
 // Draws the contact sheet: every registered entry in each of its states, in each theme, as
 // <out>/<dark|light>/<entry>_<state>.png plus <out>/<dark|light>/contact_sheet.png, then reads
-// every file back and checks it (written, not blank, no caution image). Exit status 0 when all
-// are fine.
+// every file back and checks it (written, not blank, no caution image). Each widget made in the
+// first theme is then switched to the others and compared with one made there. Exit status 0
+// when all is fine.
 //
 //     qx-gallery --out <folder> [--theme default|light] [--only <entry>]
 #include "gallery.h"
@@ -22,7 +23,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -144,7 +147,19 @@ int main(int argc, char **argv) {
         if (!problem.isEmpty()) problems.append(path + QStringLiteral(": ") + problem);
     };
 
-    for (const QString &themeID : themeIDs) {
+    // The widgets made in the first theme, kept to be switched to the others.
+    struct GalleryKept {
+        QString key;
+        std::unique_ptr<QWidget> widget;
+    };
+    std::vector<GalleryKept> kept;
+    const auto grabShown = [](QWidget &widget) {
+        QCoreApplication::processEvents();
+        return widget.grab().toImage();
+    };
+
+    for (int themeIndex = 0; themeIndex < themeIDs.size(); ++themeIndex) {
+        const QString &themeID = themeIDs[themeIndex];
         if (!themes.switchThemeWithThemeID(themeID)) {
             std::fprintf(stderr, "qx-gallery: no theme \"%s\"\n", qPrintable(themeID));
             return 2;
@@ -161,9 +176,10 @@ int main(int argc, char **argv) {
         for (const qx::gallery::Entry &entry : qx::gallery::Registry::shared().entries()) {
             if (!only.isEmpty() && !only.contains(entry.name)) continue;
             for (const QString &state : entry.states) {
-                qx::gallery::Context context{themeID, state, {}, {}};
+                const QString key = entry.name + u'_' + state;
+                qx::gallery::Context context{themeID, state, {}, {}, true};
                 std::unique_ptr<QWidget> widget = entry.factory(context);
-                const QString path = folder.filePath(entry.name + u'_' + state + QStringLiteral(".png"));
+                const QString path = folder.filePath(key + QStringLiteral(".png"));
                 if (!widget) {
                     problems.append(path + QStringLiteral(": the factory made no widget"));
                     continue;
@@ -171,9 +187,7 @@ int main(int argc, char **argv) {
                 widget->setAttribute(Qt::WA_DontShowOnScreen);
                 if (!widget->testAttribute(Qt::WA_Resized)) widget->adjustSize();
                 widget->show();
-                QCoreApplication::processEvents();
-                const QImage image = widget->grab().toImage();
-                widget.reset();
+                const QImage image = grabShown(*widget);
                 if (!image.save(path)) {
                     problems.append(path + QStringLiteral(": could not be saved"));
                     continue;
@@ -182,6 +196,26 @@ int main(int argc, char **argv) {
                 check(path, context.images);
                 for (const QString &problem : context.problems) problems.append(path + QStringLiteral(": ") + problem);
                 tiles.append({entry.name + QStringLiteral(" · ") + state, image});
+
+                if (!context.followsThemeSwitch) continue;
+                if (themeIndex == 0) {
+                    kept.push_back({key, std::move(widget)});
+                    continue;
+                }
+                // The same widget made in the first theme, now switched to this one.
+                const auto made = std::find_if(kept.begin(), kept.end(), [&](const GalleryKept &k) { return k.key == key; });
+                if (made == kept.end()) continue;
+                const QImage switched = grabShown(*made->widget);
+                const double share = qx::gallery::differingShare(switched, image);
+                if (share > 0.005) {
+                    const QString switchedPath = folder.filePath(key + QStringLiteral(".switched.png"));
+                    switched.save(switchedPath);
+                    problems.append(QStringLiteral("%1: after a switch from %2 differs from one made in %3 (%4% of "
+                                                   "pixels; see %5)")
+                                        .arg(key, themeIDs.first(), themeID)
+                                        .arg(share * 100, 0, 'f', 1)
+                                        .arg(switchedPath));
+                }
             }
         }
         const QString sheetPath = folder.filePath(QStringLiteral("contact_sheet.png"));
@@ -194,6 +228,7 @@ int main(int argc, char **argv) {
             problems.append(sheetPath + QStringLiteral(": could not be saved"));
         }
     }
+    kept.clear();
 
     for (const QString &problem : problems) std::fprintf(stderr, "FAIL %s\n", qPrintable(problem));
     std::fprintf(stdout, "qx-gallery: %d images written under %s, %lld with problems\n", written,
