@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
@@ -189,6 +190,52 @@ TEST(QXWindow, WindowsFollowTheThemeOnlyAfterTheLoginWindowClosed) {
     qx::NotificationCenter::defaultCenter().post(QXAppearanceManager::themeChangedNotification());
     EXPECT_EQ(early->appearance(), expected);
     QXWindow::setLaunchedLoginWindowHasClosed(false);
+}
+
+TEST(QXWindow, AShownWindowKeepsItsKeeperUntilItCloses) {
+    auto *window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QObject> keeper = new QObject;
+    QPointer<QWidget> guard(window);
+    qx_showWindow(window, keeper);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(keeper);
+    window->close();
+    EXPECT_TRUE(qx::test::waitUntil([&] { return !keeper && !guard; }));
+}
+
+TEST(QXXWindow, TheCustomTitleViewAndTheCloseBlock) {
+    const struct {
+        unsigned style;
+        bool frameless;
+    } cases[] = {
+        {QXWindowStyleMaskTitled | QXWindowStyleMaskClosable, true}, // full-size content is added
+        {QXWindowStyleMaskBorderless, true},
+    };
+    for (const auto &c : cases) {
+        auto *window =
+            QXXWindow::windowWithContentViewController(new QXViewController(QRectF(0, 0, 200, 120)), c.style);
+        EXPECT_EQ(window->userStyleMask(), c.style);
+        EXPECT_TRUE(window->styleMask() & QXWindowStyleMaskFullSizeContentView);
+        EXPECT_EQ(window->windowFlags().testFlag(Qt::FramelessWindowHint), c.frameless);
+        window->setTitle(QStringLiteral("Level 2"));
+        EXPECT_EQ(window->title(), QStringLiteral("Level 2"));
+        auto *label = window->titleView()->findChild<QLabel *>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QStringLiteral("Level 2"));
+
+        // Closing ends the session the window was marked to end, and runs the block.
+        qx_setNeedStopModalWhenClosed(window, true);
+        QWidget modal;
+        bool blockRan = false;
+        window->setWindowCloseBlock([&] { blockRan = true; });
+        QTimer::singleShot(0, [&] {
+            window->show();
+            window->close();
+        });
+        EXPECT_EQ(qx_runModal(&modal), QXWindow::modalResponseStop);
+        EXPECT_TRUE(blockRan);
+    }
 }
 
 } // namespace QXWindowTest
