@@ -16,6 +16,7 @@
 #include "platform/settings.h"
 #include "terminal/QXTerminalInstall.h"
 #include "ui/QXUiInstall.h"
+#include "ui/views/QXWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -87,7 +88,8 @@ int main(int argc, char *argv[]) {
                   qint64(::getpid()));
     // After the names (the user-defaults path depends on them), before any text is shown.
     utilitiesInit();
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // Fusion, with our hints (tool tips after 50 ms).
+    QApplication::setStyle(new QXViewStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     // Each area wires the hooks and registries it provides, in layer order.
     installApplicationHooks();
     // The stored theme (dark on a first launch) before any window is made.

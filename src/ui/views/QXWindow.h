@@ -12,6 +12,7 @@
 #pragma once
 
 #include "ui/views/QXView.h"
+#include "ui/views/QXViewController.h"
 
 #include <QList>
 #include <QPointer>
@@ -21,7 +22,6 @@
 
 #include <functional>
 
-class QXViewController;
 
 // The window style bits of our window factories.
 enum QXWindowStyleMask : unsigned {
