@@ -11,7 +11,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-QXBootWindow::QXBootWindow(const QXLaunchOptions &options, QWidget *parent) : QMainWindow(parent) {
+QXBootWindow::QXBootWindow(const QXLaunchOptions &options, QWidget *parent)
+    : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("QuarnTrade"));
     setObjectName(QStringLiteral("com.iquarn.mainWindow"));
     resize(1200, 760);
@@ -49,9 +50,11 @@ QString QXBootWindow::describeHostTable(const QString &path) const {
     if (!qx::Settings::readObjectFile(path, &table, &error)) return tr("Host table unusable: %1").arg(error);
     int sets = 0;
     QSet<QString> services;
-    const QJsonArray items = table.value(QStringLiteral("data")).toObject().value(QStringLiteral("items")).toArray();
+    const QJsonArray items =
+        table.value(QStringLiteral("data")).toObject().value(QStringLiteral("items")).toArray();
     for (const QJsonValue &set : items) {
-        if (set.toObject().value(QStringLiteral("appName")).toString() != QStringLiteral("quarntrade")) continue;
+        if (set.toObject().value(QStringLiteral("appName")).toString() != QStringLiteral("quarntrade"))
+            continue;
         ++sets;
         for (const QJsonValue &entry : set.toObject().value(QStringLiteral("items")).toArray())
             services.insert(entry.toObject().value(QStringLiteral("businessName")).toString());

@@ -50,7 +50,8 @@ int pixelsNear(const QImage &image, const QRect &area, QRgb colour, int toleranc
     for (int y = r.top(); y <= r.bottom(); ++y)
         for (int x = r.left(); x <= r.right(); ++x) {
             const QRgb p = image.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(colour)) <= tolerance && std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+            if (std::abs(qRed(p) - qRed(colour)) <= tolerance &&
+                std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
                 std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
                 ++count;
         }
@@ -59,7 +60,8 @@ int pixelsNear(const QImage &image, const QRect &area, QRgb colour, int toleranc
 
 // The colours of a theme file's palette code ("C001" → colors/C0/C001).
 QRgb themeColour(const QString &theme, const QString &code) {
-    QFile file(QStringLiteral("%1/resources/themes/appearance_%2.json").arg(qEnvironmentVariable("QX_SOURCE_DIR"), theme));
+    QFile file(QStringLiteral("%1/resources/themes/appearance_%2.json")
+                   .arg(qEnvironmentVariable("QX_SOURCE_DIR"), theme));
     if (!file.open(QIODevice::ReadOnly)) return 0;
     const QString text = QJsonDocument::fromJson(file.readAll())
                              .object()
@@ -128,8 +130,8 @@ protected:
         }
         terminal.setProcessEnvironment(env);
         terminal.setProgram(QStringLiteral(QX_TERMINAL_EXE));
-        terminal.setArguments({QStringLiteral("--hosts"), sandbox().info().hostsFile, QStringLiteral("--settings"),
-                               sandbox().info().settingsFile});
+        terminal.setArguments({QStringLiteral("--hosts"), sandbox().info().hostsFile,
+                               QStringLiteral("--settings"), sandbox().info().settingsFile});
         terminal.setStandardErrorFile(shots.filePath(QStringLiteral("terminal.err.log")));
         qx::test::endWithParent(terminal);
         terminal.start();
@@ -138,12 +140,14 @@ protected:
             return {};
         }
 
-        const bool shown = waitUntil(
-            [&] {
-                output += terminal.readAllStandardOutput();
-                return output.contains("window shown") || terminal.state() == QProcess::NotRunning;
-            },
-            std::chrono::seconds(20)) && output.contains("window shown");
+        const bool shown =
+            waitUntil(
+                [&] {
+                    output += terminal.readAllStandardOutput();
+                    return output.contains("window shown") || terminal.state() == QProcess::NotRunning;
+                },
+                std::chrono::seconds(20)) &&
+            output.contains("window shown");
         if (!shown) {
             ADD_FAILURE() << "terminal output: " << output.toStdString();
             return {};
@@ -179,7 +183,8 @@ protected:
                            win.height() / 3);
         const QRect status(win.left(), win.bottom() - 20, win.width() / 2, 18);
         const int middleArea = middle.width() * middle.height();
-        EXPECT_GT(pixelsNear(shot.image, middle, themeColour(theme, QStringLiteral("C001"))), middleArea * 8 / 10)
+        EXPECT_GT(pixelsNear(shot.image, middle, themeColour(theme, QStringLiteral("C001"))),
+                  middleArea * 8 / 10)
             << qPrintable(theme) << ": window colour";
         EXPECT_GT(pixelsNear(shot.image, middle, themeColour(theme, QStringLiteral("C101")), 24), 200)
             << qPrintable(theme) << ": title colour";

@@ -6,11 +6,11 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -24,12 +24,15 @@ Registry &Registry::shared() {
 void Registry::add(Entry entry) {
     static const QRegularExpression stem(QStringLiteral("^[a-z0-9_]+$"));
     bool fine = stem.match(entry.name).hasMatch() && !entry.states.isEmpty() && bool(entry.factory);
-    for (const QString &state : entry.states) fine = fine && stem.match(state).hasMatch();
-    for (const Entry &existing : m_entries) fine = fine && existing.name != entry.name;
+    for (const QString &state : entry.states)
+        fine = fine && stem.match(state).hasMatch();
+    for (const Entry &existing : m_entries)
+        fine = fine && existing.name != entry.name;
     if (!fine) {
         // A malformed or repeated entry would overwrite another's files: refuse it loudly.
-        std::fprintf(stderr, "gallery: entry \"%s\" refused (name and states must be [a-z0-9_]+, "
-                             "unique, with a factory)\n",
+        std::fprintf(stderr,
+                     "gallery: entry \"%s\" refused (name and states must be [a-z0-9_]+, "
+                     "unique, with a factory)\n",
                      qPrintable(entry.name));
         std::abort();
     }
@@ -40,7 +43,8 @@ QString problemWithImage(const QImage &written, const QList<QImage> &used) {
     if (written.isNull()) return QStringLiteral("not written or unreadable");
     for (const QImage &image : used) {
         if (image.isNull()) return QStringLiteral("shows a null image");
-        if (QXImages::isCautionImage(image)) return QStringLiteral("shows the caution image (a missing asset)");
+        if (QXImages::isCautionImage(image))
+            return QStringLiteral("shows the caution image (a missing asset)");
     }
     // Blank: (almost) every pixel has one colour.
     const QImage rgb = written.convertToFormat(QImage::Format_ARGB32);
@@ -115,7 +119,8 @@ std::unique_ptr<QWidget> onBackdrop(const QList<QWidget *> &widgets, bool panel)
     auto *layout = new QHBoxLayout(backdrop.get());
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(12);
-    for (QWidget *widget : widgets) layout->addWidget(widget, 0, Qt::AlignCenter);
+    for (QWidget *widget : widgets)
+        layout->addWidget(widget, 0, Qt::AlignCenter);
     return backdrop;
 }
 

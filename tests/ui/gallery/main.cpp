@@ -67,7 +67,8 @@ QImage galleryComposeSheet(const QList<GalleryTile> &tiles, const QColor &backgr
     painter.setFont(font);
     painter.setPen(text);
     for (const Placed &p : placed) {
-        painter.drawText(QRect(p.at, QSize(400, kCaption)), Qt::AlignLeft | Qt::AlignVCenter, p.tile->caption);
+        painter.drawText(QRect(p.at, QSize(400, kCaption)), Qt::AlignLeft | Qt::AlignVCenter,
+                         p.tile->caption);
         painter.drawImage(p.at + QPoint(0, kCaption), p.tile->image);
     }
     return sheet;
@@ -99,10 +100,10 @@ int main(int argc, char **argv) {
     parser.addHelpOption();
     const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("Folder for the PNG files."),
                                        QStringLiteral("folder"));
-    const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("Only this theme id (repeatable)."),
-                                         QStringLiteral("id"));
-    const QCommandLineOption onlyOption(QStringLiteral("only"), QStringLiteral("Only this entry (repeatable)."),
-                                        QStringLiteral("entry"));
+    const QCommandLineOption themeOption(
+        QStringLiteral("theme"), QStringLiteral("Only this theme id (repeatable)."), QStringLiteral("id"));
+    const QCommandLineOption onlyOption(
+        QStringLiteral("only"), QStringLiteral("Only this entry (repeatable)."), QStringLiteral("entry"));
     parser.addOptions({outOption, themeOption, onlyOption});
     parser.process(app);
     const QString out = parser.value(outOption);
@@ -128,7 +129,8 @@ int main(int argc, char **argv) {
 
     QStringList themeIDs = parser.values(themeOption);
     if (themeIDs.isEmpty())
-        for (const QXThemeModel &model : themes.themeList()) themeIDs.append(model.themeId);
+        for (const QXThemeModel &model : themes.themeList())
+            themeIDs.append(model.themeId);
     const QStringList only = parser.values(onlyOption);
     for (const QString &name : only) {
         bool known = false;
@@ -170,7 +172,8 @@ int main(int argc, char **argv) {
             return 2;
         }
         // A file left from an earlier run must not pass for one written now.
-        for (const QString &old : folder.entryList({QStringLiteral("*.png")}, QDir::Files)) folder.remove(old);
+        for (const QString &old : folder.entryList({QStringLiteral("*.png")}, QDir::Files))
+            folder.remove(old);
 
         QList<GalleryTile> tiles;
         for (const qx::gallery::Entry &entry : qx::gallery::Registry::shared().entries()) {
@@ -194,7 +197,8 @@ int main(int argc, char **argv) {
                 }
                 ++written;
                 check(path, context.images);
-                for (const QString &problem : context.problems) problems.append(path + QStringLiteral(": ") + problem);
+                for (const QString &problem : context.problems)
+                    problems.append(path + QStringLiteral(": ") + problem);
                 tiles.append({entry.name + QStringLiteral(" · ") + state, image});
 
                 if (!context.followsThemeSwitch) continue;
@@ -203,18 +207,20 @@ int main(int argc, char **argv) {
                     continue;
                 }
                 // The same widget made in the first theme, now switched to this one.
-                const auto made = std::find_if(kept.begin(), kept.end(), [&](const GalleryKept &k) { return k.key == key; });
+                const auto made = std::find_if(kept.begin(), kept.end(),
+                                               [&](const GalleryKept &k) { return k.key == key; });
                 if (made == kept.end()) continue;
                 const QImage switched = grabShown(*made->widget);
                 const double share = qx::gallery::differingShare(switched, image);
                 if (share > 0.005) {
                     const QString switchedPath = folder.filePath(key + QStringLiteral(".switched.png"));
                     switched.save(switchedPath);
-                    problems.append(QStringLiteral("%1: after a switch from %2 differs from one made in %3 (%4% of "
-                                                   "pixels; see %5)")
-                                        .arg(key, themeIDs.first(), themeID)
-                                        .arg(share * 100, 0, 'f', 1)
-                                        .arg(switchedPath));
+                    problems.append(
+                        QStringLiteral("%1: after a switch from %2 differs from one made in %3 (%4% of "
+                                       "pixels; see %5)")
+                            .arg(key, themeIDs.first(), themeID)
+                            .arg(share * 100, 0, 'f', 1)
+                            .arg(switchedPath));
                 }
             }
         }
@@ -230,7 +236,8 @@ int main(int argc, char **argv) {
     }
     kept.clear();
 
-    for (const QString &problem : problems) std::fprintf(stderr, "FAIL %s\n", qPrintable(problem));
+    for (const QString &problem : problems)
+        std::fprintf(stderr, "FAIL %s\n", qPrintable(problem));
     std::fprintf(stdout, "qx-gallery: %d images written under %s, %lld with problems\n", written,
                  qPrintable(QDir(out).absolutePath()), qint64(problems.size()));
     return problems.isEmpty() ? 0 : 1;

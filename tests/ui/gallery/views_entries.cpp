@@ -17,26 +17,26 @@ using qx::gallery::Context;
 using qx::gallery::onBackdrop;
 using qx::gallery::Registration;
 
-const Registration galleryView{{
-    QStringLiteral("view"),
-    {QStringLiteral("background"), QStringLiteral("border"), QStringLiteral("rounded_border"),
-     QStringLiteral("banned_click")},
-    [](Context &context) -> std::unique_ptr<QWidget> {
-        auto *view = QXView::instanceWithFrame(QRect(0, 0, 160, 80));
-        view->setFixedSize(160, 80);
-        setApp_backgroundColor(view, QXPalette::C004());
-        if (context.state != u"background") {
-            view->qxLayer().borderWidth = 1;
-            setApp_borderColor(view, QXPalette::C013());
-        }
-        if (context.state == u"rounded_border") view->qxLayer().cornerRadius = 6;
-        auto *label = new QLabel(QStringLiteral("QXView"), view);
-        setApp_textColor(label, QXPalette::C101());
-        label->setGeometry(12, 28, 136, 24);
-        // The overlay that takes the clicks is transparent: the view looks the same.
-        if (context.state == u"banned_click") view->setBannedMouseClick(true);
-        return onBackdrop({view});
-    }}};
+const Registration galleryView{{QStringLiteral("view"),
+                                {QStringLiteral("background"), QStringLiteral("border"),
+                                 QStringLiteral("rounded_border"), QStringLiteral("banned_click")},
+                                [](Context &context) -> std::unique_ptr<QWidget> {
+                                    auto *view = QXView::instanceWithFrame(QRect(0, 0, 160, 80));
+                                    view->setFixedSize(160, 80);
+                                    setApp_backgroundColor(view, QXPalette::C004());
+                                    if (context.state != u"background") {
+                                        view->qxLayer().borderWidth = 1;
+                                        setApp_borderColor(view, QXPalette::C013());
+                                    }
+                                    if (context.state == u"rounded_border") view->qxLayer().cornerRadius = 6;
+                                    auto *label = new QLabel(QStringLiteral("QXView"), view);
+                                    setApp_textColor(label, QXPalette::C101());
+                                    label->setGeometry(12, 28, 136, 24);
+                                    // The overlay that takes the clicks is transparent: the view looks the
+                                    // same.
+                                    if (context.state == u"banned_click") view->setBannedMouseClick(true);
+                                    return onBackdrop({view});
+                                }}};
 
 QWidget *viewsWindowContent() {
     auto *content = QXView::instanceWithFrame(QRect(0, 0, 320, 160));
@@ -50,34 +50,34 @@ QWidget *viewsWindowContent() {
 }
 
 // Top-level windows, drawn off screen at their own size (no frame of a window manager).
-const Registration galleryWindow{{
-    QStringLiteral("window"),
-    {QStringLiteral("titled"), QStringLiteral("borderless")},
-    [](Context &context) -> std::unique_ptr<QWidget> {
-        QXWindow::setLaunchedLoginWindowHasClosed(true);
-        const unsigned style = context.state == u"titled"
-                                   ? unsigned(QXWindowStyleMaskTitled | QXWindowStyleMaskClosable)
-                                   : unsigned(QXWindowStyleMaskBorderless);
-        auto window = std::make_unique<QXWindow>(viewsWindowContent(), style);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->resize(360, 200);
-        return window;
-    }}};
+const Registration galleryWindow{{QStringLiteral("window"),
+                                  {QStringLiteral("titled"), QStringLiteral("borderless")},
+                                  [](Context &context) -> std::unique_ptr<QWidget> {
+                                      QXWindow::setLaunchedLoginWindowHasClosed(true);
+                                      const unsigned style =
+                                          context.state == u"titled"
+                                              ? unsigned(QXWindowStyleMaskTitled | QXWindowStyleMaskClosable)
+                                              : unsigned(QXWindowStyleMaskBorderless);
+                                      auto window = std::make_unique<QXWindow>(viewsWindowContent(), style);
+                                      window->setAttribute(Qt::WA_DeleteOnClose, false);
+                                      window->resize(360, 200);
+                                      return window;
+                                  }}};
 
-const Registration galleryXWindow{{
-    QStringLiteral("xwindow"),
-    {QStringLiteral("titled"), QStringLiteral("full_size_content"), QStringLiteral("borderless")},
-    [](Context &context) -> std::unique_ptr<QWidget> {
-        QXWindow::setLaunchedLoginWindowHasClosed(true);
-        unsigned style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable;
-        if (context.state == u"full_size_content") style |= QXWindowStyleMaskFullSizeContentView;
-        if (context.state == u"borderless") style = QXWindowStyleMaskBorderless;
-        auto window = std::make_unique<QXXWindow>(nullptr, style);
-        window->setAttribute(Qt::WA_DeleteOnClose, false);
-        window->setContentView(viewsWindowContent());
-        window->setTitle(QStringLiteral("Order ticket"));
-        window->resize(360, 220);
-        return window;
-    }}};
+const Registration galleryXWindow{
+    {QStringLiteral("xwindow"),
+     {QStringLiteral("titled"), QStringLiteral("full_size_content"), QStringLiteral("borderless")},
+     [](Context &context) -> std::unique_ptr<QWidget> {
+         QXWindow::setLaunchedLoginWindowHasClosed(true);
+         unsigned style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable;
+         if (context.state == u"full_size_content") style |= QXWindowStyleMaskFullSizeContentView;
+         if (context.state == u"borderless") style = QXWindowStyleMaskBorderless;
+         auto window = std::make_unique<QXXWindow>(nullptr, style);
+         window->setAttribute(Qt::WA_DeleteOnClose, false);
+         window->setContentView(viewsWindowContent());
+         window->setTitle(QStringLiteral("Order ticket"));
+         window->resize(360, 220);
+         return window;
+     }}};
 
 } // namespace
