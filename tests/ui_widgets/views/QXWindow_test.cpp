@@ -14,6 +14,23 @@
 
 namespace QXWindowTest {
 
+namespace {
+
+// A session the code under test fails to end is ended with this response, so the test fails
+// instead of waiting for ever.
+constexpr int hungSessionResponse = 424242;
+
+struct HungSessionGuard {
+    QTimer timer;
+    HungSessionGuard() {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [] { qx_stopModal(hungSessionResponse); });
+        timer.start(5000);
+    }
+};
+
+} // namespace
+
 TEST(QXWindow, EscapeClosesOnlyAnEnabledNonModalWindowWhileNoModalIsOpen) {
     const struct {
         const char *name;
@@ -129,6 +146,7 @@ TEST(QXWindow, ModalSessionsStartLaterAndEndWithTheirResponse) {
     };
     for (const auto &c : cases) {
         QTimer::singleShot(0, [&] { c.end(window); });
+        HungSessionGuard guard;
         EXPECT_EQ(qx_runModal(&window), c.response) << c.name;
         EXPECT_FALSE(qx_isInModalSession());
     }
@@ -143,6 +161,7 @@ TEST(QXWindow, AMarkedWindowEndsTheSessionItClosesIn) {
         marked->show();
         marked->close();
     });
+    HungSessionGuard guard;
     EXPECT_EQ(qx_runModal(&modal), QXWindow::modalResponseStop);
     modal.hide();
 
@@ -233,6 +252,7 @@ TEST(QXXWindow, TheCustomTitleViewAndTheCloseBlock) {
             window->show();
             window->close();
         });
+        HungSessionGuard guard;
         EXPECT_EQ(qx_runModal(&modal), QXWindow::modalResponseStop);
         EXPECT_TRUE(blockRan);
     }
