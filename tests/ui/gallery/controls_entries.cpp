@@ -5,6 +5,7 @@
 #include "ui/appearance/QXImages.h"
 #include "ui/appearance/QXPalette.h"
 #include "ui/controls/QXControlHelpers.h"
+#include "ui/controls/QXKeyView.h"
 #include "ui/controls/QXSystemButton.h"
 #include "ui/controls/QXXButton.h"
 #include "ui/views/QXBox.h"
@@ -12,7 +13,9 @@
 #include "ui/views/QXDot.h"
 #include "ui/views/QXFocusFrame.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 
 namespace {
@@ -147,5 +150,40 @@ const Registration gallerySystemButton{
              button->setFixedSize(button->sizeHint().expandedTo(QSize(88, 28)));
          return onBackdrop({button});
      }}};
+
+// A key view with keyboard focus: its focus frame sits behind it, 2 points larger.
+std::unique_ptr<QWidget> makeKeyView(Context &) {
+    auto backdrop = onBackdrop({}, true);
+    backdrop->setFixedSize(160, 64);
+    auto *button = QXXButton::buttonWithTitle(QStringLiteral("Place order"), nullptr, [] {});
+    button->setParent(backdrop.get());
+    button->setTitleColor(QXPalette::C101(), QXXButtonState::normal);
+    button->setBackgroundColor(QXPalette::C010(), QXXButtonState::normal);
+    button->setGeometry(20, 16, 120, 32);
+    setCanBeKeyView(button, true);
+    becomeKeyView(button);
+    return backdrop;
+}
+
+const Registration galleryKeyView{
+    {QStringLiteral("key_view"), {QStringLiteral("focused_button")}, makeKeyView}};
+
+// The terminal's menus: the digit font at the title size, with checked and disabled items.
+std::unique_ptr<QWidget> makeMenu(Context &context) {
+    std::unique_ptr<QMenu> menu(qxmenu());
+    menu->addAction(QStringLiteral("Buy 600519"));
+    menu->addAction(QStringLiteral("Sell 600519"));
+    if (context.state == u"checked_and_disabled") {
+        menu->addSeparator();
+        QAction *checked = menu->addAction(QStringLiteral("Show extended hours"));
+        checked->setCheckable(true);
+        checked->setChecked(true);
+        menu->addAction(QStringLiteral("Margin trading"))->setEnabled(false);
+    }
+    return menu;
+}
+
+const Registration galleryMenu{
+    {QStringLiteral("menu"), {QStringLiteral("plain"), QStringLiteral("checked_and_disabled")}, makeMenu}};
 
 } // namespace
