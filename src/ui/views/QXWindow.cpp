@@ -15,8 +15,10 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -499,6 +501,55 @@ void qx_centerAtScreen(QWidget *window) {
     if (QWidget *active = QApplication::activeWindow()) screen = active->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     qx_centerAtRect(window, screen ? screen->availableGeometry() : QRect());
+}
+
+void qx_hideAllWindowButtons(QWidget *window) {
+    if (!window) return;
+    Qt::WindowFlags flags = window->windowFlags();
+    flags |= Qt::CustomizeWindowHint;
+    flags &= ~(Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    const bool visible = window->isVisible();
+    window->setWindowFlags(flags);
+    if (visible) window->show(); // changing the flags hides a window
+}
+
+void qx_beginShakeAnimation(QWidget *window) {
+    if (!window) return;
+    static const char *const name = "qxShakeAnimation";
+    QPoint origin = window->pos();
+    if (auto *running =
+            window->findChild<QVariantAnimation *>(QLatin1String(name), Qt::FindDirectChildrenOnly)) {
+        origin = running->property("qxOrigin").toPoint();
+        running->stop();
+        delete running;
+    }
+    // The path: the origin, then twenty times left and right, then back.
+    const double offset = window->width() * double(0.01f);
+    std::vector<double> stops{0.0};
+    for (int i = 0; i < 20; ++i) {
+        stops.push_back(-offset);
+        stops.push_back(offset);
+    }
+    stops.push_back(0.0);
+    auto *animation = new QVariantAnimation(window);
+    animation->setObjectName(QLatin1String(name));
+    animation->setProperty("qxOrigin", origin);
+    animation->setDuration(500);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    QPointer<QWidget> guarded(window);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, window,
+                     [guarded, origin, stops](const QVariant &v) {
+                         if (!guarded) return;
+                         const double position = v.toDouble() * double(stops.size() - 1);
+                         const std::size_t i = std::min(std::size_t(position), stops.size() - 2);
+                         const double x = stops[i] + (stops[i + 1] - stops[i]) * (position - double(i));
+                         guarded->move(origin.x() + qRound(x), origin.y());
+                     });
+    QObject::connect(animation, &QVariantAnimation::finished, window, [guarded, origin] {
+        if (guarded) guarded->move(origin);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 // ---- style ----

@@ -22,7 +22,6 @@
 
 #include <functional>
 
-
 // The window style bits of our window factories.
 enum QXWindowStyleMask : unsigned {
     QXWindowStyleMaskBorderless = 0,
@@ -207,6 +206,11 @@ void qx_centerAtRect(QWidget *window, const QRect &rect);
 // Centres it in the available area of the active window's screen, else the primary screen.
 void qx_centerAtScreen(QWidget *window);
 inline constexpr qreal qx_titleBarHeight = 28.0;
+// Leaves only the title in the window's frame (no close, minimise or zoom button).
+void qx_hideAllWindowButtons(QWidget *window);
+// Refused input: the window wiggles sideways by 1 % of its width, twenty times in 0.5 s, and
+// comes back to where it was. A second shake replaces a running one.
+void qx_beginShakeAnimation(QWidget *window);
 
 // ---- style -------------------------------------------------------------------------------
 

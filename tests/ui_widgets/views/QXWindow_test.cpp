@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
+#include <QVariantAnimation>
 
 namespace QXWindowTest {
 
@@ -221,6 +222,18 @@ TEST(QXWindow, AShownWindowKeepsItsKeeperUntilItCloses) {
     EXPECT_TRUE(keeper);
     window->close();
     EXPECT_TRUE(qx::test::waitUntil([&] { return !keeper && !guard; }));
+}
+
+TEST(QXWindow, AShakenWindowComesBackToWhereItWas) {
+    QWidget window;
+    window.setGeometry(100, 100, 400, 300);
+    window.show();
+    const QPoint origin = window.pos();
+    qx_beginShakeAnimation(&window);
+    qx_beginShakeAnimation(&window); // replaces the first, keeps its origin
+    EXPECT_EQ(window.findChildren<QVariantAnimation *>().size(), 1);
+    EXPECT_TRUE(qx::test::waitUntil([&] { return window.findChildren<QVariantAnimation *>().isEmpty(); }));
+    EXPECT_EQ(window.pos(), origin);
 }
 
 TEST(QXXWindow, TheCustomTitleViewAndTheCloseBlock) {
