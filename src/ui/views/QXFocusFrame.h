@@ -3,30 +3,24 @@
 // (becomeKeyView in ui/controls) place it; installFocusView() makes them use this class.
 #pragma once
 
-#include "ui/views/QXLayer.h"
+#include "ui/views/QXView.h"
 
 #include <QWidget>
 
-class QXFocusView : public QWidget, public QXLayerHost {
+class QXFocusView : public QXView {
     Q_OBJECT
 public:
     explicit QXFocusView(QWidget *parent = nullptr);
     explicit QXFocusView(const QRect &frame, QWidget *parent = nullptr);
 
-    QXLayer &qxLayer() override { return m_layer; }
-    QWidget *qxLayerWidget() override { return this; }
-    const QXLayer &layer() const { return m_layer; }
+    const QXLayer &layer() { return qxLayer(); }
 
     // The frame's geometry for a view's geometry.
     static QRect frameForView(const QRect &viewGeometry) { return viewGeometry.adjusted(-2, -2, 2, 2); }
 
 protected:
     void setupUI();
-    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-
-private:
-    QXLayer m_layer;
 };
 
 // Makes the key-view helpers' focus frames QXFocusViews.

@@ -5,6 +5,7 @@
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
 #include "ui/controls/QXControlHelpers.h"
+#include "ui/views/QXView.h"
 
 #include <QColorDialog>
 #include <QEvent>
@@ -19,7 +20,8 @@ QPointer<QXViewController> vcPanelTarget;
 QColorDialog *vcEnsurePanel() {
     if (vcSharedPanel) return vcSharedPanel;
     auto *panel = new QColorDialog();
-    panel->setOption(QColorDialog::NoButtons, false);
+    // Our own panel, so its colour changes reach us wherever the desktop's dialog would not.
+    panel->setOption(QColorDialog::DontUseNativeDialog, true);
     panel->setModal(false);
     panel->setAttribute(Qt::WA_QuitOnClose, false);
     QObject::connect(panel, &QColorDialog::currentColorChanged, panel, [](const QColor &color) {
@@ -85,12 +87,8 @@ void QXViewController::setView(QWidget *view) {
 void QXViewController::loadView() {
     QWidget *view = m_cachedView;
     if (!view) {
-        view = new QWidget();
-        if (m_cachedRect.isEmpty()) {
-            view->resize(300, 300);
-        } else {
-            view->setGeometry(m_cachedRect.toRect());
-        }
+        const QRect frame = m_cachedRect.isEmpty() ? QRect(QPoint(), qx_defaultInstanceSize) : m_cachedRect.toRect();
+        view = QXView::instanceWithFrame(frame);
     }
     setQx_backgroundColor(view, QXPalette::C001());
     setView(view);

@@ -1,40 +1,39 @@
-// The base window controller: it owns one top-level window made from a content rectangle, a
-// view or a view controller, with a C001 background, centred on its screen.
+// The base window controller: it owns one QXWindow made from a content rectangle, a view or a
+// view controller, whatever the controller's own class (so every window gets the base window's
+// title bar, C001 background, centring, Escape and theme behaviour).
 #pragma once
+
+#include "ui/views/QXWindow.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QRect>
-#include <QWidget>
 
 class QXViewController;
 
 class QXWindowController : public QObject {
     Q_OBJECT
 public:
-    // A window with an empty content area of the rectangle's size.
-    QXWindowController(const QRect &contentRect, Qt::WindowFlags styleMask = {}, QObject *parent = nullptr);
-    // The view (or none: an empty content area of zero size) becomes the content view; the
-    // content size is the view's size.
-    QXWindowController(QWidget *view, Qt::WindowFlags styleMask, QObject *parent = nullptr);
-    // The same with the controller's view; the controller stays the content's controller.
-    QXWindowController(QXViewController *viewController, Qt::WindowFlags styleMask,
-                       QObject *parent = nullptr);
+    // A window whose content area has the rectangle's size.
+    QXWindowController(const QRect &contentRect, unsigned styleMask, QObject *parent = nullptr);
+    // The view (or none: a content area of zero size) becomes the content view; the content
+    // size is the view's size.
+    QXWindowController(QWidget *view, unsigned styleMask, QObject *parent = nullptr);
+    // The same from the controller's view, with the controller as the content view controller.
+    QXWindowController(QXViewController *viewController, unsigned styleMask, QObject *parent = nullptr);
+    // Releasing the controller releases its window (unless it already closed and went).
     ~QXWindowController() override;
 
-    QWidget *window() const { return m_window; }
-    QWidget *contentView() const { return m_contentView; }
-    QXViewController *contentViewController() const { return m_contentViewController; }
+    QXWindow *window() const { return m_window; }
+    QWidget *contentView() const { return m_window ? m_window->contentView() : nullptr; }
+    QXViewController *contentViewController() const {
+        return m_window ? m_window->contentViewController() : nullptr;
+    }
 
-    // Shows the window (centred on its screen the first time) and brings it to the front.
+    // Shows the window and brings it to the front.
     void showWindow();
     void close();
 
 private:
-    void makeWindow(const QSize &contentSize, Qt::WindowFlags styleMask, QWidget *content);
-
-    QPointer<QWidget> m_window;
-    QPointer<QWidget> m_contentView;
-    QPointer<QXViewController> m_contentViewController;
-    bool m_placed = false;
+    QPointer<QXWindow> m_window;
 };

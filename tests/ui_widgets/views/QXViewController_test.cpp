@@ -5,6 +5,7 @@
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
 #include "ui/controls/QXControlHelpers.h"
+#include "ui/views/QXView.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,7 @@ TEST(QXViewControllerTest, LoadsItsViewOnceOnFirstUseWithTheDarkBackground) {
         EXPECT_EQ(controller->loads, 1);
         EXPECT_EQ(controller->viewAtLoad, view);
         EXPECT_EQ(view == given, c.givesView);
+        EXPECT_EQ(qobject_cast<QXView *>(view) != nullptr, !c.givesView);
         EXPECT_EQ(view->geometry(), c.geometry);
         EXPECT_EQ(app_backgroundColor(view), QXPalette::C001().correctParam());
         if (!c.givesView) delete given;
@@ -200,15 +202,15 @@ TEST(QXCollectionViewItemTest, EveryReuseSendsOneUnitToEverySubscriber) {
 }
 
 TEST(QXWindowControllerTest, AWindowFromAControllerTakesItsViewsSizeAndIsCentred) {
-    QXViewController content(QRectF(0, 0, 320, 200));
-    QXWindowController controller(&content, Qt::WindowFlags());
+    auto *content = new QXViewController(QRectF(0, 0, 320, 200));
+    QXWindowController controller(content, QXWindowStyleMaskTitled | QXWindowStyleMaskClosable);
     ASSERT_NE(controller.window(), nullptr);
-    EXPECT_EQ(controller.contentView(), content.view());
-    EXPECT_EQ(controller.contentViewController(), &content);
+    EXPECT_EQ(controller.contentView(), content->view());
+    EXPECT_EQ(controller.contentViewController(), content);
     controller.showWindow();
-    EXPECT_EQ(controller.window()->size(), QSize(320, 200));
+    EXPECT_EQ(controller.window()->contentView()->size(), QSize(320, 200));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QRect centred(QPoint(), QSize(320, 200));
+    QRect centred(QPoint(), controller.window()->size());
     centred.moveCenter(screen.center());
     EXPECT_EQ(controller.window()->pos(), centred.topLeft());
     EXPECT_EQ(app_backgroundColor(controller.window()), QXPalette::C001().correctParam());
