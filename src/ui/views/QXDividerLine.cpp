@@ -8,8 +8,9 @@ QXXDividerLine::QXXDividerLine(const APPColor &color, const QMarginsF &insets, Q
     , m_insets(insets) {
     resize(100, 100);
     APPAppearanceManager::sharedManager().cacheAppearanceSelector(
-        this, QStringLiteral("appearanceChanged"),
-        [](QObject *object, const QVariantList &) { static_cast<QXXDividerLine *>(object)->appearanceChanged(); });
+        this, QStringLiteral("appearanceChanged"), [](QObject *object, const QVariantList &) {
+            static_cast<QXXDividerLine *>(object)->appearanceChanged();
+        });
 }
 
 void QXXDividerLine::setFillColor(const APPColor &color) {

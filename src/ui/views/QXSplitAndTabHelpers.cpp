@@ -24,7 +24,8 @@ int splitThicknessPixels(qreal thickness) {
 }
 
 Qt::Orientation splitItemOrientation(const QWidget *item) {
-    if (auto *splitter = qobject_cast<const QSplitter *>(item->parentWidget())) return splitter->orientation();
+    if (auto *splitter = qobject_cast<const QSplitter *>(item->parentWidget()))
+        return splitter->orientation();
     return Qt::Horizontal;
 }
 
@@ -91,7 +92,8 @@ double columnNumberValue(const QVariant &value) {
 QString columnIdentifierAt(const QHeaderView *header, int visual) {
     const int logical = header->logicalIndex(visual);
     if (logical < 0 || !header->model()) return QString();
-    const QVariant id = header->model()->headerData(logical, header->orientation(), QXTableColumnIdentifierRole);
+    const QVariant id =
+        header->model()->headerData(logical, header->orientation(), QXTableColumnIdentifierRole);
     return id.metaType().id() == QMetaType::QString ? id.toString() : QString();
 }
 
@@ -136,11 +138,13 @@ QWidget *addViewController(QSplitter *splitter, QXViewController *controller) {
     return splitAdd(splitter, controller, std::nullopt, std::nullopt);
 }
 
-QWidget *addViewControllerMinThickness(QSplitter *splitter, QXViewController *controller, qreal minThickness) {
+QWidget *addViewControllerMinThickness(QSplitter *splitter, QXViewController *controller,
+                                       qreal minThickness) {
     return splitAdd(splitter, controller, minThickness, std::nullopt);
 }
 
-QWidget *addViewControllerMaxThickness(QSplitter *splitter, QXViewController *controller, qreal maxThickness) {
+QWidget *addViewControllerMaxThickness(QSplitter *splitter, QXViewController *controller,
+                                       qreal maxThickness) {
     return splitAdd(splitter, controller, std::nullopt, maxThickness);
 }
 
@@ -170,7 +174,8 @@ QString qx_identifier(const QWidget *page) {
 }
 
 void setQx_identifier(QWidget *page, const QString &identifier) {
-    if (page) page->setProperty(kTabIdentifierProperty, identifier.isNull() ? QVariant() : QVariant(identifier));
+    if (page)
+        page->setProperty(kTabIdentifierProperty, identifier.isNull() ? QVariant() : QVariant(identifier));
 }
 
 QWidget *itemWithView(QWidget *view, const QString &identifier) {
@@ -222,7 +227,8 @@ std::optional<QXTableColumnData> QXTableColumnData::instanceWithKeyValues(const 
     const QVariant identifier = keyValues.value(QStringLiteral("identifier"));
     const QVariant width = keyValues.value(QStringLiteral("width"));
     const QVariant hidden = keyValues.value(QStringLiteral("hidden"));
-    if (!QXIsNonEmptyString(identifier) || !columnIsNumber(width) || !columnIsNumber(hidden)) return std::nullopt;
+    if (!QXIsNonEmptyString(identifier) || !columnIsNumber(width) || !columnIsNumber(hidden))
+        return std::nullopt;
     QXTableColumnData data;
     data.identifier = identifier.toString();
     data.width = columnNumberValue(width);
@@ -260,7 +266,8 @@ QList<QXTableColumnData> arrangedColumnDatas(const QHeaderView *header) {
 
 QVariantList arrangedColumnInfos(const QHeaderView *header) {
     QVariantList infos;
-    for (const QXTableColumnData &data : arrangedColumnDatas(header)) infos.append(data.cachedKeyValues());
+    for (const QXTableColumnData &data : arrangedColumnDatas(header))
+        infos.append(data.cachedKeyValues());
     return infos;
 }
 
@@ -273,7 +280,8 @@ bool comparedColumnData(QHeaderView *header, const QXTableColumnData &data, int 
 }
 
 void rearrangedWithColumnDatas(QHeaderView *header, const QList<QXTableColumnData> &datas) {
-    columnWalk(header, datas.size(), [&](int i, int j) { return comparedColumnData(header, datas.at(i), j); });
+    columnWalk(header, datas.size(),
+               [&](int i, int j) { return comparedColumnData(header, datas.at(i), j); });
 }
 
 void rearrangedWithColumnKeyValues(QHeaderView *header, const QVariantList &keyValues) {
@@ -295,7 +303,8 @@ void onlyHideColumnsWithIdentifiers(QHeaderView *header, const QStringList &iden
     if (!header) return;
     for (int visual = 0; visual < header->count(); ++visual) {
         const QString identifier = columnIdentifierAt(header, visual);
-        header->setSectionHidden(header->logicalIndex(visual), !identifier.isNull() && identifiers.contains(identifier));
+        header->setSectionHidden(header->logicalIndex(visual),
+                                 !identifier.isNull() && identifiers.contains(identifier));
     }
 }
 
@@ -303,7 +312,8 @@ void hideColumnsWithIdentifiers(QHeaderView *header, const QStringList &identifi
     if (!header) return;
     for (int visual = 0; visual < header->count(); ++visual) {
         const QString identifier = columnIdentifierAt(header, visual);
-        if (!identifier.isNull() && identifiers.contains(identifier)) header->setSectionHidden(header->logicalIndex(visual), true);
+        if (!identifier.isNull() && identifiers.contains(identifier))
+            header->setSectionHidden(header->logicalIndex(visual), true);
     }
 }
 

@@ -61,8 +61,7 @@ QXViewController::~QXViewController() {
         // A view nobody else holds goes with its controller.
         if (!m_view->parentWidget()) delete m_view.data();
     }
-    if (m_cachedView && m_cachedView != m_view && !m_cachedView->parentWidget())
-        delete m_cachedView.data();
+    if (m_cachedView && m_cachedView != m_view && !m_cachedView->parentWidget()) delete m_cachedView.data();
 }
 
 QWidget *QXViewController::view() {
@@ -87,7 +86,8 @@ void QXViewController::setView(QWidget *view) {
 void QXViewController::loadView() {
     QWidget *view = m_cachedView;
     if (!view) {
-        const QRect frame = m_cachedRect.isEmpty() ? QRect(QPoint(), qx_defaultInstanceSize) : m_cachedRect.toRect();
+        const QRect frame =
+            m_cachedRect.isEmpty() ? QRect(QPoint(), qx_defaultInstanceSize) : m_cachedRect.toRect();
         view = QXView::instanceWithFrame(frame);
     }
     setQx_backgroundColor(view, QXPalette::C001());

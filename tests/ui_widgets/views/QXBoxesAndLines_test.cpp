@@ -22,17 +22,17 @@ struct BoxTheme {
 };
 
 const std::vector<BoxTheme> kBoxThemes = {
-    {"dark", QColor(0x10, 0x12, 0x17), QColor(0x00, 0x00, 0x00), QColor(0xEE, 0xEE, 0xEE), QColor(0xFF, 0xFF, 0xFF),
-     QColor(0x30, 0x60, 0x90)},
-    {"light", QColor(0xF5, 0xF5, 0xF5), QColor(0xE0, 0xE0, 0xE0), QColor(0x22, 0x22, 0x22), QColor(0x11, 0x11, 0x11),
-     QColor(0x90, 0x60, 0x30)},
+    {"dark", QColor(0x10, 0x12, 0x17), QColor(0x00, 0x00, 0x00), QColor(0xEE, 0xEE, 0xEE),
+     QColor(0xFF, 0xFF, 0xFF), QColor(0x30, 0x60, 0x90)},
+    {"light", QColor(0xF5, 0xF5, 0xF5), QColor(0xE0, 0xE0, 0xE0), QColor(0x22, 0x22, 0x22),
+     QColor(0x11, 0x11, 0x11), QColor(0x90, 0x60, 0x30)},
 };
 
 QVariantMap boxThemeMap(const BoxTheme &t) {
     auto hex = [](const QColor &c) { return c.name().mid(1).toUpper(); };
     return {{QStringLiteral("colors"),
-             QVariantMap{{QStringLiteral("C0"),
-                          QVariantMap{{QStringLiteral("C001"), hex(t.c001)}, {QStringLiteral("C015"), hex(t.c015)}}},
+             QVariantMap{{QStringLiteral("C0"), QVariantMap{{QStringLiteral("C001"), hex(t.c001)},
+                                                            {QStringLiteral("C015"), hex(t.c015)}}},
                          {QStringLiteral("C1"), QVariantMap{{QStringLiteral("C101"), hex(t.c101)}}},
                          {QStringLiteral("C2"), QVariantMap{{QStringLiteral("C201"), hex(t.c201)}}},
                          {QStringLiteral("C5"), QVariantMap{{QStringLiteral("C516"), hex(t.c516)}}}}}};

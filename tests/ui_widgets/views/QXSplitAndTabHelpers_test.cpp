@@ -57,11 +57,8 @@ TEST_F(TabHelpersTest, IndexesAreValidOnlyInsideThePages) {
         qint64 index;
         bool valid;
     };
-    const std::vector<Case> cases = {{-1, false},
-                                     {std::numeric_limits<qint64>::max(), false},
-                                     {3, false},
-                                     {0, true},
-                                     {2, true}};
+    const std::vector<Case> cases = {
+        {-1, false}, {std::numeric_limits<qint64>::max(), false}, {3, false}, {0, true}, {2, true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.index);
         EXPECT_EQ(isValidIndex(&tabs, c.index), c.valid);
@@ -112,7 +109,8 @@ TEST(QXTableColumnDataTest, RecordsComeOnlyFromWellFormedDictionaries) {
         std::optional<QXTableColumnData> expected;
     };
     const std::vector<Case> cases = {
-        {"numbers", map(QStringLiteral("price"), 80.5, 1), QXTableColumnData{QStringLiteral("price"), 80.5, true}},
+        {"numbers", map(QStringLiteral("price"), 80.5, 1),
+         QXTableColumnData{QStringLiteral("price"), 80.5, true}},
         {"booleans count as numbers", map(QStringLiteral("price"), 80, false),
          QXTableColumnData{QStringLiteral("price"), 80, false}},
         {"decimal", map(QStringLiteral("price"), QVariant::fromValue(qx::Decimal::fromParts(725, -1)), 0),
@@ -148,11 +146,13 @@ protected:
                 model.setHeaderData(i, Qt::Horizontal, ids[i], QXTableColumnIdentifierRole);
         }
         table.setModel(&model);
-        for (int i = 0; i < ids.size(); ++i) table.horizontalHeader()->resizeSection(i, 50);
+        for (int i = 0; i < ids.size(); ++i)
+            table.horizontalHeader()->resizeSection(i, 50);
     }
     QStringList order() {
         QStringList ids;
-        for (const QXTableColumnData &d : arrangedColumnDatas(&table)) ids << (d.identifier.isNull() ? QStringLiteral("-") : d.identifier);
+        for (const QXTableColumnData &d : arrangedColumnDatas(&table))
+            ids << (d.identifier.isNull() ? QStringLiteral("-") : d.identifier);
         return ids;
     }
     QXTableColumnData column(const QString &id) {
@@ -170,15 +170,29 @@ TEST_F(ColumnTable, RestoringMovesRecordedColumnsIntoPlaceWithTheirWidthsAndHidd
         QStringList order;
         std::vector<std::tuple<QString, qreal, bool>> states;
     };
-    const QString a = QStringLiteral("A"), b = QStringLiteral("B"), c = QStringLiteral("C"), x = QStringLiteral("X");
+    const QString a = QStringLiteral("A"), b = QStringLiteral("B"), c = QStringLiteral("C"),
+                  x = QStringLiteral("X");
     const std::vector<Case> cases = {
-        {"reordered", {c, a, b}, {{a, 70, false}, {b, 80, true}, {c, 90, false}}, {a, b, c},
+        {"reordered",
+         {c, a, b},
+         {{a, 70, false}, {b, 80, true}, {c, 90, false}},
+         {a, b, c},
          {{a, 70, false}, {b, 80, true}, {c, 90, false}}},
         // X matches nothing, so position 1 stays B; B's record then looks from position 2 on.
-        {"unknown record", {b, a, c}, {{a, 70, false}, {x, 10, false}, {b, 80, false}}, {a, b, c},
+        {"unknown record",
+         {b, a, c},
+         {{a, 70, false}, {x, 10, false}, {b, 80, false}},
+         {a, b, c},
          {{a, 70, false}, {b, 50, false}, {c, 50, false}}},
-        {"more columns than records", {c, b, a}, {{a, 60, false}}, {a, c, b}, {{a, 60, false}, {c, 50, false}}},
-        {"more records than columns", {b, a}, {{a, 60, false}, {b, 61, false}, {c, 62, false}}, {a, b},
+        {"more columns than records",
+         {c, b, a},
+         {{a, 60, false}},
+         {a, c, b},
+         {{a, 60, false}, {c, 50, false}}},
+        {"more records than columns",
+         {b, a},
+         {{a, 60, false}, {b, 61, false}, {c, 62, false}},
+         {a, b},
          {{a, 60, false}, {b, 61, false}}},
     };
     for (const Case &cs : cases) {
@@ -226,9 +240,11 @@ TEST_F(ColumnTable, IdentifierOrderAndHidingLeaveOtherStatesAlone) {
 
     table.horizontalHeader()->setSectionHidden(1, true); // the column without identifier
     onlyHideColumnsWithIdentifiers(&table, {QStringLiteral("C")});
-    for (const QXTableColumnData &d : arrangedColumnDatas(&table)) EXPECT_EQ(d.hidden, d.identifier == QStringLiteral("C"));
+    for (const QXTableColumnData &d : arrangedColumnDatas(&table))
+        EXPECT_EQ(d.hidden, d.identifier == QStringLiteral("C"));
     onlyHideColumnsWithIdentifiers(&table, {});
-    for (const QXTableColumnData &d : arrangedColumnDatas(&table)) EXPECT_FALSE(d.hidden);
+    for (const QXTableColumnData &d : arrangedColumnDatas(&table))
+        EXPECT_FALSE(d.hidden);
 }
 
 } // namespace

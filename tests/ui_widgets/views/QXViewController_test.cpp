@@ -42,12 +42,15 @@ TEST(QXViewControllerTest, LoadsItsViewOnceOnFirstUseWithTheDarkBackground) {
     };
     const std::vector<Case> cases = {
         {"plain", [](QWidget *) { return std::make_unique<LoadCounting>(); }, false, QRect(0, 0, 300, 300)},
-        {"zero frame", [](QWidget *) { return std::make_unique<LoadCounting>(QRectF()); }, false, QRect(0, 0, 300, 300)},
+        {"zero frame", [](QWidget *) { return std::make_unique<LoadCounting>(QRectF()); }, false,
+         QRect(0, 0, 300, 300)},
         {"frame", [](QWidget *) { return std::make_unique<LoadCounting>(QRectF(10, 20, 120, 80)); }, false,
          QRect(10, 20, 120, 80)},
-        {"given view", [](QWidget *given) { return std::make_unique<LoadCounting>(given); }, true, QRect(0, 0, 40, 30)},
-        {"null view", [](QWidget *) { return std::make_unique<LoadCounting>(static_cast<QWidget *>(nullptr)); },
-         false, QRect(0, 0, 300, 300)},
+        {"given view", [](QWidget *given) { return std::make_unique<LoadCounting>(given); }, true,
+         QRect(0, 0, 40, 30)},
+        {"null view",
+         [](QWidget *) { return std::make_unique<LoadCounting>(static_cast<QWidget *>(nullptr)); }, false,
+         QRect(0, 0, 300, 300)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,7 +74,9 @@ TEST(QXViewControllerTest, LoadsItsViewOnceOnFirstUseWithTheDarkBackground) {
 TEST(QXViewControllerTest, AppearStepsRunInOrderAndTheFlagSpansWillAppearToDidDisappear) {
     QXViewController controller;
     std::vector<std::pair<std::string, bool>> steps;
-    auto record = [&](const char *name) { return [&, name] { steps.emplace_back(name, controller.isViewHadAppeared()); }; };
+    auto record = [&](const char *name) {
+        return [&, name] { steps.emplace_back(name, controller.isViewHadAppeared()); };
+    };
     controller.setViewWillAppearAction(record("willAppear"));
     controller.setViewDidAppearAction(record("didAppear"));
     controller.setViewWillDisAppearAction(record("willDisappear"));
@@ -90,7 +95,8 @@ TEST(QXViewControllerTest, AppearStepsRunInOrderAndTheFlagSpansWillAppearToDidDi
     controller.view()->show();
     controller.view()->hide();
     bool turned = false;
-    QMetaObject::invokeMethod(qApp, [&] { turned = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { turned = true; }, Qt::QueuedConnection);
     ASSERT_TRUE(qx::test::waitUntil([&] { return turned; }));
     const std::vector<std::pair<std::string, bool>> cancelled = {
         {"willAppear", true}, {"willDisappear", true}, {"didDisappear", false}};
