@@ -25,10 +25,11 @@ namespace {
 
 bool qxWindowLoginClosed = false;
 
-Qt::WindowFlags qxWindowFlagsForStyle(unsigned style, bool customTitle) {
+// A titled window keeps the system frame (its buttons are the only way to close it with the
+// mouse); only a borderless one is frameless.
+Qt::WindowFlags qxWindowFlagsForStyle(unsigned style) {
     Qt::WindowFlags flags = Qt::Window;
-    if (style == QXWindowStyleMaskBorderless ||
-        (customTitle && (style & QXWindowStyleMaskFullSizeContentView)))
+    if ((style & ~unsigned(QXWindowStyleMaskFullSizeContentView)) == QXWindowStyleMaskBorderless)
         return flags | Qt::FramelessWindowHint;
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style & QXWindowStyleMaskClosable) flags |= Qt::WindowCloseButtonHint;
@@ -133,7 +134,7 @@ QXWindow::~QXWindow() = default;
 
 void QXWindow::setupWindow() {
     QXKeyEquivalentDispatcher::install();
-    setWindowFlags(qxWindowFlagsForStyle(m_styleMask, false));
+    setWindowFlags(qxWindowFlagsForStyle(m_styleMask));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -251,7 +252,6 @@ void QXWindow::closeEvent(QCloseEvent *event) {
 QXXWindow::QXXWindow(QXViewController *controller, unsigned style)
     : QXWindow(controller, style | QXWindowStyleMaskFullSizeContentView)
     , m_userStyleMask(style) {
-    setWindowFlags(qxWindowFlagsForStyle(styleMask(), true));
     m_titleView = QXView::make<QXView>();
     m_titleView->setFixedHeight(int(qx_titleBarHeight));
     auto *titleLayout = new QHBoxLayout(m_titleView);

@@ -103,9 +103,9 @@ private:
     QXWindowAppearance m_appearance = QXWindowAppearance::inherited;
 };
 
-// The base window with a custom title view: frameless when borderless or with a full-size
-// content view, in which case its title view (a strip of titleBarHeight at the top) shows the
-// title and moves the window when dragged.
+// The base window with a custom title view. A titled one keeps the system frame, which shows
+// the title; a borderless one is frameless and shows its title view instead (a strip of
+// titleBarHeight at the top with the title, moving the window when dragged).
 class QXXWindow : public QXWindow {
     Q_OBJECT
 public:

@@ -241,7 +241,7 @@ TEST(QXXWindow, TheCustomTitleViewAndTheCloseBlock) {
         unsigned style;
         bool frameless;
     } cases[] = {
-        {QXWindowStyleMaskTitled | QXWindowStyleMaskClosable, true}, // full-size content is added
+        {QXWindowStyleMaskTitled | QXWindowStyleMaskClosable, false}, // the system frame shows the title
         {QXWindowStyleMaskBorderless, true},
     };
     for (const auto &c : cases) {
@@ -250,6 +250,7 @@ TEST(QXXWindow, TheCustomTitleViewAndTheCloseBlock) {
         EXPECT_EQ(window->userStyleMask(), c.style);
         EXPECT_TRUE(window->styleMask() & QXWindowStyleMaskFullSizeContentView);
         EXPECT_EQ(window->windowFlags().testFlag(Qt::FramelessWindowHint), c.frameless);
+        EXPECT_EQ(!window->titleView()->isHidden(), c.frameless);
         window->setTitle(QStringLiteral("Level 2"));
         EXPECT_EQ(window->title(), QStringLiteral("Level 2"));
         auto *label = window->titleView()->findChild<QLabel *>();
