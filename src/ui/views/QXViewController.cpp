@@ -86,8 +86,9 @@ void QXViewController::setView(QWidget *view) {
 void QXViewController::loadView() {
     QWidget *view = m_cachedView;
     if (!view) {
+        // Only the zero rectangle means "no frame given".
         const QRect frame =
-            m_cachedRect.isEmpty() ? QRect(QPoint(), qx_defaultInstanceSize) : m_cachedRect.toRect();
+            m_cachedRect == QRectF() ? QRect(QPoint(), qx_defaultInstanceSize) : m_cachedRect.toRect();
         view = QXView::instanceWithFrame(frame);
     }
     setQx_backgroundColor(view, QXPalette::C001());

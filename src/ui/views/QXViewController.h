@@ -32,7 +32,7 @@ public:
     using ColorCallback = std::function<void(const QColor &)>;
 
     QXViewController(QObject *parent = nullptr);
-    // The view is made with this frame when it loads; an empty rectangle gives the default.
+    // The view is made with this frame when it loads; the zero rectangle gives the default.
     explicit QXViewController(const QRectF &frame, QObject *parent = nullptr);
     // The view to use as it is (the controller takes it over when it has no parent widget).
     // A null view behaves like none.
