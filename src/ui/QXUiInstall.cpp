@@ -11,6 +11,7 @@
 #include "ui/appearance/QXAppearanceManager.h"
 #include "ui/appearance/QXImages.h"
 #include "ui/utilities/QXSoundPlayer.h"
+#include "ui/views/QXFocusFrame.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -50,6 +51,9 @@ std::optional<QXFontDescriptor> installedFont(const QString &name, double pointS
 } // namespace
 
 void installUiHooks() {
+    // Key views show the themed focus frame of the base views.
+    installFocusView();
+
     QXHTTPProviders::mainScreenSize().set([] {
         const QScreen *screen = QGuiApplication::primaryScreen();
         return screen ? screen->geometry().size() : QSize();

@@ -25,6 +25,14 @@ QStringList filesUnder(const QString &root, const QString &pattern) {
     return found;
 }
 
+// The user's stores under the data folder. The analytics first-day record is written at launch
+// and is not one of the stores the quit writes.
+QStringList storesUnder(const QString &root) {
+    QStringList stores = filesUnder(root, QStringLiteral("*.plist"));
+    stores.removeIf([](const QString &path) { return path.endsWith(u"com.iquarn.analytics.firstDay.plist"); });
+    return stores;
+}
+
 class TerminalLifetimeTest : public SandboxTest {};
 
 TEST_F(TerminalLifetimeTest, StopSignalsQuitCleanlyWritingStoresAndLog) {
@@ -54,7 +62,8 @@ TEST_F(TerminalLifetimeTest, StopSignalsQuitCleanlyWritingStoresAndLog) {
             30s);
         ASSERT_TRUE(shown && output.contains("window shown")) << output.toStdString();
         // Nothing has written the user's stores yet.
-        EXPECT_TRUE(filesUnder(home.filePath(QStringLiteral("data")), QStringLiteral("*.plist")).isEmpty());
+        EXPECT_TRUE(storesUnder(home.filePath(QStringLiteral("data"))).isEmpty())
+            << storesUnder(home.filePath(QStringLiteral("data"))).join(u' ').toStdString();
 
         ::kill(static_cast<pid_t>(terminal.processId()), signo);
         const bool finished = terminal.waitForFinished(20000);
@@ -63,7 +72,7 @@ TEST_F(TerminalLifetimeTest, StopSignalsQuitCleanlyWritingStoresAndLog) {
         EXPECT_EQ(terminal.exitStatus(), QProcess::NormalExit) << "killed by the signal instead of quitting";
         EXPECT_EQ(terminal.exitCode(), 0);
 
-        EXPECT_FALSE(filesUnder(home.filePath(QStringLiteral("data")), QStringLiteral("*.plist")).isEmpty())
+        EXPECT_FALSE(storesUnder(home.filePath(QStringLiteral("data"))).isEmpty())
             << "the quit-time store write did not run";
 
         const QStringList logs = filesUnder(home.filePath(QStringLiteral("cache")), QStringLiteral("*.log"));
