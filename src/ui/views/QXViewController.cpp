@@ -174,6 +174,14 @@ QXViewController *QXViewController::colorPanelTarget() {
     return vcPanelTarget;
 }
 
+QColorDialog *QXViewController::ensureSharedColorPanel() {
+    return vcEnsurePanel();
+}
+
+void QXViewController::clearColorPanelTarget() {
+    vcPanelTarget = nullptr;
+}
+
 // ---- QXCollectionViewItem ------------------------------------------------------------------
 
 namespace {

@@ -74,6 +74,10 @@ public:
     // The shared colour panel, or null before the first pick; its current target.
     static QColorDialog *sharedColorPanel();
     static QXViewController *colorPanelTarget();
+    // The shared colour panel, made on first use (not shown).
+    static QColorDialog *ensureSharedColorPanel();
+    // No controller is the panel's target any longer (another receiver took the panel over).
+    static void clearColorPanelTarget();
 
     // The frame given at construction (empty: none).
     QRectF cachedRect() const { return m_cachedRect; }

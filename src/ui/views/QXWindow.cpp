@@ -401,6 +401,21 @@ bool qx_isModalPanel(const QWidget *window) {
     return window && window->isVisible() && window->windowModality() != Qt::NonModal;
 }
 
+bool qx_isDarkThemeName(const QString &themeName) {
+    const QString name = themeName.trimmed().toLower();
+    return name.endsWith(QLatin1String(":dark")) || name.endsWith(QLatin1String("-dark"));
+}
+
+bool qx_isDarkMode() {
+    return qx_isDarkThemeName(qEnvironmentVariable("GTK_THEME"));
+}
+
+bool qx_isInFullScreenMode() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget *window) { return window->isVisible() && window->isFullScreen(); });
+}
+
 bool qx_isContainsModalWindow() {
     if (QApplication::activeModalWidget()) return true;
     const QWidgetList windows = QApplication::topLevelWidgets();

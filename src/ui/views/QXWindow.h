@@ -176,6 +176,15 @@ inline bool qx_containsWindowWithIdentifier(const QString &text) {
     return qx_windowWithIdentifier(text);
 }
 
+// ---- desktop state ---------------------------------------------------------------------
+
+// The desktop asks for dark looks: its GTK theme (GTK_THEME) names a dark variant.
+bool qx_isDarkMode();
+// A GTK theme name that asks for the dark variant: "Adwaita:dark", "Yaru-dark" (any case).
+bool qx_isDarkThemeName(const QString &themeName);
+// Some visible top-level window of ours fills its screen.
+bool qx_isInFullScreenMode();
+
 // ---- modal sessions --------------------------------------------------------------------
 
 // A visible window with window modality (ours, or a dialog's).
