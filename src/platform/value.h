@@ -30,6 +30,26 @@ inline bool isDecimalValue(const Value &value) {
     return value.metaType() == QMetaType::fromType<Decimal>();
 }
 
+// A boolean, integer, floating-point or decimal value.
+inline bool isNumberValue(const Value &value) {
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return isDecimalValue(value);
+    }
+}
+
 inline Value decimalValue(const Decimal &decimal) {
     return Value::fromValue(decimal);
 }

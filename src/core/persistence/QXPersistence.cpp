@@ -74,22 +74,7 @@ void waitForWritesOf(const QString &path) {
 }
 
 bool isNumber(const qx::Value &value) {
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return qx::isDecimalValue(value);
-    }
+    return qx::isNumberValue(value);
 }
 
 bool isReal(const qx::Value &value) {

@@ -2,6 +2,7 @@
 
 #include "core/utilities/QXStringUtil.h"
 #include "platform/decimal.h"
+#include "platform/value.h"
 #include "ui/views/QXViewController.h"
 
 #include <QSignalBlocker>
@@ -66,22 +67,7 @@ template <class Pages> int tabIndexOf(const Pages *pages, const QString &identif
 
 bool columnIsNumber(const QVariant &value) {
     if (!value.isValid() || value.isNull()) return false;
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return value.metaType() == QMetaType::fromType<qx::Decimal>();
-    }
+    return qx::isNumberValue(value);
 }
 
 double columnNumberValue(const QVariant &value) {
