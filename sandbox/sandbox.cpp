@@ -185,6 +185,26 @@ bool omnibusAuthorized(const httplib::Request &req, httplib::Response &res, bool
     return true;
 }
 
+void sendDefaultOk(httplib::Response &res, const json &data) {
+    sendJson(res, {{"is_succ", true}, {"data", data}});
+}
+
+void sendDefaultRefused(httplib::Response &res, int code, const std::string &message) {
+    sendJson(res, {{"is_succ", false},
+                   {"data", {{"error_code", code}, {"error", "bad_request"}, {"error_message", message}}}});
+}
+
+bool defaultAuthorized(const httplib::Request &req, httplib::Response &res) {
+    const TokenCheck token = checkAccessToken(req);
+    if (token.ok()) return true;
+    const char *error = token.state == TokenCheck::missing ? "unauthorized" : "invalid_token";
+    sendJson(res,
+             {{"is_succ", false},
+              {"data", {{"error_code", 401}, {"error", error}, {"error_message", token.reason()}}}},
+             401);
+    return false;
+}
+
 bool expireAccessToken(const std::string &token) {
     std::lock_guard lock(g_tokenMutex);
     const auto found = g_tokens.find(token);

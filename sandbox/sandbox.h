@@ -102,6 +102,14 @@ void sendOmnibusRefused(httplib::Response &res, int code, const std::string &mes
 // 4010). False when the request was answered.
 bool omnibusAuthorized(const httplib::Request &req, httplib::Response &res, bool changesOrders);
 
+// ---- the default envelope -------------------------------------------------------------------
+// {"is_succ": true, "data": X}; refusals {"is_succ": false, "data": {"error_code", "error":
+// "bad_request", "error_message"}}; a missing or refused access token answers HTTP 401 with
+// "unauthorized" or "invalid_token". False when the request was answered.
+void sendDefaultOk(httplib::Response &res, const json &data);
+void sendDefaultRefused(httplib::Response &res, int code, const std::string &message);
+bool defaultAuthorized(const httplib::Request &req, httplib::Response &res);
+
 // The configuration document served by "/tenant/config" and the built-in host table the
 // terminal is started with.
 json configItems(const Context &ctx);

@@ -31,25 +31,13 @@ using market::TradeError;
 constexpr long long kInstitutionAccounts = 2050;
 constexpr long long kAccountGroups = 150;
 
-void accountOk(httplib::Response &res, const json &data) {
-    sendJson(res, {{"is_succ", true}, {"data", data}});
-}
+void accountOk(httplib::Response &res, const json &data) { sendDefaultOk(res, data); }
 
 void accountRefused(httplib::Response &res, int code, const std::string &message) {
-    sendJson(res, {{"is_succ", false},
-                   {"data", {{"error_code", code}, {"error", "bad_request"}, {"error_message", message}}}});
+    sendDefaultRefused(res, code, message);
 }
 
-bool accountAuthorized(const httplib::Request &req, httplib::Response &res) {
-    const TokenCheck token = checkAccessToken(req);
-    if (token.ok()) return true;
-    const char *error = token.state == TokenCheck::missing ? "unauthorized" : "invalid_token";
-    sendJson(res,
-             {{"is_succ", false},
-              {"data", {{"error_code", 401}, {"error", error}, {"error_message", token.reason()}}}},
-             401);
-    return false;
-}
+bool accountAuthorized(const httplib::Request &req, httplib::Response &res) { return defaultAuthorized(req, res); }
 
 using AccountHandler = std::function<void(const httplib::Request &, httplib::Response &)>;
 

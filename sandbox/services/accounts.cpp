@@ -35,25 +35,13 @@ json accountJson(const SandboxAccount &a) {
     return {{"accountType", a.type}, {"accountId", a.id}, {"customerId", kCustomerId}, {"status", "FUNDED"}};
 }
 
-void ok(httplib::Response &res, const json &data) {
-    sendJson(res, {{"is_succ", true}, {"data", data}});
-}
+void ok(httplib::Response &res, const json &data) { sendDefaultOk(res, data); }
 
 void refused(httplib::Response &res, int code, const std::string &message) {
-    sendJson(res, {{"is_succ", false},
-                   {"data", {{"error_code", code}, {"error", "bad_request"}, {"error_message", message}}}});
+    sendDefaultRefused(res, code, message);
 }
 
-bool authorized(const httplib::Request &req, httplib::Response &res) {
-    const TokenCheck token = checkAccessToken(req);
-    if (token.ok()) return true;
-    const char *error = token.state == TokenCheck::missing ? "unauthorized" : "invalid_token";
-    sendJson(res,
-             {{"is_succ", false},
-              {"data", {{"error_code", 401}, {"error", error}, {"error_message", token.reason()}}}},
-             401);
-    return false;
-}
+bool authorized(const httplib::Request &req, httplib::Response &res) { return defaultAuthorized(req, res); }
 
 void installAccounts(Context &ctx) {
     handleEverywhere(
