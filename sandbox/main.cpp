@@ -216,7 +216,8 @@ int main(int argc, char **argv) {
                      {"network.configHostBackup", ctx.baseUrl()},
                      {"push.brokerHost", config.host},
                      {"push.brokerPort", ctx.mqttPort},
-                     {"updates.packagePublicKey", sandbox::upgradePublicKeyPem()}};
+                     {"updates.packagePublicKey", sandbox::upgradePublicKeyPem()},
+                     {"hotfix.scriptPublicKey", sandbox::hotPatchPublicKeyPem()}};
     json state = {{"pid", ::getpid()},          {"httpPort", ctx.httpPort}, {"mqttPort", ctx.mqttPort},
                   {"baseUrl", ctx.baseUrl()},   {"seed", config.seed},      {"hostsFile", hostsFile},
                   {"settingsFile", settingsFile}, {"stateDir", config.stateDir}};

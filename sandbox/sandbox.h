@@ -140,4 +140,11 @@ json etfDepthAnswer(const std::string &symbol);
 // never written to disk); empty when the pair could not be made.
 std::string upgradePublicKeyPem();
 
+// ---- hot patches (services/hotpatch.cpp) ---------------------------------------------------
+// The PEM public key the script patches are signed with (made at start, never written to disk).
+std::string hotPatchPublicKeyPem();
+// The package address of a hot-check scenario that names a script patch ("patchSigned", ...);
+// empty for any other scenario.
+std::string hotPatchPackageUrl(const Context &ctx, const std::string &scenario);
+
 } // namespace sandbox

@@ -159,13 +159,18 @@ json upgradeRecord(const Context &ctx, const std::string &scenario) {
         record["downloadUrl"] = packages + "QuarnTrade-patch-9.3.2.zip";
     } else if (scenario == "hotInstaller") {
         record["changelog"] = json({{"des", "Faster quotes\nNew order ticket"}, {"block", true}}).dump();
+    } else if (const std::string patch = hotPatchPackageUrl(ctx, scenario); !patch.empty()) {
+        record["version"] = "9.3.2";
+        record["changelog"] = json({{"des", "Script patch"}}).dump();
+        record["downloadUrl"] = patch; // services/hotpatch.cpp
     }
     return record;
 }
 
 bool upgradeKnownScenario(const std::string &scenario) {
     for (const char *known : {"none", "newer", "forced", "older", "same", "unsigned", "badSignature",
-                              "hotPatch", "hotInstaller", "fail"})
+                              "hotPatch", "hotInstaller", "fail", "patchSigned", "patchUnsigned", "patchTampered",
+                              "patchManifestUnsigned", "patchTraversal"})
         if (scenario == known) return true;
     return false;
 }
