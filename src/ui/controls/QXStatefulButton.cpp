@@ -80,7 +80,7 @@ QXStatefulButton::QXStatefulButton(Init kind, const QString &title, const APPIma
         break;
     case Init::image:
         setText(QString());
-        m_caches.imagesCache.insert(QXStatefulTrackingCategory::unselectedNormal, image);
+        setImage(image, {QXStatefulTrackingCategory::unselectedNormal});
         break;
     case Init::radio:
     case Init::check:
