@@ -1,0 +1,5 @@
+// The facades the engine offers to every script: QXPatchBox, QXPatchGCD, TTParser and the
+// demonstration hook point QXPatchDemo. Other areas register theirs in their install functions.
+#pragma once
+
+void registerPatchBuiltinFacades();
