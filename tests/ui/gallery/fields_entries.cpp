@@ -5,6 +5,9 @@
 #include "ui/appearance/QXFontsAndColors.h"
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
+#include "ui/controls/QXLabel.h"
+#include "ui/controls/QXTextField.h"
+#include "ui/controls/QXVerticalCenterTextField.h"
 #include "ui/controls/QXXLabel.h"
 #include "ui/controls/QXXScroller.h"
 
@@ -55,6 +58,73 @@ const Registration galleryXScroller{
          horizontal->setFixedSize(160, 12);
          context.followsThemeSwitch = true;
          return onBackdrop({vertical, horizontal}, true);
+     }}};
+
+// The vertically centred field on the terminal's form look (clear background, C013 border):
+// empty with its placeholder, with text, with a wide inset, and read-only in the label look.
+const Registration galleryVerticalCenterField{
+    {QStringLiteral("vertical_center_field"),
+     {QStringLiteral("placeholder"), QStringLiteral("text"), QStringLiteral("inset_12"), QStringLiteral("tall"),
+      QStringLiteral("label_style")},
+     [](Context &context) -> std::unique_ptr<QWidget> {
+         auto *field = new QXVerticalCenterTextField;
+         field->setFrame(false);
+         field->setFont(QXDigitFont(12));
+         setApp_textColor(field, QXPalette::C101());
+         setApp_borderColor(field, QXPalette::C013());
+         field->qxLayer().borderWidth = 1;
+         field->qxLayer().cornerRadius = 3;
+         field->setFixedSize(160, context.state == u"tall" ? 48 : 30);
+         if (context.state == u"placeholder") field->setPlaceholderString(QStringLiteral("Price 价格"));
+         if (context.state != u"placeholder") field->setText(QStringLiteral("123.45"));
+         if (context.state == u"inset_12") field->setHorizontalInset(12);
+         if (context.state == u"label_style") {
+             qx_labelStyle(field);
+             field->setText(QStringLiteral("Read only 只读"));
+         }
+         return onBackdrop({field}, true);
+     }}};
+
+// The terminal's labels: plain, hover-underlined link (hovered), underlined link, clickable
+// text, the settings row label and the label factories.
+const Registration galleryLabels{
+    {QStringLiteral("label"),
+     {QStringLiteral("types"), QStringLiteral("set_label"), QStringLiteral("factories"), QStringLiteral("html")},
+     [](Context &context) -> std::unique_ptr<QWidget> {
+         if (context.state == u"types") {
+             QList<QWidget *> labels;
+             for (qint64 type : {0, 1, 2, 3}) {
+                 auto *label = new QXLabel(type);
+                 label->setStringValue(QStringLiteral("Type %1 类型").arg(type));
+                 label->adjustSize();
+                 if (type == 1) fieldsGalleryEnter(label);
+                 labels.append(label);
+             }
+             return onBackdrop(labels);
+         }
+         if (context.state == u"set_label") {
+             auto *label = new QXSetLabel;
+             label->addAttributes();
+             label->setStringValue(QStringLiteral("Sound on fill 成交提示音"));
+             label->setFixedSize(140, 14);
+             return onBackdrop({label});
+         }
+         if (context.state == u"html") {
+             auto *label = new QXHTMLLabel;
+             label->setHtmlString(QStringLiteral("Plain <b>bold</b> <a href=\"https://example.com\">link</a>"));
+             label->adjustSize();
+             return onBackdrop({label});
+         }
+         auto *primary = QXHelper::label();
+         primary->setText(QStringLiteral("Primary 主要"));
+         auto *secondary = QXHelper::secondaryLabel();
+         secondary->setText(QStringLiteral("Secondary 次要"));
+         auto *wrapping = QXHelper::wrappingLabel();
+         wrapping->setText(QStringLiteral("A wrapping label breaks its words onto a second line"));
+         wrapping->setFixedWidth(140);
+         for (QLabel *label : {primary, secondary}) label->adjustSize();
+         wrapping->setFixedHeight(wrapping->heightForWidth(140));
+         return onBackdrop({primary, secondary, wrapping});
      }}};
 
 } // namespace
