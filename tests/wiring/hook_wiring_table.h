@@ -175,6 +175,7 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXActionThrottle::currentInputEvent",
          "the interface layer does not track the event it dispatches yet"},
         {"QXApplicationImageHook", "the image registry of the appearance layer is not built"},
+        {"QXShortcutDescriptionHook", "the shortcut manager is not built; dividers show their plain texts"},
         {"QXExchangeMoneyHook", "the exchange-rate tables are not built"},
         {"QXTools::feedbackPanelURLHook", "the web-page table is not built"},
         {"QXTools::showWebPopUpHook", "the web windows are not built"},
