@@ -3,9 +3,11 @@
 #include "gallery.h"
 
 #include "ui/appearance/QXFontsAndColors.h"
+#include "ui/appearance/QXImages.h"
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
 #include "ui/controls/QXLabel.h"
+#include "ui/controls/QXRangeTextField.h"
 #include "ui/controls/QXTextField.h"
 #include "ui/controls/QXVerticalCenterTextField.h"
 #include "ui/controls/QXXLabel.h"
@@ -125,6 +127,22 @@ const Registration galleryLabels{
          for (QLabel *label : {primary, secondary}) label->adjustSize();
          wrapping->setFixedHeight(wrapping->heightForWidth(140));
          return onBackdrop({primary, secondary, wrapping});
+     }}};
+
+// The range input: empty with its drop-down, with both bounds, and without the drop-down.
+const Registration galleryRangeField{
+    {QStringLiteral("range_text_field"),
+     {QStringLiteral("empty"), QStringLiteral("values"), QStringLiteral("no_drop_down")},
+     [](Context &context) -> std::unique_ptr<QWidget> {
+         context.uses(QXImages::triangleDownNormalImage());
+         auto *range = new QXRangeTextField;
+         range->setFixedSize(200, 24);
+         if (context.state != u"empty") {
+             range->setMinValue(QStringLiteral("10.5"));
+             range->setMaxValue(QStringLiteral("200"));
+         }
+         range->setIsHiddenDownListView(context.state == u"no_drop_down");
+         return onBackdrop({range}, true);
      }}};
 
 } // namespace
