@@ -221,6 +221,8 @@ void QXTabItemView::mouseDown(QMouseEvent *event) {
     raise();
     if (!event) return;
 
+    // A release that ended an earlier drag between strips may never have reached this tab.
+    QXTabDragController::shared().takeEndedRelease(this);
     m_drag.mouseDowned = true;
     qx::dispatch::postToMain([self]() {
         if (self) self->m_draggingImage = qx_snapShot(self->m_content);

@@ -346,10 +346,25 @@ QXSystemTabViewController *QXBaseTabBarViewController::tabViewController() {
     return m_tabViewController;
 }
 
+namespace {
+
+// The row of items: as wide as its models ask, never wider than its place.
+class QXTabBarRow : public QWidget {
+public:
+    QSize barSize;
+    QSize sizeHint() const override { return barSize; }
+    QSize minimumSizeHint() const override { return QSize(0, barSize.height()); }
+};
+
+} // namespace
+
 QWidget *QXBaseTabBarViewController::collectionView() {
     if (!m_collectionView) {
-        m_collectionView = new QWidget;
-        m_collectionView->setFixedHeight(int(QXBaseTabBarGeometry::barHeight));
+        auto *row = new QXTabBarRow;
+        row->barSize = QSize(0, int(QXBaseTabBarGeometry::barHeight));
+        row->setFixedHeight(int(QXBaseTabBarGeometry::barHeight));
+        row->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        m_collectionView = row;
     }
     return m_collectionView;
 }
@@ -368,11 +383,10 @@ void QXBaseTabBarViewController::viewDidLoad() {
 void QXBaseTabBarViewController::layoutBar() {
     const qint64 count = m_dataArr ? m_dataArr->size() : 0;
     const QSizeF size = QXBaseTabBarGeometry::barSize(count, isEnglish());
-    QWidget *bar = collectionView();
-    // The bar is as wide as its models ask, at most the view's width (the layout caps it).
-    bar->setMinimumWidth(0);
+    auto *bar = static_cast<QXTabBarRow *>(collectionView());
+    bar->barSize = size.toSize();
     bar->setMaximumWidth(qRound(size.width()));
-    bar->resize(qRound(size.width()), bar->height());
+    bar->updateGeometry();
 }
 
 void QXBaseTabBarViewController::setDataArr(const std::optional<QList<QXTabBarModelPtr>> &models) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWindow>
 
 #include <memory>
 
@@ -346,6 +347,35 @@ TEST(QXTabsControl, ASessionNeedsBothPicturesOfTheTab) {
     EXPECT_FALSE(strip.beginDraggingSession({70, 15}, QRectF(a->geometry())));
     EXPECT_FALSE(strip.isDragging());
     EXPECT_FALSE(strip.hasDraggingItem());
+}
+
+TEST(QXTabsControl, APullOutByThePointerAloneEndsWithADropOutside) {
+    ShownStrip s(QStringLiteral("pointer"), {"a", "b", "c"}, {40, 40});
+    QXTabItemView *b = s.tab(1);
+    QWindow *window = s.window->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // Pointer events go to the window, as the platform delivers them; the strip is 15 down.
+    auto send = [&](QEvent::Type type, const QPointF &inStrip, Qt::MouseButton button,
+                    Qt::MouseButtons buttons) {
+        const QPointF inWindow = inStrip + QPointF(0, 15);
+        QMouseEvent event(type, inWindow, inWindow, s.global(inStrip), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    };
+    send(QEvent::MouseButtonPress, {210, 15}, Qt::LeftButton, Qt::LeftButton);
+    QApplication::processEvents();                                    // the press's snapshot
+    send(QEvent::MouseMove, {210, 30}, Qt::NoButton, Qt::LeftButton); // 15 down, nothing sideways
+    ASSERT_TRUE(qx::test::waitUntil([] { return QXTabDragController::shared().isRunning(); }));
+    EXPECT_EQ(b->pos(), QPoint(140, 0)); // back in its slot before the session began
+
+    send(QEvent::MouseMove, {210, 200}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {210, 220}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(tabNames(*s.strip), (QStringList{"a", "c"}));
+    send(QEvent::MouseButtonRelease, {210, 240}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(QXTabDragController::shared().isRunning());
+    EXPECT_EQ(s.delegate.dragReports(), QStringList{"out b"});
+    QXAnimationContext::finishAll();
+    EXPECT_EQ(b->parentWidget(), nullptr); // the release was not taken for the tab's own
+    delete b;
 }
 
 } // namespace
