@@ -7,6 +7,7 @@
 #include "diagnostics/patch/TTFacadeRegistry.h"
 #include "diagnostics/patch/TTParser.h"
 #include "diagnostics/patch/TTTypes.h"
+#include "diagnostics/patch/TTURLSession.h"
 
 TTParser &TTParser::shared() {
     static TTParser *instance = new TTParser();
@@ -21,5 +22,7 @@ void registerPatchBuiltinFacades() {
     TTFacadeRegistry::registerFacade(QXPatchBox::staticMetaObject);
     TTFacadeRegistry::registerClassObject(QStringLiteral("QXPatchGCD"), &QXPatchGCD::shared());
     TTFacadeRegistry::registerClassObject(QStringLiteral("TTParser"), &TTParser::shared());
+    TTFacadeRegistry::registerFacade(TTURLSession::staticMetaObject, &TTURLSessionClass::instance());
+    TTFacadeRegistry::registerFacade(TTURLSessionTask::staticMetaObject);
     QXPatchDemo::registerFacade();
 }

@@ -26,6 +26,7 @@ std::unique_ptr<TTEngine> &ttSharedEngine() {
 }
 
 std::atomic<qint64> g_ttScriptLimitMs{3000};
+std::atomic<QThread *> g_ttEngineThread{nullptr};
 
 struct TTEngineSettings {
     std::mutex mutex;
@@ -97,7 +98,13 @@ bool TTEngine::evaluateScript(const QString &script, const QString &sourceName, 
 
 void TTEngine::clearContext() {
     TTMethodCleaner::clean();
+    if (m_context) g_ttEngineThread.store(nullptr);
     m_context.reset();
+}
+
+bool TTEngine::isEngineThread() {
+    QThread *thread = g_ttEngineThread.load();
+    return thread && thread == QThread::currentThread();
 }
 
 void TTEngine::loadTTJSKit() {
@@ -105,9 +112,11 @@ void TTEngine::loadTTJSKit() {
     m_context = std::make_unique<TTContext>();
     m_context->configJSBrigeActions();
     projectConfig(TTConfigModel::defaultConfig());
+    g_ttEngineThread.store(QThread::currentThread());
     if (!runMainJS()) {
         // Without the main script no replacement could be answered: keep no context, so that
         // every later evaluation is refused instead of half working.
+        g_ttEngineThread.store(nullptr);
         m_context.reset();
     }
 }

@@ -82,6 +82,10 @@ public:
     static void setConsoleWriter(ConsoleWriter writer);
     static void console(bool isError, const QString &line);
 
+    // True on the thread the loaded context lives on (false while no context is loaded). Safe
+    // from any thread: only that thread ever makes or drops the context.
+    static bool isEngineThread();
+
     // Hands an exception text to the handler (or logs "JS Exception: %@").
     void reportException(const QString &exceptionText);
 

@@ -160,9 +160,11 @@ bool TTHookRegistry::dispatch(QObject *receiver, const QMetaObject *classMeta, c
     const QString className = replacementClassFor(chain, selectorName, isClass);
     if (className.isEmpty()) return false;
 
+    // Off the engine's thread (or without a context) the original runs.
+    if (!TTEngine::isEngineThread()) return false;
     TTEngine *engine = TTEngine::shareInstance();
     TTContext *context = engine ? engine->context() : nullptr;
-    if (!context || QThread::currentThread() != context->engine().thread()) return false;
+    if (!context) return false;
 
     const QJSValue msgSend = context->engine().globalObject().property(QStringLiteral("js_msgSend"));
     const bool returnsValue = returnType.isValid() && returnType.id() != QMetaType::Void;

@@ -8,6 +8,8 @@
 #include "diagnostics/patch/TTHookRegistry.h"
 #include "diagnostics/patch/TTJSObject.h"
 #include "diagnostics/patch/TTTypes.h"
+#include "net/http/QXHTTPSessionsManager.h"
+#include "net/http/fake_transport.h"
 #include "support/wait.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +344,25 @@ TEST_F(TTEngineTest, ScriptCallbacksRunLaterOnTheMainThread) {
     EXPECT_EQ(js("ran.length").toInt(), 0);
     ASSERT_TRUE(qx::test::waitUntil([&] { return js("ran.length").toInt() == 3; }));
     EXPECT_EQ(js("ran.join()").toString(), "main,global,later");
+}
+
+TEST_F(TTEngineTest, ScriptDataRequestsGoThroughTheTransport) {
+    auto transport = std::make_shared<qx::test::FakeTransport>();
+    QXHTTPSessionsManager::sharedManager().setTransportFactory([transport] { return transport; });
+    js("var got = null; var session = cls('TTURLSession').sharedSession();"
+       "var task = session.trelix__dataTaskWithRequest_completionHandler_("
+       "    {url: 'http://127.0.0.1:1/x', method: 'POST', body: 'hi'},"
+       "    block('void,id,id,id', function (text, response, error) {"
+       "        got = text + ' ' + response.statusCode + ' ' + error; }));");
+    EXPECT_FALSE(js("cls('TTURLSession').sharedSession().__isa === session.__isa").toBool());
+    EXPECT_EQ(transport->count(), 0u); // made, not started
+    js("task.resume()");
+    ASSERT_EQ(transport->count(), 1u);
+    EXPECT_EQ(transport->request(0).HTTPMethod(), "POST");
+    transport->answer(0, 200, "{\"ok\":1}");
+    ASSERT_TRUE(qx::test::waitUntil([&] { return !js("got").isNull(); }));
+    EXPECT_EQ(js("got").toString(), "{\"ok\":1} 200 null");
+    QXHTTPSessionsManager::sharedManager().setTransportFactory({});
 }
 
 TEST(TTEngineLoading, MainScriptOnceAndAMissingBundleLeavesNoContext) {
