@@ -378,4 +378,29 @@ TEST(QXTabsControl, APullOutByThePointerAloneEndsWithADropOutside) {
     delete b;
 }
 
+TEST(QXTabsControl, ScrollingOnlyTowardsATabBeyondTheVisibleRightEdge) {
+    QWidget window;
+    window.resize(300, 30);
+    auto *area = new QScrollArea(&window);
+    area->setGeometry(0, 0, 300, 30);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *strip = new QXTabsControl(QRect(0, 0, 700, 30));
+    area->setWidget(strip);
+    strip->addItemViews({namedTab("a"), namedTab("b"), namedTab("c"), namedTab("d"), namedTab("e")});
+    window.show();
+    ASSERT_TRUE(qx::test::waitUntil([&] { return strip->isVisible(); }));
+    QScrollBar *bar = area->horizontalScrollBar();
+    ASSERT_EQ(bar->maximum(), 400);
+
+    strip->scrollToIndex(1); // visible
+    strip->scrollToIndex(5); // beyond the tabs
+    EXPECT_EQ(bar->value(), 0);
+    strip->scrollToIndex(2); // begins at 280, inside the 300 visible
+    EXPECT_EQ(bar->value(), 0);
+    strip->scrollToIndex(3); // begins at 420: its right edge (560) as far as the strip allows
+    EXPECT_EQ(bar->value(), 400);
+}
+
 } // namespace
