@@ -19,6 +19,9 @@ void QXTabDragController::registerStrip(QXTabsControl *strip) {
 
 void QXTabDragController::unregisterStrip(QXTabsControl *strip) {
     m_strips.removeIf([strip](const QPointer<QXTabsControl> &s) { return !s || s == strip; });
+    // A source that goes away ends its session: no preview or pointer capture is left behind.
+    if (strip && (m_source == strip || (m_filtering && !m_source))) finish();
+    if (m_over == strip) m_over = nullptr;
 }
 
 QList<QXTabsControl *> QXTabDragController::liveStrips() const {

@@ -403,4 +403,16 @@ TEST(QXTabsControl, ScrollingOnlyTowardsATabBeyondTheVisibleRightEdge) {
     EXPECT_EQ(bar->value(), 400);
 }
 
+TEST(QXTabsControl, ASourceStripThatGoesAwayEndsItsSession) {
+    auto s = std::make_unique<ShownStrip>(QStringLiteral("gone"), QStringList{"a", "b"}, QPoint(40, 40));
+    beginTabDrag(*s, s->tab(1), {210, 15});
+    QXTabDragController &drag = QXTabDragController::shared();
+    drag.moveTo(s->global({210, 200}));
+    ASSERT_TRUE(drag.previewWindow()->isVisible());
+    s.reset();
+    EXPECT_FALSE(drag.isRunning());
+    EXPECT_FALSE(drag.previewWindow()->isVisible());
+    EXPECT_FALSE(drag.liveStrips().contains(nullptr));
+}
+
 } // namespace
