@@ -1,5 +1,6 @@
 #include "QXBootWindow.h"
 
+#include "diagnostics/patch/QXPatchDemo.h"
 #include "platform/settings.h"
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
@@ -25,8 +26,19 @@ QXBootWindow::QXBootWindow(const QXLaunchOptions &options, QWidget *parent)
     font.setBold(true);
     title->setFont(font);
     title->setAlignment(Qt::AlignCenter);
+    // The version line answers through the patch engine's demonstration hook point, so a hot
+    // patch that replaces it shows here as soon as it is applied.
+    auto *greeting = new QLabel(QXPatchDemo::shared().greeting(), central);
+    greeting->setObjectName(QStringLiteral("com.iquarn.bootWindow.greeting"));
+    QFont greetingFont = greeting->font();
+    greetingFont.setPixelSize(14);
+    greeting->setFont(greetingFont);
+    greeting->setAlignment(Qt::AlignCenter);
+    connect(&QXPatchDemo::shared(), &QXPatchDemo::greetingMayHaveChanged, greeting,
+            [greeting] { greeting->setText(QXPatchDemo::shared().greeting()); });
     layout->addStretch(1);
     layout->addWidget(title);
+    layout->addWidget(greeting);
     layout->addStretch(1);
     setCentralWidget(central);
 
@@ -36,6 +48,7 @@ QXBootWindow::QXBootWindow(const QXLaunchOptions &options, QWidget *parent)
     setApp_backgroundColor(this, QXPalette::C001());
     setApp_backgroundColor(central, QXPalette::C001());
     setApp_textColor(title, QXPalette::C101());
+    setApp_textColor(greeting, QXPalette::C103());
     setApp_backgroundColor(statusBar(), QXPalette::C004());
     setApp_textColor(statusBar(), QXPalette::C103());
 
