@@ -8,13 +8,16 @@
 #include "ui/appearance/QXThemedProperties.h"
 #include "ui/controls/QXLabel.h"
 #include "ui/controls/QXRangeTextField.h"
+#include "ui/controls/QXSystemButton.h"
 #include "ui/controls/QXTextField.h"
+#include "ui/controls/QXTextFieldWithImage.h"
 #include "ui/controls/QXVerticalCenterTextField.h"
 #include "ui/controls/QXXLabel.h"
 #include "ui/controls/QXXScroller.h"
 
 #include <QEnterEvent>
 #include <QApplication>
+#include <QPixmap>
 
 namespace {
 
@@ -58,7 +61,6 @@ const Registration galleryXScroller{
          }
          vertical->setFixedSize(12, 160);
          horizontal->setFixedSize(160, 12);
-         context.followsThemeSwitch = true;
          return onBackdrop({vertical, horizontal}, true);
      }}};
 
@@ -143,6 +145,29 @@ const Registration galleryRangeField{
          }
          range->setIsHiddenDownListView(context.state == u"no_drop_down");
          return onBackdrop({range}, true);
+     }}};
+
+// The input with an image button: an account name, a hidden and a shown password, focused,
+// and without border.
+const Registration galleryTextFieldWithImage{
+    {QStringLiteral("text_field_with_image"),
+     {QStringLiteral("plain"), QStringLiteral("password_hidden"), QStringLiteral("password_shown"),
+      QStringLiteral("focused"), QStringLiteral("borderless")},
+     [](Context &context) -> std::unique_ptr<QWidget> {
+         context.followsThemeSwitch = false; // the eye images are handed over as plain icons
+         const QIcon closed(QPixmap::fromImage(context.uses(QXImages::eyeCloseNormalImage())));
+         const QIcon open(QPixmap::fromImage(context.uses(QXImages::eyeOpenNormalImage())));
+         auto *input = new QXTextFieldWithImage(closed, open);
+         input->setFixedSize(240, 32);
+         input->setRightImageSize(QSizeF(32, 32));
+         input->setInputFont(QXDigitFont(13));
+         input->setPlaceholderString(QStringLiteral("Password 密码"));
+         if (context.state != u"plain") input->setCiphertext(true);
+         input->textField()->setText(context.state == u"plain" ? QString() : QStringLiteral("s3cret-42"));
+         if (context.state == u"password_shown") input->imageButton()->click();
+         if (context.state == u"focused") input->updateBorderColorFocused(true);
+         if (context.state == u"borderless") input->setBorderLess(true);
+         return onBackdrop({input}, true);
      }}};
 
 } // namespace
