@@ -10,6 +10,7 @@
 #include "diagnostics/crash/QXBacktraceLogger.h"
 #include "diagnostics/crash/QXSystemGuard.h"
 #include "diagnostics/logging/QXLogger.h"
+#include "diagnostics/patch/QXHotfixManager.h"
 #include "net/http/QXDomains.h"
 #include "platform/log.h"
 #include "platform/power_events_system.h"
@@ -150,6 +151,8 @@ int main(int argc, char *argv[]) {
     QXTimeManager::shared().setServerTimeSource(std::make_shared<QXServerTimeEngineSource>());
     QXTimeManager::shared().initlization();
     QXApplication::sharedApplication();
+    // Script patches: the first hot check now, then hourly (the secrets and key from the settings).
+    QXHotfixManager::shared()->setup();
 
     QXBootWindow window(options);
     window.show();
