@@ -7,8 +7,16 @@
 
 #include "ui/appearance/QXImages.h"
 #include "ui/appearance/QXPalette.h"
+#include "ui/appearance/QXThemedProperties.h"
+#include "ui/controls/QXCenteredButton.h"
+#include "ui/controls/QXColorButton.h"
+#include "ui/controls/QXComboView.h"
+#include "ui/controls/QXRadioView.h"
+#include "ui/controls/QXStackButton.h"
 #include "ui/controls/QXStatefulButton.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLayout>
 
 namespace {
@@ -122,6 +130,103 @@ const Registration galleryStatefulDialog{
          confirm->setFixedSize(100, 30);
          cancel->setFixedSize(100, 30);
          return onBackdrop({confirm, cancel});
+     }}};
+
+} // namespace
+
+// ---- the controls built beside it ---------------------------------------------------------------
+
+namespace {
+
+// The status bar's market strip: an image and a text, hovered or resting.
+const Registration galleryStackButton{
+    {QStringLiteral("stack_button"),
+     {QStringLiteral("normal"), QStringLiteral("hover"), QStringLiteral("no_title")},
+     [](Context &context) -> std::unique_ptr<QWidget> {
+         auto *button = new QXStackButton;
+         const QImage normal = context.uses(QXImages::settingNormalImage());
+         const QImage hover = context.uses(QXImages::settingHoverImage());
+         button->setImage(QXImages::appImage(normal));
+         if (context.state != u"no_title") button->setTitle(QStringLiteral("HK 09:30"));
+         button->setEnteredImage(QXImages::appImage(hover), QXImages::appImage(normal), QXPalette::C101(),
+                                 QXPalette::C103());
+         if (context.state == u"hover") {
+             context.followsThemeSwitch = false;
+             QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+             QApplication::sendEvent(button, &enter);
+         }
+         return onBackdrop({button}, true);
+     }}};
+
+// The link-group swatches: one with its hover border showing.
+const Registration galleryColorButton{
+    {QStringLiteral("color_button"),
+     {QStringLiteral("normal"), QStringLiteral("hover")},
+     [](Context &context) -> std::unique_ptr<QWidget> {
+         QList<QWidget *> swatches;
+         for (const APPColor &fill : {QXPalette::C058(), QXPalette::C059(), QXPalette::C061()}) {
+             QXColorButton *swatch = QXColorButton::buttonWithBorderColor(QXPalette::C101());
+             setQx_backgroundColor(swatch, fill);
+             swatch->setFixedSize(16, 16);
+             swatches.append(swatch);
+         }
+         if (context.state == u"hover") {
+             QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+             QApplication::sendEvent(swatches.first(), &enter);
+         }
+         return onBackdrop(swatches, true);
+     }}};
+
+// The bottom tabs of the stock page: selected, unselected, unselected under the pointer.
+const Registration galleryCenteredButton{
+    {QStringLiteral("centered_button"), {QStringLiteral("tabs")}, [](Context &) -> std::unique_ptr<QWidget> {
+         _QXCenteredButton *selected =
+             _QXCenteredButton::buttonWithTitle(QStringLiteral("Positions"), nullptr, {});
+         _QXCenteredButton *plain = _QXCenteredButton::buttonWithTitle(QStringLiteral("Orders"), nullptr, {});
+         _QXCenteredButton *hovered =
+             _QXCenteredButton::buttonWithTitle(QStringLiteral("Filled"), nullptr, {});
+         selected->setButtonState(1);
+         plain->setButtonState(0);
+         hovered->setButtonState(0);
+         QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+         QApplication::sendEvent(hovered, &enter);
+         for (QWidget *w : {static_cast<QWidget *>(selected), static_cast<QWidget *>(plain),
+                            static_cast<QWidget *>(hovered)})
+             w->setFixedSize(w->sizeHint().width(), 32);
+         auto backdrop = onBackdrop({selected, plain, hovered}, true);
+         backdrop->layout()->setSpacing(0);
+         return backdrop;
+     }}};
+
+// A radio group in a row and in a column, the second item selected.
+const Registration galleryRadioView{
+    {QStringLiteral("radio_view"),
+     {QStringLiteral("row"), QStringLiteral("column")},
+     [](Context &context) -> std::unique_ptr<QWidget> {
+         statefulUsesImages(context, true);
+         auto *view =
+             new QXRadioView(context.state == u"column" ? 1 : 0, context.state == u"column" ? 8 : 20);
+         view->addItemWithTitles({QStringLiteral("Day"), QStringLiteral("Week"), QStringLiteral("Month")});
+         view->selectedDefaultItem(1);
+         view->setFixedSize(view->sizeHint());
+         return onBackdrop({view}, true);
+     }}};
+
+// A settings row with a combo box, a switch, a field with a tip and a pop-up.
+const Registration galleryComboView{
+    {QStringLiteral("combo_view"), {QStringLiteral("row")}, [](Context &context) -> std::unique_ptr<QWidget> {
+         context.uses(QXImages::safeImageNamed(QStringLiteral("btn-off")));
+         context.uses(QXImages::safeImageNamed(QStringLiteral("btn-on")));
+         auto *row = new QXComboView(QStringLiteral("Alert"));
+         row->addComboBoxTitles({QStringLiteral("Price"), QStringLiteral("Change")}, QStringLiteral("Pick"),
+                                -1, nullptr);
+         row->addButtonState(true, nullptr);
+         row->addTextFieldWithPlaceholderString(QStringLiteral("Price"), QStringLiteral("HKD"), nullptr,
+                                                nullptr, nullptr);
+         row->addInputFieldWithDescribeString(QStringLiteral("%"), nullptr, nullptr);
+         row->addPopUpButtonWithTitles({QStringLiteral("Once"), QStringLiteral("Daily")}, 0, nullptr);
+         row->setFixedSize(row->sizeHint().width() + 10, 64);
+         return onBackdrop({row}, true);
      }}};
 
 } // namespace
