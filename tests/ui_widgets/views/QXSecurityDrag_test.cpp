@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDrag>
+#include <QDragEnterEvent>
 #include <QFontMetricsF>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -118,6 +119,16 @@ TEST(QXDraggingDestination, AcceptsOnlyOurTypeAndNeverOntoItsSource) {
     EXPECT_FALSE(manager.prepareForDragOperation(&plain, &other));
     manager.draggingExited(&controller);
     EXPECT_FALSE(other.selected);
+
+    // A target's drag handlers pass Qt's events through: accepted as a copy, or ignored.
+    QDragEnterEvent ours(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, withType.get(), Qt::LeftButton,
+                         Qt::NoModifier);
+    manager.draggingEntered(&ours, &other);
+    EXPECT_TRUE(ours.isAccepted());
+    EXPECT_EQ(ours.dropAction(), Qt::CopyAction);
+    QDragEnterEvent text(QPoint(5, 5), Qt::CopyAction, &plain, Qt::LeftButton, Qt::NoModifier);
+    manager.draggingEntered(&text, &other);
+    EXPECT_FALSE(text.isAccepted());
 }
 
 TEST(QXDraggingDestination, DropsHandOverOnlyOurSupportedSecurities) {
