@@ -49,6 +49,14 @@ QXTabsControl *QXTabDragController::stripAt(const QPoint &globalPoint) const {
     return hits.isEmpty() ? nullptr : hits.first();
 }
 
+QXTabsControl *QXTabDragController::source() const {
+    return m_source;
+}
+
+QXTabsControl *QXTabDragController::destination() const {
+    return m_over;
+}
+
 bool QXTabDragController::begin(QXTabsControl *source, const QPoint &globalPoint) {
     if (!source || isRunning()) return false;
     m_source = source;

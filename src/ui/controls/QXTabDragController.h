@@ -35,8 +35,8 @@ public:
     // Starts following the pointer for the source strip's drag; ignored while another runs.
     bool begin(QXTabsControl *source, const QPoint &globalPoint);
     bool isRunning() const { return !m_source.isNull(); }
-    QXTabsControl *source() const { return m_source; }
-    QXTabsControl *destination() const { return m_over; }
+    QXTabsControl *source() const;
+    QXTabsControl *destination() const;
     void moveTo(const QPoint &globalPoint);
     void endAt(const QPoint &globalPoint);
 
