@@ -14,9 +14,13 @@
 
 // ---- QXLabel ------------------------------------------------------------------------------------
 
-QXLabel::QXLabel(QWidget *parent) : QLabel(parent) { qx_labelStyle(this); }
+QXLabel::QXLabel(QWidget *parent)
+    : QLabel(parent) {
+    qx_labelStyle(this);
+}
 
-QXLabel::QXLabel(qint64 type, QWidget *parent) : QLabel(parent) {
+QXLabel::QXLabel(qint64 type, QWidget *parent)
+    : QLabel(parent) {
     qx_labelStyle(this);
     m_recognisesClicks = type == 1 || type == 2 || type == 3;
     setType(type);
@@ -99,10 +103,12 @@ void QXLabel::handleClickEvent() {
 
 // ---- QXHTMLLabel --------------------------------------------------------------------------------
 
-QXHTMLLabel::QXHTMLLabel(QWidget *parent) : QXLabel(parent) {
+QXHTMLLabel::QXHTMLLabel(QWidget *parent)
+    : QXLabel(parent) {
     APPAppearanceManager::sharedManager().cacheAppearanceSelector(
-        this, QStringLiteral("appearanceChangedAction"),
-        [](QObject *object, const QVariantList &) { static_cast<QXHTMLLabel *>(object)->appearanceChangedAction(); });
+        this, QStringLiteral("appearanceChangedAction"), [](QObject *object, const QVariantList &) {
+            static_cast<QXHTMLLabel *>(object)->appearanceChangedAction();
+        });
 }
 
 void QXHTMLLabel::setHtmlString(const std::optional<QString> &html) {
@@ -123,7 +129,8 @@ void QXHTMLLabel::customizedAttributedString() {
 
 // ---- QXSetLabel ---------------------------------------------------------------------------------
 
-QXSetLabel::QXSetLabel(QWidget *parent) : QLineEdit(parent) {
+QXSetLabel::QXSetLabel(QWidget *parent)
+    : QLineEdit(parent) {
     qx_labelStyle(this);
     setFont(QXDigitFont(9));
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -155,9 +162,14 @@ void QXSetLabel::endEidt() {
 
 // ---- QXInternalGroupItemLabel -------------------------------------------------------------------
 
-QXInternalGroupItemLabel::QXInternalGroupItemLabel(QWidget *parent) : QXLabel(parent) { resetCursorRects(); }
+QXInternalGroupItemLabel::QXInternalGroupItemLabel(QWidget *parent)
+    : QXLabel(parent) {
+    resetCursorRects();
+}
 
-void QXInternalGroupItemLabel::resetCursorRects() { setCursor(Qt::PointingHandCursor); }
+void QXInternalGroupItemLabel::resetCursorRects() {
+    setCursor(Qt::PointingHandCursor);
+}
 
 // ---- rich text ----------------------------------------------------------------------------------
 
@@ -168,7 +180,11 @@ QString qx_richTextFromAttributedText(const QXAttributedText &text) {
         piece.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
         const QXTextAttributes &a = run.attributes;
         QStringList style;
-        if (a.foregroundColor) style << QStringLiteral("color:%1").arg(QXPalette::colorForReference(*a.foregroundColor).correctParam().name(QColor::HexArgb));
+        if (a.foregroundColor)
+            style << QStringLiteral("color:%1")
+                         .arg(QXPalette::colorForReference(*a.foregroundColor)
+                                  .correctParam()
+                                  .name(QColor::HexArgb));
         if (a.font) {
             const QFont font = QXFontFromDescriptor(*a.font);
             style << QStringLiteral("font-size:%1px").arg(a.font->pointSize);
@@ -180,12 +196,14 @@ QString qx_richTextFromAttributedText(const QXAttributedText &text) {
         if (underline) decoration << QStringLiteral("underline");
         if (a.strikethrough.value_or(false)) decoration << QStringLiteral("line-through");
         if (!decoration.isEmpty()) style << QStringLiteral("text-decoration:%1").arg(decoration.join(u' '));
-        if (!style.isEmpty()) piece = QStringLiteral("<span style=\"%1\">%2</span>").arg(style.join(u';'), piece);
+        if (!style.isEmpty())
+            piece = QStringLiteral("<span style=\"%1\">%2</span>").arg(style.join(u';'), piece);
         if (a.link) {
             const QUrl url(*a.link);
             const QString scheme = url.scheme().toLower();
             if (scheme == u"http" || scheme == u"https" || scheme == u"mailto")
-                piece = QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), piece);
+                piece = QStringLiteral("<a href=\"%1\">%2</a>")
+                            .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), piece);
         }
         html += piece;
     }

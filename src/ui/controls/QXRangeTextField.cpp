@@ -32,7 +32,8 @@ QXRangeTextFieldLayout QXRangeTextFieldLayout::layout(const QSizeF &size, bool h
 }
 
 QXRangeTextField::QXRangeTextField(QWidget *parent, FieldMaker fieldMaker)
-    : QXView(parent), m_fieldMaker(std::move(fieldMaker)) {
+    : QXView(parent)
+    , m_fieldMaker(std::move(fieldMaker)) {
     setupView();
 }
 
@@ -64,7 +65,8 @@ void QXRangeTextField::setupView() {
     m_tildeLabel->setText(QStringLiteral("~"));
     m_maxTextField = createTextField();
     m_downListButton = QXXButton::buttonWithTitle(QString(), this, [this] { downListAction(); });
-    m_downListButton->setImage(QXImages::appImage(QXImages::triangleDownNormalImage()), QXXButtonState::normal);
+    m_downListButton->setImage(QXImages::appImage(QXImages::triangleDownNormalImage()),
+                               QXXButtonState::normal);
     m_downListButton->setImage(QXImages::appImage(QXImages::triangleDownHoverImage()), QXXButtonState::hover);
     qx_addSubviews(this, {m_minTextField, m_tildeLabel, m_maxTextField, m_downListButton});
     updateMaxTextFieldContraint();
@@ -85,12 +87,14 @@ void QXRangeTextField::resizeEvent(QResizeEvent *event) {
 
 void QXRangeTextField::setMinValue(const std::optional<QString> &value) {
     m_minValue = value;
-    if (m_minTextField->text() != value.value_or(QString())) m_minTextField->setText(value.value_or(QString()));
+    if (m_minTextField->text() != value.value_or(QString()))
+        m_minTextField->setText(value.value_or(QString()));
 }
 
 void QXRangeTextField::setMaxValue(const std::optional<QString> &value) {
     m_maxValue = value;
-    if (m_maxTextField->text() != value.value_or(QString())) m_maxTextField->setText(value.value_or(QString()));
+    if (m_maxTextField->text() != value.value_or(QString()))
+        m_maxTextField->setText(value.value_or(QString()));
 }
 
 void QXRangeTextField::setIsHiddenDownListView(bool hidden) {
@@ -99,7 +103,9 @@ void QXRangeTextField::setIsHiddenDownListView(bool hidden) {
     updateMaxTextFieldContraint();
 }
 
-void QXRangeTextField::resetToNormalState() { m_downListButton->setNormalState(); }
+void QXRangeTextField::resetToNormalState() {
+    m_downListButton->setNormalState();
+}
 
 void QXRangeTextField::downListAction() {
     const auto delegate = m_delegate.lock();

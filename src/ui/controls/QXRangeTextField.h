@@ -29,7 +29,9 @@ public:
     virtual void minValueChanged(QXRangeTextField *field, const QString &value) = 0;
     virtual void maxValueChanged(QXRangeTextField *field, const QString &value) = 0;
     // The drop-down's titles; none when the delegate offers no drop-down.
-    virtual std::optional<QStringList> getDownlistForRangeTextField(QXRangeTextField *) { return std::nullopt; }
+    virtual std::optional<QStringList> getDownlistForRangeTextField(QXRangeTextField *) {
+        return std::nullopt;
+    }
     virtual void didSelectedIndex(QXRangeTextField *, qint64) {}
 };
 

@@ -11,7 +11,8 @@
 #include <QPainter>
 #include <QPointer>
 
-QXTextField::QXTextField(QWidget *parent) : QLineEdit(parent) {
+QXTextField::QXTextField(QWidget *parent)
+    : QLineEdit(parent) {
     setPlaceholderColor(QXPalette::C120());
     setAttribute(Qt::WA_MacShowFocusRect, false);
     // A new field shows the word "Placeholder" until its owner gives it its own.
@@ -57,15 +58,18 @@ void QXTextField::setPlaceholderString(const QString &placeholder) {
 void QXTextField::setPlaceholderColor(const APPColor &color) {
     m_placeholderColor = color;
     if (!color.color.isValid() && !color.isThemed()) return; // none: the placeholder stays as it is
-    qx_setThemedColor(this, QStringLiteral("__setPlaceholderColor:"), color, [](QObject *object, const QColor &value) {
-        auto *field = static_cast<QXTextField *>(object);
-        QPalette palette = field->palette();
-        palette.setColor(QPalette::PlaceholderText, value);
-        field->setPalette(palette);
-    });
+    qx_setThemedColor(this, QStringLiteral("__setPlaceholderColor:"), color,
+                      [](QObject *object, const QColor &value) {
+                          auto *field = static_cast<QXTextField *>(object);
+                          QPalette palette = field->palette();
+                          palette.setColor(QPalette::PlaceholderText, value);
+                          field->setPalette(palette);
+                      });
 }
 
-QColor QXTextField::shownPlaceholderColor() const { return palette().color(QPalette::PlaceholderText); }
+QColor QXTextField::shownPlaceholderColor() const {
+    return palette().color(QPalette::PlaceholderText);
+}
 
 void QXTextField::paintEvent(QPaintEvent *event) {
     if (!hasFrame() && (m_layer.backgroundColor.isValid() || m_layer.borderColor.isValid())) {
@@ -121,7 +125,9 @@ void qx_labelStyle(QWidget *textField) {
     textFieldHelperSetText(textField, QString());
 }
 
-void qx_clearString(QWidget *textField) { textFieldHelperSetText(textField, QString()); }
+void qx_clearString(QWidget *textField) {
+    textFieldHelperSetText(textField, QString());
+}
 
 void setCustomizeCursorColor(QWidget *textField, const APPColor &color) {
     if (textField) setApp_insertionPointColor(textField, color);
@@ -154,9 +160,15 @@ QLabel *QXHelper::labelWithTextColor(const APPColor &color, QWidget *parent) {
 QLabel *QXHelper::wrappingLabelWithTextColor(const APPColor &color, QWidget *parent) {
     return textFieldHelperLabel(color, true, parent);
 }
-QLabel *QXHelper::label(QWidget *parent) { return labelWithTextColor(QXPalette::C101(), parent); }
-QLabel *QXHelper::wrappingLabel(QWidget *parent) { return wrappingLabelWithTextColor(QXPalette::C101(), parent); }
-QLabel *QXHelper::secondaryLabel(QWidget *parent) { return labelWithTextColor(QXPalette::C103(), parent); }
+QLabel *QXHelper::label(QWidget *parent) {
+    return labelWithTextColor(QXPalette::C101(), parent);
+}
+QLabel *QXHelper::wrappingLabel(QWidget *parent) {
+    return wrappingLabelWithTextColor(QXPalette::C101(), parent);
+}
+QLabel *QXHelper::secondaryLabel(QWidget *parent) {
+    return labelWithTextColor(QXPalette::C103(), parent);
+}
 QLabel *QXHelper::secondaryWrappingLabel(QWidget *parent) {
     return wrappingLabelWithTextColor(QXPalette::C103(), parent);
 }

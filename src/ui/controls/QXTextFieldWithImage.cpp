@@ -12,7 +12,9 @@
 
 #include <QHBoxLayout>
 
-QXTextFieldWithImage::QXTextFieldWithImage(QWidget *parent, unsigned style) : QXView(parent), m_style(style) {
+QXTextFieldWithImage::QXTextFieldWithImage(QWidget *parent, unsigned style)
+    : QXView(parent)
+    , m_style(style) {
     setupTextFieldWithImage();
 }
 
@@ -69,9 +71,13 @@ void QXTextFieldWithImage::setupTextFieldWithImage() {
     applyEchoMode();
 }
 
-bool QXTextFieldWithImage::isShowingHiddenText() const { return m_textField->echoMode() == QLineEdit::Password; }
+bool QXTextFieldWithImage::isShowingHiddenText() const {
+    return m_textField->echoMode() == QLineEdit::Password;
+}
 
-int QXTextFieldWithImage::state() const { return m_imageButton->isChecked() ? 1 : 0; }
+int QXTextFieldWithImage::state() const {
+    return m_imageButton->isChecked() ? 1 : 0;
+}
 
 void QXTextFieldWithImage::applyEchoMode() {
     const bool hidden = m_ciphertext && !m_imageButton->isChecked();
@@ -100,7 +106,9 @@ void QXTextFieldWithImage::handleImageButtonEvent() {
     });
 }
 
-void QXTextFieldWithImage::makeItFirstResponder() { m_textField->setFocus(Qt::OtherFocusReason); }
+void QXTextFieldWithImage::makeItFirstResponder() {
+    m_textField->setFocus(Qt::OtherFocusReason);
+}
 
 void QXTextFieldWithImage::addTraget(QObject *target, std::function<void(QXTextFieldWithImage *)> action) {
     m_target = target;
@@ -150,7 +158,9 @@ void QXTextFieldWithImage::setInputFont(const QFont &font) {
     if (!m_placeholderString.isEmpty()) setPlaceholderString(m_placeholderString);
 }
 
-QFont QXTextFieldWithImage::plainPlaceholderFont() const { return m_inputFont.value_or(m_textField->font()); }
+QFont QXTextFieldWithImage::plainPlaceholderFont() const {
+    return m_inputFont.value_or(m_textField->font());
+}
 
 QFont QXTextFieldWithImage::securePlaceholderFont() const {
     return m_inputFont.value_or(QXDigitFontWithWeight(12, QFont::Light));
@@ -207,7 +217,9 @@ void QXTextFieldWithImage::setInputFormatter(QValidator *formatter) {
     m_textField->setValidator(formatter);
 }
 
-void QXTextFieldWithImage::clear() { m_textField->setText(QString()); }
+void QXTextFieldWithImage::clear() {
+    m_textField->setText(QString());
+}
 
 void QXTextFieldWithImage::reset() {
     clear();

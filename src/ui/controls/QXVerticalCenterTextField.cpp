@@ -13,21 +13,24 @@
 
 #include <cmath>
 
-int QXVerticalCenterTextFieldCell::verticalInset(double height, double ascender, double descender, int extra) {
+int QXVerticalCenterTextFieldCell::verticalInset(double height, double ascender, double descender,
+                                                 int extra) {
     return static_cast<int>(std::floor(height / 2 - (ascender + descender))) + extra;
 }
 
 QRectF QXVerticalCenterTextFieldCell::adjustedFrameToVerticallyCenterText(const QRectF &rect, double ascender,
-                                                                         double descender, double horizontalInset,
-                                                                         int extra) {
+                                                                          double descender,
+                                                                          double horizontalInset, int extra) {
     const int v = verticalInset(rect.height(), ascender, descender, extra);
     return rect.adjusted(horizontalInset, v, -horizontalInset, -v);
 }
 
-QRectF QXVerticalCenterTextFieldCell::adjustedFrameToVerticallyCenterText(const QRectF &rect, const QFont &font,
-                                                                         double horizontalInset, int extra) {
+QRectF QXVerticalCenterTextFieldCell::adjustedFrameToVerticallyCenterText(const QRectF &rect,
+                                                                          const QFont &font,
+                                                                          double horizontalInset, int extra) {
     const QFontMetricsF metrics(font);
-    return adjustedFrameToVerticallyCenterText(rect, metrics.ascent(), -metrics.descent(), horizontalInset, extra);
+    return adjustedFrameToVerticallyCenterText(rect, metrics.ascent(), -metrics.descent(), horizontalInset,
+                                               extra);
 }
 
 bool qx_pasteAllowed(const QString &text, const std::optional<QString> &pattern) {
@@ -35,7 +38,10 @@ bool qx_pasteAllowed(const QString &text, const std::optional<QString> &pattern)
     return QXStringUtil::isLegalObjectWithPattern(text, *pattern);
 }
 
-QXVerticalCenterTextField::QXVerticalCenterTextField(QWidget *parent) : QXTextField(parent) { updateTextMargins(); }
+QXVerticalCenterTextField::QXVerticalCenterTextField(QWidget *parent)
+    : QXTextField(parent) {
+    updateTextMargins();
+}
 
 void QXVerticalCenterTextField::setHorizontalInset(std::optional<double> inset) {
     m_horizontalInset = inset;
@@ -44,7 +50,8 @@ void QXVerticalCenterTextField::setHorizontalInset(std::optional<double> inset) 
 
 QRectF QXVerticalCenterTextField::textRect() const {
     return QXVerticalCenterTextFieldCell::adjustedFrameToVerticallyCenterText(
-        QRectF(rect()), font(), m_horizontalInset.value_or(QXVerticalCenterTextFieldCell::kDefaultHorizontalInset));
+        QRectF(rect()), font(),
+        m_horizontalInset.value_or(QXVerticalCenterTextFieldCell::kDefaultHorizontalInset));
 }
 
 void QXVerticalCenterTextField::updateTextMargins() {
@@ -84,7 +91,8 @@ void QXVerticalCenterTextField::keyPressEvent(QKeyEvent *event) {
 void QXVerticalCenterTextField::mouseReleaseEvent(QMouseEvent *event) {
     if (m_pasteValidPattern && event->button() == Qt::MiddleButton) {
         const QClipboard *clipboard = QApplication::clipboard();
-        if (clipboard->supportsSelection() && !qx_pasteAllowed(clipboard->text(QClipboard::Selection), m_pasteValidPattern)) {
+        if (clipboard->supportsSelection() &&
+            !qx_pasteAllowed(clipboard->text(QClipboard::Selection), m_pasteValidPattern)) {
             event->accept();
             return;
         }
@@ -105,7 +113,8 @@ void QXVerticalCenterTextField::contextMenuEvent(QContextMenuEvent *event) {
             connect(action, &QAction::triggered, this, [field] {
                 if (!field) return;
                 const QMimeData *data = QApplication::clipboard()->mimeData(QClipboard::Clipboard);
-                if (data && data->hasText() && !qx_pasteAllowed(data->text(), field->pasteValidPattern())) return;
+                if (data && data->hasText() && !qx_pasteAllowed(data->text(), field->pasteValidPattern()))
+                    return;
                 field->paste();
             });
         }
@@ -114,7 +123,8 @@ void QXVerticalCenterTextField::contextMenuEvent(QContextMenuEvent *event) {
 }
 
 bool QXVerticalCenterTextField::mimeDataAllowed(const QMimeData *data) const {
-    return !m_pasteValidPattern || !data || !data->hasText() || qx_pasteAllowed(data->text(), m_pasteValidPattern);
+    return !m_pasteValidPattern || !data || !data->hasText() ||
+           qx_pasteAllowed(data->text(), m_pasteValidPattern);
 }
 
 void QXVerticalCenterTextField::dragEnterEvent(QDragEnterEvent *event) {

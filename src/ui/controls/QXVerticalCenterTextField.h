@@ -25,10 +25,10 @@ struct QXVerticalCenterTextFieldCell {
     // The rectangle inset by the horizontal inset left and right and the vertical inset top and
     // bottom (the raw value: it may be negative).
     static QRectF adjustedFrameToVerticallyCenterText(const QRectF &rect, double ascender, double descender,
-                                                     double horizontalInset, int extra = 1);
+                                                      double horizontalInset, int extra = 1);
     // The same with the ascender and descender of a font.
-    static QRectF adjustedFrameToVerticallyCenterText(const QRectF &rect, const QFont &font, double horizontalInset,
-                                                     int extra = 1);
+    static QRectF adjustedFrameToVerticallyCenterText(const QRectF &rect, const QFont &font,
+                                                      double horizontalInset, int extra = 1);
     static constexpr double kDefaultHorizontalInset = 5;
 };
 
@@ -46,7 +46,9 @@ public:
     std::optional<QString> pasteValidPattern() const { return m_pasteValidPattern; }
     void setPasteValidPattern(std::optional<QString> pattern) { m_pasteValidPattern = std::move(pattern); }
     std::function<void()> firstResponderCallBack() const { return m_firstResponderCallBack; }
-    void setFirstResponderCallBack(std::function<void()> callBack) { m_firstResponderCallBack = std::move(callBack); }
+    void setFirstResponderCallBack(std::function<void()> callBack) {
+        m_firstResponderCallBack = std::move(callBack);
+    }
 
     // The text rectangle in the field's bounds, before the clamp that margins need.
     QRectF textRect() const;

@@ -3,9 +3,13 @@
 #include <QMouseEvent>
 #include <QTextDocumentFragment>
 
-QXXLabel::QXXLabel(QWidget *parent) : QLabel(parent) { setupInitialize(); }
+QXXLabel::QXXLabel(QWidget *parent)
+    : QLabel(parent) {
+    setupInitialize();
+}
 
-QXXLabel::QXXLabel(unsigned style, QWidget *parent) : QLabel(parent) {
+QXXLabel::QXXLabel(unsigned style, QWidget *parent)
+    : QLabel(parent) {
     setupInitialize();
     setStyle(style);
 }
@@ -38,7 +42,9 @@ void QXXLabel::resetCursorRects() {
         setCursor(Qt::PointingHandCursor);
 }
 
-void QXXLabel::updateTrackingAreas() { m_tracking = m_style == 2; }
+void QXXLabel::updateTrackingAreas() {
+    m_tracking = m_style == 2;
+}
 
 void QXXLabel::addTarget(QObject *target, std::function<void()> action) {
     m_target = target;

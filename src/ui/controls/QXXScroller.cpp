@@ -4,7 +4,8 @@
 #include <QPainterPath>
 #include <QStyleOptionSlider>
 
-QXXScroller::QXXScroller(Qt::Orientation orientation, QWidget *parent) : QScrollBar(orientation, parent) {
+QXXScroller::QXXScroller(Qt::Orientation orientation, QWidget *parent)
+    : QScrollBar(orientation, parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
@@ -23,7 +24,9 @@ void QXXScroller::setKnobColor(const QColor &color) {
     update();
 }
 
-bool QXXScroller::isCompatibleWithOverlayScrollers() const { return metaObject() == &QXXScroller::staticMetaObject; }
+bool QXXScroller::isCompatibleWithOverlayScrollers() const {
+    return metaObject() == &QXXScroller::staticMetaObject;
+}
 
 QRectF QXXScroller::knobDrawRect(const QRectF &knobRect, bool horizontal) {
     QRectF rect = knobRect;
@@ -47,7 +50,8 @@ void QXXScroller::paintEvent(QPaintEvent *) {
     if (m_hideKnob) return;
     QStyleOptionSlider option;
     initStyleOption(&option);
-    const QRect knob = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    const QRect knob =
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
     if (knob.isEmpty() || minimum() == maximum()) return;
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;

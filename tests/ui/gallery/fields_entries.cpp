@@ -15,8 +15,8 @@
 #include "ui/controls/QXXLabel.h"
 #include "ui/controls/QXXScroller.h"
 
-#include <QEnterEvent>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QPixmap>
 
 namespace {
@@ -33,7 +33,8 @@ void fieldsGalleryEnter(QWidget *widget) {
 // The plain label in each style; "link_hover" shows the link while the mouse is inside.
 const Registration galleryXLabel{
     {QStringLiteral("xlabel"),
-     {QStringLiteral("plain"), QStringLiteral("clickable"), QStringLiteral("link"), QStringLiteral("link_hover")},
+     {QStringLiteral("plain"), QStringLiteral("clickable"), QStringLiteral("link"),
+      QStringLiteral("link_hover")},
      [](Context &context) -> std::unique_ptr<QWidget> {
          const unsigned style = context.state == u"plain" ? 0 : context.state == u"clickable" ? 1 : 2;
          auto *label = new QXXLabel(style);
@@ -68,8 +69,8 @@ const Registration galleryXScroller{
 // empty with its placeholder, with text, with a wide inset, and read-only in the label look.
 const Registration galleryVerticalCenterField{
     {QStringLiteral("vertical_center_field"),
-     {QStringLiteral("placeholder"), QStringLiteral("text"), QStringLiteral("inset_12"), QStringLiteral("tall"),
-      QStringLiteral("label_style")},
+     {QStringLiteral("placeholder"), QStringLiteral("text"), QStringLiteral("inset_12"),
+      QStringLiteral("tall"), QStringLiteral("label_style")},
      [](Context &context) -> std::unique_ptr<QWidget> {
          auto *field = new QXVerticalCenterTextField;
          field->setFrame(false);
@@ -93,7 +94,8 @@ const Registration galleryVerticalCenterField{
 // text, the settings row label and the label factories.
 const Registration galleryLabels{
     {QStringLiteral("label"),
-     {QStringLiteral("types"), QStringLiteral("set_label"), QStringLiteral("factories"), QStringLiteral("html")},
+     {QStringLiteral("types"), QStringLiteral("set_label"), QStringLiteral("factories"),
+      QStringLiteral("html")},
      [](Context &context) -> std::unique_ptr<QWidget> {
          if (context.state == u"types") {
              QList<QWidget *> labels;
@@ -115,7 +117,8 @@ const Registration galleryLabels{
          }
          if (context.state == u"html") {
              auto *label = new QXHTMLLabel;
-             label->setHtmlString(QStringLiteral("Plain <b>bold</b> <a href=\"https://example.com\">link</a>"));
+             label->setHtmlString(
+                 QStringLiteral("Plain <b>bold</b> <a href=\"https://example.com\">link</a>"));
              label->adjustSize();
              return onBackdrop({label});
          }
@@ -126,7 +129,8 @@ const Registration galleryLabels{
          auto *wrapping = QXHelper::wrappingLabel();
          wrapping->setText(QStringLiteral("A wrapping label breaks its words onto a second line"));
          wrapping->setFixedWidth(140);
-         for (QLabel *label : {primary, secondary}) label->adjustSize();
+         for (QLabel *label : {primary, secondary})
+             label->adjustSize();
          wrapping->setFixedHeight(wrapping->heightForWidth(140));
          return onBackdrop({primary, secondary, wrapping});
      }}};

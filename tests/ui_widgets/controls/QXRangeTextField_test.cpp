@@ -14,10 +14,16 @@ namespace {
 struct RangeRecorder : QXRangeTextFieldProtocol {
     QStringList calls;
     std::optional<QStringList> titles;
-    void minValueChanged(QXRangeTextField *, const QString &value) override { calls << QStringLiteral("min:") + value; }
-    void maxValueChanged(QXRangeTextField *, const QString &value) override { calls << QStringLiteral("max:") + value; }
+    void minValueChanged(QXRangeTextField *, const QString &value) override {
+        calls << QStringLiteral("min:") + value;
+    }
+    void maxValueChanged(QXRangeTextField *, const QString &value) override {
+        calls << QStringLiteral("max:") + value;
+    }
     std::optional<QStringList> getDownlistForRangeTextField(QXRangeTextField *) override { return titles; }
-    void didSelectedIndex(QXRangeTextField *, qint64 index) override { calls << QStringLiteral("index:%1").arg(index); }
+    void didSelectedIndex(QXRangeTextField *, qint64 index) override {
+        calls << QStringLiteral("index:%1").arg(index);
+    }
 };
 
 void rangeType(QWidget *field, const QString &text) {
@@ -30,7 +36,7 @@ void rangeType(QWidget *field, const QString &text) {
 TEST(QXRangeTextFieldLayout, ButtonAndFieldsByDropDownVisibility) {
     const auto shown = QXRangeTextFieldLayout::layout(QSizeF(200, 24), false);
     EXPECT_EQ(shown.button, QRectF(184, -3, 20, 30)); // 4 points past the right edge
-    EXPECT_EQ(shown.maxField.right(), 179);             // 5 before the button
+    EXPECT_EQ(shown.maxField.right(), 179);           // 5 before the button
     EXPECT_EQ(shown.tilde.right(), shown.maxField.left());
     EXPECT_EQ(shown.minField.right(), shown.tilde.left());
     EXPECT_EQ(shown.minField.left(), 0);

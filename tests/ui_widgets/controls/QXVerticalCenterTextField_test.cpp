@@ -3,7 +3,6 @@
 
 #include "ui/appearance/QXPalette.h"
 
-
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -29,9 +28,11 @@ TEST(QXVerticalCenterTextFieldCell, VerticalInsetFollowsTheFontAndHeight) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.height);
-        EXPECT_EQ(QXVerticalCenterTextFieldCell::verticalInset(c.height, c.ascender, c.descender, c.extra), c.inset);
+        EXPECT_EQ(QXVerticalCenterTextFieldCell::verticalInset(c.height, c.ascender, c.descender, c.extra),
+                  c.inset);
     }
-    EXPECT_EQ(QXVerticalCenterTextFieldCell::adjustedFrameToVerticallyCenterText(QRectF(0, 0, 100, 30), 11.6, -2.9, 12),
+    EXPECT_EQ(QXVerticalCenterTextFieldCell::adjustedFrameToVerticallyCenterText(QRectF(0, 0, 100, 30), 11.6,
+                                                                                 -2.9, 12),
               QRectF(12, 7, 76, 16));
 }
 
@@ -135,7 +136,8 @@ TEST(QXTextFieldHelpers, ToolTipAndText) {
         {QStringLiteral(" \n\t "), std::nullopt},
         {QStringLiteral("  a  "), QStringLiteral("  a  ")},
     };
-    for (const auto &c : cases) EXPECT_EQ(qx_toolTipForText(c.text), c.tip) << c.text.toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(qx_toolTipForText(c.text), c.tip) << c.text.toStdString();
 
     QLabel label;
     setTipAndText(&label, QStringLiteral("Apple"));

@@ -140,15 +140,18 @@ TEST(QXXScroller, HiddenKnobWithoutSlotColourDrawsNothing) {
     image.fill(Qt::transparent);
     scroller.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << x << "," << y;
     scroller.setHideKnob(false);
     scroller.setKnobColor(Qt::red);
     image.fill(Qt::transparent);
     scroller.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     int red = 0;
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(qAlpha(image.pixel(x, y)), 0); // the knob keeps off the leading 3
-    for (int y = 0; y < image.height(); ++y) red += image.pixelColor(8, y) == QColor(Qt::red);
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(qAlpha(image.pixel(x, y)), 0); // the knob keeps off the leading 3
+    for (int y = 0; y < image.height(); ++y)
+        red += image.pixelColor(8, y) == QColor(Qt::red);
     EXPECT_GT(red, 10);
 }
 
