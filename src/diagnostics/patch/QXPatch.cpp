@@ -243,7 +243,8 @@ void QXPatch::handleHotfixInfo() {
         return;
     }
     const auto changelog = dictionaryWithJsonString(model->changelog);
-    if (changelog && changelog->value(QStringLiteral("enableDebug")).toBool() && m_configuration.runMode != 1) {
+    const qx::Value enableDebug = changelog ? changelog->value(QStringLiteral("enableDebug")) : qx::Value();
+    if (enableDebug.typeId() == QMetaType::Bool && enableDebug.toBool() && m_configuration.runMode != 1) {
         log(QStringLiteral("Server enable debug mode, but local debug switch is disable."));
         setFinished();
         return;
