@@ -210,11 +210,14 @@ void QXScrollerOverlay::bind(QXScroller *scroller, QScrollBar *source) {
     scroller->setPageStep(source->pageStep());
     scroller->setSingleStep(source->singleStep());
     scroller->setValue(source->value());
-    connect(source, &QScrollBar::rangeChanged, scroller, [this, scroller, source](int min, int max) {
-        scroller->setRange(min, max);
-        scroller->setPageStep(source->pageStep());
-        relayout();
-    });
+    // Tied to the overlay, which lays the scrollers out; the scroller may go first.
+    connect(source, &QScrollBar::rangeChanged, this,
+            [this, guarded = QPointer<QXScroller>(scroller), source](int min, int max) {
+                if (!guarded) return;
+                guarded->setRange(min, max);
+                guarded->setPageStep(source->pageStep());
+                relayout();
+            });
     connect(source, &QScrollBar::valueChanged, scroller, [scroller](int value) {
         if (scroller->value() != value) scroller->setValue(value);
     });

@@ -153,7 +153,7 @@ protected:
 };
 
 TEST_F(MouseExitTest, ScrollingTheRowAwayEndsItsHoverOnce) {
-    if (!row->rect().contains(row->mapFromGlobal(QCursor::pos()))) GTEST_SKIP() << "no pointer to place";
+    ASSERT_TRUE(row->rect().contains(row->mapFromGlobal(QCursor::pos()))); // the pointer rests there
     qx_startMonitoringScrollViewForMouseExit(row);
     qx_startMonitoringScrollViewForMouseExit(row); // a second start changes nothing
     EXPECT_TRUE(qx_isMonitoringScrollViewForMouseExit(row));
