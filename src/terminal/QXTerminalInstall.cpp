@@ -6,6 +6,7 @@
 #include "net/QXNetInstall.h"
 #include "terminal/account/QXAccountFeatureWorksInstall.h"
 #include "terminal/app/shell/QXAppShellInstall.h"
+#include "terminal/quote/name_price/QXStockNamePriceQuotesInstall.h"
 #include "terminal/watchlist/data/QXStockNoteStore.h"
 #include "ui/QXUiInstall.h"
 
@@ -18,4 +19,5 @@ void installApplicationHooks() {
     installStockNoteHooks();
     installAppShellHooks();
     installAccountFeatureWorks();
+    installStockNamePriceQuotes();
 }
