@@ -356,8 +356,10 @@ void QXStatefulButton::updateAppearanceFor(qint64 rawControlState) {
 }
 
 void QXStatefulButton::updateAppearance(QXStatefulControlState c) {
+    // A button inside a view that Qt disabled takes no events either: it shows the disable look.
+    const bool enabled = m_cachedEnableState && QWidget::isEnabled();
     applyLook(QXStatefulButtonLook(m_caches, m_systemState)
-                  .resolve(m_customizedState.value_or(m_state), m_cachedEnableState, c));
+                  .resolve(m_customizedState.value_or(m_state), enabled, c));
 }
 
 void QXStatefulButton::applyLook(const QXStatefulLook &look) {
@@ -511,4 +513,9 @@ void QXStatefulButton::focusInEvent(QFocusEvent *event) {
 void QXStatefulButton::focusOutEvent(QFocusEvent *event) {
     QAbstractButton::focusOutEvent(event);
     if (canBeKeyView(this)) resignKeyView(this);
+}
+
+void QXStatefulButton::changeEvent(QEvent *event) {
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) updateAppearance(QXStatefulControlState::normal);
 }

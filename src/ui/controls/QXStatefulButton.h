@@ -16,7 +16,8 @@
 //
 // Enabled: the button keeps its own flag (isEnabled/setEnabled hide QWidget's and never reach
 // Qt), so hover and tool tips still arrive while it is disabled; a disabled button shows the
-// disable look, takes no press, no Return and no Space, and never sends its action.
+// disable look, takes no press, no Return and no Space, and never sends its action. A button in
+// a view that Qt disabled shows the disable look too.
 //
 // States stay integers: on 1, off 0, mixed −1. A click does not change the state (the owner sets
 // it) unless togglesOnClick is set.
@@ -203,6 +204,7 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void commonSetup();

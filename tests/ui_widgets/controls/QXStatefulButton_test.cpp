@@ -123,6 +123,14 @@ TEST(QXStatefulButton, DisabledButtonNeverSendsItsAction) {
     statefulKey(&button, Qt::Key_Return);
     statefulKey(&button, Qt::Key_Space);
     EXPECT_EQ(actions, 3);
+    // A parent that Qt disables shows the button disabled.
+    QWidget parent;
+    button.setParent(&parent);
+    parent.setEnabled(false);
+    EXPECT_EQ(button.titleColor(), QColor(Qt::gray));
+    parent.setEnabled(true);
+    EXPECT_EQ(button.titleColor(), QColor(Qt::white));
+    button.setParent(nullptr);
     // Disabled in the middle of a press: the release sends nothing.
     statefulMouse(&button, QEvent::MouseButtonPress);
     button.setEnabled(false);
