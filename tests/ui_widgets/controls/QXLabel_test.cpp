@@ -19,7 +19,7 @@ void typedLabelClick(QWidget *widget, QPointF at = QPointF(2, 2)) {
     QApplication::sendEvent(widget, &release);
 }
 
-struct TypeCase {
+struct QXLabelTypeCase {
     qint64 type;
     bool sends;
     bool underlinedInside;
@@ -29,7 +29,7 @@ struct TypeCase {
 };
 
 TEST(QXLabel, BehaviourByType) {
-    const TypeCase cases[] = {
+    const QXLabelTypeCase cases[] = {
         {0, false, false, false, false, false},
         {1, true, true, false, true, true},
         {2, true, true, true, false, false},

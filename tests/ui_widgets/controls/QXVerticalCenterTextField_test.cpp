@@ -13,14 +13,14 @@
 
 namespace {
 
-struct CentringCase {
+struct VerticalCentringCase {
     double height, ascender, descender;
     int extra;
     int inset;
 };
 
 TEST(QXVerticalCenterTextFieldCell, VerticalInsetFollowsTheFontAndHeight) {
-    const CentringCase cases[] = {
+    const VerticalCentringCase cases[] = {
         {30, 11.6, -2.9, 1, 7},  // floor(15 − 8.7) + 1
         {30, 11.6, -2.9, 2, 8},  // the secure field's + 2
         {20, 11.6, -2.9, 1, 2},  // floor(10 − 8.7) + 1

@@ -9,17 +9,17 @@
 
 namespace {
 
-void labelEnter(QWidget *widget) {
+void xxLabelTestEnter(QWidget *widget) {
     QEnterEvent event(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(widget, &event);
 }
 
-void labelLeave(QWidget *widget) {
+void xxLabelTestLeave(QWidget *widget) {
     QEvent event(QEvent::Leave);
     QApplication::sendEvent(widget, &event);
 }
 
-void labelClick(QWidget *widget, Qt::MouseButton button) {
+void xxLabelTestClick(QWidget *widget, Qt::MouseButton button) {
     const QPointF at(2, 2);
     QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), button, button, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
@@ -28,14 +28,14 @@ void labelClick(QWidget *widget, Qt::MouseButton button) {
     QApplication::sendEvent(widget, &release);
 }
 
-struct LabelStyleCase {
+struct XXLabelStyleCase {
     unsigned style;
     bool pointingHand;
     bool underlinedWhileInside;
 };
 
 TEST(QXXLabel, StyleSetsCursorAndHoverUnderline) {
-    const LabelStyleCase cases[] = {
+    const XXLabelStyleCase cases[] = {
         {0, false, false}, {1, true, false}, {2, true, true}, {7, true, false}, // other values act as 1
     };
     for (const auto &c : cases) {
@@ -43,9 +43,9 @@ TEST(QXXLabel, StyleSetsCursorAndHoverUnderline) {
         QXXLabel label(c.style);
         label.setText(QStringLiteral("Details"));
         EXPECT_EQ(label.cursor().shape() == Qt::PointingHandCursor, c.pointingHand);
-        labelEnter(&label);
+        xxLabelTestEnter(&label);
         EXPECT_EQ(label.isUnderlined(), c.underlinedWhileInside);
-        labelLeave(&label);
+        xxLabelTestLeave(&label);
         EXPECT_FALSE(label.isUnderlined());
         EXPECT_EQ(label.text(), QStringLiteral("Details"));
     }
@@ -54,13 +54,13 @@ TEST(QXXLabel, StyleSetsCursorAndHoverUnderline) {
 TEST(QXXLabel, LeavingTheLinkStyleDropsCursorTrackingAndUnderline) {
     QXXLabel label(2);
     label.setText(QStringLiteral("Open"));
-    labelEnter(&label);
+    xxLabelTestEnter(&label);
     ASSERT_TRUE(label.isUnderlined());
     label.setStyle(0);
     EXPECT_FALSE(label.isUnderlined());
     EXPECT_FALSE(label.tracksMouse());
     EXPECT_NE(label.cursor().shape(), Qt::PointingHandCursor);
-    labelEnter(&label);
+    xxLabelTestEnter(&label);
     EXPECT_FALSE(label.isUnderlined());
 }
 
@@ -68,7 +68,7 @@ TEST(QXXLabel, UnderliningRewritesRichTextAsItsPlainString) {
     QXXLabel label(2);
     label.setAlignment(Qt::AlignRight);
     label.setText(QStringLiteral("<b>Bold</b> &amp; plain"));
-    labelEnter(&label);
+    xxLabelTestEnter(&label);
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
     EXPECT_EQ(label.text(), QStringLiteral("Bold & plain"));
     EXPECT_EQ(label.alignment(), Qt::AlignRight);
@@ -82,8 +82,8 @@ TEST(QXXLabel, ClickSendsTheActionInEveryStyle) {
         int actions = 0, clicks = 0;
         QObject::connect(&label, &QXXLabel::clicked, [&] { ++clicks; });
         label.addTarget(nullptr, [&] { ++actions; });
-        labelClick(&label, Qt::LeftButton);
-        labelClick(&label, Qt::RightButton);
+        xxLabelTestClick(&label, Qt::LeftButton);
+        xxLabelTestClick(&label, Qt::RightButton);
         EXPECT_EQ(actions, 1);
         EXPECT_EQ(clicks, 1);
     }
@@ -92,14 +92,14 @@ TEST(QXXLabel, ClickSendsTheActionInEveryStyle) {
 TEST(QXXLabel, NoActionOrAGoneTargetSendsNothing) {
     QXXLabel label(1);
     label.resize(80, 20);
-    labelClick(&label, Qt::LeftButton); // no action: nothing to run
+    xxLabelTestClick(&label, Qt::LeftButton); // no action: nothing to run
     int actions = 0;
     {
         QObject target;
         label.addTarget(&target, [&] { ++actions; });
-        labelClick(&label, Qt::LeftButton);
+        xxLabelTestClick(&label, Qt::LeftButton);
     }
-    labelClick(&label, Qt::LeftButton);
+    xxLabelTestClick(&label, Qt::LeftButton);
     EXPECT_EQ(actions, 1);
 }
 
@@ -115,13 +115,13 @@ TEST(QXXScroller, KnobIsNarrowedOnItsLeadingSide) {
     EXPECT_EQ(QXXScroller::knobDrawRect(QRectF(40, 0, 80, 12), true), QRectF(40, 3, 80, 9));
 }
 
-class DerivedScroller : public QXXScroller {
+class XXDerivedScroller : public QXXScroller {
     Q_OBJECT
 };
 
 TEST(QXXScroller, OnlyTheClassItselfIsAnOverlayAndOrientationFollowsTheFrame) {
     QXXScroller scroller;
-    DerivedScroller derived;
+    XXDerivedScroller derived;
     EXPECT_TRUE(scroller.isCompatibleWithOverlayScrollers());
     EXPECT_FALSE(derived.isCompatibleWithOverlayScrollers());
     scroller.resize(12, 200);
