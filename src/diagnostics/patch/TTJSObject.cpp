@@ -2,8 +2,10 @@
 
 #include "diagnostics/patch/TTBlockModel.h"
 #include "diagnostics/patch/TTContext.h"
+#include "diagnostics/patch/TTEngine.h"
 #include "diagnostics/patch/TTTypeEncoding.h"
 #include "diagnostics/patch/TTTypes.h"
+#include "platform/dispatch.h"
 
 #include <QJSEngine>
 #include <QJSValueIterator>
@@ -117,9 +119,16 @@ TTBlock ttScriptBlock(TTContext &context, const QJSValue &descriptor) {
     const QJSValue thunk = descriptor.property(kIsa);
     const std::weak_ptr<void> alive = context.aliveToken();
     TTContext *owner = &context;
-    return TTBlock(
-        [encoding, key, thunk, alive, owner](const QVariantList &arguments) -> QVariant {
+    auto call = std::make_shared<TTBlock::Function>();
+    *call = [encoding, key, thunk, alive, owner, weakCall = std::weak_ptr<TTBlock::Function>(call)](
+                const QVariantList &arguments) -> QVariant {
             if (alive.expired()) return {};
+            if (!TTEngine::isEngineThread()) {
+                // The script runs on its own thread only: the call goes there, its result is lost.
+                if (const auto again = weakCall.lock())
+                    qx::dispatch::postToMain([again, arguments] { (*again)(arguments); });
+                return {};
+            }
             const QStringList types = TTTypeEncoding::splitEncoding(encoding);
             QJSValueList values;
             QString error;
@@ -146,8 +155,8 @@ TTBlock ttScriptBlock(TTContext &context, const QJSValue &descriptor) {
             if (returnType == QLatin1String("v")) return {};
             return TTJSObject::unwrapValue(*owner, result, returnType, TTTypeEncoding::metaTypeForEncoding(returnType),
                                            &error);
-        },
-        encoding);
+        };
+    return TTBlock([call](const QVariantList &arguments) { return (*call)(arguments); }, encoding);
 }
 
 } // namespace

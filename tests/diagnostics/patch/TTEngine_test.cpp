@@ -38,6 +38,8 @@ public:
     Q_INVOKABLE bool echoFlag(bool flag) const { return flag; }
     Q_INVOKABLE QRectF frame() const { return QRectF(1, 2, 3, 4); }
     Q_INVOKABLE QString callBlock(const TTBlock &block) const { return block({QStringLiteral("x")}).toString(); }
+    Q_INVOKABLE void keepBlock(const TTBlock &block) { kept = block; }
+    TTBlock kept;
     Q_INVOKABLE TTBlock makeBlock() const {
         return TTBlock([](const QVariantList &args) { return QVariant(args.value(0).toInt() * 2); }, QStringLiteral("i12@?0i8"));
     }
@@ -267,6 +269,13 @@ TEST_F(TTEngineTest, BlocksCrossInBothDirections) {
     EXPECT_EQ(js("sendMsg(animal, 'callBlock_', block('id,id', function (x) { return x + '!'; }))").toString(), "x!");
     EXPECT_EQ(js("sendMsg(animal, 'makeBlock')(21)").toInt(), 42);
     EXPECT_TRUE(jsError("MessageQueue_oc_block(null, [], null)").contains(QStringLiteral("block 结构体中无法获取 signature")));
+    // A script block called on another thread runs later on the engine's thread.
+    js("var calls = []; sendMsg(animal, 'keepBlock_', block('void,int', function (n) { calls.push(n); }))");
+    QVariant fromWorker = QStringLiteral("unset");
+    std::thread([&] { fromWorker = animal.kept({7}); }).join();
+    EXPECT_FALSE(fromWorker.isValid());
+    EXPECT_EQ(js("calls.length").toInt(), 0);
+    ASSERT_TRUE(qx::test::waitUntil([&] { return js("calls.join()").toString() == "7"; }));
 }
 
 TEST_F(TTEngineTest, BridgeActionsOfTheEngine) {
