@@ -30,15 +30,21 @@ QPointF predominantAxis(QPointF delta) {
 
 bool scrollAreaBy(QAbstractScrollArea *area, QPointF delta) {
     if (!area) return false;
+    // Fine wheels report fractions of a point: the part a bar cannot take waits for the next
+    // event instead of being lost.
+    static const char *const remainderKey = "qxWheelRemainder";
+    const QPointF total = delta + area->property(remainderKey).toPointF();
+    const QPointF whole(std::trunc(total.x()), std::trunc(total.y()));
+    area->setProperty(remainderKey, total - whole);
     bool moved = false;
     const auto move = [&moved](QScrollBar *bar, qreal d) {
         if (!bar || d == 0) return;
         const int before = bar->value();
-        bar->setValue(before - int(std::lround(d)));
+        bar->setValue(before - int(d));
         moved = moved || bar->value() != before;
     };
-    move(area->horizontalScrollBar(), delta.x());
-    move(area->verticalScrollBar(), delta.y());
+    move(area->horizontalScrollBar(), whole.x());
+    move(area->verticalScrollBar(), whole.y());
     return moved;
 }
 

@@ -26,7 +26,8 @@ QPointF wheelPointDelta(QPointF pixelDelta, QPointF angleDelta);
 bool isClassicWheel(const QWheelEvent *event);
 // The larger axis only (equal deltas count as vertical).
 QPointF predominantAxis(QPointF delta);
-// Moves the area's bars by −delta; true when one of them moved.
+// Moves the area's bars by −delta; true when one of them moved. Fractions of a point are kept
+// with the area and added to its next delta.
 bool scrollAreaBy(QAbstractScrollArea *area, QPointF delta);
 
 // ---- the scroller's knob -------------------------------------------------------------------

@@ -257,6 +257,20 @@ TEST_F(ScrollViewTest, ClassicNotchesEndTheScrollOnceAfterTheLast) {
     qx::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
+TEST_F(ScrollViewTest, FineWheelStepsAddUpInsteadOfGettingLost) {
+    QXScrollView view;
+    view.resize(200, 100);
+    view.setDocumentView(scrollDocument({200, 1000}));
+    view.show();
+    // A fine wheel reports a sixtieth of a notch at a time: a quarter of a point.
+    for (int i = 0; i < 8; ++i)
+        sendScrollWheel(&view, scrollWheelEvent({}, {0, -2}));
+    EXPECT_EQ(view.verticalScrollBar()->value(), 2);
+    for (int i = 0; i < 4; ++i)
+        sendScrollWheel(&view, scrollWheelEvent({}, {0, 2}));
+    EXPECT_EQ(view.verticalScrollBar()->value(), 1);
+}
+
 TEST_F(ScrollViewTest, GesturesScrollButNeverScheduleTheEnd) {
     QXScrollView view;
     view.resize(200, 100);
