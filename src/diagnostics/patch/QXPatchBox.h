@@ -13,7 +13,9 @@ public:
 
     // A new box holding `object`, owned by `parent` (give the script context's holder parent,
     // TTContext::holderParent(), so that boxes made for a script go with its context).
-    static QXPatchBox *weakBox(QObject *object, QObject *parent = nullptr) { return new QXPatchBox(object, parent); }
+    static QXPatchBox *weakBox(QObject *object, QObject *parent = nullptr) {
+        return new QXPatchBox(object, parent);
+    }
 
     // The held object while it lives, the box itself after it is gone.
     Q_INVOKABLE QObject *unbox() { return m_weakObj ? m_weakObj.data() : this; }

@@ -28,7 +28,6 @@ QString QXPatchDemo::defaultGreeting() const {
 void QXPatchDemo::registerFacade() {
     TTFacadeRegistry::registerFacade(QXPatchDemo::staticMetaObject, &QXPatchDemoClass::instance());
     TTHookRegistry::declareHookPoint(QStringLiteral("QXPatchDemo"), QStringLiteral("greeting"), false);
-    TTHookRegistry::addChangeObserver([] {
-        qx::dispatch::runOnMain([] { emit QXPatchDemo::shared().greetingMayHaveChanged(); });
-    });
+    TTHookRegistry::addChangeObserver(
+        [] { qx::dispatch::runOnMain([] { emit QXPatchDemo::shared().greetingMayHaveChanged(); }); });
 }

@@ -1,5 +1,6 @@
 #include "diagnostics/patch/TTBridge.h"
 
+#include "diagnostics/patch/TTBlockModel.h"
 #include "diagnostics/patch/TTContext.h"
 #include "diagnostics/patch/TTEngine.h"
 #include "diagnostics/patch/TTFacadeRegistry.h"
@@ -7,7 +8,6 @@
 #include "diagnostics/patch/TTJSObject.h"
 #include "diagnostics/patch/TTTypeEncoding.h"
 #include "diagnostics/patch/TTTypes.h"
-#include "diagnostics/patch/TTBlockModel.h"
 
 #include <QFileInfo>
 #include <QJSEngine>
@@ -24,7 +24,8 @@ QJSValueList ttListOf(const QJSValue &arguments) {
     QJSValueList list;
     if (!arguments.isArray()) return list;
     const int length = arguments.property(QStringLiteral("length")).toInt();
-    for (int i = 0; i < length; ++i) list.append(arguments.property(quint32(i)));
+    for (int i = 0; i < length; ++i)
+        list.append(arguments.property(quint32(i)));
     return list;
 }
 
@@ -54,15 +55,17 @@ bool ttInvoke(QObject *object, const QMetaMethod &method, QVariantList &argument
             returnArgument = QGenericReturnArgument(returnType.name(), storage.data());
         }
     }
-    const bool ok = method.invoke(object, Qt::DirectConnection, returnArgument, generic[0], generic[1], generic[2],
-                                  generic[3], generic[4], generic[5], generic[6], generic[7], generic[8], generic[9]);
+    const bool ok =
+        method.invoke(object, Qt::DirectConnection, returnArgument, generic[0], generic[1], generic[2],
+                      generic[3], generic[4], generic[5], generic[6], generic[7], generic[8], generic[9]);
     if (result) *result = storage;
     return ok;
 }
 
 QString ttTargetDescription(const QJSValue &target) {
     const QJSValue raw = TTJSObject::unwrap(target);
-    if (QObject *object = TTJSObject::objectOf(target)) return QString::fromLatin1(object->metaObject()->className());
+    if (QObject *object = TTJSObject::objectOf(target))
+        return QString::fromLatin1(object->metaObject()->className());
     if (target.isObject() && target.hasProperty(QStringLiteral("__className")))
         return target.property(QStringLiteral("__className")).toString();
     return raw.toString();
@@ -95,12 +98,14 @@ QJSValue TTBridge::define(const QJSValue &textValue) {
     if (angle >= 0) {
         QString list = text.mid(angle + 1);
         list.remove(QLatin1Char('>'));
-        for (const QString &protocol : list.split(QLatin1Char(','))) protocols.append(protocol.trimmed());
+        for (const QString &protocol : list.split(QLatin1Char(',')))
+            protocols.append(protocol.trimmed());
         names = text.left(angle).split(QLatin1Char(':'));
     } else {
         names = text.split(QLatin1Char(':'));
     }
-    for (QString &name : names) name = name.trimmed();
+    for (QString &name : names)
+        name = name.trimmed();
     if (!protocols.isEmpty()) TTFacadeRegistry::addProtocols(names.first(), protocols);
     QJSValue answer = m_context.engine().newObject();
     answer.setProperty(QStringLiteral("self"), names.first());
@@ -108,8 +113,8 @@ QJSValue TTBridge::define(const QJSValue &textValue) {
     return answer;
 }
 
-QJSValue TTBridge::sendMsg(const QJSValue &target, const QJSValue &isSuper, const QJSValue &, const QJSValue &methodName,
-                           const QJSValue &arguments) {
+QJSValue TTBridge::sendMsg(const QJSValue &target, const QJSValue &isSuper, const QJSValue &,
+                           const QJSValue &methodName, const QJSValue &arguments) {
     const QString selector = TTHookUtils::selectorNameFromScriptName(methodName.toString());
     const QJSValueList list = TTJSObject::isNullMarker(arguments) ? QJSValueList() : ttListOf(arguments);
 
@@ -161,15 +166,17 @@ QJSValue TTBridge::sendMsg(const QJSValue &target, const QJSValue &isSuper, cons
         }
     }
     if (!method || !receiver) {
-        m_context.throwError(QStringLiteral("没有找到 '%1' 中的 %2 方法").arg(ttTargetDescription(target), selector),
-                             kInvocationException);
+        m_context.throwError(
+            QStringLiteral("没有找到 '%1' 中的 %2 方法").arg(ttTargetDescription(target), selector),
+            kInvocationException);
         return {};
     }
     if (originalSelector.isEmpty() && isSuper.toBool()) originalSelector = selector;
 
     const int count = method->parameterCount();
     QVariantList values;
-    for (int i = 0; i < count; ++i) values.append(QVariant(method->parameterMetaType(i)));
+    for (int i = 0; i < count; ++i)
+        values.append(QVariant(method->parameterMetaType(i)));
     if (count > 0 && !list.isEmpty()) {
         if (list.size() != count) {
             m_context.throwError(kArgumentCountText);
@@ -178,8 +185,8 @@ QJSValue TTBridge::sendMsg(const QJSValue &target, const QJSValue &isSuper, cons
         for (int i = 0; i < count; ++i) {
             const QMetaType type = method->parameterMetaType(i);
             QString error;
-            values[i] = TTJSObject::unwrapValue(m_context, list[i], TTTypeEncoding::encodingForMetaType(type), type,
-                                                &error);
+            values[i] = TTJSObject::unwrapValue(m_context, list[i], TTTypeEncoding::encodingForMetaType(type),
+                                                type, &error);
             if (!error.isEmpty()) {
                 m_context.throwError(error);
                 return {};
@@ -196,8 +203,9 @@ QJSValue TTBridge::sendMsg(const QJSValue &target, const QJSValue &isSuper, cons
         invoked = ttInvoke(receiver, *method, values, &result);
     }
     if (!invoked) {
-        m_context.throwError(QStringLiteral("没有找到 '%1' 中的 %2 方法").arg(ttTargetDescription(target), selector),
-                             kInvocationException);
+        m_context.throwError(
+            QStringLiteral("没有找到 '%1' 中的 %2 方法").arg(ttTargetDescription(target), selector),
+            kInvocationException);
         return {};
     }
     const QString returnType = TTTypeEncoding::encodingForMetaType(method->returnMetaType());
@@ -211,7 +219,8 @@ QJSValue TTBridge::sendMsg(const QJSValue &target, const QJSValue &isSuper, cons
     return answer;
 }
 
-QJSValue TTBridge::callBlock(const QJSValue &holderValue, const QJSValue &arguments, const QJSValue &signature) {
+QJSValue TTBridge::callBlock(const QJSValue &holderValue, const QJSValue &arguments,
+                             const QJSValue &signature) {
     auto *holder = qobject_cast<TTBlockModel *>(TTJSObject::objectOf(holderValue));
     const TTBlock block = holder ? holder->block() : TTBlock();
     QString encoding = block.encoding();
@@ -225,7 +234,8 @@ QJSValue TTBridge::callBlock(const QJSValue &holderValue, const QJSValue &argume
     const QJSValueList list = TTJSObject::isNullMarker(arguments) ? QJSValueList() : ttListOf(arguments);
     const qsizetype count = std::max<qsizetype>(0, types.size() - 2);
     QVariantList values;
-    for (qsizetype i = 0; i < count; ++i) values.append(QVariant(TTTypeEncoding::metaTypeForEncoding(types[i + 2])));
+    for (qsizetype i = 0; i < count; ++i)
+        values.append(QVariant(TTTypeEncoding::metaTypeForEncoding(types[i + 2])));
     if (count > 0 && !list.isEmpty()) {
         if (list.size() != count) {
             m_context.throwError(kArgumentCountText);
@@ -234,8 +244,8 @@ QJSValue TTBridge::callBlock(const QJSValue &holderValue, const QJSValue &argume
         for (qsizetype i = 0; i < count; ++i) {
             QString error;
             const QString &type = types[i + 2];
-            values[i] = TTJSObject::unwrapValue(m_context, list[i], type, TTTypeEncoding::metaTypeForEncoding(type),
-                                                &error);
+            values[i] = TTJSObject::unwrapValue(m_context, list[i], type,
+                                                TTTypeEncoding::metaTypeForEncoding(type), &error);
             if (!error.isEmpty()) {
                 m_context.throwError(error);
                 return {};
@@ -259,10 +269,12 @@ void TTBridge::replaceMethod(const QJSValue &className, const QJSValue &, const 
     if (!error.isEmpty()) m_context.throwError(error);
 }
 
-void TTBridge::addPropertys(const QJSValue &className, const QJSValue &superclassName, const QJSValue &descriptions) {
+void TTBridge::addPropertys(const QJSValue &className, const QJSValue &superclassName,
+                            const QJSValue &descriptions) {
     QStringList names;
     for (const QJSValue &description : ttListOf(descriptions)) {
-        const QJSValue name = description.isObject() ? description.property(QStringLiteral("__name")) : description;
+        const QJSValue name =
+            description.isObject() ? description.property(QStringLiteral("__name")) : description;
         if (name.isString() && !name.toString().isEmpty()) names.append(name.toString());
     }
     TTFacadeRegistry::addProperties(className.toString(), superclassName.toString(), names);

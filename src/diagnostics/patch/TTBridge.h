@@ -21,10 +21,12 @@ public:
     Q_INVOKABLE QJSValue sendMsg(const QJSValue &target, const QJSValue &isSuper, const QJSValue &ignored,
                                  const QJSValue &methodName, const QJSValue &arguments);
     // "MessageQueue_oc_block" (block holder, arguments, signature text).
-    Q_INVOKABLE QJSValue callBlock(const QJSValue &holder, const QJSValue &arguments, const QJSValue &signature);
+    Q_INVOKABLE QJSValue callBlock(const QJSValue &holder, const QJSValue &arguments,
+                                   const QJSValue &signature);
     // "MessageQueue_oc_replaceMethod" / "MessageQueue_oc_replaceDynamicMethod".
-    Q_INVOKABLE void replaceMethod(const QJSValue &className, const QJSValue &ignoredText, const QJSValue &methodName,
-                                   const QJSValue &isInstance, const QJSValue &ignoredList, const QJSValue &signature);
+    Q_INVOKABLE void replaceMethod(const QJSValue &className, const QJSValue &ignoredText,
+                                   const QJSValue &methodName, const QJSValue &isInstance,
+                                   const QJSValue &ignoredList, const QJSValue &signature);
     // "MessageQueue_oc_addPropertys" (class name, superclass name, property descriptions).
     Q_INVOKABLE void addPropertys(const QJSValue &className, const QJSValue &superclassName,
                                   const QJSValue &descriptions);

@@ -157,9 +157,9 @@ TTContext::~TTContext() {
 }
 
 void TTContext::configJSBrigeActions() {
-    const QJSValue bootstrap = m_engine->evaluate(QString::fromUtf8(kBridgeBootstrap), QStringLiteral("TTBridge.js"));
-    m_natives->factory =
-        bootstrap.call({m_engine->newQObject(m_bridge.get()), m_engine->globalObject()});
+    const QJSValue bootstrap =
+        m_engine->evaluate(QString::fromUtf8(kBridgeBootstrap), QStringLiteral("TTBridge.js"));
+    m_natives->factory = bootstrap.call({m_engine->newQObject(m_bridge.get()), m_engine->globalObject()});
 }
 
 void TTContext::registerGlobal(const QString &name, NativeFunction function) {
@@ -180,10 +180,9 @@ QJSValue TTContext::evaluate(const QString &script, const QString &sourceName, Q
     const bool interrupted = entry.finish();
     if (interrupted || result.isError() || m_engine->hasError()) {
         const QJSValue error = m_engine->hasError() ? m_engine->catchError() : result;
-        const QString text = interrupted
-                                 ? QStringLiteral("Interrupted: the script ran longer than %1 ms")
-                                       .arg(TTEngine::scriptTimeLimit().count())
-                                 : ttExceptionText(error);
+        const QString text = interrupted ? QStringLiteral("Interrupted: the script ran longer than %1 ms")
+                                               .arg(TTEngine::scriptTimeLimit().count())
+                                         : ttExceptionText(error);
         if (exceptionText) *exceptionText = text;
         return error.isError() ? error : m_engine->newErrorObject(QJSValue::GenericError, text);
     }
@@ -193,21 +192,24 @@ QJSValue TTContext::evaluate(const QString &script, const QString &sourceName, Q
 QJSValue TTContext::call(QJSValue function, const QJSValueList &arguments, const QJSValue &thisObject) {
     if (!function.isCallable()) return {};
     TTEntryGuard entry(m_depth, *m_watchdog);
-    QJSValue result = thisObject.isUndefined() ? function.call(arguments) : function.callWithInstance(thisObject, arguments);
+    QJSValue result = thisObject.isUndefined() ? function.call(arguments)
+                                               : function.callWithInstance(thisObject, arguments);
     const bool interrupted = entry.finish();
     if (interrupted || result.isError() || m_engine->hasError()) {
         const QJSValue error = m_engine->hasError() ? m_engine->catchError() : result;
-        const QString text = interrupted
-                                 ? QStringLiteral("Interrupted: the script ran longer than %1 ms")
-                                       .arg(TTEngine::scriptTimeLimit().count())
-                                 : ttExceptionText(error);
+        const QString text = interrupted ? QStringLiteral("Interrupted: the script ran longer than %1 ms")
+                                               .arg(TTEngine::scriptTimeLimit().count())
+                                         : ttExceptionText(error);
         if (m_depth > 0) {
             // Inside an outer entry the error travels on to it as a script exception.
-            m_engine->throwError(error.isError() ? error : m_engine->newErrorObject(QJSValue::GenericError, text));
+            m_engine->throwError(error.isError() ? error
+                                                 : m_engine->newErrorObject(QJSValue::GenericError, text));
             return {};
         }
-        if (TTEngine *engine = TTEngine::shareInstance()) engine->reportException(text);
-        else TTEngine::console(true, QStringLiteral("JS Exception: %1").arg(text));
+        if (TTEngine *engine = TTEngine::shareInstance())
+            engine->reportException(text);
+        else
+            TTEngine::console(true, QStringLiteral("JS Exception: %1").arg(text));
         return {};
     }
     return result;
@@ -217,7 +219,9 @@ QJSValue TTContext::callGlobal(const QString &name, const QJSValueList &argument
     return call(m_engine->globalObject().property(name), arguments);
 }
 
-QJSValue TTContext::getBlockFunc() { return m_engine->globalObject().property(QStringLiteral("jsBlock")); }
+QJSValue TTContext::getBlockFunc() {
+    return m_engine->globalObject().property(QStringLiteral("jsBlock"));
+}
 
 QJSValue TTContext::execFuncParamsBlockWithBlockKey(const QJSValue &key, const QJSValueList &arguments) {
     QJSValueList all{key};
@@ -231,6 +235,10 @@ void TTContext::throwError(const QString &message, const QString &name) {
     m_engine->throwError(error);
 }
 
-void TTContext::interrupt() { m_engine->setInterrupted(true); }
+void TTContext::interrupt() {
+    m_engine->setInterrupted(true);
+}
 
-QObject *TTContext::holderParent() { return m_bridge.get(); }
+QObject *TTContext::holderParent() {
+    return m_bridge.get();
+}

@@ -47,7 +47,8 @@ QStringList ttBundleFolders() {
     }
     const QString folder = QStringLiteral("%1.bundle").arg(kBundleName);
     QStringList folders{QStringLiteral(":/") + folder};
-    if (QCoreApplication::instance()) folders.append(QDir(QCoreApplication::applicationDirPath()).filePath(folder));
+    if (QCoreApplication::instance())
+        folders.append(QDir(QCoreApplication::applicationDirPath()).filePath(folder));
     return folders;
 }
 
@@ -55,7 +56,9 @@ QStringList ttBundleFolders() {
 
 TTEngine::TTEngine() = default;
 
-TTEngine::~TTEngine() { clearContext(); }
+TTEngine::~TTEngine() {
+    clearContext();
+}
 
 TTEngine *TTEngine::initSDK() {
     static std::once_flag builtins;
@@ -70,7 +73,9 @@ void TTEngine::deInitSDK() {
     if (auto &engine = ttSharedEngine()) engine->clearContext();
 }
 
-TTEngine *TTEngine::shareInstance() { return ttSharedEngine().get(); }
+TTEngine *TTEngine::shareInstance() {
+    return ttSharedEngine().get();
+}
 
 bool TTEngine::evaluateScript(const QString &script, const QString &sourceName, QString *error) {
     const auto refuse = [&](const QString &reason) {
@@ -147,9 +152,13 @@ void TTEngine::reportException(const QString &exceptionText) {
     console(true, QStringLiteral("JS Exception: %1").arg(exceptionText));
 }
 
-void TTEngine::setScriptTimeLimit(std::chrono::milliseconds limit) { g_ttScriptLimitMs.store(limit.count()); }
+void TTEngine::setScriptTimeLimit(std::chrono::milliseconds limit) {
+    g_ttScriptLimitMs.store(limit.count());
+}
 
-std::chrono::milliseconds TTEngine::scriptTimeLimit() { return std::chrono::milliseconds(g_ttScriptLimitMs.load()); }
+std::chrono::milliseconds TTEngine::scriptTimeLimit() {
+    return std::chrono::milliseconds(g_ttScriptLimitMs.load());
+}
 
 void TTEngine::setMainScriptLocations(const QStringList &bundleFolders) {
     auto &settings = ttEngineSettings();

@@ -29,9 +29,12 @@ TTFacadeState &ttFacadeState() {
 
 // Script property values live in dynamic properties under a prefix of their own, so that a
 // script property never writes a declared property of the same name.
-QByteArray ttStorageKey(const QString &storageName) { return "__tt_property_" + storageName.toUtf8(); }
+QByteArray ttStorageKey(const QString &storageName) {
+    return "__tt_property_" + storageName.toUtf8();
+}
 
-std::optional<QMetaMethod> ttFindIn(const QMetaObject *meta, int firstIndex, const QString &keyword, int arity) {
+std::optional<QMetaMethod> ttFindIn(const QMetaObject *meta, int firstIndex, const QString &keyword,
+                                    int arity) {
     for (int i = meta->methodCount() - 1; i >= firstIndex; --i) {
         const QMetaMethod method = meta->method(i);
         if (method.access() != QMetaMethod::Public) continue;
@@ -48,7 +51,9 @@ QString ttKeyword(const QString &selector) {
     return colon < 0 ? selector : selector.left(colon);
 }
 
-QString ttLowerFirst(const QString &name) { return name.toLower(); }
+QString ttLowerFirst(const QString &name) {
+    return name.toLower();
+}
 
 } // namespace
 
@@ -79,7 +84,9 @@ std::optional<TTFacade> TTFacadeRegistry::facade(const QString &name) {
     return *it;
 }
 
-bool TTFacadeRegistry::isRegistered(const QString &name) { return facade(name).has_value(); }
+bool TTFacadeRegistry::isRegistered(const QString &name) {
+    return facade(name).has_value();
+}
 
 QStringList TTFacadeRegistry::classChain(const QMetaObject *meta) {
     QStringList chain;
@@ -102,7 +109,8 @@ QString TTFacadeRegistry::superclassName(const QString &name) {
     return {};
 }
 
-std::optional<QMetaMethod> TTFacadeRegistry::findInstanceMethod(const QMetaObject *meta, const QString &selector) {
+std::optional<QMetaMethod> TTFacadeRegistry::findInstanceMethod(const QMetaObject *meta,
+                                                                const QString &selector) {
     const QString keyword = ttKeyword(selector);
     const int arity = int(selector.count(QLatin1Char(':')));
     for (const QMetaObject *m = meta; m && m != &QObject::staticMetaObject; m = m->superClass()) {
@@ -114,7 +122,8 @@ std::optional<QMetaMethod> TTFacadeRegistry::findInstanceMethod(const QMetaObjec
     return std::nullopt;
 }
 
-std::optional<QMetaMethod> TTFacadeRegistry::findClassMethod(const QString &className, const QString &selector) {
+std::optional<QMetaMethod> TTFacadeRegistry::findClassMethod(const QString &className,
+                                                             const QString &selector) {
     const auto entry = facade(className);
     if (!entry || !entry->classObject) return std::nullopt;
     const QMetaObject *meta = entry->classObject->metaObject();
@@ -138,7 +147,8 @@ QStringList TTFacadeRegistry::protocols(const QString &className) {
     return state.protocols.value(className);
 }
 
-void TTFacadeRegistry::addProperties(const QString &className, const QString &superclassName, const QStringList &names) {
+void TTFacadeRegistry::addProperties(const QString &className, const QString &superclassName,
+                                     const QStringList &names) {
     auto &state = ttFacadeState();
     std::lock_guard lock(state.mutex);
     if (!state.facades.contains(className) && !state.scriptOnly.contains(className))

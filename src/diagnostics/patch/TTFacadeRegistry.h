@@ -43,7 +43,8 @@ public:
     // The method a selector names on an instance of `meta`'s class: a public method or slot
     // named by the selector's first keyword with as many parameters as the selector has
     // colons, declared in a registered class of the chain.
-    static std::optional<QMetaMethod> findInstanceMethod(const QMetaObject *meta, const QString &selectorName);
+    static std::optional<QMetaMethod> findInstanceMethod(const QMetaObject *meta,
+                                                         const QString &selectorName);
     // The same among the class methods of a registered class (its class object's methods,
     // those of QObject excepted).
     static std::optional<QMetaMethod> findClassMethod(const QString &className, const QString &selectorName);
@@ -54,7 +55,8 @@ public:
 
     // "MessageQueue_oc_addPropertys": records script properties of a class; a name that is no
     // registered class becomes a script-only record with the given superclass name.
-    static void addProperties(const QString &className, const QString &superclassName, const QStringList &names);
+    static void addProperties(const QString &className, const QString &superclassName,
+                              const QStringList &names);
     // The script property a selector reads ("title") or writes ("setTitle:") on an instance of
     // `meta`'s class, as its lower-case storage name; empty when none.
     static QString propertyForGetter(const QMetaObject *meta, const QString &selectorName);

@@ -31,7 +31,8 @@ TTHookState &ttHookState() {
 }
 
 QString ttNodeKey(const QString &clsName, const QString &methodName, bool isClass) {
-    return QStringLiteral("%1-%2%3").arg(clsName, methodName, isClass ? QStringLiteral("+") : QStringLiteral("-"));
+    return QStringLiteral("%1-%2%3").arg(clsName, methodName,
+                                         isClass ? QStringLiteral("+") : QStringLiteral("-"));
 }
 
 thread_local const void *tl_originalReceiver = nullptr;
@@ -53,7 +54,8 @@ void ttNotifyHookObservers() {
 
 std::atomic<int> TTHookRegistry::s_replacements{0};
 
-TTMethodList_Node TTMethodList_Node::createNodeCls(const QString &clsName, const QString &methodName, bool isClass) {
+TTMethodList_Node TTMethodList_Node::createNodeCls(const QString &clsName, const QString &methodName,
+                                                   bool isClass) {
     return TTMethodList_Node{clsName, methodName, isClass, ttNodeKey(clsName, methodName, isClass)};
 }
 
@@ -83,10 +85,13 @@ QString TTHookRegistry::replaceMethod(const QString &className, const QString &s
         std::lock_guard lock(state.mutex);
         const QString key = ttNodeKey(className, selectorName, isClass);
         if (state.indexByKey.contains(key)) return {};
-        if (isBlacklisted(selectorName)) return QStringLiteral("Selector %1 is blacklisted.").arg(selectorName);
-        if (!known) return QStringLiteral("Invalid parameter not satisfying: %1").arg(QStringLiteral("klass"));
+        if (isBlacklisted(selectorName))
+            return QStringLiteral("Selector %1 is blacklisted.").arg(selectorName);
+        if (!known)
+            return QStringLiteral("Invalid parameter not satisfying: %1").arg(QStringLiteral("klass"));
         bool hooked = false;
-        for (const QString &cls : chain) hooked = hooked || state.hookPoints.contains(ttNodeKey(cls, selectorName, isClass));
+        for (const QString &cls : chain)
+            hooked = hooked || state.hookPoints.contains(ttNodeKey(cls, selectorName, isClass));
         if (selectorName.isEmpty() || !hooked)
             return QStringLiteral("Invalid parameter not satisfying: %1").arg(QStringLiteral("selector"));
         state.indexByKey.insert(key, state.nodes.size());
@@ -115,7 +120,8 @@ void TTHookRegistry::clean() {
     ttNotifyHookObservers();
 }
 
-QString TTHookRegistry::replacementClassFor(const QStringList &receiverChain, const QString &selectorName, bool isClass) {
+QString TTHookRegistry::replacementClassFor(const QStringList &receiverChain, const QString &selectorName,
+                                            bool isClass) {
     auto &state = ttHookState();
     std::lock_guard lock(state.mutex);
     // The nearest class of the receiver with a replacement of this very selector and kind.
@@ -146,7 +152,8 @@ TTHookRegistry::OriginalScope::~OriginalScope() {
 bool TTHookRegistry::dispatch(QObject *receiver, const QMetaObject *classMeta, const QString &selectorName,
                               const QVariantList &arguments, const QList<QMetaType> &argumentTypes,
                               QMetaType returnType, QVariant *result) {
-    const void *identity = receiver ? static_cast<const void *>(receiver) : static_cast<const void *>(classMeta);
+    const void *identity =
+        receiver ? static_cast<const void *>(receiver) : static_cast<const void *>(classMeta);
     if (tl_originalReceiver && tl_originalReceiver == identity && tl_originalSelector == selectorName) {
         // A script asked for the original: this call only.
         tl_originalReceiver = nullptr;
@@ -176,8 +183,8 @@ bool TTHookRegistry::dispatch(QObject *receiver, const QMetaObject *classMeta, c
     QJSEngine &js = context->engine();
     const QJSValue self = isClass ? TTJSObject::classBox(js, className)
                                   : TTJSObject::boxNative(js, QVariant::fromValue(receiver), {}, true);
-    QJSValueList values{self, QJSValue(className), QJSValue(TTHookUtils::scriptNameFromSelectorName(selectorName)),
-                        QJSValue(!isClass)};
+    QJSValueList values{self, QJSValue(className),
+                        QJSValue(TTHookUtils::scriptNameFromSelectorName(selectorName)), QJSValue(!isClass)};
     QString error;
     if (arguments.isEmpty()) {
         // Without parameters of its own the call hands over its receiver.

@@ -57,7 +57,8 @@ public:
 
     // The class name under which a call on a receiver of `receiverChain` (nearest class first)
     // is handed to the script: the nearest class with a replacement of this selector and kind.
-    static QString replacementClassFor(const QStringList &receiverChain, const QString &selectorName, bool isClass);
+    static QString replacementClassFor(const QStringList &receiverChain, const QString &selectorName,
+                                       bool isClass);
 
     // Makes the next hook call of `selectorName` on `receiver` (this thread) run its original;
     // the returned guard ends it when the call did not come.
@@ -76,8 +77,8 @@ public:
     // Runs a replaced method's script function: false when the call should run its original.
     // `receiver` is null for class methods (then `classMeta` names the class).
     static bool dispatch(QObject *receiver, const QMetaObject *classMeta, const QString &selectorName,
-                         const QVariantList &arguments, const QList<QMetaType> &argumentTypes, QMetaType returnType,
-                         QVariant *result);
+                         const QVariantList &arguments, const QList<QMetaType> &argumentTypes,
+                         QMetaType returnType, QVariant *result);
 
     // Told after every change of the replaced methods (on the thread that made it), for views
     // that show what a hook point answers.
@@ -90,7 +91,10 @@ private:
 // Restores replaced methods (the teardown of the engine).
 class TTMethodCleaner {
 public:
-    static void clean() { cleanClass(QString()); TTHookRegistry::clean(); }
+    static void clean() {
+        cleanClass(QString());
+        TTHookRegistry::clean();
+    }
     // Every recorded method answers natively again; the argument is not used.
     static void cleanClass(const QString &) {}
 };
@@ -104,7 +108,8 @@ R call(const QObject *receiver, const char *selectorName, F &&original, const A 
     QVariant result;
     if (!TTHookRegistry::dispatch(const_cast<QObject *>(receiver), nullptr, QString::fromLatin1(selectorName),
                                   QVariantList{QVariant::fromValue(arguments)...},
-                                  QList<QMetaType>{QMetaType::fromType<A>()...}, QMetaType::fromType<R>(), &result))
+                                  QList<QMetaType>{QMetaType::fromType<A>()...}, QMetaType::fromType<R>(),
+                                  &result))
         return original();
     if constexpr (!std::is_void_v<R>) return result.template value<R>();
 }
@@ -116,7 +121,8 @@ R callClass(const QMetaObject &classMeta, const char *selectorName, F &&original
     QVariant result;
     if (!TTHookRegistry::dispatch(nullptr, &classMeta, QString::fromLatin1(selectorName),
                                   QVariantList{QVariant::fromValue(arguments)...},
-                                  QList<QMetaType>{QMetaType::fromType<A>()...}, QMetaType::fromType<R>(), &result))
+                                  QList<QMetaType>{QMetaType::fromType<A>()...}, QMetaType::fromType<R>(),
+                                  &result))
         return original();
     if constexpr (!std::is_void_v<R>) return result.template value<R>();
 }

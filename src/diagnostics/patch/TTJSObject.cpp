@@ -34,17 +34,18 @@ QObject *ttRefObject(const QJSValue &value) {
 }
 
 bool ttIsData(const QJSValue &value) {
-    return value.isObject() && !value.isVariant() && !value.isQObject() && !value.isArray() && !value.isCallable() &&
-           value.toVariant().metaType() == QMetaType::fromType<QByteArray>();
+    return value.isObject() && !value.isVariant() && !value.isQObject() && !value.isArray() &&
+           !value.isCallable() && value.toVariant().metaType() == QMetaType::fromType<QByteArray>();
 }
 
 bool ttIsDictionary(const QJSValue &value) {
-    return value.isObject() && !value.isVariant() && !value.isQObject() && !value.isArray() && !value.isCallable() &&
-           !ttIsData(value);
+    return value.isObject() && !value.isVariant() && !value.isQObject() && !value.isArray() &&
+           !value.isCallable() && !ttIsData(value);
 }
 
 QObject *ttObjectOf(const QVariant &value) {
-    if (value.metaType() == QMetaType::fromType<QPointer<QObject>>()) return value.value<QPointer<QObject>>().data();
+    if (value.metaType() == QMetaType::fromType<QPointer<QObject>>())
+        return value.value<QPointer<QObject>>().data();
     if (value.metaType().flags().testFlag(QMetaType::PointerToQObject)) return value.value<QObject *>();
     return nullptr;
 }
@@ -57,7 +58,8 @@ bool ttHoldsObject(const QVariant &value) {
 QList<double> ttNumbersIn(const QString &text) {
     static const QRegularExpression number(QStringLiteral("[-+]?(?:\\d+\\.?\\d*|\\.\\d+)(?:[eE][-+]?\\d+)?"));
     QList<double> numbers;
-    for (auto it = number.globalMatch(text); it.hasNext();) numbers.append(it.next().captured().toDouble());
+    for (auto it = number.globalMatch(text); it.hasNext();)
+        numbers.append(it.next().captured().toDouble());
     return numbers;
 }
 
@@ -91,18 +93,28 @@ QVariant ttNumberOf(const QJSValue &raw, char code) {
     if (std::isnan(number)) number = 0;
     switch (code) {
     case 'B':
-    case 'c': return QVariant(number != 0);
-    case 'i': return QVariant(static_cast<int>(number));
-    case 'I': return QVariant(static_cast<uint>(static_cast<qint64>(number)));
-    case 's': return QVariant::fromValue(static_cast<short>(number));
-    case 'S': return QVariant::fromValue(static_cast<ushort>(number));
+    case 'c':
+        return QVariant(number != 0);
+    case 'i':
+        return QVariant(static_cast<int>(number));
+    case 'I':
+        return QVariant(static_cast<uint>(static_cast<qint64>(number)));
+    case 's':
+        return QVariant::fromValue(static_cast<short>(number));
+    case 'S':
+        return QVariant::fromValue(static_cast<ushort>(number));
     case 'l':
-    case 'q': return QVariant(static_cast<qint64>(number));
+    case 'q':
+        return QVariant(static_cast<qint64>(number));
     case 'L':
-    case 'Q': return QVariant(number < 0 ? quint64(static_cast<qint64>(number)) : static_cast<quint64>(number));
-    case 'f': return QVariant(static_cast<float>(number));
-    case 'd': return QVariant(number);
-    default: return {};
+    case 'Q':
+        return QVariant(number < 0 ? quint64(static_cast<qint64>(number)) : static_cast<quint64>(number));
+    case 'f':
+        return QVariant(static_cast<float>(number));
+    case 'd':
+        return QVariant(number);
+    default:
+        return {};
     }
 }
 
@@ -120,42 +132,43 @@ TTBlock ttScriptBlock(TTContext &context, const QJSValue &descriptor) {
     const std::weak_ptr<void> alive = context.aliveToken();
     TTContext *owner = &context;
     auto call = std::make_shared<TTBlock::Function>();
-    *call = [encoding, key, thunk, alive, owner, weakCall = std::weak_ptr<TTBlock::Function>(call)](
-                const QVariantList &arguments) -> QVariant {
-            if (alive.expired()) return {};
-            if (!TTEngine::isEngineThread()) {
-                // The script runs on its own thread only: the call goes there, its result is lost.
-                if (const auto again = weakCall.lock())
-                    qx::dispatch::postToMain([again, arguments] { (*again)(arguments); });
-                return {};
+    *call = [encoding, key, thunk, alive, owner,
+             weakCall = std::weak_ptr<TTBlock::Function>(call)](const QVariantList &arguments) -> QVariant {
+        if (alive.expired()) return {};
+        if (!TTEngine::isEngineThread()) {
+            // The script runs on its own thread only: the call goes there, its result is lost.
+            if (const auto again = weakCall.lock())
+                qx::dispatch::postToMain([again, arguments] { (*again)(arguments); });
+            return {};
+        }
+        const QStringList types = TTTypeEncoding::splitEncoding(encoding);
+        QJSValueList values;
+        QString error;
+        for (qsizetype i = 2; i < types.size(); ++i) {
+            const QString type = TTTypeEncoding::stripQualifier(types[i]);
+            const QVariant argument = arguments.value(i - 2);
+            if (type == QLatin1String("#")) {
+                values.append(TTJSObject::classBox(owner->engine(), argument.value<TTClassName>().name));
+            } else if (type.startsWith(QLatin1Char('@')) && type != QLatin1String("@?")) {
+                // Texts, numbers and null pass as they are; other objects are boxed.
+                const QJSValue plain = TTJSObject::toScript(owner->engine(), argument);
+                if (plain.isString() || plain.isNumber() || plain.isBool() || plain.isNull() ||
+                    plain.isUndefined())
+                    values.append(plain);
+                else
+                    values.append(TTJSObject::boxNative(owner->engine(), argument, {}, true));
+            } else {
+                values.append(TTJSObject::wrapValue(*owner, argument, type, false, &error));
             }
-            const QStringList types = TTTypeEncoding::splitEncoding(encoding);
-            QJSValueList values;
-            QString error;
-            for (qsizetype i = 2; i < types.size(); ++i) {
-                const QString type = TTTypeEncoding::stripQualifier(types[i]);
-                const QVariant argument = arguments.value(i - 2);
-                if (type == QLatin1String("#")) {
-                    values.append(TTJSObject::classBox(owner->engine(), argument.value<TTClassName>().name));
-                } else if (type.startsWith(QLatin1Char('@')) && type != QLatin1String("@?")) {
-                    // Texts, numbers and null pass as they are; other objects are boxed.
-                    const QJSValue plain = TTJSObject::toScript(owner->engine(), argument);
-                    if (plain.isString() || plain.isNumber() || plain.isBool() || plain.isNull() || plain.isUndefined())
-                        values.append(plain);
-                    else
-                        values.append(TTJSObject::boxNative(owner->engine(), argument, {}, true));
-                } else {
-                    values.append(TTJSObject::wrapValue(*owner, argument, type, false, &error));
-                }
-            }
-            if (thunk.isCallable()) owner->call(thunk, {});
-            if (alive.expired()) return {};
-            const QJSValue result = owner->execFuncParamsBlockWithBlockKey(key, values);
-            const QString returnType = types.value(0);
-            if (returnType == QLatin1String("v")) return {};
-            return TTJSObject::unwrapValue(*owner, result, returnType, TTTypeEncoding::metaTypeForEncoding(returnType),
-                                           &error);
-        };
+        }
+        if (thunk.isCallable()) owner->call(thunk, {});
+        if (alive.expired()) return {};
+        const QJSValue result = owner->execFuncParamsBlockWithBlockKey(key, values);
+        const QString returnType = types.value(0);
+        if (returnType == QLatin1String("v")) return {};
+        return TTJSObject::unwrapValue(*owner, result, returnType,
+                                       TTTypeEncoding::metaTypeForEncoding(returnType), &error);
+    };
     return TTBlock([call](const QVariantList &arguments) { return (*call)(arguments); }, encoding);
 }
 
@@ -163,7 +176,9 @@ TTBlock ttScriptBlock(TTContext &context, const QJSValue &descriptor) {
 
 namespace TTJSObject {
 
-bool isNullMarker(const QJSValue &value) { return value.isNull() || value.isUndefined(); }
+bool isNullMarker(const QJSValue &value) {
+    return value.isNull() || value.isUndefined();
+}
 
 QObject *objectOf(const QJSValue &value) {
     if (QObject *object = ttRefObject(value)) return object;
@@ -246,20 +261,24 @@ QJSValue toScript(QJSEngine &engine, const QVariant &value) {
         return QJSValue(TTHookUtils::scriptNameFromSelectorName(value.value<TTSelector>().name));
     if (type == QMetaType::fromType<TTClassName>()) return classBox(engine, value.value<TTClassName>().name);
     switch (type.id()) {
-    case QMetaType::QString: return QJSValue(value.toString());
-    case QMetaType::Bool: return QJSValue(value.toBool());
+    case QMetaType::QString:
+        return QJSValue(value.toString());
+    case QMetaType::Bool:
+        return QJSValue(value.toBool());
     case QMetaType::QVariantList:
     case QMetaType::QStringList: {
         const QVariantList list = value.toList();
         QJSValue array = engine.newArray(quint32(list.size()));
-        for (qsizetype i = 0; i < list.size(); ++i) array.setProperty(quint32(i), toScript(engine, list[i]));
+        for (qsizetype i = 0; i < list.size(); ++i)
+            array.setProperty(quint32(i), toScript(engine, list[i]));
         return array;
     }
     case QMetaType::QVariantMap:
     case QMetaType::QVariantHash: {
         const QVariantMap map = value.toMap();
         QJSValue object = engine.newObject();
-        for (auto it = map.cbegin(); it != map.cend(); ++it) object.setProperty(it.key(), toScript(engine, it.value()));
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            object.setProperty(it.key(), toScript(engine, it.value()));
         return object;
     }
     case QMetaType::QRect:
@@ -272,9 +291,11 @@ QJSValue toScript(QJSEngine &engine, const QVariant &value) {
         object.setProperty(QStringLiteral("height"), r.height());
         return object;
     }
-    default: break;
+    default:
+        break;
     }
-    if (type.flags().testFlag(QMetaType::IsEnumeration) || QMetaType::canConvert(type, QMetaType::fromType<double>())) {
+    if (type.flags().testFlag(QMetaType::IsEnumeration) ||
+        QMetaType::canConvert(type, QMetaType::fromType<double>())) {
         if (type.id() != QMetaType::QByteArray && type.id() != QMetaType::QString) {
             bool ok = false;
             const double number = value.toDouble(&ok);
@@ -297,13 +318,15 @@ QVariant toNativeObject(const QJSValue &value) {
     if (value.isArray()) {
         QVariantList list;
         const int length = value.property(QStringLiteral("length")).toInt();
-        for (int i = 0; i < length; ++i) list.append(toNativeObject(value.property(quint32(i))));
+        for (int i = 0; i < length; ++i)
+            list.append(toNativeObject(value.property(quint32(i))));
         return list;
     }
     if (value.isCallable()) return QVariant::fromValue(value);
     if (ttIsData(value)) return value.toVariant();
     if (value.isObject()) {
-        if (value.hasOwnProperty(kIsa) && value.hasOwnProperty(kClassName)) return toNativeObject(value.property(kIsa));
+        if (value.hasOwnProperty(kIsa) && value.hasOwnProperty(kClassName))
+            return toNativeObject(value.property(kIsa));
         QVariantMap map;
         for (QJSValueIterator it(value); it.hasNext();) {
             it.next();
@@ -337,7 +360,8 @@ QJSValue structBox(QJSEngine &engine, const QVariant &structure, const QString &
         className = QStringLiteral("size");
     } else if (type.startsWith(QLatin1String("{TTEdgeInsets"))) {
         QMarginsF m = structure.value<QMarginsF>();
-        if (structure.metaType() == QMetaType::fromType<QMargins>()) m = QMarginsF(structure.value<QMargins>());
+        if (structure.metaType() == QMetaType::fromType<QMargins>())
+            m = QMarginsF(structure.value<QMargins>());
         entries.setProperty(QStringLiteral("top"), m.top());
         entries.setProperty(QStringLiteral("left"), m.left());
         entries.setProperty(QStringLiteral("bottom"), m.bottom());
@@ -355,7 +379,8 @@ QVariant readStruct(const QJSValue &value, const QString &qualified, QString *er
     const QMetaType zeroType = TTTypeEncoding::metaTypeForEncoding(type);
     if (!value.isObject() || !value.hasProperty(kClassName)) {
         if (error)
-            *error = QStringLiteral("***************方法签名入参为结构体,当前JS返回params未能获取当前结构体类型,请检查************");
+            *error = QStringLiteral("***************方法签名入参为结构体,"
+                                    "当前JS返回params未能获取当前结构体类型,请检查************");
         return {};
     }
     const QString className = value.property(kClassName).toString();
@@ -364,8 +389,8 @@ QVariant readStruct(const QJSValue &value, const QString &qualified, QString *er
     const bool fromEntries = isa.isObject();
     if (className == QLatin1String("react")) {
         if (fromEntries)
-            return QRectF(ttNumberProperty(isa, "x"), ttNumberProperty(isa, "y"), ttNumberProperty(isa, "width"),
-                          ttNumberProperty(isa, "height"));
+            return QRectF(ttNumberProperty(isa, "x"), ttNumberProperty(isa, "y"),
+                          ttNumberProperty(isa, "width"), ttNumberProperty(isa, "height"));
         return QRectF(n.value(0), n.value(1), n.value(2), n.value(3));
     }
     if (className == QLatin1String("point")) {
@@ -378,18 +403,21 @@ QVariant readStruct(const QJSValue &value, const QString &qualified, QString *er
     }
     if (className == QLatin1String("edge") && fromEntries) {
         return QVariant::fromValue(QMarginsF(ttNumberProperty(isa, "left"), ttNumberProperty(isa, "top"),
-                                             ttNumberProperty(isa, "right"), ttNumberProperty(isa, "bottom")));
+                                             ttNumberProperty(isa, "right"),
+                                             ttNumberProperty(isa, "bottom")));
     }
     return zeroType.isValid() ? QVariant(zeroType) : QVariant();
 }
 
-QJSValue wrapValue(TTContext &context, const QVariant &value, const QString &qualified, bool isResult, QString *error) {
+QJSValue wrapValue(TTContext &context, const QVariant &value, const QString &qualified, bool isResult,
+                   QString *error) {
     QJSEngine &engine = context.engine();
     const QString type = TTTypeEncoding::stripQualifier(qualified);
     if (type == QLatin1String("v")) return {};
     if (type == QLatin1String("#")) {
-        const QString name = value.metaType() == QMetaType::fromType<TTClassName>() ? value.value<TTClassName>().name
-                                                                                   : value.toString();
+        const QString name = value.metaType() == QMetaType::fromType<TTClassName>()
+                                 ? value.value<TTClassName>().name
+                                 : value.toString();
         return name.isEmpty() ? QJSValue(QJSValue::NullValue) : classBox(engine, name);
     }
     if (type == QLatin1String("@?") || type == QLatin1String("^?")) {
@@ -399,10 +427,12 @@ QJSValue wrapValue(TTContext &context, const QVariant &value, const QString &qua
         return boxNative(engine, QVariant::fromValue<QObject *>(holder), QStringLiteral("block"), true);
     }
     if (type.startsWith(QLatin1Char('@'))) {
-        if (!value.isValid() || (ttHoldsObject(value) && !ttObjectOf(value))) return QJSValue(QJSValue::NullValue);
+        if (!value.isValid() || (ttHoldsObject(value) && !ttObjectOf(value)))
+            return QJSValue(QJSValue::NullValue);
         QString hint;
         if (isResult && value.metaType() == QMetaType::fromType<QString>()) hint = QStringLiteral("NSString");
-        if (isResult && value.metaType() == QMetaType::fromType<QByteArray>()) hint = QStringLiteral("NSData");
+        if (isResult && value.metaType() == QMetaType::fromType<QByteArray>())
+            hint = QStringLiteral("NSData");
         return boxNative(engine, value, hint, true);
     }
     if (type == QLatin1String("B") || type == QLatin1String("c")) return QJSValue(value.toBool());
@@ -417,9 +447,12 @@ QJSValue wrapValue(TTContext &context, const QVariant &value, const QString &qua
 QVariant unwrapValue(TTContext &context, const QJSValue &value, const QString &qualified, QMetaType target,
                      QString *error) {
     const QString type = TTTypeEncoding::stripQualifier(qualified);
-    const auto zero = [&]() { return target.isValid() && target != QMetaType::fromType<QVariant>() ? QVariant(target) : QVariant(); };
+    const auto zero = [&]() {
+        return target.isValid() && target != QMetaType::fromType<QVariant>() ? QVariant(target) : QVariant();
+    };
     const auto fit = [&](QVariant native) -> QVariant {
-        if (!target.isValid() || target == QMetaType::fromType<QVariant>() || native.metaType() == target) return native;
+        if (!target.isValid() || target == QMetaType::fromType<QVariant>() || native.metaType() == target)
+            return native;
         if (target == QMetaType::fromType<QJSValue>()) return QVariant::fromValue(value);
         if (!native.isValid()) return zero();
         if (ttHoldsObject(native) && target.flags().testFlag(QMetaType::PointerToQObject)) {
@@ -438,12 +471,14 @@ QVariant unwrapValue(TTContext &context, const QJSValue &value, const QString &q
     if (isNullMarker(value) && type != QLatin1String("@")) return zero();
     if (type == QLatin1String(":")) return fit(QVariant::fromValue(TTSelector{unwrap(value).toString()}));
     if (type == QLatin1String("#")) {
-        const QJSValue raw = value.isObject() && value.hasProperty(kClassName) ? value.property(kClassName) : value;
+        const QJSValue raw =
+            value.isObject() && value.hasProperty(kClassName) ? value.property(kClassName) : value;
         return fit(QVariant::fromValue(TTClassName{raw.toString()}));
     }
     if (type == QLatin1String("@?") || type == QLatin1String("^?")) {
         const QJSValue raw = unwrap(value);
-        if (auto *holder = qobject_cast<TTBlockModel *>(ttRefObject(raw))) return fit(QVariant::fromValue(holder->block()));
+        if (auto *holder = qobject_cast<TTBlockModel *>(ttRefObject(raw)))
+            return fit(QVariant::fromValue(holder->block()));
         if (value.isObject() && value.hasProperty(QStringLiteral("__key")))
             return fit(QVariant::fromValue(ttScriptBlock(context, value)));
         return zero();

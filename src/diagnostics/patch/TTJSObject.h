@@ -17,7 +17,8 @@ namespace TTJSObject {
 // An object box of `value`. The class name: "NSString" for text, "NSNumber" for numbers and
 // booleans, "NSData" for data, "NSDictionary" for a map without a hint (the hint otherwise),
 // "NSArray" for a list; else the hint, or the object's class name without one.
-QJSValue createJSObject(QJSEngine &engine, const QJSValue &value, const QString &classNameHint, bool isInstance);
+QJSValue createJSObject(QJSEngine &engine, const QJSValue &value, const QString &classNameHint,
+                        bool isInstance);
 // The object box of a native value (a QObject keeps native ownership).
 QJSValue boxNative(QJSEngine &engine, const QVariant &value, const QString &classNameHint, bool isInstance);
 // The box of a class: no value, the class's name, instance flag off.
@@ -53,9 +54,11 @@ QVariant readStruct(const QJSValue &value, const QString &type, QString *error);
 // Native value of type `type` (an encoding) -> script value, for results and for the
 // parameters of a replaced method. `isResult` picks the result form: texts and data boxed
 // with their hint. Errors (unsupported structures) go to `error`.
-QJSValue wrapValue(TTContext &context, const QVariant &value, const QString &type, bool isResult, QString *error);
+QJSValue wrapValue(TTContext &context, const QVariant &value, const QString &type, bool isResult,
+                   QString *error);
 // Script value -> native value for a parameter or result of type `type`, converted to
 // `target` when valid. Booleans and numbers go by value whatever the type ("c" included).
-QVariant unwrapValue(TTContext &context, const QJSValue &value, const QString &type, QMetaType target, QString *error);
+QVariant unwrapValue(TTContext &context, const QJSValue &value, const QString &type, QMetaType target,
+                     QString *error);
 
 } // namespace TTJSObject

@@ -61,25 +61,38 @@ struct TTEncodedType {
 TTEncodedType ttEncodedType(QMetaType type) {
     if (!type.isValid() || type.id() == QMetaType::Void) return {QStringLiteral("v"), 1};
     switch (type.id()) {
-    case QMetaType::Bool: return {QStringLiteral("B"), 1};
+    case QMetaType::Bool:
+        return {QStringLiteral("B"), 1};
     case QMetaType::Char:
-    case QMetaType::SChar: return {QStringLiteral("c"), 1};
-    case QMetaType::Short: return {QStringLiteral("s"), 2};
-    case QMetaType::UShort: return {QStringLiteral("S"), 2};
-    case QMetaType::Int: return {QStringLiteral("i"), 4};
-    case QMetaType::UInt: return {QStringLiteral("I"), 4};
+    case QMetaType::SChar:
+        return {QStringLiteral("c"), 1};
+    case QMetaType::Short:
+        return {QStringLiteral("s"), 2};
+    case QMetaType::UShort:
+        return {QStringLiteral("S"), 2};
+    case QMetaType::Int:
+        return {QStringLiteral("i"), 4};
+    case QMetaType::UInt:
+        return {QStringLiteral("I"), 4};
     case QMetaType::Long:
-    case QMetaType::LongLong: return {QStringLiteral("q"), 8};
+    case QMetaType::LongLong:
+        return {QStringLiteral("q"), 8};
     case QMetaType::ULong:
-    case QMetaType::ULongLong: return {QStringLiteral("Q"), 8};
-    case QMetaType::Float: return {QStringLiteral("f"), 4};
-    case QMetaType::Double: return {QStringLiteral("d"), 8};
+    case QMetaType::ULongLong:
+        return {QStringLiteral("Q"), 8};
+    case QMetaType::Float:
+        return {QStringLiteral("f"), 4};
+    case QMetaType::Double:
+        return {QStringLiteral("d"), 8};
     case QMetaType::QRect:
-    case QMetaType::QRectF: return {QStringLiteral("{CGRect={CGPoint=dd}{CGSize=dd}}"), 32};
+    case QMetaType::QRectF:
+        return {QStringLiteral("{CGRect={CGPoint=dd}{CGSize=dd}}"), 32};
     case QMetaType::QPoint:
-    case QMetaType::QPointF: return {QStringLiteral("{CGPoint=dd}"), 16};
+    case QMetaType::QPointF:
+        return {QStringLiteral("{CGPoint=dd}"), 16};
     case QMetaType::QSize:
-    case QMetaType::QSizeF: return {QStringLiteral("{CGSize=dd}"), 16};
+    case QMetaType::QSizeF:
+        return {QStringLiteral("{CGSize=dd}"), 16};
     case QMetaType::QString:
     case QMetaType::QByteArray:
     case QMetaType::QStringList:
@@ -87,8 +100,10 @@ TTEncodedType ttEncodedType(QMetaType type) {
     case QMetaType::QVariantMap:
     case QMetaType::QVariantList:
     case QMetaType::QVariantHash:
-    case QMetaType::QObjectStar: return {QStringLiteral("@"), 8};
-    default: break;
+    case QMetaType::QObjectStar:
+        return {QStringLiteral("@"), 8};
+    default:
+        break;
     }
     if (type == QMetaType::fromType<QMarginsF>() || type == QMetaType::fromType<QMargins>())
         return {QString::fromLatin1(kEdgeInsetsEncoding), 32};
@@ -114,7 +129,9 @@ QString ttEncode(bool isBlock, const TTEncodedType &returnType, const QList<TTEn
 
 namespace TTTypeEncoding {
 
-std::span<const TypeRow> typeTable() { return kTypeRows; }
+std::span<const TypeRow> typeTable() {
+    return kTypeRows;
+}
 
 QString convertSignature(const QString &signature, bool isBlock) {
     const QStringList names = signature.split(QLatin1Char(','));
@@ -147,7 +164,8 @@ QStringList splitEncoding(const QString &encoding) {
         }
         const qsizetype start = i;
         // Qualifiers ("r" const, and the rarely seen in/out markers) belong to the type after them.
-        while (i < n && QStringView(u"rnNoORV").contains(encoding[i])) ++i;
+        while (i < n && QStringView(u"rnNoORV").contains(encoding[i]))
+            ++i;
         if (i >= n) {
             types.append(encoding.mid(start));
             break;
@@ -155,10 +173,13 @@ QStringList splitEncoding(const QString &encoding) {
         const QChar t = encoding[i];
         if (t == QLatin1Char('{') || t == QLatin1Char('(') || t == QLatin1Char('[')) {
             const QChar open = t;
-            const QChar close = t == QLatin1Char('{') ? QLatin1Char('}') : t == QLatin1Char('(') ? QLatin1Char(')') : QLatin1Char(']');
+            const QChar close = t == QLatin1Char('{')   ? QLatin1Char('}')
+                                : t == QLatin1Char('(') ? QLatin1Char(')')
+                                                        : QLatin1Char(']');
             int depth = 0;
             for (; i < n; ++i) {
-                if (encoding[i] == open) ++depth;
+                if (encoding[i] == open)
+                    ++depth;
                 else if (encoding[i] == close && --depth == 0) {
                     ++i;
                     break;
@@ -186,7 +207,9 @@ QString stripQualifier(const QString &type) {
     return type.startsWith(QLatin1Char('r')) ? type.mid(1) : type;
 }
 
-QString encodingForMetaType(QMetaType type) { return ttEncodedType(type).encoding; }
+QString encodingForMetaType(QMetaType type) {
+    return ttEncodedType(type).encoding;
+}
 
 QMetaType metaTypeForEncoding(const QString &qualified) {
     const QString type = stripQualifier(qualified);
@@ -199,38 +222,53 @@ QMetaType metaTypeForEncoding(const QString &qualified) {
     if (type.size() != 1) return {};
     switch (type[0].toLatin1()) {
     case 'B':
-    case 'c': return QMetaType::fromType<bool>();
-    case 'i': return QMetaType::fromType<int>();
-    case 'I': return QMetaType::fromType<uint>();
-    case 's': return QMetaType::fromType<short>();
-    case 'S': return QMetaType::fromType<ushort>();
+    case 'c':
+        return QMetaType::fromType<bool>();
+    case 'i':
+        return QMetaType::fromType<int>();
+    case 'I':
+        return QMetaType::fromType<uint>();
+    case 's':
+        return QMetaType::fromType<short>();
+    case 'S':
+        return QMetaType::fromType<ushort>();
     case 'l':
-    case 'q': return QMetaType::fromType<qint64>();
+    case 'q':
+        return QMetaType::fromType<qint64>();
     case 'L':
-    case 'Q': return QMetaType::fromType<quint64>();
-    case 'f': return QMetaType::fromType<float>();
-    case 'd': return QMetaType::fromType<double>();
-    case ':': return QMetaType::fromType<TTSelector>();
-    case '#': return QMetaType::fromType<TTClassName>();
-    default: return {};
+    case 'Q':
+        return QMetaType::fromType<quint64>();
+    case 'f':
+        return QMetaType::fromType<float>();
+    case 'd':
+        return QMetaType::fromType<double>();
+    case ':':
+        return QMetaType::fromType<TTSelector>();
+    case '#':
+        return QMetaType::fromType<TTClassName>();
+    default:
+        return {};
     }
 }
 
 QString methodEncoding(QMetaType returnType, const QList<QMetaType> &parameterTypes) {
     QList<TTEncodedType> parameters;
-    for (const QMetaType &type : parameterTypes) parameters.append(ttEncodedType(type));
+    for (const QMetaType &type : parameterTypes)
+        parameters.append(ttEncodedType(type));
     return ttEncode(false, ttEncodedType(returnType), parameters);
 }
 
 QString blockEncoding(QMetaType returnType, const QList<QMetaType> &parameterTypes) {
     QList<TTEncodedType> parameters;
-    for (const QMetaType &type : parameterTypes) parameters.append(ttEncodedType(type));
+    for (const QMetaType &type : parameterTypes)
+        parameters.append(ttEncodedType(type));
     return ttEncode(true, ttEncodedType(returnType), parameters);
 }
 
 QString methodEncoding(const QMetaMethod &method) {
     QList<QMetaType> parameters;
-    for (int i = 0; i < method.parameterCount(); ++i) parameters.append(method.parameterMetaType(i));
+    for (int i = 0; i < method.parameterCount(); ++i)
+        parameters.append(method.parameterMetaType(i));
     return methodEncoding(method.returnMetaType(), parameters);
 }
 
@@ -259,6 +297,8 @@ QString firstKeyword(const QString &selectorName) {
     return colon < 0 ? selectorName : selectorName.left(colon);
 }
 
-int selectorArity(const QString &selectorName) { return int(selectorName.count(QLatin1Char(':'))); }
+int selectorArity(const QString &selectorName) {
+    return int(selectorName.count(QLatin1Char(':')));
+}
 
 } // namespace TTHookUtils

@@ -11,15 +11,18 @@
 namespace {
 
 QXURLRequest ttRequestFrom(const QVariant &request) {
-    if (request.metaType() != QMetaType::fromType<QVariantMap>()) return QXURLRequest(QUrl(request.toString()));
+    if (request.metaType() != QMetaType::fromType<QVariantMap>())
+        return QXURLRequest(QUrl(request.toString()));
     const QVariantMap map = request.toMap();
     QXURLRequest urlRequest(QUrl(map.value(QStringLiteral("url")).toString()),
                             map.value(QStringLiteral("method"), QStringLiteral("GET")).toString().toUtf8());
     QXURLRequest::HeaderFields fields;
     const QVariantMap headers = map.value(QStringLiteral("headers")).toMap();
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it) fields.append({it.key().toUtf8(), it.value().toString().toUtf8()});
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        fields.append({it.key().toUtf8(), it.value().toString().toUtf8()});
     urlRequest.setAllHTTPHeaderFields(fields);
-    if (map.contains(QStringLiteral("body"))) urlRequest.setHTTPBody(map.value(QStringLiteral("body")).toString().toUtf8());
+    if (map.contains(QStringLiteral("body")))
+        urlRequest.setHTTPBody(map.value(QStringLiteral("body")).toString().toUtf8());
     return urlRequest;
 }
 
@@ -47,34 +50,36 @@ void TTURLSessionTask::resume() {
     if (!transport) return;
     QPointer<TTURLSessionTask> self(this);
     const TTBlock completion = m_completion;
-    m_task = transport->start(request, QXTransferKind::data, {}, [self, completion, transport](QXTransferResult result) {
-        qx::dispatch::runOnMain([self, completion, result = std::move(result)] {
-            if (self) self->m_task.reset();
-            if (!completion) return;
-            QVariant response;
-            if (result.response) {
-                QVariantMap headers;
-                for (const auto &field : result.response->headerFields())
-                    headers.insert(QString::fromUtf8(field.first), QString::fromUtf8(field.second));
-                response = QVariantMap{{QStringLiteral("statusCode"), result.response->statusCode()},
-                                       {QStringLiteral("URL"), result.response->URL().toString()},
-                                       {QStringLiteral("headers"), headers}};
-            }
-            QVariant error;
-            if (result.error) {
-                error = QVariantMap{{QStringLiteral("code"), result.error->code},
-                                    {QStringLiteral("message"), result.error->message}};
-            }
-            completion({QString::fromUtf8(result.data), response, error});
+    m_task = transport->start(
+        request, QXTransferKind::data, {}, [self, completion, transport](QXTransferResult result) {
+            qx::dispatch::runOnMain([self, completion, result = std::move(result)] {
+                if (self) self->m_task.reset();
+                if (!completion) return;
+                QVariant response;
+                if (result.response) {
+                    QVariantMap headers;
+                    for (const auto &field : result.response->headerFields())
+                        headers.insert(QString::fromUtf8(field.first), QString::fromUtf8(field.second));
+                    response = QVariantMap{{QStringLiteral("statusCode"), result.response->statusCode()},
+                                           {QStringLiteral("URL"), result.response->URL().toString()},
+                                           {QStringLiteral("headers"), headers}};
+                }
+                QVariant error;
+                if (result.error) {
+                    error = QVariantMap{{QStringLiteral("code"), result.error->code},
+                                        {QStringLiteral("message"), result.error->message}};
+                }
+                completion({QString::fromUtf8(result.data), response, error});
+            });
         });
-    });
 }
 
 void TTURLSessionTask::cancel() {
     if (m_task) m_task->cancel();
 }
 
-TTURLSessionTask *TTURLSession::trelix_dataTaskWithRequest(const QVariant &request, const TTBlock &completionHandler) {
+TTURLSessionTask *TTURLSession::trelix_dataTaskWithRequest(const QVariant &request,
+                                                           const TTBlock &completionHandler) {
     return new TTURLSessionTask(request, completionHandler, this);
 }
 
@@ -83,4 +88,6 @@ TTURLSessionClass &TTURLSessionClass::instance() {
     return *instance;
 }
 
-TTURLSession *TTURLSessionClass::sharedSession() { return new TTURLSession(ttSessionParent()); }
+TTURLSession *TTURLSessionClass::sharedSession() {
+    return new TTURLSession(ttSessionParent());
+}

@@ -36,7 +36,8 @@ public:
 
     // `request`: a URL text, or {"url", "method", "headers": {name: value}, "body": text}.
     // The task is made, not started.
-    Q_INVOKABLE TTURLSessionTask *trelix_dataTaskWithRequest(const QVariant &request, const TTBlock &completionHandler);
+    Q_INVOKABLE TTURLSessionTask *trelix_dataTaskWithRequest(const QVariant &request,
+                                                             const TTBlock &completionHandler);
 };
 
 class TTURLSessionClass : public QObject {

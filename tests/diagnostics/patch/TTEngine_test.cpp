@@ -27,21 +27,29 @@ class TTTestAnimal : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    Q_INVOKABLE QString name() const { return TTHook::call<QString>(this, "name", [] { return QStringLiteral("animal"); }); }
+    Q_INVOKABLE QString name() const {
+        return TTHook::call<QString>(this, "name", [] { return QStringLiteral("animal"); });
+    }
     Q_INVOKABLE QString describe(bool loud, int times) const {
         return TTHook::call<QString>(
-            this, "describe:times:", [&] { return QStringLiteral("%1x%2").arg(loud ? "LOUD" : "soft").arg(times); },
+            this,
+            "describe:times:", [&] { return QStringLiteral("%1x%2").arg(loud ? "LOUD" : "soft").arg(times); },
             loud, times);
     }
-    Q_INVOKABLE bool isHappy() const { return TTHook::call<bool>(this, "isHappy", [] { return false; }); }
+    Q_INVOKABLE bool isHappy() const {
+        return TTHook::call<bool>(this, "isHappy", [] { return false; });
+    }
     Q_INVOKABLE int add(int a, int b) const { return a + b; }
     Q_INVOKABLE bool echoFlag(bool flag) const { return flag; }
     Q_INVOKABLE QRectF frame() const { return QRectF(1, 2, 3, 4); }
-    Q_INVOKABLE QString callBlock(const TTBlock &block) const { return block({QStringLiteral("x")}).toString(); }
+    Q_INVOKABLE QString callBlock(const TTBlock &block) const {
+        return block({QStringLiteral("x")}).toString();
+    }
     Q_INVOKABLE void keepBlock(const TTBlock &block) { kept = block; }
     TTBlock kept;
     Q_INVOKABLE TTBlock makeBlock() const {
-        return TTBlock([](const QVariantList &args) { return QVariant(args.value(0).toInt() * 2); }, QStringLiteral("i12@?0i8"));
+        return TTBlock([](const QVariantList &args) { return QVariant(args.value(0).toInt() * 2); },
+                       QStringLiteral("i12@?0i8"));
     }
 };
 
@@ -57,7 +65,8 @@ class TTTestAnimalClass : public QObject {
 public:
     Q_INVOKABLE TTTestAnimal *make() { return &dog; }
     Q_INVOKABLE QString kind() const {
-        return TTHook::callClass<QString>(TTTestAnimal::staticMetaObject, "kind", [] { return QStringLiteral("mammal"); });
+        return TTHook::callClass<QString>(TTTestAnimal::staticMetaObject, "kind",
+                                          [] { return QStringLiteral("mammal"); });
     }
     TTTestDog dog;
 };
@@ -67,11 +76,14 @@ namespace {
 class TTEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TTEngine::setConsoleWriter([this](bool isError, const QString &line) { lines.append({isError, line}); });
+        TTEngine::setConsoleWriter([this](bool isError, const QString &line) {
+            lines.append({isError, line});
+        });
         TTFacadeRegistry::registerFacade(TTTestAnimal::staticMetaObject, &animalClass);
         TTFacadeRegistry::registerFacade(TTTestDog::staticMetaObject);
         TTHookRegistry::declareHookPoint(QStringLiteral("TTTestAnimal"), QStringLiteral("name"), false);
-        TTHookRegistry::declareHookPoint(QStringLiteral("TTTestAnimal"), QStringLiteral("describe:times:"), false);
+        TTHookRegistry::declareHookPoint(QStringLiteral("TTTestAnimal"), QStringLiteral("describe:times:"),
+                                         false);
         TTHookRegistry::declareHookPoint(QStringLiteral("TTTestAnimal"), QStringLiteral("isHappy"), false);
         TTHookRegistry::declareHookPoint(QStringLiteral("TTTestAnimal"), QStringLiteral("kind"), true);
         engine = TTEngine::initSDK();
@@ -94,8 +106,10 @@ protected:
     QJSValue js(const QString &script, QString *error = nullptr) {
         QString text;
         QJSValue value = engine->context()->evaluate(script, QStringLiteral("test.js"), &text);
-        if (error) *error = text;
-        else EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+        if (error)
+            *error = text;
+        else
+            EXPECT_TRUE(text.isEmpty()) << text.toStdString();
         return value;
     }
     QString jsError(const QString &script) {
@@ -105,7 +119,8 @@ protected:
     }
     QStringList keys() {
         QStringList list;
-        for (const auto &node : TTHookRegistry::replaceMethodMap()) list.append(node.key);
+        for (const auto &node : TTHookRegistry::replaceMethodMap())
+            list.append(node.key);
         return list;
     }
 
@@ -139,17 +154,23 @@ TEST_F(TTEngineTest, ScriptsCallFacadeMethodsWithConvertedValues) {
               QList<double>({1, 2, 3, 4}));
     // Booleans come back as booleans and go in by value.
     EXPECT_TRUE(js("MessageQueue_oc_sendMsg(dog, false, false, 'isHappy', []) === false").toBool());
-    EXPECT_EQ(js("[false, 0, true, 1, 2, '0', ''].map(function (v) { return sendMsg(animal, 'echoFlag_', v); }).join()").toString(),
+    EXPECT_EQ(js("[false, 0, true, 1, 2, '0', ''].map(function (v) { return sendMsg(animal, 'echoFlag_', v); "
+                 "}).join()")
+                  .toString(),
               "false,false,true,true,true,false,false");
 }
 
 TEST_F(TTEngineTest, OnlyRegisteredFacadeMethodsAreReachable) {
-    EXPECT_TRUE(jsError("sendMsg(animal, 'deleteLater')").contains(QStringLiteral("没有找到 'TTTestAnimal' 中的 deleteLater 方法")));
-    EXPECT_TRUE(jsError("sendMsg(animal, 'objectName')").contains(QStringLiteral("TrelixInvocationException")));
-    EXPECT_TRUE(jsError("sendMsg('QCoreApplication', 'quit')").contains(QStringLiteral("没有找到 'QCoreApplication' 中的 quit 方法")));
+    EXPECT_TRUE(jsError("sendMsg(animal, 'deleteLater')")
+                    .contains(QStringLiteral("没有找到 'TTTestAnimal' 中的 deleteLater 方法")));
+    EXPECT_TRUE(
+        jsError("sendMsg(animal, 'objectName')").contains(QStringLiteral("TrelixInvocationException")));
+    EXPECT_TRUE(jsError("sendMsg('QCoreApplication', 'quit')")
+                    .contains(QStringLiteral("没有找到 'QCoreApplication' 中的 quit 方法")));
     // The object inside a box is opaque: nothing of it can be called or forged.
     EXPECT_EQ(js("typeof animal.__isa.deleteLater").toString(), "undefined");
-    EXPECT_TRUE(jsError("sendMsg({__className: 'TTTestAnimal', __isa: {}, __isInstance: true}, 'bark')").contains(QStringLiteral("没有找到")));
+    EXPECT_TRUE(jsError("sendMsg({__className: 'TTTestAnimal', __isa: {}, __isInstance: true}, 'bark')")
+                    .contains(QStringLiteral("没有找到")));
 }
 
 TEST_F(TTEngineTest, ReplacingRoutesCallsToTheScriptAndSuperReachesTheOriginal) {
@@ -164,8 +185,8 @@ TEST_F(TTEngineTest, ReplacingRoutesCallsToTheScriptAndSuperReachesTheOriginal) 
     EXPECT_EQ(animal.describe(false, 0), "false:0");
     EXPECT_TRUE(animal.isHappy());
     EXPECT_EQ(animalClass.kind(), "replaced kind");
-    EXPECT_EQ(keys(), QStringList({"TTTestAnimal-name-", "TTTestAnimal-describe:times:-", "TTTestAnimal-isHappy-",
-                                   "TTTestAnimal-kind+"}));
+    EXPECT_EQ(keys(), QStringList({"TTTestAnimal-name-", "TTTestAnimal-describe:times:-",
+                                   "TTTestAnimal-isHappy-", "TTTestAnimal-kind+"}));
 
     // Replacing again keeps one entry per method.
     js("defineClass('TTTestAnimal', { name: function () { return 'again'; } }, {})");
@@ -173,7 +194,8 @@ TEST_F(TTEngineTest, ReplacingRoutesCallsToTheScriptAndSuperReachesTheOriginal) 
     EXPECT_EQ(animal.name(), "again");
 
     // A method without parameters hands over the receiver as its one argument.
-    js("defineClass('TTTestAnimal', { name: function () { return arguments.length + ' ' + arguments[0].__className; } }, {})");
+    js("defineClass('TTTestAnimal', { name: function () { return arguments.length + ' ' + "
+       "arguments[0].__className; } }, {})");
     EXPECT_EQ(dog.name(), "1 TTTestDog");
 }
 
@@ -182,10 +204,12 @@ TEST_F(TTEngineTest, RefusedReplacementsChangeNothing) {
         const char *script;
         const char *error;
     } cases[] = {
-        {"MessageQueue_oc_replaceMethod('TTTestAnimal', '', 'release', true, [])", "Selector release is blacklisted."},
+        {"MessageQueue_oc_replaceMethod('TTTestAnimal', '', 'release', true, [])",
+         "Selector release is blacklisted."},
         {"MessageQueue_oc_replaceMethod('TTTestAnimal', '', 'forwardInvocation_', true, [])",
          "Selector forwardInvocation: is blacklisted."},
-        {"MessageQueue_oc_replaceMethod('NoSuchClass', '', 'name', true, [])", "Invalid parameter not satisfying: klass"},
+        {"MessageQueue_oc_replaceMethod('NoSuchClass', '', 'name', true, [])",
+         "Invalid parameter not satisfying: klass"},
         {"MessageQueue_oc_replaceMethod('TTTestAnimal', '', 'add_to_', true, [])",
          "Invalid parameter not satisfying: selector"},
         {"MessageQueue_oc_replaceMethod('TTTestAnimal', '', 'name', false, [])",
@@ -203,7 +227,8 @@ TEST_F(TTEngineTest, RefusedReplacementsChangeNothing) {
 TEST_F(TTEngineTest, SubclassReceiverGoesToTheNearestClassReplacingThatSelector) {
     js("var seen = [];"
        "var realSend = js_msgSend;"
-       "js_msgSend = function (s, c, m, i) { seen.push(c + '.' + m); return realSend.apply(this, arguments); };"
+       "js_msgSend = function (s, c, m, i) { seen.push(c + '.' + m); return realSend.apply(this, arguments); "
+       "};"
        "defineClass('TTTestAnimal', { describe_times_: function (l, t) { return 'animal ' + t; } }, {});"
        "defineClass('TTTestDog', { name: function () { return 'dog name'; } }, {});");
     // Dog's replacement of another selector must not capture this call.
@@ -216,11 +241,13 @@ TEST_F(TTEngineTest, SubclassReceiverGoesToTheNearestClassReplacingThatSelector)
 
 TEST_F(TTEngineTest, TeardownRestoresEveryReplacedMethod) {
     int greetingChanged = 0;
-    const QMetaObject::Connection counting = QObject::connect(&QXPatchDemo::shared(), &QXPatchDemo::greetingMayHaveChanged,
-                                                              [&] { ++greetingChanged; });
+    const QMetaObject::Connection counting = QObject::connect(
+        &QXPatchDemo::shared(), &QXPatchDemo::greetingMayHaveChanged, [&] { ++greetingChanged; });
     const QString plain = QXPatchDemo::shared().greeting();
-    js("defineClass('TTTestAnimal', { name: function () { return 'x'; } }, { kind: function () { return 'y'; } });"
-       "defineClass('QXPatchDemo', { greeting: function () { return self.qtgreeting() + ' (patched)'; } }, {});");
+    js("defineClass('TTTestAnimal', { name: function () { return 'x'; } }, { kind: function () { return 'y'; "
+       "} });"
+       "defineClass('QXPatchDemo', { greeting: function () { return self.qtgreeting() + ' (patched)'; } }, "
+       "{});");
     EXPECT_EQ(QXPatchDemo::shared().greeting(), plain + " (patched)");
     EXPECT_EQ(animal.name(), "x");
     TTEngine::deInitSDK();
@@ -235,7 +262,8 @@ TEST_F(TTEngineTest, TeardownRestoresEveryReplacedMethod) {
     EXPECT_FALSE(engine->evaluateScript(QStringLiteral("1"), {}, &error));
     // A fresh context works again.
     TTEngine::initSDK();
-    EXPECT_TRUE(engine->evaluateScript(QStringLiteral("defineClass('TTTestAnimal', {name: function () { return 'z'; }}, {})")));
+    EXPECT_TRUE(engine->evaluateScript(
+        QStringLiteral("defineClass('TTTestAnimal', {name: function () { return 'z'; }}, {})")));
     EXPECT_EQ(animal.name(), "z");
 }
 
@@ -266,9 +294,12 @@ TEST_F(TTEngineTest, DefineTextGivesNamesAndProtocols) {
 }
 
 TEST_F(TTEngineTest, BlocksCrossInBothDirections) {
-    EXPECT_EQ(js("sendMsg(animal, 'callBlock_', block('id,id', function (x) { return x + '!'; }))").toString(), "x!");
+    EXPECT_EQ(
+        js("sendMsg(animal, 'callBlock_', block('id,id', function (x) { return x + '!'; }))").toString(),
+        "x!");
     EXPECT_EQ(js("sendMsg(animal, 'makeBlock')(21)").toInt(), 42);
-    EXPECT_TRUE(jsError("MessageQueue_oc_block(null, [], null)").contains(QStringLiteral("block 结构体中无法获取 signature")));
+    EXPECT_TRUE(jsError("MessageQueue_oc_block(null, [], null)")
+                    .contains(QStringLiteral("block 结构体中无法获取 signature")));
     // A script block called on another thread runs later on the engine's thread.
     js("var calls = []; sendMsg(animal, 'keepBlock_', block('void,int', function (n) { calls.push(n); }))");
     QVariant fromWorker = QStringLiteral("unset");
@@ -290,7 +321,8 @@ TEST_F(TTEngineTest, BridgeActionsOfTheEngine) {
         ASSERT_EQ(lines.size(), c.written ? 1 : 0) << c.level;
         if (c.written) {
             EXPECT_EQ(lines[0].isError, c.isError);
-            EXPECT_TRUE(lines[0].text.endsWith(c.isError ? "][error] hello" : "] hello")) << lines[0].text.toStdString();
+            EXPECT_TRUE(lines[0].text.endsWith(c.isError ? "][error] hello" : "] hello"))
+                << lines[0].text.toStdString();
             EXPECT_TRUE(lines[0].text.startsWith("[TTBridge.cpp:"));
         }
     }
@@ -310,7 +342,8 @@ TEST_F(TTEngineTest, EvaluationRefusalsAndExceptions) {
     EXPECT_FALSE(engine->evaluateScript(QString(), {}, &error));
     EXPECT_TRUE(error.contains(QStringLiteral("][error] 执行脚本为空,请检查")));
     lines.clear();
-    EXPECT_FALSE(engine->evaluateScript(QStringLiteral("throw new Error('boom')"), QStringLiteral("p.js"), &error));
+    EXPECT_FALSE(
+        engine->evaluateScript(QStringLiteral("throw new Error('boom')"), QStringLiteral("p.js"), &error));
     EXPECT_TRUE(error.contains("boom"));
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_TRUE(lines.last().text.startsWith("JS Exception: ")) << lines.last().text.toStdString();
@@ -387,7 +420,8 @@ TEST(TTEngineLoading, MainScriptOnceAndAMissingBundleLeavesNoContext) {
     TTEngine::setMainScriptLocations({bundle});
     TTEngine::initSDK();
     TTEngine::initSDK();
-    EXPECT_EQ(lines.filter(QStringLiteral("] main script loaded")).size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("] main script loaded")).size(), 1)
+        << lines.join('\n').toStdString();
     TTEngine::deInitSDK();
 
     lines.clear();

@@ -31,7 +31,8 @@ TEST(TTTypeEncoding, SignatureTexts) {
         {"NSRange,SEL,Class,void*", false, "{_NSRange=QQ}40@0:8:16#24^v32"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(TTTypeEncoding::convertSignature(QString::fromLatin1(c.text), c.isBlock), QString::fromLatin1(c.encoding))
+        EXPECT_EQ(TTTypeEncoding::convertSignature(QString::fromLatin1(c.text), c.isBlock),
+                  QString::fromLatin1(c.encoding))
             << c.text;
     }
     EXPECT_EQ(TTTypeEncoding::typeTable().size(), 29u);
@@ -41,7 +42,8 @@ TEST(TTTypeEncoding, SplittingEncodings) {
     EXPECT_EQ(TTTypeEncoding::splitEncoding("v28@0:8i16@20"), QStringList({"v", "@", ":", "i", "@"}));
     EXPECT_EQ(TTTypeEncoding::splitEncoding("@40@?0{CGRect={CGPoint=dd}{CGSize=dd}}8"),
               QStringList({"@", "@?", "{CGRect={CGPoint=dd}{CGSize=dd}}"}));
-    EXPECT_EQ(TTTypeEncoding::splitEncoding("r*16@0:8^{Foo=i}16r@24"), QStringList({"r*", "@", ":", "^{Foo=i}", "r@"}));
+    EXPECT_EQ(TTTypeEncoding::splitEncoding("r*16@0:8^{Foo=i}16r@24"),
+              QStringList({"r*", "@", ":", "^{Foo=i}", "r@"}));
     EXPECT_EQ(TTTypeEncoding::stripQualifier("r@"), "@");
 }
 
@@ -57,8 +59,10 @@ TEST(TTTypeEncoding, ScriptAndSelectorNames) {
         {"describe_times_", "describe:times:"},
     };
     for (const auto &c : cases) {
-        EXPECT_EQ(TTHookUtils::selectorNameFromScriptName(c.script), QString::fromLatin1(c.selector)) << c.script;
-        EXPECT_EQ(TTHookUtils::scriptNameFromSelectorName(c.selector), QString::fromLatin1(c.script)) << c.selector;
+        EXPECT_EQ(TTHookUtils::selectorNameFromScriptName(c.script), QString::fromLatin1(c.selector))
+            << c.script;
+        EXPECT_EQ(TTHookUtils::scriptNameFromSelectorName(c.selector), QString::fromLatin1(c.script))
+            << c.selector;
     }
     EXPECT_EQ(TTHookUtils::firstKeyword("setValue:forKey:"), "setValue");
     EXPECT_EQ(TTHookUtils::selectorArity("setValue:forKey:"), 2);
@@ -71,10 +75,12 @@ TEST(TTTypeEncoding, QtTypesInTheTypeLanguage) {
               "@21@0:8B16i17");
     EXPECT_EQ(TTTypeEncoding::methodEncoding(QMetaType::fromType<void>(),
                                              {QMetaType::fromType<QRectF>(), QMetaType::fromType<TTBlock>(),
-                                              QMetaType::fromType<TTSelector>(), QMetaType::fromType<TTClassName>()}),
+                                              QMetaType::fromType<TTSelector>(),
+                                              QMetaType::fromType<TTClassName>()}),
               "v72@0:8{CGRect={CGPoint=dd}{CGSize=dd}}16@?48:56#64");
-    EXPECT_EQ(TTTypeEncoding::blockEncoding(QMetaType::fromType<double>(), {QMetaType::fromType<QObject *>()}),
-              "d16@?0@8");
+    EXPECT_EQ(
+        TTTypeEncoding::blockEncoding(QMetaType::fromType<double>(), {QMetaType::fromType<QObject *>()}),
+        "d16@?0@8");
 }
 
 class TTConversionTest : public ::testing::Test {
@@ -89,25 +95,35 @@ TEST_F(TTConversionTest, BooleansAndNumbersGoByValue) {
         bool expected;
     };
     const QList<Case> cases{
-        {QJSValue(false), false}, {QJSValue(0), false}, {QJSValue(true), true}, {QJSValue(1), true},
+        {QJSValue(false), false},
+        {QJSValue(0), false},
+        {QJSValue(true), true},
+        {QJSValue(1), true},
         {QJSValue(QJSValue::NullValue), false},
         // A text keeps the char meaning: its first byte.
-        {QJSValue(QStringLiteral("Y")), true}, {QJSValue(QString()), false},
+        {QJSValue(QStringLiteral("Y")), true},
+        {QJSValue(QString()), false},
     };
     for (const QString &type : QStringList{QStringLiteral("c"), QStringLiteral("B")}) {
         for (const auto &c : cases) {
             if (type == "B" && c.value.isString()) continue;
             QString error;
-            const QVariant v = TTJSObject::unwrapValue(context, c.value, type, QMetaType::fromType<bool>(), &error);
-            EXPECT_EQ(v.toBool(), c.expected) << type.toStdString() << " " << c.value.toString().toStdString();
+            const QVariant v =
+                TTJSObject::unwrapValue(context, c.value, type, QMetaType::fromType<bool>(), &error);
+            EXPECT_EQ(v.toBool(), c.expected)
+                << type.toStdString() << " " << c.value.toString().toStdString();
         }
     }
     QString error;
-    EXPECT_EQ(TTJSObject::unwrapValue(context, QJSValue(true), "i", QMetaType::fromType<int>(), &error).toInt(), 1);
-    EXPECT_EQ(TTJSObject::unwrapValue(context, QJSValue(QStringLiteral("42")), "q", QMetaType::fromType<qint64>(), &error)
+    EXPECT_EQ(
+        TTJSObject::unwrapValue(context, QJSValue(true), "i", QMetaType::fromType<int>(), &error).toInt(), 1);
+    EXPECT_EQ(TTJSObject::unwrapValue(context, QJSValue(QStringLiteral("42")), "q",
+                                      QMetaType::fromType<qint64>(), &error)
                   .toLongLong(),
               42);
-    EXPECT_DOUBLE_EQ(TTJSObject::unwrapValue(context, QJSValue(2.5), "f", QMetaType::fromType<float>(), &error).toFloat(), 2.5f);
+    EXPECT_DOUBLE_EQ(
+        TTJSObject::unwrapValue(context, QJSValue(2.5), "f", QMetaType::fromType<float>(), &error).toFloat(),
+        2.5f);
     // Results: a bool result reaches the script as a boolean.
     EXPECT_TRUE(TTJSObject::wrapValue(context, QVariant(true), "B", true, &error).toBool());
     EXPECT_TRUE(TTJSObject::wrapValue(context, QVariant(true), "c", true, &error).isBool());
@@ -130,20 +146,24 @@ TEST_F(TTConversionTest, StructureArgumentsAndBoxes) {
                                       QMetaType::fromType<QPointF>(), &error)
                   .toPointF(),
               QPointF(-1, 20));
-    EXPECT_EQ(TTJSObject::unwrapValue(context, structArg("size", QJSValue(QJSValue::UndefinedValue)), "{CGSize=dd}",
-                                      QMetaType::fromType<QSizeF>(), &error)
+    EXPECT_EQ(TTJSObject::unwrapValue(context, structArg("size", QJSValue(QJSValue::UndefinedValue)),
+                                      "{CGSize=dd}", QMetaType::fromType<QSizeF>(), &error)
                   .toSizeF(),
               QSizeF(0, 0));
     // A box received from native code goes back as it came.
     const QJSValue box = TTJSObject::structBox(engine, QRectF(5, 6, 7, 8), rectType, &error);
     EXPECT_EQ(box.property("__className").toString(), "react");
-    EXPECT_EQ(TTJSObject::unwrapValue(context, box, rectType, QMetaType::fromType<QRectF>(), &error).toRectF(),
-              QRectF(5, 6, 7, 8));
+    EXPECT_EQ(
+        TTJSObject::unwrapValue(context, box, rectType, QMetaType::fromType<QRectF>(), &error).toRectF(),
+        QRectF(5, 6, 7, 8));
     EXPECT_TRUE(error.isEmpty());
     // Without a class name the argument cannot be read.
     QJSValue bare = engine.newObject();
     TTJSObject::unwrapValue(context, bare, rectType, QMetaType::fromType<QRectF>(), &error);
-    EXPECT_EQ(error, QStringLiteral("***************方法签名入参为结构体,当前JS返回params未能获取当前结构体类型,请检查************"));
+    EXPECT_EQ(
+        error,
+        QStringLiteral(
+            "***************方法签名入参为结构体,当前JS返回params未能获取当前结构体类型,请检查************"));
     error.clear();
     TTJSObject::structBox(engine, QVariant(), "{_NSRange=QQ}", &error);
     EXPECT_EQ(error, QStringLiteral("*******{_NSRange=QQ}---当前结构体暂不支持"));
@@ -175,7 +195,8 @@ TEST_F(TTConversionTest, ObjectBoxClassNames) {
     EXPECT_TRUE(TTJSObject::createJSObject(engine, QJSValue(), {}, false).property("__isa").isNull());
     // Unwrapping: the null marker gives nothing, a box its value, anything else itself.
     EXPECT_TRUE(TTJSObject::unwrap(QJSValue(QJSValue::NullValue)).isUndefined());
-    EXPECT_EQ(TTJSObject::objectOf(TTJSObject::boxNative(engine, QVariant::fromValue(&object), {}, true)), &object);
+    EXPECT_EQ(TTJSObject::objectOf(TTJSObject::boxNative(engine, QVariant::fromValue(&object), {}, true)),
+              &object);
     EXPECT_EQ(TTJSObject::unwrap(QJSValue(7)).toInt(), 7);
 }
 
