@@ -23,6 +23,8 @@
 #include <functional>
 #include <optional>
 
+class QXAttributedText;
+
 class QXLabel : public QLabel {
     Q_OBJECT
 public:
@@ -112,4 +114,4 @@ private:
 
 // Styled text as rich text for labels: characters escaped, runs with colour, weight, italics,
 // underline, strikethrough and http/https/mailto links.
-QString qx_richTextFromAttributedText(const class QXAttributedText &text);
+QString qx_richTextFromAttributedText(const QXAttributedText &text);
