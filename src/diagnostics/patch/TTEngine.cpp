@@ -64,7 +64,12 @@ TTEngine *TTEngine::initSDK() {
     static std::once_flag builtins;
     std::call_once(builtins, [] { registerPatchBuiltinFacades(); });
     auto &engine = ttSharedEngine();
-    if (!engine) engine.reset(new TTEngine());
+    if (!engine) {
+        engine.reset(new TTEngine());
+        // The context goes before the application does, never in the static destructors.
+        if (QCoreApplication *app = QCoreApplication::instance())
+            QObject::connect(app, &QCoreApplication::aboutToQuit, [] { TTEngine::deInitSDK(); });
+    }
     engine->loadTTJSKit();
     return engine.get();
 }
