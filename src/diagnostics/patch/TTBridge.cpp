@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString kInvocationException = QStringLiteral("TrelixInvocationException");
-const QString kArgumentCountText = QStringLiteral("参数个数不匹配,请检查!");
+const QString kTTInvocationException = QStringLiteral("TrelixInvocationException");
+const QString kTTArgumentCountText = QStringLiteral("参数个数不匹配,请检查!");
 
 QJSValueList ttListOf(const QJSValue &arguments) {
     QJSValueList list;
@@ -168,7 +168,7 @@ QJSValue TTBridge::sendMsg(const QJSValue &target, const QJSValue &isSuper, cons
     if (!method || !receiver) {
         m_context.throwError(
             QStringLiteral("没有找到 '%1' 中的 %2 方法").arg(ttTargetDescription(target), selector),
-            kInvocationException);
+            kTTInvocationException);
         return {};
     }
     if (originalSelector.isEmpty() && isSuper.toBool()) originalSelector = selector;
@@ -179,7 +179,7 @@ QJSValue TTBridge::sendMsg(const QJSValue &target, const QJSValue &isSuper, cons
         values.append(QVariant(method->parameterMetaType(i)));
     if (count > 0 && !list.isEmpty()) {
         if (list.size() != count) {
-            m_context.throwError(kArgumentCountText);
+            m_context.throwError(kTTArgumentCountText);
             return {};
         }
         for (int i = 0; i < count; ++i) {
@@ -205,7 +205,7 @@ QJSValue TTBridge::sendMsg(const QJSValue &target, const QJSValue &isSuper, cons
     if (!invoked) {
         m_context.throwError(
             QStringLiteral("没有找到 '%1' 中的 %2 方法").arg(ttTargetDescription(target), selector),
-            kInvocationException);
+            kTTInvocationException);
         return {};
     }
     const QString returnType = TTTypeEncoding::encodingForMetaType(method->returnMetaType());
@@ -227,7 +227,7 @@ QJSValue TTBridge::callBlock(const QJSValue &holderValue, const QJSValue &argume
     if (encoding.isEmpty() && signature.isString() && !signature.toString().isEmpty())
         encoding = TTTypeEncoding::convertSignature(signature.toString(), true);
     if (encoding.isEmpty()) {
-        m_context.throwError(QStringLiteral("block 结构体中无法获取 signature"), kInvocationException);
+        m_context.throwError(QStringLiteral("block 结构体中无法获取 signature"), kTTInvocationException);
         return {};
     }
     const QStringList types = TTTypeEncoding::splitEncoding(encoding);
@@ -238,7 +238,7 @@ QJSValue TTBridge::callBlock(const QJSValue &holderValue, const QJSValue &argume
         values.append(QVariant(TTTypeEncoding::metaTypeForEncoding(types[i + 2])));
     if (count > 0 && !list.isEmpty()) {
         if (list.size() != count) {
-            m_context.throwError(kArgumentCountText);
+            m_context.throwError(kTTArgumentCountText);
             return {};
         }
         for (qsizetype i = 0; i < count; ++i) {

@@ -82,7 +82,7 @@ namespace {
 
 // Script globals with the bridge actions' names. The bridge object is only captured here, never
 // left in the global object.
-const char *const kBridgeBootstrap = R"JS(
+const char *const kTTBridgeBootstrap = R"JS(
 (function (bridge, global) {
     global.Utils_Log = function (level, value) { bridge.log(level, value); };
     global.MessageQueue_oc_define = function (text) { return bridge.define(text); };
@@ -158,7 +158,7 @@ TTContext::~TTContext() {
 
 void TTContext::configJSBrigeActions() {
     const QJSValue bootstrap =
-        m_engine->evaluate(QString::fromUtf8(kBridgeBootstrap), QStringLiteral("TTBridge.js"));
+        m_engine->evaluate(QString::fromUtf8(kTTBridgeBootstrap), QStringLiteral("TTBridge.js"));
     m_natives->factory = bootstrap.call({m_engine->newQObject(m_bridge.get()), m_engine->globalObject()});
 }
 

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString kBundleName = QStringLiteral("QXPatch_Trelix");
-const QString kMainScriptName = QStringLiteral("Trelix.js");
+const QString kTTBundleName = QStringLiteral("QXPatch_Trelix");
+const QString kTTMainScriptName = QStringLiteral("Trelix.js");
 
 std::unique_ptr<TTEngine> &ttSharedEngine() {
     static std::unique_ptr<TTEngine> engine;
@@ -45,7 +45,7 @@ QStringList ttBundleFolders() {
         std::lock_guard lock(settings.mutex);
         if (!settings.locations.isEmpty()) return settings.locations;
     }
-    const QString folder = QStringLiteral("%1.bundle").arg(kBundleName);
+    const QString folder = QStringLiteral("%1.bundle").arg(kTTBundleName);
     QStringList folders{QStringLiteral(":/") + folder};
     if (QCoreApplication::instance())
         folders.append(QDir(QCoreApplication::applicationDirPath()).filePath(folder));
@@ -133,15 +133,15 @@ void TTEngine::loadTTJSKit() {
 
 bool TTEngine::runMainJS() {
     for (const QString &folder : ttBundleFolders()) {
-        QFile file(QDir(folder).filePath(kMainScriptName));
+        QFile file(QDir(folder).filePath(kTTMainScriptName));
         if (!file.open(QIODevice::ReadOnly)) continue;
         const QString text = QString::fromUtf8(file.readAll());
         QString exceptionText;
-        m_context->evaluate(text, kMainScriptName, &exceptionText);
+        m_context->evaluate(text, kTTMainScriptName, &exceptionText);
         if (!exceptionText.isEmpty()) reportException(exceptionText);
         return true;
     }
-    console(true, QStringLiteral("unable to find bundle named %1").arg(kBundleName));
+    console(true, QStringLiteral("unable to find bundle named %1").arg(kTTBundleName));
     return false;
 }
 

@@ -21,9 +21,9 @@
 
 namespace {
 
-const QString kIsa = QStringLiteral("__isa");
-const QString kClassName = QStringLiteral("__className");
-const QString kIsInstance = QStringLiteral("__isInstance");
+const QString kTTIsa = QStringLiteral("__isa");
+const QString kTTClassName = QStringLiteral("__className");
+const QString kTTIsInstance = QStringLiteral("__isInstance");
 
 bool ttIsRef(const QJSValue &value) {
     return value.isVariant() && value.toVariant().metaType() == QMetaType::fromType<TTObjectRef>();
@@ -128,7 +128,7 @@ TTBlock ttScriptBlock(TTContext &context, const QJSValue &descriptor) {
     const QString encoding =
         TTTypeEncoding::convertSignature(descriptor.property(QStringLiteral("__signature")).toString(), true);
     const QJSValue key = descriptor.property(QStringLiteral("__key"));
-    const QJSValue thunk = descriptor.property(kIsa);
+    const QJSValue thunk = descriptor.property(kTTIsa);
     const std::weak_ptr<void> alive = context.aliveToken();
     TTContext *owner = &context;
     auto call = std::make_shared<TTBlock::Function>();
@@ -182,12 +182,12 @@ bool isNullMarker(const QJSValue &value) {
 
 QObject *objectOf(const QJSValue &value) {
     if (QObject *object = ttRefObject(value)) return object;
-    return ttIsDictionary(value) ? ttRefObject(value.property(kIsa)) : nullptr;
+    return ttIsDictionary(value) ? ttRefObject(value.property(kTTIsa)) : nullptr;
 }
 
 QJSValue unwrap(const QJSValue &value) {
     if (isNullMarker(value)) return QJSValue(QJSValue::UndefinedValue);
-    if (ttIsDictionary(value)) return value.property(kIsa);
+    if (ttIsDictionary(value)) return value.property(kTTIsa);
     return value;
 }
 
@@ -206,7 +206,7 @@ QString classNameOf(const QJSValue &value) {
 
 QJSValue createJSObject(QJSEngine &engine, const QJSValue &value, const QString &hint, bool isInstance) {
     QJSValue box = engine.newObject();
-    box.setProperty(kIsa, isNullMarker(value) ? QJSValue(QJSValue::NullValue) : value);
+    box.setProperty(kTTIsa, isNullMarker(value) ? QJSValue(QJSValue::NullValue) : value);
     QString className;
     if (value.isString()) {
         className = QStringLiteral("NSString");
@@ -223,8 +223,8 @@ QJSValue createJSObject(QJSEngine &engine, const QJSValue &value, const QString 
     } else {
         className = classNameOf(value);
     }
-    box.setProperty(kClassName, className);
-    box.setProperty(kIsInstance, isInstance);
+    box.setProperty(kTTClassName, className);
+    box.setProperty(kTTIsInstance, isInstance);
     return box;
 }
 
@@ -234,9 +234,9 @@ QJSValue boxNative(QJSEngine &engine, const QVariant &value, const QString &hint
 
 QJSValue classBox(QJSEngine &engine, const QString &className) {
     QJSValue box = engine.newObject();
-    box.setProperty(kIsa, QJSValue(QJSValue::NullValue));
-    box.setProperty(kClassName, className);
-    box.setProperty(kIsInstance, false);
+    box.setProperty(kTTIsa, QJSValue(QJSValue::NullValue));
+    box.setProperty(kTTClassName, className);
+    box.setProperty(kTTIsInstance, false);
     return box;
 }
 
@@ -325,8 +325,8 @@ QVariant toNativeObject(const QJSValue &value) {
     if (value.isCallable()) return QVariant::fromValue(value);
     if (ttIsData(value)) return value.toVariant();
     if (value.isObject()) {
-        if (value.hasOwnProperty(kIsa) && value.hasOwnProperty(kClassName))
-            return toNativeObject(value.property(kIsa));
+        if (value.hasOwnProperty(kTTIsa) && value.hasOwnProperty(kTTClassName))
+            return toNativeObject(value.property(kTTIsa));
         QVariantMap map;
         for (QJSValueIterator it(value); it.hasNext();) {
             it.next();
@@ -377,14 +377,14 @@ QJSValue structBox(QJSEngine &engine, const QVariant &structure, const QString &
 QVariant readStruct(const QJSValue &value, const QString &qualified, QString *error) {
     const QString type = TTTypeEncoding::stripQualifier(qualified);
     const QMetaType zeroType = TTTypeEncoding::metaTypeForEncoding(type);
-    if (!value.isObject() || !value.hasProperty(kClassName)) {
+    if (!value.isObject() || !value.hasProperty(kTTClassName)) {
         if (error)
             *error = QStringLiteral("***************方法签名入参为结构体,"
                                     "当前JS返回params未能获取当前结构体类型,请检查************");
         return {};
     }
-    const QString className = value.property(kClassName).toString();
-    const QJSValue isa = value.property(kIsa);
+    const QString className = value.property(kTTClassName).toString();
+    const QJSValue isa = value.property(kTTIsa);
     const QList<double> n = isa.isString() ? ttNumbersIn(isa.toString()) : QList<double>();
     const bool fromEntries = isa.isObject();
     if (className == QLatin1String("react")) {
@@ -472,7 +472,7 @@ QVariant unwrapValue(TTContext &context, const QJSValue &value, const QString &q
     if (type == QLatin1String(":")) return fit(QVariant::fromValue(TTSelector{unwrap(value).toString()}));
     if (type == QLatin1String("#")) {
         const QJSValue raw =
-            value.isObject() && value.hasProperty(kClassName) ? value.property(kClassName) : value;
+            value.isObject() && value.hasProperty(kTTClassName) ? value.property(kTTClassName) : value;
         return fit(QVariant::fromValue(TTClassName{raw.toString()}));
     }
     if (type == QLatin1String("@?") || type == QLatin1String("^?")) {

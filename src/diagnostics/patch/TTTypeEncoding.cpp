@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::array<TTTypeEncoding::TypeRow, 29> kTypeRows{{
+constexpr std::array<TTTypeEncoding::TypeRow, 29> kTTTypeRows{{
     {"?", "@?", 8},
     {"id", "@", 8},
     {"BOOL", "c", 1},
@@ -44,10 +44,10 @@ constexpr std::array<TTTypeEncoding::TypeRow, 29> kTypeRows{{
     {"NSNumber*", "@", 8},
 }};
 
-const char *const kEdgeInsetsEncoding = "{TTEdgeInsets=dddd}";
+const char *const kTTEdgeInsetsEncoding = "{TTEdgeInsets=dddd}";
 
 const TTTypeEncoding::TypeRow *ttFindRow(const QString &name) {
-    for (const auto &row : kTypeRows) {
+    for (const auto &row : kTTTypeRows) {
         if (name == QLatin1String(row.name)) return &row;
     }
     return nullptr;
@@ -106,7 +106,7 @@ TTEncodedType ttEncodedType(QMetaType type) {
         break;
     }
     if (type == QMetaType::fromType<QMarginsF>() || type == QMetaType::fromType<QMargins>())
-        return {QString::fromLatin1(kEdgeInsetsEncoding), 32};
+        return {QString::fromLatin1(kTTEdgeInsetsEncoding), 32};
     if (type == QMetaType::fromType<TTBlock>()) return {QStringLiteral("@?"), 8};
     if (type == QMetaType::fromType<TTSelector>()) return {QStringLiteral(":"), 8};
     if (type == QMetaType::fromType<TTClassName>()) return {QStringLiteral("#"), 8};
@@ -130,7 +130,7 @@ QString ttEncode(bool isBlock, const TTEncodedType &returnType, const QList<TTEn
 namespace TTTypeEncoding {
 
 std::span<const TypeRow> typeTable() {
-    return kTypeRows;
+    return kTTTypeRows;
 }
 
 QString convertSignature(const QString &signature, bool isBlock) {
