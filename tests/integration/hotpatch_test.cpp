@@ -26,10 +26,12 @@ protected:
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
         ASSERT_TRUE(client.Post("/_sandbox/upgrade/reset", "{}", "application/json"));
         ASSERT_TRUE(m_root.isValid());
+        QXFileManager::setDocumentRoot(m_root.filePath(QStringLiteral("Documents")));
         m_defaults = std::make_unique<qx::UserDefaults>(m_root.filePath(QStringLiteral("defaults.plist")));
     }
     void TearDown() override {
         TTEngine::deInitSDK();
+        QXFileManager::setDocumentRoot(QString());
         QXHTTPProviders::setApplication(nullptr);
         SandboxHostsTest::TearDown();
     }
@@ -109,7 +111,8 @@ TEST_F(HotPatchTest, RefusedPackagesRunNothingAndWriteNothingOutsideTheFolder) {
         QDirIterator it(m_root.path(), QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
-            EXPECT_TRUE(path.startsWith(hotfix() + QLatin1Char('/')) || path.endsWith(QStringLiteral(".plist")))
+            EXPECT_TRUE(path.startsWith(hotfix() + QLatin1Char('/')) || path.endsWith(QStringLiteral(".plist")) ||
+                        path.startsWith(m_root.filePath(QStringLiteral("Documents/"))))
                 << path.toStdString();
         }
     }

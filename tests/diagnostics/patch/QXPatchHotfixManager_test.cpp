@@ -1,6 +1,7 @@
 // The program's hot-fix manager: one hot-check answer serves both the patch layer and the
 // silent-update path, its configuration comes from the settings, and the sign-in waits on
 // finishedSignal for the patch layer or 3 seconds (on a manual clock).
+#include "core/persistence/QXFileManager.h"
 #include "diagnostics/patch/QXHotfixManager.h"
 #include "platform/clock.h"
 #include "platform/settings.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 namespace patch_hotfix_manager_test {
 
@@ -58,6 +60,8 @@ TEST(PatchHotfixManagerTest, OneAnswerServesThePatchLayerAndTheUpdater) {
 }
 
 TEST(PatchHotfixManagerTest, TheConfigurationTakesTheSecretsAndTheKeyFromTheSettings) {
+    QTemporaryDir documents;
+    QXFileManager::setDocumentRoot(documents.path());
     qx::Settings::shared().reset();
     qx::Settings::shared().set(QXPatchConfiguration::scriptPublicKeySetting(), QStringLiteral("  PEM  "));
     QXPatch patch(QXPatch::Options{});
@@ -72,6 +76,7 @@ TEST(PatchHotfixManagerTest, TheConfigurationTakesTheSecretsAndTheKeyFromTheSett
     EXPECT_TRUE(c.cacheFilePath.endsWith(QStringLiteral("Hotfix")));
     EXPECT_TRUE(manager->isQueryNetwork());
     qx::Settings::shared().reset();
+    QXFileManager::setDocumentRoot(QString());
 }
 
 TEST(PatchHotfixManagerTest, FinishedSignalSendsOnceWhenThePatchLayerFinishesOrAfterThreeSeconds) {
