@@ -3,6 +3,8 @@
 
 #include "ui/appearance/QXPalette.h"
 
+#include "platform/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -113,6 +115,23 @@ TEST(QXTextField, LatinOnlyFieldTurnsTheInputMethodOffOnHoverAndFocus) {
     EXPECT_TRUE(field.inputMethodHints() & Qt::ImhLatinOnly);
     field.setCanMouseDownToChangeInputSourceToEnglish(false);
     EXPECT_TRUE(field.testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+TEST(QXTextField, LatinInputFollowsFocusHalfASecondLaterEvenAfterFocusMovedOn) {
+    qx::ManualClock clock;
+    qx::ScopedClock scope{clock};
+    QXTextField field;
+    field.setCanMouseDownToChangeInputSourceToEnglish(true);
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QApplication::sendEvent(&field, &in);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&field, &out);
+    clock.advanceMs(QXTextField::kChangeToABCDelayMs - 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(field.testAttribute(Qt::WA_InputMethodEnabled));
+    clock.advanceMs(1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(field.testAttribute(Qt::WA_InputMethodEnabled));
 }
 
 TEST(QXTextField, PlaceholderKeepsItsColour) {
