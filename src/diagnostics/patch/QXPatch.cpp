@@ -34,11 +34,8 @@ QString patchJsonText(const qx::ValueMap &map) {
 void patchTransportDownload(const QString &url, const QString &folder, QXPatch::DownloadDone done) {
     const QString fallbackName = QXPatch::fileName(url) + QStringLiteral(".zip");
     auto engine = QXUpgradePackageEngine::downloadWithURLString(url, QDir(folder).filePath(fallbackName));
-    engine->setDestinationBlock([folder, fallbackName](const QString &, const QXURLResponsePtr &response) {
-        QString name = response ? QXFileManager::safeFileName(response->suggestedFilename()) : QString();
-        if (name.isEmpty()) name = QXFileManager::safeFileName(fallbackName);
-        if (name.isEmpty()) name = QStringLiteral("patch.zip");
-        return QDir(folder).filePath(name);
+    engine->setDestinationBlock([folder, url](const QString &, const QXURLResponsePtr &response) {
+        return QDir(folder).filePath(QXPatch::packageFileName(response ? response->suggestedFilename() : QString(), url));
     });
     engine->innerExecute(
         [done](const qx::Value &answer, const std::optional<qx::Error> &error) {
@@ -552,6 +549,13 @@ std::optional<QString> QXPatch::decryptScript(const QString &base64Text, const Q
 
 std::optional<QByteArray> QXPatch::decryptData(const QByteArray &data, const QString &key) {
     return QXPatchCrypto::decryptData(data, key);
+}
+
+QString QXPatch::packageFileName(const QString &suggested, const QString &url) {
+    QString name = QXFileManager::safeFileName(suggested);
+    const QString base = fileName(url);
+    if (name.isEmpty() && !base.isEmpty()) name = QXFileManager::safeFileName(base + QStringLiteral(".zip"));
+    return name.isEmpty() ? QStringLiteral("patch.zip") : name;
 }
 
 QString QXPatch::fileName(const QString &url) {

@@ -142,6 +142,9 @@ public:
     static std::optional<QByteArray> decryptData(const QByteArray &data, const QString &key);
     // The last path component of an address without its extension.
     static QString fileName(const QString &url);
+    // The name the downloaded package is stored under: the server's suggestion reduced to a
+    // safe base name, else the address's base name + ".zip", else "patch.zip".
+    static QString packageFileName(const QString &suggested, const QString &url);
 
     // Package names evaluated in this process (lower case).
     const QSet<QString> &appliedPackageNames() const { return m_appliedNames; }

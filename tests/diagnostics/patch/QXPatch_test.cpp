@@ -262,6 +262,24 @@ TEST(PatchArchiveTest, AnEscapingEntryRefusesTheWholeArchiveBeforeWritingAndAWro
     EXPECT_EQ(manifest.readAll(), QByteArray("{\"a\":1}"));
 }
 
+TEST(PatchNamesTest, ServerNamesBecomeSafeBaseNames) {
+    const struct {
+        const char *suggested, *url, *stored;
+    } cases[] = {
+        {"fix.zip", "https://h/a.zip", "fix.zip"},
+        {"../../evil.zip", "https://h/a.zip", "evil.zip"},
+        {"..\\..\\evil.zip", "https://h/a.zip", "evil.zip"},
+        {"..", "https://h/a.zip", "a.zip"},
+        {"", "https://h/dir/p-1.zip?x=1", "p-1.zip"},
+        {"", "https://h/", "patch.zip"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QXPatch::packageFileName(QString::fromUtf8(c.suggested), QString::fromUtf8(c.url)),
+                  QString::fromUtf8(c.stored))
+            << c.suggested << " " << c.url;
+    EXPECT_EQ(QXPatch::fileName(QStringLiteral("https://h/dir/Fix-2.zip")), QStringLiteral("Fix-2"));
+}
+
 // ---- records -> outcome --------------------------------------------------------------------------
 
 TEST_F(PatchTest, RecordsLeadToTheirOutcome) {
