@@ -10,17 +10,21 @@
 #include "platform/dispatch.h"
 
 #include <QMouseEvent>
+#include <QTextDocumentFragment>
 #include <QUrl>
 
 // ---- QXLabel ------------------------------------------------------------------------------------
 
 QXLabel::QXLabel(QWidget *parent)
     : QLabel(parent) {
+    // A string value is shown as it stands; markup only where an owner asks for rich text.
+    setTextFormat(Qt::PlainText);
     qx_labelStyle(this);
 }
 
 QXLabel::QXLabel(qint64 type, QWidget *parent)
     : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
     qx_labelStyle(this);
     m_recognisesClicks = type == 1 || type == 2 || type == 3;
     setType(type);
@@ -48,7 +52,8 @@ void QXLabel::setStringValue(const std::optional<QString> &text) {
 
 void QXLabel::addStringValueWithUnderline(bool underline) {
     if (textFormat() != Qt::PlainText) {
-        const QString plain = text();
+        const bool rich = textFormat() == Qt::RichText || Qt::mightBeRichText(text());
+        const QString plain = rich ? QTextDocumentFragment::fromHtml(text()).toPlainText() : text();
         setTextFormat(Qt::PlainText);
         setText(plain);
     }

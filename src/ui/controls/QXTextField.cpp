@@ -100,6 +100,7 @@ void textFieldHelperSetText(QWidget *textField, const QString &text) {
 
 QLabel *textFieldHelperLabel(const APPColor &color, bool wrapping, QWidget *parent) {
     auto *label = new QLabel(QString(), parent);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(QXDigitFont(12));
     label->setWordWrap(wrapping);
     setApp_textColor(label, color);

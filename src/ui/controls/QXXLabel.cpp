@@ -26,6 +26,8 @@ void QXXLabel::setupInitialize() {
     setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground, false);
     setTextInteractionFlags(Qt::NoTextInteraction);
+    // A string value is shown as it stands; markup only where an owner asks for rich text.
+    setTextFormat(Qt::PlainText);
 }
 
 void QXXLabel::setStyle(unsigned style) {

@@ -61,6 +61,18 @@ TEST(QXLabel, BehaviourByType) {
     }
 }
 
+TEST(QXLabel, HoverUnderlineKeepsThePlainCharactersOfRichText) {
+    QXLabel label(1);
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    label.setTextFormat(Qt::RichText);
+    label.setText(QStringLiteral("<i>Apple</i> &amp; Pear"));
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(&label, &enter);
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    EXPECT_EQ(label.text(), QStringLiteral("Apple & Pear"));
+    EXPECT_TRUE(label.isUnderlined());
+}
+
 TEST(QXLabel, TypeChangedLaterDoesNotAddClicksAndNoneIsEmpty) {
     QXLabel label;
     label.resize(80, 20);

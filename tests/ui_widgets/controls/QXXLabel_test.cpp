@@ -67,6 +67,7 @@ TEST(QXXLabel, LeavingTheLinkStyleDropsCursorTrackingAndUnderline) {
 TEST(QXXLabel, UnderliningRewritesRichTextAsItsPlainString) {
     QXXLabel label(2);
     label.setAlignment(Qt::AlignRight);
+    label.setTextFormat(Qt::RichText);
     label.setText(QStringLiteral("<b>Bold</b> &amp; plain"));
     xxLabelTestEnter(&label);
     EXPECT_EQ(label.textFormat(), Qt::PlainText);
@@ -101,6 +102,16 @@ TEST(QXXLabel, NoActionOrAGoneTargetSendsNothing) {
     }
     xxLabelTestClick(&label, Qt::LeftButton);
     EXPECT_EQ(actions, 1);
+}
+
+TEST(QXXLabel, MarkupInAStringValueIsShownAsItStands) {
+    for (unsigned style : {0u, 1u}) {
+        QXXLabel label(style);
+        label.setText(QStringLiteral("<img src=x>AAPL"));
+        EXPECT_EQ(label.textFormat(), Qt::PlainText);
+    }
+    QXXLabel plain;
+    EXPECT_EQ(plain.textFormat(), Qt::PlainText);
 }
 
 TEST(QXXLabel, FactoryMakesAPlainLabel) {
