@@ -7,6 +7,7 @@
 #include "diagnostics/patch/QXPatchCrypto.h"
 #include "diagnostics/patch/QXPatchPackageFormat.h"
 #include "platform/clock.h"
+#include "platform/dispatch.h"
 #include "platform/user_defaults.h"
 
 #include "support/wait.h"
@@ -114,6 +115,8 @@ protected:
         options.defaults = m_defaults.get();
         options.clock = clock;
         options.evaluator = [this](const QString &script, const QString &, QString *) {
+            // Scripts run on the engine's thread only, though packages unpack elsewhere.
+            EXPECT_TRUE(qx::dispatch::isMainThread());
             evaluated << script;
             return true;
         };
