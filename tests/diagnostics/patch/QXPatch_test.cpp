@@ -6,6 +6,7 @@
 #include "diagnostics/patch/QXPatchArchive.h"
 #include "diagnostics/patch/QXPatchCrypto.h"
 #include "diagnostics/patch/QXPatchPackageFormat.h"
+#include "diagnostics/patch/TTEngine.h"
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/user_defaults.h"
@@ -436,6 +437,45 @@ TEST_F(PatchTest, StartNeedsAVersionAndAPasswordAndTheLogBlockTakesEveryLine) {
     EXPECT_TRUE(logged(QStringLiteral("Enter debug mode, but delegate: ")));
     EXPECT_TRUE(logged(QStringLiteral("脚本内容为空，无法执行!")));
     EXPECT_FALSE(m_patch->finished());
+}
+
+} // namespace patch_test
+
+namespace patch_test {
+
+// The debug script of the delegate, through the real engine, with the globals the manager adds.
+class DebugDelegate final : public QXPatchProtocol {
+public:
+    void queryServerPatchInfos(QueryCompletion) override {}
+    bool respondsToDebugLocalPatchScript() const override { return true; }
+    std::optional<QString> debugLocalPatchScript() override { return script; }
+    QString script;
+};
+
+TEST(PatchGlobalsTest, TheScriptGlobalsOfTheManager) {
+    auto delegate = std::make_shared<DebugDelegate>();
+    delegate->script = QStringLiteral(
+        "QXLog('targets ' + isTargetQT() + ' ' + isTargetQTL() + ' ' + isTargetPX());"
+        "var demo = cls('QXPatchDemo').shared();"
+        "QXLog('class ' + NSStringFromClass(demo));"
+        "var box = weak(demo);"
+        "QXLog('strong ' + NSStringFromClass(strong(box)));"
+        "QXLog('null ' + strong(null));");
+    QStringList lines;
+    QXPatch patch(QXPatch::Options{});
+    patch.setDelegate(delegate);
+    QXPatchConfiguration c;
+    c.appVersion = QStringLiteral("9.3.2");
+    c.unzipPassword = QStringLiteral("x");
+    c.runMode = 0;
+    c.target = 2;
+    c.isScriptEncrypted = false; // the shipped debug script is plain
+    c.customLogBlock = [&lines](const QString &line) { lines << line; };
+    patch.start(c);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("JS Log: targets false true false"),
+                                  QStringLiteral("JS Log: class QXPatchDemo"),
+                                  QStringLiteral("JS Log: strong QXPatchDemo"), QStringLiteral("JS Log: null null")}));
+    TTEngine::deInitSDK();
 }
 
 } // namespace patch_test
