@@ -47,3 +47,9 @@ const QList<QXBusinessName> &QXBusinessNameAllCases() {
     }();
     return cases;
 }
+
+bool QXBusinessNameIsPushOrGateway(QXBusinessName name) {
+    const QString raw = QXBusinessNameRawValue(name);
+    return raw == QLatin1String("push") || raw == QLatin1String("crypto-push") ||
+           raw == QLatin1String("quote-live-gateway");
+}

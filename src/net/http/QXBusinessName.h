@@ -69,3 +69,6 @@ QString QXBusinessNameRawValue(QXBusinessName name);
 std::optional<QXBusinessName> QXBusinessNameFromRawValue(const QString &rawValue);
 // Every case, in declaration order.
 const QList<QXBusinessName> &QXBusinessNameAllCases();
+// True for the services whose hosts carry the quote push and its gateway: `live` ("push"),
+// `cryptoPush` ("crypto-push") and `gateway` ("quote-live-gateway"); `push` ("push2") is not one.
+bool QXBusinessNameIsPushOrGateway(QXBusinessName name);
