@@ -8,7 +8,6 @@
 #include "core/security/QXSecurityPropertyCache.h"
 #include "core/security/QXSecurityRecords.h"
 #include "core/trading/QXFuturesContractModel.h"
-#include "core/utilities/QXAttributedTextHTML.h"
 #include "core/utilities/QXLanguageUtil.h"
 #include "data/loop/QXQuoteDetailRequest.h"
 #include "ui/appearance/QXFontsAndColors.h"
@@ -54,6 +53,24 @@ QXAttributedText namePriceAttributed(QXSecurityDisplayProtocol *value) {
     return QXAttributedText(QStringLiteral("--"));
 }
 
+// The runs as rich text, each in its colour (rise and fall colours come with the runs); blanks
+// are kept as they are.
+QString namePriceRichText(const QXAttributedText &text) {
+    QString html;
+    for (const QXAttributedText::Run &run : text.runs()) {
+        QString part = text.text().mid(run.start, run.length).toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
+        if (run.attributes.foregroundColor) {
+            const QXColorRef &ref = *run.attributes.foregroundColor;
+            QColor color = QXPalette::colorForReference(ref).color;
+            // A theme without the identifier: the palette's default of its code ("colors/C2/C203").
+            if (!color.isValid() && ref.isThemed()) color = QXPalette::color(ref.themeIdentifier.section(u'/', -1)).color;
+            if (color.isValid()) part = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), part);
+        }
+        html += part;
+    }
+    return html;
+}
+
 } // namespace
 
 std::shared_ptr<QXStockNamePriceQuotes> QXStockNamePriceQuotes::installed() {
@@ -97,8 +114,8 @@ QXXLabel *QXStockNamePriceView::nameLabel() {
         m_nameLabel->setFont(QXDigitFont(12));
         m_nameLabel->setTextFormat(Qt::PlainText);
         // Gives way before the price when space runs short.
-        m_nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_nameLabel->setMinimumWidth(0);
+        m_nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        m_nameLabel->setMinimumWidth(1);
     }
     return m_nameLabel;
 }
@@ -184,15 +201,16 @@ void QXStockNamePriceView::updateName() {
 void QXStockNamePriceView::updatePrice() {
     if (!m_security) return;
     QXSecurityAdaptor &adaptor = m_security->adaptor();
+    priceLabel()->setTextFormat(Qt::PlainText);
     if (!adaptor.quotesLastPrice()) {
         setTipAndText(priceLabel(), pricePlaceholder());
         return;
     }
-    const std::optional<QXAttributedText> joined = QXAttributedTextHTML::attributedStringWithSource(
-        QVariantList{QVariant::fromValue(namePriceAttributed(adaptor.displayLastPrice())), QStringLiteral("  "),
-                     QVariant::fromValue(namePriceAttributed(adaptor.displayChangeRate()))});
-    if (joined)
-        setTipAndText(priceLabel(), *joined);
-    else
-        setTipAndText(priceLabel(), pricePlaceholder());
+    const QXAttributedText last = namePriceAttributed(adaptor.displayLastPrice());
+    const QXAttributedText rate = namePriceAttributed(adaptor.displayChangeRate());
+    const QString gap = QStringLiteral("  ");
+    // Text and tool tip as the text helper sets them, then the coloured runs on screen.
+    setTipAndText(priceLabel(), last.text() + gap + rate.text());
+    priceLabel()->setTextFormat(Qt::RichText);
+    priceLabel()->setText(namePriceRichText(last) + namePriceRichText(QXAttributedText(gap)) + namePriceRichText(rate));
 }

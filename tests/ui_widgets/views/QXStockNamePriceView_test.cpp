@@ -4,6 +4,7 @@
 #include "core/models/QXQuotesUtil.h"
 #include "core/models/QXStockModel.h"
 #include "core/security/QXSecurity.h"
+#include "core/security/QXSecurityPropertyCache.h"
 #include "core/security/QXSecurityRecords.h"
 #include "core/utilities/QXLanguageUtil.h"
 #include "data/loop/QXQuoteDetailRequest.h"
@@ -47,6 +48,8 @@ protected:
     }
 
     std::shared_ptr<NamePriceFakeQuotes> quotes = std::make_shared<NamePriceFakeQuotes>();
+    // Rises in green: the price texts carry the convention's colours.
+    const QXHookOverride quoteColor = QXQuoteColorPreferenceHook().override([] { return qint64(2); });
 };
 
 TEST_F(StockNamePriceFixture, NamesByKindAfterAPriceIsKnown) {
@@ -88,20 +91,22 @@ TEST_F(StockNamePriceFixture, WithoutPriceTheNameWaitsAndThePriceShowsDashes) {
 
     // Detail arrives: name written once, then only the price moves.
     stock->stockModel()->setLatestPrice(qx::test::dec("410.2"));
+    stock->stockModel()->setPreClose(qx::test::dec("400"));
     makeDetailReady(stock);
     view.propertyUpdatedOfSecurity(*stock);
     EXPECT_TRUE(view.isNameHasSet());
     EXPECT_TRUE(view.nameLabel()->text().startsWith(QStringLiteral("Microsoft")));
     EXPECT_EQ(readies, 1);
-    EXPECT_NE(view.priceLabel()->text(), QStringLiteral("--  --"));
-    EXPECT_TRUE(view.priceLabel()->text().contains(QStringLiteral("  ")));
-    const QString firstPrice = view.priceLabel()->text();
+    // Price, two blanks, change rate; on screen in the record's rise/fall colour.
+    EXPECT_TRUE(view.priceLabel()->toolTip().startsWith(QStringLiteral("410.20  ")));
+    EXPECT_TRUE(view.priceLabel()->text().contains(QStringLiteral("color:")));
+    const QString firstPrice = view.priceLabel()->toolTip();
 
     stock->stockModel()->setNameCN(QStringLiteral("Renamed"));
     stock->stockModel()->setLatestPrice(qx::test::dec("420.7"));
     view.propertyUpdatedOfSecurity(*stock);
     EXPECT_TRUE(view.nameLabel()->text().startsWith(QStringLiteral("Microsoft")));
-    EXPECT_NE(view.priceLabel()->text(), firstPrice);
+    EXPECT_NE(view.priceLabel()->toolTip(), firstPrice);
     EXPECT_EQ(readies, 1);
 }
 
