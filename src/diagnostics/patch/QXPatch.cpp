@@ -92,6 +92,9 @@ QXPatch::QXPatch(Options options, QObject *parent) : QObject(parent), m_options(
 
 QXPatch::~QXPatch() {
     *m_alive = false;
+    // The shared engine outlives this manager: its exception handler goes back to the default.
+    if (m_handlerInstalled)
+        if (TTEngine *engine = TTEngine::shareInstance()) engine->setExceptionHandler({});
 }
 
 const QString &QXPatch::downloadZipFileNameKey() {
@@ -149,6 +152,7 @@ void QXPatch::initSDK() {
     engine->setExceptionHandler([this, alive](const QString &text) {
         if (alive.lock()) log(QStringLiteral("JS Exception: %1").arg(text));
     });
+    m_handlerInstalled = true;
     TTContext *context = engine->context();
     if (!context) return;
     context->registerGlobal(QStringLiteral("QXLog"), [this, alive](TTContext &, const QJSValueList &arguments) {

@@ -173,6 +173,7 @@ private:
     std::atomic<bool> m_finished{false};
     bool m_started = false;
     bool m_downloading = false;
+    bool m_handlerInstalled = false;
     QSet<QString> m_appliedNames;
     QString m_applyingName;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

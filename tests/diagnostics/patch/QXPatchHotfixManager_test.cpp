@@ -97,7 +97,9 @@ TEST(PatchHotfixManagerTest, FinishedSignalSendsOnceWhenThePatchLayerFinishesOrA
     }
     // Finishing first: one value at once; the time-out later sends nothing more.
     {
-        QXPatch patch(QXPatch::Options{});
+        QXPatch::Options options;
+        options.evaluator = [](const QString &, const QString &, QString *) { return true; }; // no engine
+        QXPatch patch(options);
         auto manager = QXHotfixManager::create({{[](const QXHotfixManager::Answer &answer) {
                                                      answer(qx::Value(), qx::Error{QStringLiteral("t"), 1, {}, {}});
                                                  }},
