@@ -356,6 +356,8 @@ QString loganConvert(const QString &srcFile, const QString &outputDirectory, con
     QFile::remove(result);
     if (!QFile::rename(out + workingName, result)) {
         loganPrint(QStringLiteral("rename converted file failed."));
+        // A failed conversion leaves nothing of its own behind.
+        QFile::remove(out + workingName);
         return QString();
     }
     // Records past the size cap are missing from the result: say how many.

@@ -145,4 +145,46 @@ TEST(QXLoganBridgeHandlerTest, recordsPastTheSizeCapAreDroppedAndCounted) {
     EXPECT_EQ(records(*decoded).first().value(QStringLiteral("c")).toString(), QStringLiteral("kept"));
 }
 
+TEST(QXLoganBridgeHandlerTest, failedStepsLeaveNothingBehindAndTheNextConversionWorks) {
+    QTemporaryDir dir;
+    // A name after the last backslash as well as after the last slash.
+    const QString source = dir.filePath(QStringLiteral("logs\\a.log"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(">> [I] 2024/05/06 09:08:07.1234 one\n");
+    file.close();
+    const QDir out(dir.path());
+    const auto leftovers = [&] {
+        return out.entryList({QStringLiteral("*.tmp")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
+
+    // The core cannot open its working file (a folder stands in its place).
+    ASSERT_TRUE(out.mkdir(QStringLiteral("a.log.logan.tmp")));
+    EXPECT_EQ(loganConvert(source, dir.path(), QStringLiteral("2")), QString());
+    EXPECT_EQ(leftovers(), QStringList{"a.log.logan.tmp"}) << "only the folder that was there";
+    ASSERT_TRUE(out.rmdir(QStringLiteral("a.log.logan.tmp")));
+
+    // The result cannot take its place (a folder with content stands there): the working file goes.
+    ASSERT_TRUE(out.mkpath(QStringLiteral("a.log.logan/kept")));
+    EXPECT_EQ(loganConvert(source, dir.path(), QStringLiteral("2")), QString());
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(u' ').toStdString();
+    ASSERT_TRUE(QDir(out.filePath(QStringLiteral("a.log.logan"))).removeRecursively());
+
+    // The core was closed after each failure, so the next conversions set it up again; a second
+    // one replaces the first's result.
+    const QString result = out.filePath(QStringLiteral("a.log.logan"));
+    EXPECT_EQ(QXLoganBridgeHandler::convertLoganFile(source, dir.path()), result);
+    EXPECT_EQ(QXLoganBridgeHandler::convertLoganFile(source, dir.path()), result);
+    EXPECT_TRUE(leftovers().isEmpty());
+    QFile converted(result);
+    ASSERT_TRUE(converted.open(QIODevice::ReadOnly));
+    const auto decoded = QXLoganCore::decodeRecords(converted.readAll(), loganKey(), loganIV());
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(records(*decoded).size(), 1);
+    converted.close();
+    QXLoganBridgeHandler::clear();
+    EXPECT_FALSE(QFileInfo::exists(result));
+    EXPECT_TRUE(QFileInfo::exists(source));
+}
+
 } // namespace
