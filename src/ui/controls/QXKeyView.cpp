@@ -4,6 +4,7 @@
 #include "ui/appearance/QXThemedProperties.h"
 #include "ui/views/QXLayer.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QVariant>
@@ -37,6 +38,26 @@ private:
     QXLayer m_layer;
 };
 
+// Keeps a shown focus frame around its view when the view moves or changes size.
+class QXKeyFocusFollower final : public QObject {
+public:
+    QXKeyFocusFollower(QWidget *view, QWidget *frame)
+        : QObject(view)
+        , m_frame(frame) {
+        view->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_frame && m_frame->isVisible()) {
+            auto *view = static_cast<QWidget *>(watched);
+            m_frame->setGeometry(view->geometry().adjusted(-2, -2, 2, 2));
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_frame;
+};
+
 std::function<QWidget *(QWidget *)> &keyViewFocusFactory() {
     static std::function<QWidget *(QWidget *)> factory;
     return factory;
@@ -65,6 +86,7 @@ QWidget *focusView(QWidget *view) {
     // The frame lives in the parent; it goes with the view.
     QObject::connect(view, &QObject::destroyed, frame, &QObject::deleteLater);
     view->setProperty(kFocusViewProperty, QVariant::fromValue(QPointer<QWidget>(frame)));
+    new QXKeyFocusFollower(view, frame);
     return frame;
 }
 
