@@ -26,7 +26,8 @@ void installReportAccess(Context &ctx) {
                    });
     ctx.server.Post("/_sandbox/report-access", [](const httplib::Request &req, httplib::Response &res) {
         const json body = json::parse(req.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object() || !body.contains("accessible") || !body["accessible"].is_boolean())
+        if (body.is_discarded() || !body.is_object() || !body.contains("accessible") ||
+            !body["accessible"].is_boolean())
             return sendJson(res, {{"error", "expected {\"accessible\": true | false}"}}, 400);
         g_reportAccessible = body["accessible"].get<bool>();
         sendJson(res, {{"accessible", g_reportAccessible.load()}});

@@ -27,7 +27,8 @@ protected:
     }
     void setAccessible(bool accessible) {
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
-        const auto answer = client.Post("/_sandbox/report-access", accessible ? R"({"accessible": true})" : R"({"accessible": false})",
+        const auto answer = client.Post("/_sandbox/report-access",
+                                        accessible ? R"({"accessible": true})" : R"({"accessible": false})",
                                         "application/json");
         ASSERT_TRUE(answer);
         ASSERT_EQ(answer->status, 200);

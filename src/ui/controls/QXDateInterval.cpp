@@ -15,10 +15,18 @@ QXDateInterval QXDateInterval::withComponent(QXCalendarComponent component, int 
     const QDateTime now = qx::Clock::current().wallTime().toLocalTime();
     QDateTime from;
     switch (component) {
-    case QXCalendarComponent::day: from = now.addDays(-qint64(value)); break;
-    case QXCalendarComponent::week: from = now.addDays(-7 * qint64(value)); break;
-    case QXCalendarComponent::month: from = now.addMonths(-value); break;
-    case QXCalendarComponent::year: from = now.addYears(-value); break;
+    case QXCalendarComponent::day:
+        from = now.addDays(-qint64(value));
+        break;
+    case QXCalendarComponent::week:
+        from = now.addDays(-7 * qint64(value));
+        break;
+    case QXCalendarComponent::month:
+        from = now.addMonths(-value);
+        break;
+    case QXCalendarComponent::year:
+        from = now.addYears(-value);
+        break;
     }
     if (!from.isValid()) from = now;
     return QXDateInterval(from, now);

@@ -45,7 +45,9 @@ private:
 class QXDateRangeValidation {
 public:
     static QXDateRangeValidation valid() { return QXDateRangeValidation(true, {}); }
-    static QXDateRangeValidation invalid(const QString &message) { return QXDateRangeValidation(false, message); }
+    static QXDateRangeValidation invalid(const QString &message) {
+        return QXDateRangeValidation(false, message);
+    }
 
     bool isValid() const { return m_valid; }
     // The text shown to the user for an invalid range; empty for a valid one.

@@ -19,7 +19,9 @@ namespace {
 
 constexpr qint64 kCustomRangeType = 4;
 
-QDateTime rangePickerNow() { return qx::Clock::current().wallTime().toLocalTime(); }
+QDateTime rangePickerNow() {
+    return qx::Clock::current().wallTime().toLocalTime();
+}
 
 template <class T> void deleteIfOrphan(const QPointer<T> &widget) {
     if (widget && !widget->parent()) delete widget.data();
@@ -49,8 +51,8 @@ QXDateRangePickerViewController::~QXDateRangePickerViewController() {
     deleteIfOrphan(m_cancelButton);
 }
 
-std::optional<std::pair<QDateTime, QDateTime>> QXDateRangePickerViewController::quickRangeDates(qint64 rangeType,
-                                                                                               const QDateTime &now) {
+std::optional<std::pair<QDateTime, QDateTime>>
+QXDateRangePickerViewController::quickRangeDates(qint64 rangeType, const QDateTime &now) {
     // Spans of 0, 518,400, 2,505,600 and 7,776,000 seconds, counted in days of the local clock:
     // going back that many seconds of real time would start the range a day early when a
     // daylight-saving change falls inside it and now is within an hour of midnight.
@@ -90,10 +92,18 @@ void QXDateRangePickerViewController::updateDataPickerDate() {
     minDatePicker()->setDateValue(dates->first);
 }
 
-QDateTime QXDateRangePickerViewController::fromDate() { return minDatePicker()->dateValue(); }
-QDateTime QXDateRangePickerViewController::endDate() { return maxDatePicker()->dateValue(); }
-void QXDateRangePickerViewController::setFromDate(const QDateTime &date) { minDatePicker()->setDateValue(date); }
-void QXDateRangePickerViewController::setEndDate(const QDateTime &date) { maxDatePicker()->setDateValue(date); }
+QDateTime QXDateRangePickerViewController::fromDate() {
+    return minDatePicker()->dateValue();
+}
+QDateTime QXDateRangePickerViewController::endDate() {
+    return maxDatePicker()->dateValue();
+}
+void QXDateRangePickerViewController::setFromDate(const QDateTime &date) {
+    minDatePicker()->setDateValue(date);
+}
+void QXDateRangePickerViewController::setEndDate(const QDateTime &date) {
+    maxDatePicker()->setDateValue(date);
+}
 
 void QXDateRangePickerViewController::hideQuickSelectView() {
     quickSelectStackView()->hide();
@@ -126,46 +136,56 @@ QXXLabel *QXDateRangePickerViewController::makeRangeLabel(const QString &key, bo
 QXStatefulButton *QXDateRangePickerViewController::makeActionButton(const QString &key, bool positive) {
     const QString title = localizedString(key);
     const auto action = [this](QXStatefulButton *sender) { handleActionButton(sender); };
-    QXStatefulButton *button = positive ? QXStatefulButton::initWithPositiveButtonWithTitle(title, this, action)
-                                        : QXStatefulButton::initWithNegativeButtonWithTitle(title, this, action);
+    QXStatefulButton *button = positive
+                                   ? QXStatefulButton::initWithPositiveButtonWithTitle(title, this, action)
+                                   : QXStatefulButton::initWithNegativeButtonWithTitle(title, this, action);
     button->setFixedSize(60, 24);
     return button;
 }
 
 QXXLabel *QXDateRangePickerViewController::todayLabel() {
     if (!m_todayLabel)
-        m_todayLabel = makeRangeLabel(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeDayNameKey"), true);
+        m_todayLabel =
+            makeRangeLabel(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeDayNameKey"), true);
     return m_todayLabel;
 }
 QXXLabel *QXDateRangePickerViewController::weekLabel() {
     if (!m_weekLabel)
-        m_weekLabel = makeRangeLabel(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeWeekNameKey"), true);
+        m_weekLabel =
+            makeRangeLabel(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeWeekNameKey"), true);
     return m_weekLabel;
 }
 QXXLabel *QXDateRangePickerViewController::monthLabel() {
     if (!m_monthLabel)
-        m_monthLabel = makeRangeLabel(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeMonthNameKey"), true);
+        m_monthLabel = makeRangeLabel(
+            QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeMonthNameKey"), true);
     return m_monthLabel;
 }
 QXXLabel *QXDateRangePickerViewController::threeMonthsLabel() {
     if (!m_threeMonthsLabel)
-        m_threeMonthsLabel =
-            makeRangeLabel(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeThreeMonthsNameKey"), true);
+        m_threeMonthsLabel = makeRangeLabel(
+            QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeThreeMonthsNameKey"), true);
     return m_threeMonthsLabel;
 }
 QXXLabel *QXDateRangePickerViewController::rangeToLabel() {
     if (!m_rangeToLabel)
-        m_rangeToLabel = makeRangeLabel(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeFromToNameKey"), false);
+        m_rangeToLabel = makeRangeLabel(
+            QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeFromToNameKey"), false);
     return m_rangeToLabel;
 }
 
 QXXLabel *QXDateRangePickerViewController::labelForRangeType(qint64 type) {
     switch (type) {
-    case 0: return todayLabel();
-    case 1: return weekLabel();
-    case 2: return monthLabel();
-    case 3: return threeMonthsLabel();
-    default: return nullptr;
+    case 0:
+        return todayLabel();
+    case 1:
+        return weekLabel();
+    case 2:
+        return monthLabel();
+    case 3:
+        return threeMonthsLabel();
+    default:
+        return nullptr;
     }
 }
 
@@ -191,13 +211,15 @@ QXCalendarPicker *QXDateRangePickerViewController::maxDatePicker() {
 
 QXStatefulButton *QXDateRangePickerViewController::confirmButton() {
     if (!m_confirmButton)
-        m_confirmButton = makeActionButton(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.sureNameKey"), true);
+        m_confirmButton = makeActionButton(
+            QStringLiteral("desktop_mac_common_com.iquarn.localized.main.sureNameKey"), true);
     return m_confirmButton;
 }
 
 QXStatefulButton *QXDateRangePickerViewController::cancelButton() {
     if (!m_cancelButton)
-        m_cancelButton = makeActionButton(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.cancelNameKey"), false);
+        m_cancelButton = makeActionButton(
+            QStringLiteral("desktop_mac_common_com.iquarn.localized.main.cancelNameKey"), false);
     return m_cancelButton;
 }
 
@@ -208,7 +230,8 @@ QWidget *QXDateRangePickerViewController::quickSelectStackView() {
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
         row->addStretch(1);
-        for (QXXLabel *label : {todayLabel(), weekLabel(), monthLabel(), threeMonthsLabel()}) row->addWidget(label);
+        for (QXXLabel *label : {todayLabel(), weekLabel(), monthLabel(), threeMonthsLabel()})
+            row->addWidget(label);
         row->addStretch(1);
     }
     return m_quickSelectStackView;
@@ -250,7 +273,9 @@ void QXDateRangePickerViewController::handleRangeLableClick(QXXLabel *label) {
     }
 }
 
-void QXDateRangePickerViewController::datePickerClick() { setCurrentRangeType(kCustomRangeType); }
+void QXDateRangePickerViewController::datePickerClick() {
+    setCurrentRangeType(kCustomRangeType);
+}
 
 void QXDateRangePickerViewController::handleActionButton(QObject *sender) {
     if (m_closeBlock) m_closeBlock(sender != m_cancelButton.data() || !sender);
@@ -292,7 +317,8 @@ void QXDateRangePickerViewController::layoutView() {
 bool QXDateRangePickerViewController::eventFilter(QObject *watched, QEvent *event) {
     if (m_monitorInstalled && event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
         const auto *press = static_cast<QMouseEvent *>(event);
-        const bool seen = press->timestamp() == m_lastPressTimestamp && press->globalPosition() == m_lastPressPosition;
+        const bool seen =
+            press->timestamp() == m_lastPressTimestamp && press->globalPosition() == m_lastPressPosition;
         if (press->button() == Qt::LeftButton && !seen) {
             m_lastPressTimestamp = press->timestamp();
             m_lastPressPosition = press->globalPosition();

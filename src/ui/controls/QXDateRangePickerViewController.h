@@ -32,7 +32,8 @@ public:
 
     // The first and last day a quick range sets: today, or 6, 29 or 90 days back from `now` at
     // the same time of day; none for the custom type and any unknown one.
-    static std::optional<std::pair<QDateTime, QDateTime>> quickRangeDates(qint64 rangeType, const QDateTime &now);
+    static std::optional<std::pair<QDateTime, QDateTime>> quickRangeDates(qint64 rangeType,
+                                                                          const QDateTime &now);
     // The earliest day the calendars offer: 2014-01-01.
     static QDateTime earliestDate();
 

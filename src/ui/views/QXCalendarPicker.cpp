@@ -20,16 +20,24 @@ QXCalendarPicker::QXCalendarPicker(QWidget *parent)
 
 QLocale QXCalendarPicker::calendarLocal(QXLanguageType type) {
     switch (type) {
-    case QXLanguageTypeSimplifiedChinese: return QLocale(QStringLiteral("zh_Hans_CN"));
-    case QXLanguageTypeTraditionalChinese: return QLocale(QStringLiteral("zh_Hant_TW"));
-    case QXLanguageTypeEnglish: return QLocale(QLocale::English, QLocale::UnitedStates);
-    default: return QLocale::system();
+    case QXLanguageTypeSimplifiedChinese:
+        return QLocale(QStringLiteral("zh_Hans_CN"));
+    case QXLanguageTypeTraditionalChinese:
+        return QLocale(QStringLiteral("zh_Hant_TW"));
+    case QXLanguageTypeEnglish:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    default:
+        return QLocale::system();
     }
 }
 
-QLocale QXCalendarPicker::calendarLocal() { return calendarLocal(QXLanguageUtil::currentAPPLanguageType()); }
+QLocale QXCalendarPicker::calendarLocal() {
+    return calendarLocal(QXLanguageUtil::currentAPPLanguageType());
+}
 
-QDateTime QXCalendarPicker::dateValue() const { return m_dateValue; }
+QDateTime QXCalendarPicker::dateValue() const {
+    return m_dateValue;
+}
 
 void QXCalendarPicker::setDateValue(const QDateTime &date) {
     if (!date.isValid()) return;

@@ -14,7 +14,9 @@ class QXCalendarPicker : public QCalendarWidget {
     Q_OBJECT
 public:
     explicit QXCalendarPicker(QWidget *parent = nullptr);
-    static QXCalendarPicker *calendarPicker(QWidget *parent = nullptr) { return new QXCalendarPicker(parent); }
+    static QXCalendarPicker *calendarPicker(QWidget *parent = nullptr) {
+        return new QXCalendarPicker(parent);
+    }
 
     // The locale of an interface language: zh-Hans, zh-Hant or English; the system locale for
     // any other value.

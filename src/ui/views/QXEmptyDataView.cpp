@@ -20,7 +20,9 @@ public:
     using QLabel::QLabel;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return textRect(width).height(); }
-    QSize minimumSizeHint() const override { return {fontMetrics().averageCharWidth(), fontMetrics().height()}; }
+    QSize minimumSizeHint() const override {
+        return {fontMetrics().averageCharWidth(), fontMetrics().height()};
+    }
     QSize sizeHint() const override {
         const QSize oneLine = fontMetrics().size(Qt::TextSingleLine, text());
         return {oneLine.width(), fontMetrics().height()};
@@ -59,8 +61,9 @@ QXEmptyDataView *QXEmptyDataView::emptyViewWithImage(const QImage &image, const 
 }
 
 QXEmptyDataView *QXEmptyDataView::commonEmptyView() {
-    return emptyViewWithImage(QXImages::noDataNormalImage(),
-                              localizedString(QStringLiteral("desktop_mac_common_com.iquarn.market.noDataNameKey")));
+    return emptyViewWithImage(
+        QXImages::noDataNormalImage(),
+        localizedString(QStringLiteral("desktop_mac_common_com.iquarn.market.noDataNameKey")));
 }
 
 QXEmptyDataView *QXEmptyDataView::unSupportWith(const QString &text) {
@@ -71,8 +74,9 @@ QXEmptyDataView *QXEmptyDataView::unSupportWith(const QString &text) {
 }
 
 QXEmptyDataView *QXEmptyDataView::notSupportInstitutionGroup() {
-    return unSupportWith(localizedString(QStringLiteral("desktop_comm_common_the_component_not_support_group"),
-                                         QVariantMap{}, "账户组暂不支持使用该功能"));
+    return unSupportWith(
+        localizedString(QStringLiteral("desktop_comm_common_the_component_not_support_group"), QVariantMap{},
+                        "账户组暂不支持使用该功能"));
 }
 
 QFont::Weight QXEmptyDataView::tipFontWeightForScale(double scale) {

@@ -38,7 +38,9 @@ std::function<void(QWidget *)> &reportPresenter() {
     return presenter;
 }
 
-QIcon rangePickerIcon(const QImage &image) { return QIcon(QPixmap::fromImage(image)); }
+QIcon rangePickerIcon(const QImage &image) {
+    return QIcon(QPixmap::fromImage(image));
+}
 
 QString rangePickerAccountKey(const QXRangeDatePickerAccount &account) {
     return account.accountType + QLatin1Char('\n') + account.accountId;
@@ -61,7 +63,8 @@ QXRangeDatePickerServices QXRangeDatePickerServices::standard() {
     QXRangeDatePickerServices services;
     services.fetchReportformPermission = [](PermissionCompletion completion) {
         QXStockTradeEngine::fetchReportformPermission()->execute(
-            [completion = std::move(completion)](const qx::Value &answer, const std::optional<qx::Error> &error) {
+            [completion = std::move(completion)](const qx::Value &answer,
+                                                 const std::optional<qx::Error> &error) {
                 if (completion) completion(!error, answer);
             });
     };
@@ -98,11 +101,13 @@ QXRangeDatePicker::QXRangeDatePicker(bool observe, QWidget *parent, QXRangeDateP
     m_currentSelectPickType = 1;
     setCurrentSelectPickType(1);
     auto &center = qx::NotificationCenter::defaultCenter();
-    center.observe(this, QXCurrentDayChangeNotification, [this](const qx::Notification &) { upateCurrentSelectDate(); },
-                   qx::NotificationCenter::Delivery::Main);
-    center.observe(this, kRangePickerAccountTypeChanged,
-                   [this](const qx::Notification &) { updateReportExportButtonState(); },
-                   qx::NotificationCenter::Delivery::Main);
+    center.observe(
+        this, QXCurrentDayChangeNotification, [this](const qx::Notification &) { upateCurrentSelectDate(); },
+        qx::NotificationCenter::Delivery::Main);
+    center.observe(
+        this, kRangePickerAccountTypeChanged,
+        [this](const qx::Notification &) { updateReportExportButtonState(); },
+        qx::NotificationCenter::Delivery::Main);
 }
 
 QXRangeDatePicker::QXRangeDatePicker(QWidget *parent, QXRangeDatePickerServices services)
@@ -127,12 +132,18 @@ qint64 QXRangeDatePicker::latestDaysOfKind(qint64 kind) {
 
 QString QXRangeDatePicker::rangeDescription(qint64 kind, const QDateTime &from, const QDateTime &end) {
     switch (kind) {
-    case 1: return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeWeekNameKey"));
-    case 2: return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeMonthNameKey"));
-    case 3: return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeThreeMonthsNameKey"));
+    case 1:
+        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeWeekNameKey"));
+    case 2:
+        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeMonthNameKey"));
+    case 3:
+        return localizedString(
+            QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeThreeMonthsNameKey"));
     case kRangePickerCustomKind:
-        return QXDateExtension::YYYYMMDDFormat(from) + QStringLiteral(" ~ ") + QXDateExtension::YYYYMMDDFormat(end);
-    default: return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeDayNameKey"));
+        return QXDateExtension::YYYYMMDDFormat(from) + QStringLiteral(" ~ ") +
+               QXDateExtension::YYYYMMDDFormat(end);
+    default:
+        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.order.orderRangeDayNameKey"));
     }
 }
 
@@ -140,7 +151,8 @@ void QXRangeDatePicker::setupLayout() {
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(containerStackView());
-    if (rangePickerGetsReport(m_services.currentAccount ? m_services.currentAccount() : QXRangeDatePickerAccount{}))
+    if (rangePickerGetsReport(m_services.currentAccount ? m_services.currentAccount()
+                                                        : QXRangeDatePickerAccount{}))
         updateConstraintByUserPermission();
 }
 
@@ -161,8 +173,8 @@ QWidget *QXRangeDatePicker::containerStackView() {
 QXSystemButton *QXRangeDatePicker::orderExportButton() {
     if (!m_orderExportButton) {
         m_orderExportButton = QXSystemButton::initWithMouseEnterImage(
-            rangePickerIcon(QXImages::downloadHoverImage()), rangePickerIcon(QXImages::downloadNormalImage()), this,
-            [this] { handleExportClick(m_orderExportButton); });
+            rangePickerIcon(QXImages::downloadHoverImage()), rangePickerIcon(QXImages::downloadNormalImage()),
+            this, [this] { handleExportClick(m_orderExportButton); });
     }
     return m_orderExportButton;
 }
@@ -178,9 +190,12 @@ QXXLabel *QXRangeDatePicker::selectRangeLabel() {
 
 QXXButton *QXRangeDatePicker::selectbutton() {
     if (!m_selectbutton) {
-        m_selectbutton = QXXButton::buttonWithImage(QIcon(), this, [this] { showDataRangePicker(m_selectbutton); });
-        m_selectbutton->setImage(QXImages::appImage(QXImages::triangleDownNormalImage()), QXXButtonState::normal);
-        m_selectbutton->setImage(QXImages::appImage(QXImages::triangleDownHoverImage()), QXXButtonState::selected);
+        m_selectbutton =
+            QXXButton::buttonWithImage(QIcon(), this, [this] { showDataRangePicker(m_selectbutton); });
+        m_selectbutton->setImage(QXImages::appImage(QXImages::triangleDownNormalImage()),
+                                 QXXButtonState::normal);
+        m_selectbutton->setImage(QXImages::appImage(QXImages::triangleDownHoverImage()),
+                                 QXXButtonState::selected);
         m_selectbutton->setNormalState();
     }
     return m_selectbutton;
@@ -189,8 +204,9 @@ QXXButton *QXRangeDatePicker::selectbutton() {
 QXSystemButton *QXRangeDatePicker::reportFormExportButton() {
     if (!m_reportFormExportButton) {
         m_reportFormExportButton = QXSystemButton::initWithMouseEnterImage(
-            rangePickerIcon(QXImages::reportExportHighlightImage()), rangePickerIcon(QXImages::reportExportNormalImage()),
-            this, [this] { reportFormExport(m_reportFormExportButton); });
+            rangePickerIcon(QXImages::reportExportHighlightImage()),
+            rangePickerIcon(QXImages::reportExportNormalImage()), this,
+            [this] { reportFormExport(m_reportFormExportButton); });
         m_reportFormExportButton->setParent(this);
         m_reportFormExportButton->hide();
     }
@@ -219,10 +235,13 @@ QWidget *QXRangeDatePicker::dateRangePopover() {
     return m_popover;
 }
 
-bool QXRangeDatePicker::isPopoverShown() const { return m_popover && m_popover->isVisible(); }
+bool QXRangeDatePicker::isPopoverShown() const {
+    return m_popover && m_popover->isVisible();
+}
 
 bool QXRangeDatePicker::isReportFormExportButtonShown() const {
-    return m_reportFormExportButton && m_containerLayout && m_containerLayout->indexOf(m_reportFormExportButton) >= 0;
+    return m_reportFormExportButton && m_containerLayout &&
+           m_containerLayout->indexOf(m_reportFormExportButton) >= 0;
 }
 
 void QXRangeDatePicker::setCurrentSelectPickType(qint64 kind) {
@@ -253,7 +272,8 @@ QString QXRangeDatePicker::displayValue() const {
 }
 
 QString QXRangeDatePicker::selectRangeDesc() {
-    if (m_currentSelectPickType != kRangePickerCustomKind) return rangeDescription(m_currentSelectPickType, {}, {});
+    if (m_currentSelectPickType != kRangePickerCustomKind)
+        return rangeDescription(m_currentSelectPickType, {}, {});
     return rangeDescription(m_currentSelectPickType, fromDate(), endDate());
 }
 

@@ -61,8 +61,9 @@ public:
     explicit QXRangeDatePicker(QWidget *parent = nullptr,
                                QXRangeDatePickerServices services = QXRangeDatePickerServices::standard());
     // Day range (0); observes nothing.
-    static QXRangeDatePicker *initWithFrame(const QRect &frame, QWidget *parent = nullptr,
-                                            QXRangeDatePickerServices services = QXRangeDatePickerServices::standard());
+    static QXRangeDatePicker *
+    initWithFrame(const QRect &frame, QWidget *parent = nullptr,
+                  QXRangeDatePickerServices services = QXRangeDatePickerServices::standard());
     ~QXRangeDatePicker() override;
 
     // The days each range kind reaches back: 1, 6, 29 and 90 (kinds 0 to 3).

@@ -45,7 +45,9 @@ private:
     QPointer<QXStockNamePriceView> m_view;
 };
 
-QString namePriceText(const QString &text) { return text.isNull() ? QString() : text; }
+QString namePriceText(const QString &text) {
+    return text.isNull() ? QString() : text;
+}
 
 QXAttributedText namePriceAttributed(QXSecurityDisplayProtocol *value) {
     if (value)
@@ -58,13 +60,16 @@ QXAttributedText namePriceAttributed(QXSecurityDisplayProtocol *value) {
 QString namePriceRichText(const QXAttributedText &text) {
     QString html;
     for (const QXAttributedText::Run &run : text.runs()) {
-        QString part = text.text().mid(run.start, run.length).toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
+        QString part =
+            text.text().mid(run.start, run.length).toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"));
         if (run.attributes.foregroundColor) {
             const QXColorRef &ref = *run.attributes.foregroundColor;
             QColor color = QXPalette::colorForReference(ref).color;
             // A theme without the identifier: the palette's default of its code ("colors/C2/C203").
-            if (!color.isValid() && ref.isThemed()) color = QXPalette::color(ref.themeIdentifier.section(u'/', -1)).color;
-            if (color.isValid()) part = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), part);
+            if (!color.isValid() && ref.isThemed())
+                color = QXPalette::color(ref.themeIdentifier.section(u'/', -1)).color;
+            if (color.isValid())
+                part = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(color.name(), part);
         }
         html += part;
     }
@@ -98,9 +103,13 @@ QXStockNamePriceView::QXStockNamePriceView(QWidget *parent)
     stack->addWidget(priceLabel());
 }
 
-QXStockNamePriceView::~QXStockNamePriceView() { stopObserving(m_security); }
+QXStockNamePriceView::~QXStockNamePriceView() {
+    stopObserving(m_security);
+}
 
-QString QXStockNamePriceView::pricePlaceholder() { return QStringLiteral("--") + QStringLiteral("  --"); }
+QString QXStockNamePriceView::pricePlaceholder() {
+    return QStringLiteral("--") + QStringLiteral("  --");
+}
 
 QLabel *QXStockNamePriceView::iconImageView() {
     if (!m_iconImageView) m_iconImageView = new QLabel(this);
@@ -130,7 +139,8 @@ QXXLabel *QXStockNamePriceView::priceLabel() {
     return m_priceLabel;
 }
 
-void QXStockNamePriceView::setSecurity(const std::shared_ptr<QXSecurity> &security, std::function<void()> ready) {
+void QXStockNamePriceView::setSecurity(const std::shared_ptr<QXSecurity> &security,
+                                       std::function<void()> ready) {
     const QString current = m_security ? m_security->identifier() : QString();
     const QString next = security ? security->identifier() : QString();
     if (current == next && bool(m_security) == bool(security)) return;
@@ -142,7 +152,8 @@ void QXStockNamePriceView::setSecurity(const std::shared_ptr<QXSecurity> &securi
         security->addUpdateMonitor(m_monitor);
         m_detailRequest = std::make_shared<QXQuoteDetailRequest>(QList<std::shared_ptr<QXSecurity>>{security},
                                                                  QXQuoteDetailBehaviorFull);
-        if (const auto quotes = QXStockNamePriceQuotes::installed()) quotes->getQuotesDetailWithRequest(m_detailRequest);
+        if (const auto quotes = QXStockNamePriceQuotes::installed())
+            quotes->getQuotesDetailWithRequest(m_detailRequest);
     }
     updateName();
     updatePrice();
@@ -190,8 +201,9 @@ void QXStockNamePriceView::updateName() {
     QString text = found ? name : QStringLiteral("--");
     if (type != QXSecTypeMLEG && type != QXSecTypeOPT && type != QXSecTypeFOPT) {
         const QString symbol = s.stock() ? s.stock()->displaySymbol() : QString();
-        text += localizedString(QStringLiteral("desktop_comm_common_brackets"),
-                                QVariantMap{{QStringLiteral("something"), symbol.isEmpty() ? QStringLiteral("--") : symbol}});
+        text += localizedString(
+            QStringLiteral("desktop_comm_common_brackets"),
+            QVariantMap{{QStringLiteral("something"), symbol.isEmpty() ? QStringLiteral("--") : symbol}});
     }
     setTipAndText(nameLabel(), text);
     if (found && s.isDetailReady()) m_isNameHasSet = true;
@@ -212,5 +224,6 @@ void QXStockNamePriceView::updatePrice() {
     // Text and tool tip as the text helper sets them, then the coloured runs on screen.
     setTipAndText(priceLabel(), last.text() + gap + rate.text());
     priceLabel()->setTextFormat(Qt::RichText);
-    priceLabel()->setText(namePriceRichText(last) + namePriceRichText(QXAttributedText(gap)) + namePriceRichText(rate));
+    priceLabel()->setText(namePriceRichText(last) + namePriceRichText(QXAttributedText(gap)) +
+                          namePriceRichText(rate));
 }

@@ -27,14 +27,15 @@ using qx::gallery::Registration;
 const QDateTime kPickersFrom(QDate(2024, 3, 1), QTime(10, 0));
 const QDateTime kPickersEnd(QDate(2024, 3, 5), QTime(10, 0));
 
-const Registration galleryCalendarPicker{
-    {QStringLiteral("calendar_picker"), {QStringLiteral("normal")}, [](Context &) -> std::unique_ptr<QWidget> {
-         auto *picker = QXCalendarPicker::calendarPicker();
-         picker->setMaxDate(kPickersEnd);
-         picker->setDateValue(kPickersFrom);
-         picker->setFixedSize(280, 200);
-         return onBackdrop({picker});
-     }}};
+const Registration galleryCalendarPicker{{QStringLiteral("calendar_picker"),
+                                          {QStringLiteral("normal")},
+                                          [](Context &) -> std::unique_ptr<QWidget> {
+                                              auto *picker = QXCalendarPicker::calendarPicker();
+                                              picker->setMaxDate(kPickersEnd);
+                                              picker->setDateValue(kPickersFrom);
+                                              picker->setFixedSize(280, 200);
+                                              return onBackdrop({picker});
+                                          }}};
 
 const Registration galleryDateRangeController{
     {QStringLiteral("date_range_picker_controller"),
@@ -43,7 +44,8 @@ const Registration galleryDateRangeController{
          auto holder = std::make_unique<QWidget>();
          auto *layout = new QVBoxLayout(holder.get());
          layout->setContentsMargins(0, 0, 0, 0);
-         auto *controller = new QXDateRangePickerViewController(context.state == u"week" ? 1 : 4, holder.get());
+         auto *controller =
+             new QXDateRangePickerViewController(context.state == u"week" ? 1 : 4, holder.get());
          controller->setFromDate(kPickersFrom);
          controller->setEndDate(kPickersEnd);
          if (context.state == u"week") controller->labelForRangeType(1); // the highlighted quick range
@@ -55,8 +57,8 @@ const Registration galleryDateRangeController{
 QXRangeDatePickerServices pickersGalleryServices(bool broker) {
     QXRangeDatePickerServices services;
     services.currentAccount = [broker] {
-        return QXRangeDatePickerAccount{false, broker ? QStringLiteral("ib_margin") : QStringLiteral("bs_cash"),
-                                        QStringLiteral("1")};
+        return QXRangeDatePickerAccount{
+            false, broker ? QStringLiteral("ib_margin") : QStringLiteral("bs_cash"), QStringLiteral("1")};
     };
     services.fetchReportformPermission = [](QXRangeDatePickerServices::PermissionCompletion completion) {
         completion(true, qx::ValueMap{{QStringLiteral("ret"), 0}, {QStringLiteral("data"), true}});
@@ -68,7 +70,8 @@ const Registration galleryRangeDatePicker{
     {QStringLiteral("range_date_picker"),
      {QStringLiteral("week"), QStringLiteral("custom"), QStringLiteral("with_report_export")},
      [](Context &context) -> std::unique_ptr<QWidget> {
-         auto *picker = new QXRangeDatePicker(nullptr, pickersGalleryServices(context.state == u"with_report_export"));
+         auto *picker =
+             new QXRangeDatePicker(nullptr, pickersGalleryServices(context.state == u"with_report_export"));
          if (context.state == u"custom") {
              picker->dateRangePickerViewController()->setFromDate(kPickersFrom);
              picker->dateRangePickerViewController()->setEndDate(kPickersEnd);
@@ -102,7 +105,8 @@ const Registration galleryEmptyDataView{
              view->setExtraTipsView(retry);
          }
          if (context.state == u"long_tip")
-             view->setTipString(QStringLiteral("暂无数据，请稍后再试。这一行提示很长，会在视图的宽度内按字符换行并保持居中。"));
+             view->setTipString(QStringLiteral(
+                 "暂无数据，请稍后再试。这一行提示很长，会在视图的宽度内按字符换行并保持居中。"));
          view->setFixedSize(240, 200);
          return onBackdrop({view});
      }}};
@@ -118,7 +122,8 @@ std::shared_ptr<QXSecurity> pickersGallerySecurity(const char *lastPrice, const 
 }
 
 const Registration galleryStockNamePriceView{
-    {QStringLiteral("stock_name_price_view"), {QStringLiteral("no_price"), QStringLiteral("rise"), QStringLiteral("fall")},
+    {QStringLiteral("stock_name_price_view"),
+     {QStringLiteral("no_price"), QStringLiteral("rise"), QStringLiteral("fall")},
      [](Context &context) -> std::unique_ptr<QWidget> {
          auto *view = new QXStockNamePriceView;
          // The price colours are resolved when the price is written, not on a theme switch.

@@ -71,7 +71,8 @@ TEST_F(DateRangeFixture, IntervalsFromComponentsCountBackFromToday) {
 
 TEST_F(DateRangeFixture, TodayMovesAtLocalMidnight) {
     useZoneAndNow("America/New_York", 2024, 11, 3, 23, 59, 59);
-    EXPECT_EQ(QXDateInterval::withComponent(QXCalendarComponent::day, 0).start(), QDate(2024, 11, 3).startOfDay());
+    EXPECT_EQ(QXDateInterval::withComponent(QXCalendarComponent::day, 0).start(),
+              QDate(2024, 11, 3).startOfDay());
     m_clock->advance(std::chrono::seconds(2));
     const QXDateInterval today = QXDateInterval::withComponent(QXCalendarComponent::day, 0);
     EXPECT_EQ(today.start(), QDate(2024, 11, 4).startOfDay());
@@ -93,8 +94,10 @@ TEST_F(DateRangeFixture, IntervalsKeepDaysNotTimesAndNeverReorder) {
 TEST(QXDateRangeValidation, EqualityByCaseAndMessage) {
     EXPECT_TRUE(QXDateRangeValidation::valid().isValid());
     EXPECT_FALSE(QXDateRangeValidation::invalid(QStringLiteral("x")).isValid());
-    EXPECT_EQ(QXDateRangeValidation::invalid(QStringLiteral("a")), QXDateRangeValidation::invalid(QStringLiteral("a")));
-    EXPECT_FALSE(QXDateRangeValidation::invalid(QStringLiteral("a")) == QXDateRangeValidation::invalid(QStringLiteral("b")));
+    EXPECT_EQ(QXDateRangeValidation::invalid(QStringLiteral("a")),
+              QXDateRangeValidation::invalid(QStringLiteral("a")));
+    EXPECT_FALSE(QXDateRangeValidation::invalid(QStringLiteral("a")) ==
+                 QXDateRangeValidation::invalid(QStringLiteral("b")));
     EXPECT_FALSE(QXDateRangeValidation::invalid(QString()) == QXDateRangeValidation::valid());
     EXPECT_EQ(QXDateRangeValidation::valid(), QXDateRangeValidation::valid());
 }
@@ -125,8 +128,9 @@ TEST_F(DateRangeFixture, QuickRangesAreWholeLocalDaysBackFromNow) {
     struct Case {
         qint64 type;
         std::optional<QDate> first;
-    } cases[] = {{0, QDate(2024, 4, 2)},  {1, QDate(2024, 3, 27)}, {2, QDate(2024, 3, 4)},
-                 {3, QDate(2024, 1, 3)},  {4, std::nullopt},       {-1, std::nullopt}, {5, std::nullopt}};
+    } cases[] = {{0, QDate(2024, 4, 2)}, {1, QDate(2024, 3, 27)}, {2, QDate(2024, 3, 4)},
+                 {3, QDate(2024, 1, 3)}, {4, std::nullopt},       {-1, std::nullopt},
+                 {5, std::nullopt}};
     for (const Case &c : cases) {
         const auto dates = QXDateRangePickerViewController::quickRangeDates(c.type, now);
         ASSERT_EQ(dates.has_value(), c.first.has_value()) << c.type;
@@ -148,7 +152,9 @@ void dateRangeClick(QWidget *widget, Qt::MouseButton button) {
     release.setTimestamp(++stamp);
     QApplication::sendEvent(widget, &release);
 }
-void dateRangePressLeft(QWidget *widget) { dateRangeClick(widget, Qt::LeftButton); }
+void dateRangePressLeft(QWidget *widget) {
+    dateRangeClick(widget, Qt::LeftButton);
+}
 
 TEST_F(DateRangeFixture, InitialTypeHighlightsItsLabelAndSetsTheCalendars) {
     useZoneAndNow("Europe/Berlin", 2024, 5, 20, 15);
@@ -158,7 +164,8 @@ TEST_F(DateRangeFixture, InitialTypeHighlightsItsLabelAndSetsTheCalendars) {
         EXPECT_EQ(app_backgroundColor(week.labelForRangeType(type)),
                   selected ? QXPalette::C104().color : QColor(Qt::transparent))
             << type;
-        EXPECT_EQ(app_textColor(week.labelForRangeType(type)), selected ? QXPalette::C101().color : QXPalette::C103().color);
+        EXPECT_EQ(app_textColor(week.labelForRangeType(type)),
+                  selected ? QXPalette::C101().color : QXPalette::C103().color);
     }
     EXPECT_EQ(week.fromDate().date(), QDate(2024, 5, 14));
     EXPECT_EQ(week.endDate().date(), QDate(2024, 5, 20));

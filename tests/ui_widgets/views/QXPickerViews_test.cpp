@@ -89,7 +89,9 @@ TEST(QXDatePickerItems, CorporateEntriesSitAnHourBeforeOrAfterTheirDay) {
         {{}, t + 3600000},
         {{QString()}, t + 3600000},
     };
-    for (const Case &c : cases) EXPECT_EQ(corporateEntry(t, c.reportTimes)->positionTime(), c.position) << c.reportTimes.join(',').toStdString();
+    for (const Case &c : cases)
+        EXPECT_EQ(corporateEntry(t, c.reportTimes)->positionTime(), c.position)
+            << c.reportTimes.join(',').toStdString();
 
     // A mark carrying some other record counts as "after".
     auto other = std::make_shared<QXDatePickerMineMdoel>();
@@ -105,8 +107,10 @@ TEST(QXDatePickerItems, SameItemNeedsSameTypeTextPositionAndEquality) {
     const auto a = corporateEntry(t, {QStringLiteral("post")});
     const auto b = corporateEntry(t, {QStringLiteral("post"), QStringLiteral("x")});
     EXPECT_TRUE(a->isSameItem(*b));
-    EXPECT_EQ((QXAnySlideItemModel{a, QXDatePickerType::corporate}), (QXAnySlideItemModel{b, QXDatePickerType::corporate}));
-    EXPECT_FALSE((QXAnySlideItemModel{a, QXDatePickerType::corporate}) == (QXAnySlideItemModel{b, QXDatePickerType::date}));
+    EXPECT_EQ((QXAnySlideItemModel{a, QXDatePickerType::corporate}),
+              (QXAnySlideItemModel{b, QXDatePickerType::corporate}));
+    EXPECT_FALSE((QXAnySlideItemModel{a, QXDatePickerType::corporate}) ==
+                 (QXAnySlideItemModel{b, QXDatePickerType::date}));
 
     // Equal time stamps but different positions ("pre" against "post") are different items.
     EXPECT_FALSE(a->isSameItem(*corporateEntry(t, {QStringLiteral("pre")})));
@@ -117,8 +121,10 @@ TEST(QXDatePickerItems, SameItemNeedsSameTypeTextPositionAndEquality) {
     EXPECT_FALSE(a->isSameItem(*expiry));
     EXPECT_FALSE(expiry->isSameItem(*a));
     EXPECT_TRUE(expiry->isSameItem(PickerExpiryEntry(a->positionTime())));
-    EXPECT_TRUE((QXAnySlideItemModel{nullptr, QXDatePickerType::date}) == (QXAnySlideItemModel{nullptr, QXDatePickerType::date}));
-    EXPECT_FALSE((QXAnySlideItemModel{expiry, QXDatePickerType::date}) == (QXAnySlideItemModel{nullptr, QXDatePickerType::date}));
+    EXPECT_TRUE((QXAnySlideItemModel{nullptr, QXDatePickerType::date}) ==
+                (QXAnySlideItemModel{nullptr, QXDatePickerType::date}));
+    EXPECT_FALSE((QXAnySlideItemModel{expiry, QXDatePickerType::date}) ==
+                 (QXAnySlideItemModel{nullptr, QXDatePickerType::date}));
 }
 
 // ---- empty-data view -----------------------------------------------------------------------------
@@ -135,7 +141,8 @@ TEST(QXEmptyDataView, TipTextsAndPlaceholders) {
     EXPECT_TRUE(group->isHidden());
     EXPECT_EQ(group->tipsLabel()->text(),
               localizedString(QStringLiteral("desktop_comm_common_the_component_not_support_group")));
-    EXPECT_NE(group->tipsLabel()->text(), QStringLiteral("desktop_comm_common_the_component_not_support_group"));
+    EXPECT_NE(group->tipsLabel()->text(),
+              QStringLiteral("desktop_comm_common_the_component_not_support_group"));
     EXPECT_EQ(app_textColor(group->tipsLabel()), QXPalette::C103().color);
 
     EXPECT_EQ(QXEmptyDataView::tipFontWeightForScale(1), QFont::Thin);
@@ -179,7 +186,8 @@ TEST(QXEmptyDataView, MouseGoesThroughUntilClicksAreAllowed) {
         QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
                           Qt::LeftButton, {});
         QApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, {}, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, local, target->mapToGlobal(local), Qt::LeftButton, {},
+                            {});
         QApplication::sendEvent(target, &release);
     };
     const QPoint overExtra = extra->mapTo(&window, extra->rect().center());

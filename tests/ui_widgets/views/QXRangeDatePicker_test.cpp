@@ -30,13 +30,16 @@ struct PickerFakeSide {
 
     QXRangeDatePickerServices services() {
         QXRangeDatePickerServices s;
-        s.fetchReportformPermission = [this](QXRangeDatePickerServices::PermissionCompletion c) { requests.append(c); };
+        s.fetchReportformPermission = [this](QXRangeDatePickerServices::PermissionCompletion c) {
+            requests.append(c);
+        };
         s.currentAccount = [this] { return account; };
         s.presentReportFormExport = [this](QWidget *) { ++exportWindows; };
         return s;
     }
     void answer(int index, bool succeeded, const qx::Value &data) {
-        requests.at(index)(succeeded, qx::ValueMap{{QStringLiteral("ret"), 0}, {QStringLiteral("data"), data}});
+        requests.at(index)(succeeded,
+                           qx::ValueMap{{QStringLiteral("ret"), 0}, {QStringLiteral("data"), data}});
     }
 };
 
@@ -52,7 +55,8 @@ protected:
     void SetUp() override {
         qputenv("TZ", "Asia/Hong_Kong");
         tzset();
-        m_clock = std::make_unique<qx::ManualClock>(QDateTime(QDate(2024, 3, 10), QTime(23, 59, 50)).toMSecsSinceEpoch());
+        m_clock = std::make_unique<qx::ManualClock>(
+            QDateTime(QDate(2024, 3, 10), QTime(23, 59, 50)).toMSecsSinceEpoch());
         qx::Clock::setCurrent(m_clock.get());
     }
     void TearDown() override {
@@ -88,9 +92,9 @@ TEST_F(RangeDatePickerFixture, KindsSelectTheLatestDaysOrTheFixedDays) {
     picker.dateRangePickerViewController()->setFromDate(QDateTime(QDate(2024, 3, 1), QTime(15, 0)));
     picker.dateRangePickerViewController()->setEndDate(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
     picker.setCurrentSelectPickType(4);
-    EXPECT_EQ(picker.displayValue(), QXDateExtension::YYYYMMDDFormat(QDateTime(QDate(2024, 3, 1), QTime())) +
-                                         QStringLiteral(" ~ ") +
-                                         QXDateExtension::YYYYMMDDFormat(QDateTime(QDate(2024, 3, 5), QTime())));
+    EXPECT_EQ(picker.displayValue(),
+              QXDateExtension::YYYYMMDDFormat(QDateTime(QDate(2024, 3, 1), QTime())) + QStringLiteral(" ~ ") +
+                  QXDateExtension::YYYYMMDDFormat(QDateTime(QDate(2024, 3, 5), QTime())));
     const auto custom = picker.selectedDateRange();
     EXPECT_FALSE(custom->isDynamicRange());
     EXPECT_EQ(custom->fromDate(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
@@ -153,7 +157,8 @@ TEST_F(RangeDatePickerFixture, MidnightNotifiesOnceAndMovesTheDynamicRange) {
     EXPECT_EQ(picker.dateRangePickerViewController()->endDate().date(), QDate(2024, 3, 11));
 
     // Built from a frame alone, a picker shows a day and listens to nothing.
-    std::unique_ptr<QXRangeDatePicker> framed(QXRangeDatePicker::initWithFrame(QRect(0, 0, 200, 24), nullptr, side.services()));
+    std::unique_ptr<QXRangeDatePicker> framed(
+        QXRangeDatePicker::initWithFrame(QRect(0, 0, 200, 24), nullptr, side.services()));
     PickerDelegate framedDelegate;
     framed->setDelegate(&framedDelegate);
     EXPECT_EQ(framed->currentSelectPickType(), 0);

@@ -18,7 +18,9 @@ namespace {
 
 struct NamePriceFakeQuotes : QXStockNamePriceQuotes {
     QList<std::shared_ptr<QXQuoteDetailRequest>> gets, removes;
-    void getQuotesDetailWithRequest(const std::shared_ptr<QXQuoteDetailRequest> &r) override { gets.append(r); }
+    void getQuotesDetailWithRequest(const std::shared_ptr<QXQuoteDetailRequest> &r) override {
+        gets.append(r);
+    }
     void remove(const std::shared_ptr<QXQuoteDetailRequest> &r) override { removes.append(r); }
 };
 
@@ -27,8 +29,8 @@ protected:
     void SetUp() override { QXStockNamePriceQuotes::install(quotes); }
     void TearDown() override { QXStockNamePriceQuotes::install(nullptr); }
 
-    static QXSecurityPtr security(const char *market, const char *symbol, const char *secType, const char *name,
-                                  const char *lastPrice) {
+    static QXSecurityPtr security(const char *market, const char *symbol, const char *secType,
+                                  const char *name, const char *lastPrice) {
         auto stock = std::make_shared<QXStockModel>(market, symbol, secType);
         auto record = QXSecurity::securityWithStock(stock);
         if (const auto &model = record->stockModel()) {
@@ -44,7 +46,8 @@ protected:
         s->setPriceItem(item);
     }
     static QString brackets(const QString &symbol) {
-        return localizedString(QStringLiteral("desktop_comm_common_brackets"), QVariantMap{{QStringLiteral("something"), symbol}});
+        return localizedString(QStringLiteral("desktop_comm_common_brackets"),
+                               QVariantMap{{QStringLiteral("something"), symbol}});
     }
 
     std::shared_ptr<NamePriceFakeQuotes> quotes = std::make_shared<NamePriceFakeQuotes>();
@@ -64,7 +67,8 @@ TEST_F(StockNamePriceFixture, NamesByKindAfterAPriceIsKnown) {
     } cases[] = {
         {stock, QStringLiteral("Apple") + brackets(stock->stock()->displaySymbol())},
         // An option shows its combined symbol alone, a multi-leg security its name alone.
-        {option, QXQuotesUtil::combineOptionSymbol(option->symbol(), option->strike(), option->expiry(), option->right())},
+        {option, QXQuotesUtil::combineOptionSymbol(option->symbol(), option->strike(), option->expiry(),
+                                                   option->right())},
         {mleg, QStringLiteral("Call spread")},
         // A future's name comes from its contract; without one it shows dashes.
         {future, QStringLiteral("--") + brackets(future->stock()->displaySymbol())},

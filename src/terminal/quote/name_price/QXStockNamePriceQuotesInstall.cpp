@@ -48,5 +48,6 @@ private:
 } // namespace
 
 void installStockNamePriceQuotes() {
-    if (!QXStockNamePriceQuotes::installed()) QXStockNamePriceQuotes::install(std::make_shared<QXUserCoreNamePriceQuotes>());
+    if (!QXStockNamePriceQuotes::installed())
+        QXStockNamePriceQuotes::install(std::make_shared<QXUserCoreNamePriceQuotes>());
 }
