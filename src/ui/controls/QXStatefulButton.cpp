@@ -362,6 +362,13 @@ void QXStatefulButton::updateAppearance(QXStatefulControlState c) {
                   .resolve(m_customizedState.value_or(m_state), enabled, c));
 }
 
+void QXStatefulButton::setShownImage(const QIcon &image) {
+    const bool imageChanged = m_shownImage.isNull() != image.isNull();
+    m_shownImage = image;
+    if (imageChanged) updateGeometry();
+    update();
+}
+
 void QXStatefulButton::applyLook(const QXStatefulLook &look) {
     m_lastControlState = look.controlState;
     if (look.paletteStyle) {

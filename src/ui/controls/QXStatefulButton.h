@@ -193,6 +193,8 @@ protected:
     enum class Init { frame, target, title, image, radio, check, checkOnly, positive, negative };
     QXStatefulButton(Init kind, const QString &title, const APPImage &image, QObject *target, Action action,
                      QWidget *parent);
+    // Shows an image chosen by a subclass's own look (a null icon clears it).
+    void setShownImage(const QIcon &image);
 
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
