@@ -113,7 +113,8 @@ QImage QXIcon::customImageWithSize(const QSizeF &size, const QColor &backgroundC
     return image;
 }
 
-QImage QXIcon::customIconWithBackgroundColor(const QColor &backgroundColor, double fontSize, const QString &title) {
+QImage QXIcon::customIconWithBackgroundColor(const QColor &backgroundColor, double fontSize,
+                                             const QString &title) {
     const QFont font = QXDigitFont(fontSize);
     const QFontMetricsF metrics(font);
     const qreal textWidth = metrics.horizontalAdvance(title);

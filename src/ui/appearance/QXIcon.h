@@ -43,10 +43,12 @@ public:
     // The title in white, 8-point digit font, 2 points from the left, centred vertically, on a
     // rectangle of the colour with corners of 1. The zero size means (title width + 4) × 12.
     // Null for an empty size.
-    static QImage customImageWithSize(const QSizeF &size, const QColor &backgroundColor, const QString &title);
+    static QImage customImageWithSize(const QSizeF &size, const QColor &backgroundColor,
+                                      const QString &title);
     // A (title width + 2) × 12 rectangle of the colour, corners 1, with the title cut out
     // (transparent letters).
-    static QImage customIconWithBackgroundColor(const QColor &backgroundColor, double fontSize, const QString &title);
+    static QImage customIconWithBackgroundColor(const QColor &backgroundColor, double fontSize,
+                                                const QString &title);
     // The country image of a market type (by raw value); null for a market without one. A
     // listed market whose asset is missing gives the caution image.
     static QImage countryImageForMarket(quint64 marketType);

@@ -29,7 +29,8 @@ public:
     QXUpdateContainer(qint64 index, std::shared_ptr<QXUpdateCacheProtocol> originModel)
         : m_index(index)
         , m_originModel(std::move(originModel)) {}
-    static QXUpdateContainer sortDateWithIndex(qint64 index, std::shared_ptr<QXUpdateCacheProtocol> originModel) {
+    static QXUpdateContainer sortDateWithIndex(qint64 index,
+                                               std::shared_ptr<QXUpdateCacheProtocol> originModel) {
         return QXUpdateContainer(index, std::move(originModel));
     }
 
@@ -44,7 +45,8 @@ public:
     static std::optional<QList<std::shared_ptr<T>>>
     updateCaches(const std::optional<QList<std::shared_ptr<T>>> &caches,
                  const std::optional<QList<std::shared_ptr<T>>> &datas,
-                 const std::function<void(const std::shared_ptr<T> &cached, const std::shared_ptr<T> &fresh)> &updateBlock,
+                 const std::function<void(const std::shared_ptr<T> &cached, const std::shared_ptr<T> &fresh)>
+                     &updateBlock,
                  bool *listChange);
 
 private:
@@ -53,11 +55,11 @@ private:
 };
 
 template <class T>
-std::optional<QList<std::shared_ptr<T>>>
-QXUpdateContainer::updateCaches(const std::optional<QList<std::shared_ptr<T>>> &caches,
-                                const std::optional<QList<std::shared_ptr<T>>> &datas,
-                                const std::function<void(const std::shared_ptr<T> &, const std::shared_ptr<T> &)> &updateBlock,
-                                bool *listChange) {
+std::optional<QList<std::shared_ptr<T>>> QXUpdateContainer::updateCaches(
+    const std::optional<QList<std::shared_ptr<T>>> &caches,
+    const std::optional<QList<std::shared_ptr<T>>> &datas,
+    const std::function<void(const std::shared_ptr<T> &, const std::shared_ptr<T> &)> &updateBlock,
+    bool *listChange) {
     const auto changed = [listChange] {
         if (listChange) *listChange = true;
     };

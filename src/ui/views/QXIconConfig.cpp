@@ -42,9 +42,9 @@ IconConfigTagCache &iconConfigTagCache() {
 } // namespace
 
 QXIconConfig::QXIconConfig(QString name_, QFont font_, std::optional<APPColor> backgroundColor_,
-                           APPColor foregroundColor_, std::optional<APPColor> borderColor_, double borderWidth_,
-                           double cornerRadius_, double height_, std::optional<double> minWidth_,
-                           double horizontalPadding_, double baselineOffset_,
+                           APPColor foregroundColor_, std::optional<APPColor> borderColor_,
+                           double borderWidth_, double cornerRadius_, double height_,
+                           std::optional<double> minWidth_, double horizontalPadding_, double baselineOffset_,
                            std::optional<QXLineBreakMode> lineBreakMode_)
     : identifier(identifierFor(name_, font_, height_))
     , name(std::move(name_))
@@ -98,7 +98,8 @@ QXIconConfig::TagChoice QXIconConfig::tagChoice(const std::optional<QString> &ma
     case QXSecTypeFUT:
         return {QStringLiteral("FUT"), QXPalette::C304(), 9};
     case QXSecTypeCC:
-        if (QXCurrentTradeAccountHKCryptoQuoteLevelHook()() == 2) return {QStringLiteral("VA"), QXPalette::C315(), 10};
+        if (QXCurrentTradeAccountHKCryptoQuoteLevelHook()() == 2)
+            return {QStringLiteral("VA"), QXPalette::C315(), 10};
         if (QXCryptoQuoteLevelHook()() == 2) return {QStringLiteral("CC"), QXPalette::C315(), 10};
         return {QStringLiteral("?"), iconConfigGrey(), 10};
     case QXSecTypeFUND:
@@ -111,8 +112,10 @@ QXIconConfig::TagChoice QXIconConfig::tagChoice(const std::optional<QString> &ma
         return {QStringLiteral("BD"), QXPalette::C314(), 10};
     case QXSecTypeFCN: {
         const QString sub = secSubType.value_or(QString());
-        if (sub.compare(u"SHARKFIN", Qt::CaseInsensitive) == 0) return {QStringLiteral("SHF"), QXPalette::C125(), 9};
-        if (sub.compare(u"ELN", Qt::CaseInsensitive) == 0) return {QStringLiteral("ELN"), QXPalette::C130(), 9};
+        if (sub.compare(u"SHARKFIN", Qt::CaseInsensitive) == 0)
+            return {QStringLiteral("SHF"), QXPalette::C125(), 9};
+        if (sub.compare(u"ELN", Qt::CaseInsensitive) == 0)
+            return {QStringLiteral("ELN"), QXPalette::C130(), 9};
         const QString abbreviation = QXQuotesUtil::abbreviationFromSubSecType(sub);
         if (sub.compare(u"FCN", Qt::CaseInsensitive) == 0 || abbreviation.isEmpty())
             return {QStringLiteral("FCN"), QXPalette::C135(), 9};
@@ -160,8 +163,8 @@ QXIconConfig QXIconConfig::tagConfigWithMarket(const std::optional<QString> &mar
         if (hit != cache.configs.constEnd()) return *hit;
     }
     const TagChoice choice = tagChoice(market, secType, secSubType);
-    QXIconConfig config(choice.name, iconConfigTagFont(choice.fontSize), choice.color, choice.color, std::nullopt, 0,
-                        2, 14, 20.0, 4, 0, std::nullopt);
+    QXIconConfig config(choice.name, iconConfigTagFont(choice.fontSize), choice.color, choice.color,
+                        std::nullopt, 0, 2, 14, 20.0, 4, 0, std::nullopt);
     config.backgroundAlpha = 0.12;
     std::lock_guard guard(cache.lock);
     cache.configs.insert(key, config);
@@ -184,9 +187,10 @@ QXIconConfig QXIconConfig::tagConfigWithMarketType(std::optional<QXMarketType> m
     return tagConfigWithMarket(marketCode, typeCode, secSubType);
 }
 
-QXIconConfig QXIconConfig::textConfigWithText(const QString &text, const APPColor &textColor, double fontSize) {
-    return QXIconConfig(text, QXDigitFont(fontSize), std::nullopt, textColor, std::nullopt, 0, 0, 14, std::nullopt, 4,
-                        0, std::nullopt);
+QXIconConfig QXIconConfig::textConfigWithText(const QString &text, const APPColor &textColor,
+                                              double fontSize) {
+    return QXIconConfig(text, QXDigitFont(fontSize), std::nullopt, textColor, std::nullopt, 0, 0, 14,
+                        std::nullopt, 4, 0, std::nullopt);
 }
 
 void QXIconConfig::clearTagConfigCache() {
@@ -204,7 +208,8 @@ QSizeF QXIconLayout::intrinsicSize(const QXIconConfig &config, qreal textWidth) 
 }
 
 QXIconLayout::TextPlacement QXIconLayout::textPlacement(const QXIconConfig &config, const QSizeF &size,
-                                                        const QSizeF &textSize, qreal capHeight, qreal ascent) {
+                                                        const QSizeF &textSize, qreal capHeight,
+                                                        qreal ascent) {
     TextPlacement placement;
     // The rule is written for the bottom-left origin: y is the bottom of the text's line.
     const qreal y = size.height() * 0.5 + capHeight * 0.5 - ascent + config.baselineOffset;

@@ -83,8 +83,8 @@ QXIconView::QXIconView(const QXIconConfig &config, QWidget *parent)
 }
 
 QXIconConfig QXIconView::defaultConfig() {
-    return QXIconConfig(QString(), QXDigitFont(12), std::nullopt, APPColor(QColor(Qt::transparent)), std::nullopt, 0,
-                        0, 14, std::nullopt, 0, 0, std::nullopt);
+    return QXIconConfig(QString(), QXDigitFont(12), std::nullopt, APPColor(QColor(Qt::transparent)),
+                        std::nullopt, 0, 0, 14, std::nullopt, 0, 0, std::nullopt);
 }
 
 void QXIconView::setConfig(const QXIconConfig &config) {
@@ -135,10 +135,12 @@ void VirtualTag::paintEvent(QPaintEvent *) {
     const QFont font = QXDigitFont(8);
     const QFontMetricsF metrics(font);
     const qreal textHeight = metrics.height();
-    const QRectF textRect(bounds.x(), bounds.y() + (bounds.height() - textHeight) * 0.5, bounds.width(), textHeight);
+    const QRectF textRect(bounds.x(), bounds.y() + (bounds.height() - textHeight) * 0.5, bounds.width(),
+                          textHeight);
     painter.setFont(font);
     painter.setPen(QXPalette::C111().correctParam());
-    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop, localizedString(QStringLiteral("desktop_comm_common_demo")));
+    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop,
+                     localizedString(QStringLiteral("desktop_comm_common_demo")));
 }
 
 VirtualTag *virtualTag(qreal radius, QWidget *parent) {

@@ -96,7 +96,8 @@ QRectF qx_alignmentRect(const QWidget *view) {
     return QRectF(view->geometry()).marginsRemoved(customizedAlignmentRectInsets(view));
 }
 
-QRectF qx_menuRectBottomLeft(const QPointF &origin, qreal viewHeight, const QSizeF &menuSize, qreal maximumHeight) {
+QRectF qx_menuRectBottomLeft(const QPointF &origin, qreal viewHeight, const QSizeF &menuSize,
+                             qreal maximumHeight) {
     const qreal d = std::min(maximumHeight, menuSize.height());
     const qreal y = d > origin.y() ? origin.y() : origin.y() - d - viewHeight;
     return {origin.x(), y, menuSize.width(), d};

@@ -47,4 +47,5 @@ QRectF qx_alignmentRect(const QWidget *view);
 QRectF rectFrom(const QWidget *view, const QSizeF &menuSize, QScreen *screen, qreal maximumHeight);
 // The rule in bottom-left screen coordinates: `origin` is the view's top-left corner there.
 // d = min(maximum, menu height); y = origin.y when d exceeds it, else origin.y − d − viewHeight.
-QRectF qx_menuRectBottomLeft(const QPointF &origin, qreal viewHeight, const QSizeF &menuSize, qreal maximumHeight);
+QRectF qx_menuRectBottomLeft(const QPointF &origin, qreal viewHeight, const QSizeF &menuSize,
+                             qreal maximumHeight);

@@ -26,7 +26,8 @@ protected:
 
 QXIconConfig iconTag(const QString &name, const APPColor &text, std::optional<APPColor> fill,
                      std::optional<double> minWidth = std::nullopt) {
-    return QXIconConfig(name, QXDigitFont(10), fill, text, std::nullopt, 0, 2, 14, minWidth, 4, 0, std::nullopt);
+    return QXIconConfig(name, QXDigitFont(10), fill, text, std::nullopt, 0, 2, 14, minWidth, 4, 0,
+                        std::nullopt);
 }
 
 TEST_F(QXIconTest, CacheServesTheSameTagUntilClearedAndDrawsAnotherColourAnew) {
@@ -57,11 +58,13 @@ TEST_F(QXIconTest, ThemedTagIsDrawnAgainInTheNewThemesColour) {
     QXIconConfig::clearTagConfigCache();
     auto &engine = APPAppearanceManager::sharedManager();
     const QString code = QStringLiteral("C301");
-    engine.changeThemeWithSourcePath(QString(), {{QStringLiteral("colors"),
-                                                  QVariantMap{{QStringLiteral("C3"), QVariantMap{{code, QStringLiteral("FF0000")}}}}}});
+    engine.changeThemeWithSourcePath(
+        QString(), {{QStringLiteral("colors"),
+                     QVariantMap{{QStringLiteral("C3"), QVariantMap{{code, QStringLiteral("FF0000")}}}}}});
     const QImage dark = QXIcon::imageOfMarket(QStringLiteral("US"), std::nullopt, std::nullopt);
-    engine.changeThemeWithSourcePath(QString(), {{QStringLiteral("colors"),
-                                                  QVariantMap{{QStringLiteral("C3"), QVariantMap{{code, QStringLiteral("0000FF")}}}}}});
+    engine.changeThemeWithSourcePath(
+        QString(), {{QStringLiteral("colors"),
+                     QVariantMap{{QStringLiteral("C3"), QVariantMap{{code, QStringLiteral("0000FF")}}}}}});
     const QImage light = QXIcon::imageOfMarket(QStringLiteral("US"), std::nullopt, std::nullopt);
     EXPECT_NE(dark.cacheKey(), light.cacheKey());
     // The tinted fill (alpha 0.12) leans to the theme's colour.
@@ -101,7 +104,8 @@ TEST_F(QXIconTest, BadgeDotAndCutOutSizes) {
     const QImage cut = QXIcon::customIconWithBackgroundColor(QColor(Qt::red), 10, QStringLiteral("WW"));
     int clear = 0;
     for (int y = 4; y < 20; ++y)
-        for (int x = 4; x < cut.width() - 4; ++x) clear += cut.pixelColor(x, y).alpha() < 50;
+        for (int x = 4; x < cut.width() - 4; ++x)
+            clear += cut.pixelColor(x, y).alpha() < 50;
     EXPECT_GT(clear, 10);
 
     const QImage dot = QXIcon::dotWith(QSizeF(8, 8), QColor(Qt::green));

@@ -17,13 +17,15 @@ using MergeList = QList<MergePtr>;
 
 MergeList mergeList(const QString &keys, int value) {
     MergeList list;
-    for (const QChar key : keys) list.append(std::make_shared<MergeModel>(QString(key), value));
+    for (const QChar key : keys)
+        list.append(std::make_shared<MergeModel>(QString(key), value));
     return list;
 }
 
 QString mergeKeys(const MergeList &list) {
     QString keys;
-    for (const MergePtr &model : list) keys += model->key;
+    for (const MergePtr &model : list)
+        keys += model->key;
     return keys;
 }
 
@@ -33,11 +35,9 @@ TEST(QXCachedListMergeTest, MergesByKeyKeepingCachedObjects) {
         bool changed;
         int updates;
     } cases[] = {
-        {"ABC", "ABC", "ABC", false, 3},
-        {"AB", "BA", "BA", true, 2},
+        {"ABC", "ABC", "ABC", false, 3}, {"AB", "BA", "BA", true, 2},
         {"AB", "A", "A", true, 1}, // shrinking at the end is a change
-        {"A", "AD", "AD", true, 1},
-        {"ABC", "", "", true, 0},
+        {"A", "AD", "AD", true, 1},      {"ABC", "", "", true, 0},
         {"ABB", "B", "B", true, 1}, // the later duplicate is the cached one, at index 2
     };
     for (const auto &c : cases) {
@@ -57,8 +57,10 @@ TEST(QXCachedListMergeTest, MergesByKeyKeepingCachedObjects) {
         EXPECT_EQ(changed, c.changed) << c.cached << "→" << c.fresh;
         EXPECT_EQ(updates, c.updates) << c.cached << "→" << c.fresh;
         for (const MergePtr &model : *merged) {
-            const bool wasCached = std::any_of(cached.begin(), cached.end(), [&](const MergePtr &m) { return m == model; });
-            EXPECT_EQ(wasCached, QString::fromLatin1(c.cached).contains(model->key)) << model->key.toStdString();
+            const bool wasCached =
+                std::any_of(cached.begin(), cached.end(), [&](const MergePtr &m) { return m == model; });
+            EXPECT_EQ(wasCached, QString::fromLatin1(c.cached).contains(model->key))
+                << model->key.toStdString();
             EXPECT_EQ(model->value, 2); // updated in place, or fresh
         }
     }
@@ -83,8 +85,8 @@ TEST(QXCachedListMergeTest, AbsentListsAndModelsWithoutKeys) {
 
     // A model without a key is never matched, even against another without one.
     const MergeList keyless{std::make_shared<MergeModel>(QString(), 1)};
-    merged = QXUpdateContainer::updateCaches<MergeModel>(keyless, MergeList{std::make_shared<MergeModel>(QString(), 2)},
-                                                         {}, &changed);
+    merged = QXUpdateContainer::updateCaches<MergeModel>(
+        keyless, MergeList{std::make_shared<MergeModel>(QString(), 2)}, {}, &changed);
     EXPECT_TRUE(changed);
     EXPECT_EQ(merged->first()->value, 2);
 }

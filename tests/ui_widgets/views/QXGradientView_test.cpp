@@ -27,7 +27,8 @@ TEST(QXGradientViewTest, MaskIsClearOverTheLeftHalfAndHalfStrengthAtTheRightEdge
     const struct {
         qreal fraction, alpha;
     } cases[] = {{0, 0}, {0.5, 0}, {0.75, 0.25}, {1, 0.5}, {1.5, 1}, {2, 1}};
-    for (const auto &c : cases) EXPECT_DOUBLE_EQ(QXGradientView::maskAlpha(c.fraction), c.alpha) << c.fraction;
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(QXGradientView::maskAlpha(c.fraction), c.alpha) << c.fraction;
 }
 
 TEST(QXGradientViewTest, FlashRunsOnceAtATimeAndStopsAtOnce) {
@@ -43,8 +44,8 @@ TEST(QXGradientViewTest, FlashRunsOnceAtATimeAndStopsAtOnce) {
     EXPECT_FALSE(view.animating());
     EXPECT_DOUBLE_EQ(view.maskOpacity(), 1);
     const QImage shown = gradientRender(&view);
-    EXPECT_EQ(shown.pixelColor(10, 5).alpha(), 0);        // left half clear
-    EXPECT_NEAR(shown.pixelColor(99, 5).alpha(), 127, 6); // half strength at the right edge
+    EXPECT_EQ(shown.pixelColor(10, 5).alpha(), 0);                   // left half clear
+    EXPECT_NEAR(shown.pixelColor(99, 5).alpha(), 127, 6);            // half strength at the right edge
     EXPECT_EQ(shown.pixelColor(99, 5).rgb(), QColor(Qt::red).rgb()); // the flash colour, masked
 
     gradientFinish(view); // the fade-out
@@ -62,7 +63,10 @@ TEST(QXGradientViewTest, FlashRunsOnceAtATimeAndStopsAtOnce) {
 TEST(QXPercentViewTest, LeftShareIsClampedAndNaNMeansEven) {
     const struct {
         double percent, clamped;
-    } cases[] = {{0.25, 0.25}, {-0.5, 0}, {1.7, 1}, {std::numeric_limits<double>::quiet_NaN(), 0.5},
+    } cases[] = {{0.25, 0.25},
+                 {-0.5, 0},
+                 {1.7, 1},
+                 {std::numeric_limits<double>::quiet_NaN(), 0.5},
                  {std::numeric_limits<double>::infinity(), 1}};
     for (const auto &c : cases) {
         QXPercentView view;

@@ -16,8 +16,8 @@ namespace {
 
 QXIconConfig makeTag(const QString &name, double padding, std::optional<double> minWidth,
                      std::optional<QXLineBreakMode> mode = std::nullopt) {
-    return QXIconConfig(name, QXDigitFont(10), QColor(Qt::red), QColor(Qt::white), std::nullopt, 0, 2, 14, minWidth,
-                        padding, 0, mode);
+    return QXIconConfig(name, QXDigitFont(10), QColor(Qt::red), QColor(Qt::white), std::nullopt, 0, 2, 14,
+                        minWidth, padding, 0, mode);
 }
 
 TEST(QXIconConfigTest, IdentifierWritesNameFontSizeAndHeightWithADecimalDigit) {
@@ -41,10 +41,9 @@ TEST(QXIconConfigTest, IntrinsicWidthIsRoundedTextPlusPaddingAtLeastTheMinimum) 
         std::optional<double> minWidth;
         qreal width;
     } cases[] = {
-        {11, 8, 20.0, 20},     // 19 < 20
-        {12.2, 8, 20.0, 21},   // ceil(12.2) + 8
-        {12.2, 8, std::nullopt, 21},
-        {0, 0, std::nullopt, 0}, // the default view
+        {11, 8, 20.0, 20},                                    // 19 < 20
+        {12.2, 8, 20.0, 21},                                  // ceil(12.2) + 8
+        {12.2, 8, std::nullopt, 21}, {0, 0, std::nullopt, 0}, // the default view
         {30, 4, 20.0, 34},
     };
     for (const auto &c : cases) {
@@ -64,11 +63,11 @@ TEST(QXIconConfigTest, TruncatingModesKeepSideMarginsAndGiveUpWithoutRoom) {
         bool draw, truncate;
         qreal x, width;
     } cases[] = {
-        {30, 2, QXLineBreakMode::byTruncatingTail, true, true, 2, 26},    // margin max(2, 1)
-        {30, 10, QXLineBreakMode::byTruncatingTail, true, true, 5, 20},   // margin 5
-        {4, 2, QXLineBreakMode::byTruncatingMiddle, false, false, 0, 0},  // no room at all
-        {50, 2, QXLineBreakMode::byTruncatingHead, true, false, 5, 40},   // fits: centred
-        {30, 2, std::nullopt, true, false, -5, 40},                       // clipping: centred, cut
+        {30, 2, QXLineBreakMode::byTruncatingTail, true, true, 2, 26},   // margin max(2, 1)
+        {30, 10, QXLineBreakMode::byTruncatingTail, true, true, 5, 20},  // margin 5
+        {4, 2, QXLineBreakMode::byTruncatingMiddle, false, false, 0, 0}, // no room at all
+        {50, 2, QXLineBreakMode::byTruncatingHead, true, false, 5, 40},  // fits: centred
+        {30, 2, std::nullopt, true, false, -5, 40},                      // clipping: centred, cut
         {30, 2, QXLineBreakMode::byWordWrapping, true, false, -5, 40},
     };
     for (const auto &c : cases) {
@@ -86,9 +85,11 @@ TEST(QXIconConfigTest, TextLineSitsByCapHeightAndAscentConvertedFromTheBottomLef
     // Bottom-left y = 14·0.5 + 7·0.5 − 10 + offset = 0.5 + offset; the line is 12 high, so its
     // top-left y = 14 − (0.5 + offset) − 12.
     QXIconConfig config = makeTag(QStringLiteral("x"), 4, std::nullopt);
-    EXPECT_DOUBLE_EQ(QXIconLayout::textPlacement(config, QSizeF(30, 14), QSizeF(10, 12), 7, 10).rect.y(), 1.5);
+    EXPECT_DOUBLE_EQ(QXIconLayout::textPlacement(config, QSizeF(30, 14), QSizeF(10, 12), 7, 10).rect.y(),
+                     1.5);
     config.baselineOffset = 1; // raises the text
-    EXPECT_DOUBLE_EQ(QXIconLayout::textPlacement(config, QSizeF(30, 14), QSizeF(10, 12), 7, 10).rect.y(), 0.5);
+    EXPECT_DOUBLE_EQ(QXIconLayout::textPlacement(config, QSizeF(30, 14), QSizeF(10, 12), 7, 10).rect.y(),
+                     0.5);
 }
 
 TEST(QXIconConfigTest, BorderIsInsetByHalfItsWidthAndNeedsColourAndWidth) {
@@ -102,9 +103,12 @@ TEST(QXIconConfigTest, BorderIsInsetByHalfItsWidthAndNeedsColourAndWidth) {
 }
 
 TEST(QXIconConfigTest, SecurityTagsByTypeThenMarket) {
-    const QXHookOverride hk = QXCurrentTradeAccountHKCryptoQuoteLevelHook().override([] { return quint64(1); });
+    const QXHookOverride hk =
+        QXCurrentTradeAccountHKCryptoQuoteLevelHook().override([] { return quint64(1); });
     const QXHookOverride level = QXCryptoQuoteLevelHook().override([] { return quint64(2); });
-    const auto opt = [](const char *text) { return text ? std::optional<QString>(QString::fromLatin1(text)) : std::nullopt; };
+    const auto opt = [](const char *text) {
+        return text ? std::optional<QString>(QString::fromLatin1(text)) : std::nullopt;
+    };
     const struct {
         const char *market, *secType, *subType;
         const char *name;
@@ -134,7 +138,8 @@ TEST(QXIconConfigTest, SecurityTagsByTypeThenMarket) {
         EXPECT_EQ(choice.fontSize, c.fontSize) << c.name;
     }
     {
-        const QXHookOverride hkLevel2 = QXCurrentTradeAccountHKCryptoQuoteLevelHook().override([] { return quint64(2); });
+        const QXHookOverride hkLevel2 =
+            QXCurrentTradeAccountHKCryptoQuoteLevelHook().override([] { return quint64(2); });
         EXPECT_EQ(QXIconConfig::tagChoice(opt("HK"), opt("CC"), std::nullopt).name, u"VA");
     }
     const QXHookOverride noLevel = QXCryptoQuoteLevelHook().override([] { return quint64(1); });
@@ -143,7 +148,8 @@ TEST(QXIconConfigTest, SecurityTagsByTypeThenMarket) {
 
 TEST(QXIconConfigTest, SecurityTagConfigsAreRememberedPerKeyAndFillWithTheirColourAtLowAlpha) {
     QXIconConfig::clearTagConfigCache();
-    const QXIconConfig us = QXIconConfig::tagConfigWithMarket(QStringLiteral("US"), std::nullopt, std::nullopt);
+    const QXIconConfig us =
+        QXIconConfig::tagConfigWithMarket(QStringLiteral("US"), std::nullopt, std::nullopt);
     EXPECT_EQ(us.identifier, u"US_10.0_14.0");
     EXPECT_EQ(us.minWidth, 20.0);
     EXPECT_EQ(us.horizontalPadding, 4);
@@ -153,7 +159,8 @@ TEST(QXIconConfigTest, SecurityTagConfigsAreRememberedPerKeyAndFillWithTheirColo
     // The enumerations reach the same entry.
     EXPECT_EQ(QXIconConfig::tagConfigWithMarketType(QXMarketTypeUS, std::nullopt, std::nullopt).identifier,
               us.identifier);
-    EXPECT_EQ(QXIconConfig::tagConfigWithMarket(QStringLiteral("US"), QStringLiteral("FUT"), std::nullopt).identifier,
+    EXPECT_EQ(QXIconConfig::tagConfigWithMarket(QStringLiteral("US"), QStringLiteral("FUT"), std::nullopt)
+                  .identifier,
               u"FUT_9.0_14.0");
 }
 
@@ -165,7 +172,8 @@ TEST(QXIconViewTest, DefaultViewIsZeroWideAndDrawsNothing) {
     image.fill(Qt::transparent);
     view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) ASSERT_EQ(qAlpha(image.pixel(x, y)), 0);
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_EQ(qAlpha(image.pixel(x, y)), 0);
 }
 
 TEST(QXIconViewTest, UpdateConfigResizesInLayoutsAndDrawsFillAndBorder) {
@@ -181,7 +189,7 @@ TEST(QXIconViewTest, UpdateConfigResizesInLayoutsAndDrawsFillAndBorder) {
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     view.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
-    EXPECT_EQ(image.pixelColor(0, 7).green(), 255);  // the border's edge
+    EXPECT_EQ(image.pixelColor(0, 7).green(), 255);     // the border's edge
     EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::red)); // the fill inside it
 }
 

@@ -101,7 +101,8 @@ TEST_F(QXViewHelpersTest, MenuGoesUnderTheViewOrAboveWithoutRoom) {
         {150, 200, 300, QRectF(40, 150, 120, 200)}, // no room under: from the view's origin up
     };
     for (const auto &c : cases)
-        EXPECT_EQ(qx_menuRectBottomLeft(QPointF(40, c.originY), 20, QSizeF(120, c.menuHeight), c.maximum), c.rect)
+        EXPECT_EQ(qx_menuRectBottomLeft(QPointF(40, c.originY), 20, QSizeF(120, c.menuHeight), c.maximum),
+                  c.rect)
             << c.originY << " " << c.menuHeight;
 
     // Through the screen: a view near the top of the screen gets the menu right under it.
