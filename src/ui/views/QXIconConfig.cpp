@@ -176,7 +176,11 @@ QXIconConfig QXIconConfig::tagConfigWithMarketType(std::optional<QXMarketType> m
                                                    const std::optional<QString> &secSubType) {
     std::optional<QString> marketCode;
     if (market) {
-        const QString code = QXMarketTypeString(*market);
+        // The market code names all three mainland types "CN", which would tag Shanghai as
+        // Shenzhen: the two exchanges keep their own codes here.
+        const QString code = *market == QXMarketTypeSH   ? QStringLiteral("SH")
+                             : *market == QXMarketTypeSZ ? QStringLiteral("SZ")
+                                                         : QXMarketTypeString(*market);
         if (!code.isNull()) marketCode = code;
     }
     std::optional<QString> typeCode;
