@@ -13,6 +13,7 @@
 #include <QEnterEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextCursor>
 
 namespace {
@@ -360,4 +361,22 @@ TEST(QXMultiLineInputView, FieldBindingWritesWhileTheObjectLives) {
     note.reset();
     multiLineTestKey(view.contentTextView(), Qt::Key_Exclam, QStringLiteral("!"));
     EXPECT_EQ(view.text(), QStringLiteral("why?!"));
+}
+
+TEST(QXMultiLineInputView, PressAnywhereInTheBoxFocusesTheEditor) {
+    QWidget window;
+    auto *view = new QXMultiLineInputView(&window);
+    view->resize(300, 100);
+    view->setPlaceholder(QStringLiteral("hint"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    // Beside the counter, on the box itself.
+    const QPointF at(150, 92);
+    ASSERT_EQ(view->childAt(at.toPoint()), view->container());
+    QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(view->container(), &press);
+    EXPECT_EQ(window.focusWidget(), view->contentTextView());
+    EXPECT_TRUE(view->placeholderLabel()->isHidden());
+    EXPECT_EQ(view->borderColorCode(), QStringLiteral("C002"));
 }
