@@ -196,6 +196,8 @@ QXXButton *QXRangeDatePicker::selectbutton() {
                                  QXXButtonState::normal);
         m_selectbutton->setImage(QXImages::appImage(QXImages::triangleDownHoverImage()),
                                  QXXButtonState::selected);
+        // An on/off button: a click turns it on (opens) or off (closes).
+        m_selectbutton->setCheckable(true);
         m_selectbutton->setNormalState();
     }
     return m_selectbutton;
@@ -295,17 +297,23 @@ void QXRangeDatePicker::showDataRangePicker(QXXButton *sender) {
     }
 }
 
-void QXRangeDatePicker::handleRangeLabelClick() {
-    if (isPopoverShown())
-        selectbutton()->setNormalState();
+void QXRangeDatePicker::setArrowSelected(bool selected) {
+    QXXButton *arrow = selectbutton();
+    arrow->setChecked(selected);
+    if (selected)
+        arrow->setSelectedState();
     else
-        selectbutton()->setSelectedState();
+        arrow->setNormalState();
+}
+
+void QXRangeDatePicker::handleRangeLabelClick() {
+    setArrowSelected(!isPopoverShown());
     showDataRangePicker(selectbutton());
 }
 
 void QXRangeDatePicker::closeFromController(bool confirmed) {
     if (m_popover) m_popover->hide();
-    selectbutton()->setNormalState();
+    setArrowSelected(false);
     if (!confirmed) return;
     setCurrentSelectPickType(dateRangePickerViewController()->currentRangeType());
     const QString desc = selectRangeDesc();

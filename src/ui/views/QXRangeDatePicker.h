@@ -107,6 +107,7 @@ private:
     QXRangeDatePicker(bool observe, QWidget *parent, QXRangeDatePickerServices services);
     void setupLayout();
     void closeFromController(bool confirmed);
+    void setArrowSelected(bool selected);
     void updateConstraintByUserPermission();
     void removeReportFormExportButton();
 

@@ -120,6 +120,13 @@ TEST_F(RangeDatePickerFixture, PopoverOpensAndClosesAndOnlyConfirmationChangesTh
     EXPECT_FALSE(picker.isPopoverShown());
     EXPECT_EQ(picker.selectbutton()->buttonState(), QXXButtonState::normal);
 
+    // The arrow itself opens and closes the popover too.
+    picker.selectbutton()->click();
+    EXPECT_TRUE(picker.isPopoverShown());
+    picker.selectbutton()->click();
+    EXPECT_FALSE(picker.isPopoverShown());
+    EXPECT_EQ(picker.selectbutton()->buttonState(), QXXButtonState::normal);
+
     picker.handleRangeLabelClick();
     QXDateRangePickerViewController *controller = picker.dateRangePickerViewController();
     controller->setCurrentRangeType(3);
