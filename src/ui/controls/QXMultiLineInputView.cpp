@@ -335,9 +335,12 @@ void QXMultiLineInputView::observe(std::shared_ptr<Observable> observable) {
 }
 
 bool QXMultiLineInputView::event(QEvent *event) {
+    // Scrolling an enclosing view away from under the pointer still ends the highlight. A view
+    // made with its parent gets no parent change, so the first showing starts the watch too.
     if (event->type() == QEvent::ParentChange) {
-        // Scrolling an enclosing view away from under the pointer still ends the highlight.
         qx_stopMonitoringScrollViewForMouseExit(this);
+        qx_startMonitoringScrollViewForMouseExit(this);
+    } else if (event->type() == QEvent::Show) {
         qx_startMonitoringScrollViewForMouseExit(this);
     }
     return QWidget::event(event);

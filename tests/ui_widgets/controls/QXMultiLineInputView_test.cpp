@@ -5,6 +5,7 @@
 #include "ui/appearance/QXThemedProperties.h"
 #include "ui/controls/QXXLabel.h"
 #include "ui/views/QXView.h"
+#include "ui/views/QXViewExtensions.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QTextCursor>
 
 namespace {
@@ -379,4 +381,13 @@ TEST(QXMultiLineInputView, PressAnywhereInTheBoxFocusesTheEditor) {
     EXPECT_EQ(window.focusWidget(), view->contentTextView());
     EXPECT_TRUE(view->placeholderLabel()->isHidden());
     EXPECT_EQ(view->borderColorCode(), QStringLiteral("C002"));
+}
+
+TEST(QXMultiLineInputView, WatchesTheEnclosingScrollViewForMouseExit) {
+    QScrollArea area;
+    auto *document = new QWidget;
+    auto *view = new QXMultiLineInputView(document); // made with its parent: no parent change
+    area.setWidget(document);
+    area.show();
+    EXPECT_TRUE(qx_isMonitoringScrollViewForMouseExit(view));
 }
