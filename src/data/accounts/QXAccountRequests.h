@@ -6,6 +6,7 @@
 #pragma once
 
 #include "core/models/QXStockModel.h" // QXAccountSegment
+#include "core/utilities/QXDateRange.h"
 #include "data/loop/QXTaskControl.h"
 #include "net/http/QXCoreRequestModel.h"
 #include "platform/error.h"
@@ -168,28 +169,17 @@ public:
     using QXOrderRequestOf::QXOrderRequestOf;
 };
 
-// A closed range of milliseconds since 1970; dynamic ranges follow "now" (the loop's days).
-struct QXDateRange {
-    qint64 startMs = 0;
-    qint64 endMs = 0;
-    bool dynamic = false;
-    bool isDynamicRange() const { return dynamic; }
-    bool isIntersectionWith(const QXDateRange &other) const {
-        return startMs <= other.endMs && other.startMs <= endMs;
-    }
-    bool contains(qint64 ms) const { return ms >= startMs && ms <= endMs; }
-};
-
 class QXCompletedOrderRequest : public QXOrderRequestOf<QXCompletedOrdersResponseDelegate> {
 public:
     using QXOrderRequestOf::QXOrderRequestOf;
-    const QXDateRange &dateRange() const { return m_dateRange; }
-    void setDateRange(const QXDateRange &range) { m_dateRange = range; }
+    // The period asked for: a fixed range or one that follows now; none for the default period.
+    const std::shared_ptr<QXDateRange> &dateRange() const { return m_dateRange; }
+    void setDateRange(std::shared_ptr<QXDateRange> range) { m_dateRange = std::move(range); }
     quint64 queryType() const { return m_queryType; }
     void setQueryType(quint64 type) { m_queryType = type; }
 
 private:
-    QXDateRange m_dateRange;
+    std::shared_ptr<QXDateRange> m_dateRange;
     quint64 m_queryType = 0;
 };
 
