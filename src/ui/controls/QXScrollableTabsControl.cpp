@@ -114,19 +114,23 @@ QXTabPrivateScrollView::QXTabPrivateScrollView(QWidget *parent)
     m_animation->setEndValue(1.0);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         if (m_animation->state() != QAbstractAnimation::Running) return;
-        const qreal target = m_targetIsEnd ? endX() : m_targetX;
-        setScrollValue(qRound(m_animationStart + (target - m_animationStart) * value.toReal()));
+        setScrollValue(qRound(m_animationStart + (visibleX() - m_animationStart) * value.toReal()));
     });
-    connect(m_animation, &QAbstractAnimation::finished, this,
-            [this] { setScrollValue(qRound(m_targetIsEnd ? endX() : m_targetX)); });
+    connect(m_animation, &QAbstractAnimation::finished, this, [this] { setScrollValue(qRound(visibleX())); });
 
     QScrollBar *bar = horizontalScrollBar();
-    connect(bar, &QAbstractSlider::valueChanged, this, [this, bar](int value) {
-        // Someone else scrolled the view away from the end.
-        if (!m_settingValue && value < bar->maximum()) m_pinnedToEnd = false;
+    connect(bar, &QAbstractSlider::valueChanged, this, [this](int value) {
+        // Someone else scrolled (or Qt kept the view inside a smaller range): that is the
+        // position from now on.
+        if (m_settingValue || isScrolling()) return;
+        m_modelX = value;
+        m_pinnedToEnd = false;
     });
     connect(bar, &QAbstractSlider::rangeChanged, this, [this, bar](int, int maximum) {
-        if (m_pinnedToEnd && !isScrolling() && bar->value() != maximum) setScrollValue(maximum);
+        // The range of a hidden view follows its size only once shown: the position asked for
+        // (or the end) is taken up then.
+        if (!isScrolling() && bar->value() != qMin(maximum, qRound(visibleX())))
+            setScrollValue(qRound(visibleX()));
     });
 }
 
@@ -144,9 +148,7 @@ qreal QXTabPrivateScrollView::endX() const {
 }
 
 qreal QXTabPrivateScrollView::visibleX() const {
-    if (isScrolling()) return m_targetIsEnd ? endX() : m_targetX;
-    if (m_pinnedToEnd) return endX();
-    return horizontalScrollBar()->value();
+    return m_pinnedToEnd ? endX() : std::clamp(m_modelX, qreal(0), endX());
 }
 
 bool QXTabPrivateScrollView::isScrolling() const {
@@ -156,9 +158,9 @@ bool QXTabPrivateScrollView::isScrolling() const {
 void QXTabPrivateScrollView::scrollToX(qreal x, bool animated) {
     const qreal end = endX();
     const qreal target = std::clamp(x, qreal(0), end);
-    m_targetX = target;
-    m_targetIsEnd = target >= end;
-    m_pinnedToEnd = m_targetIsEnd;
+    m_modelX = target;
+    // Only a strip that overflows is held at its end; one that fits stays at its start.
+    m_pinnedToEnd = end > 0 && target >= end;
     if (isScrolling()) m_animation->stop();
     const int from = horizontalScrollBar()->value();
     if (animated && isVisible() && qRound(target) != from) {

@@ -92,7 +92,8 @@ public:
     // The strip (the document view), or null.
     QXTabsControl *tabsControl() const;
 
-    // The visible area's x: where a running scroll is heading, else where the view stands.
+    // The visible area's x: where a running scroll is heading, else where the view stands
+    // (also for a hidden view, whose scroll range catches up when it is shown).
     qreal visibleX() const;
     // The width the visible area has (or is being animated to).
     qreal visibleWidth() const;
@@ -116,8 +117,8 @@ private:
 
     QVariantAnimation *m_animation = nullptr;
     qreal m_animationStart = 0;
-    qreal m_targetX = 0;
-    bool m_targetIsEnd = false;
+    // Where the view stands or is heading (what visibleX answers), and whether that is the end.
+    qreal m_modelX = 0;
     bool m_pinnedToEnd = false;
     bool m_settingValue = false;
     qreal m_visibleWidth = -1;

@@ -159,6 +159,24 @@ TEST(QXScrollableTabsControl, PreviousAndNextStepThroughTheStrip) {
     EXPECT_EQ(shown.buttons(), (Enabled{false, true}));
 }
 
+TEST(QXScrollableTabsControl, ScrollsAskedForBeforeTheBarIsShownHappenWhenItIs) {
+    // A window restored with its tabs lays out and scrolls before it appears.
+    for (const bool toEnd : {false, true}) {
+        QXScrollableTabsControl bar(QRect(0, 0, 400, 30));
+        for (int i = 0; i < 8; ++i)
+            bar.tabsControl()->addItemView(scrollableTab(QStringLiteral("t%1").arg(i)));
+        bar.setNeedsDisplay();
+        if (toEnd)
+            bar.scrollToEnd();
+        else
+            bar.handleLeftRightButtonEvent(bar.nextButton());
+        bar.show();
+        QXAnimationContext::finishAll();
+        bar.scrollView()->finishScrolling();
+        EXPECT_EQ(bar.scrollView()->horizontalScrollBar()->value(), toEnd ? 806 : 420) << toEnd;
+    }
+}
+
 TEST(QXScrollableTabsControl, AWheelNotchMovesThreePointsAndADragStopsTrackpadScrolling) {
     ShownBar shown(8);
     QWidget *viewport = shown.bar.scrollView()->viewport();
