@@ -4,6 +4,7 @@
 #include "ui/views/QXWindow.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
@@ -15,8 +16,15 @@ QMessageBox *qx_alertWithTitle(const QString &title, const QString &message) {
     auto *alert = new QMessageBox();
     alert->setIcon(QMessageBox::Warning);
     alert->setAttribute(Qt::WA_QuitOnClose, false);
+    // Texts (often the server's messages) are shown as they stand: no markup, no placeholders.
+    alert->setTextFormat(Qt::PlainText);
     if (!title.isEmpty()) alert->setText(title);
-    if (!message.isEmpty()) alert->setInformativeText(message);
+    if (!message.isEmpty()) {
+        alert->setInformativeText(message);
+        // The message box gives its own format to the main text only.
+        if (auto *informative = alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
+            informative->setTextFormat(Qt::PlainText);
+    }
     QPushButton *ok = alert->addButton(localizedString(QStringLiteral("desktop_comm_common_ok"), "确定"),
                                        QMessageBox::AcceptRole);
     alert->setDefaultButton(ok);

@@ -10,7 +10,7 @@ class QMessageBox;
 // reads "OK" in the interface language. The caller owns it (qx_runAlertModal deletes it).
 QMessageBox *qx_alertWithMessage(const QString &message);
 // A new alert; a non-empty title becomes the main text, a non-empty message the informative
-// text.
+// text. Both texts are plain: markup, "%1" or "%@" in them show as they stand.
 QMessageBox *qx_alertWithTitle(const QString &title, const QString &message);
 // Runs the alert modally now (main thread) and deletes it afterwards; the response is dropped.
 // A null alert is ignored.
