@@ -13,10 +13,11 @@
 
 #include "ui/controls/QXXButton.h"
 #include "ui/views/QXView.h"
+#include "ui/views/QXViewController.h"
 
 #include <QPointer>
 
-class QXViewController;
+class QScreen;
 
 // The help popover: a frameless window beside an anchor, holding one controller's view.
 class QXQuestionPopover : public QXView {
