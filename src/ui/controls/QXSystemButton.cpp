@@ -291,7 +291,11 @@ void QXSystemButton::focusOutEvent(QFocusEvent *event) {
 void QXSystemButton::changeEvent(QEvent *event) {
     QPushButton::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) {
-        applyEnabledColors();
+        // Also when an enclosing view changes: a button in a disabled panel looks disabled.
+        if (isEnabled() != m_showsEnabledColors) {
+            m_showsEnabledColors = isEnabled();
+            applyEnabledColors();
+        }
         updateCursor();
     }
 }
@@ -309,7 +313,7 @@ void QXSystemButton::applyEnabledColors() {
     // The cached colours were taken while enabled, so these disabled colours never replace them.
     const std::optional<APPColor> title = m_cachedTitleColor;
     if (m_cachedBackgroundColor) {
-        if (isEnabled()) {
+        if (m_showsEnabledColors) {
             setBackgroundColor(*m_cachedBackgroundColor);
             setTitleColor(title.value_or(APPColor()));
         } else {
@@ -317,7 +321,7 @@ void QXSystemButton::applyEnabledColors() {
             setTitleColor(QXPalette::C306());
         }
     } else {
-        setTitleColor(isEnabled() ? title.value_or(APPColor()) : QXPalette::C306());
+        setTitleColor(m_showsEnabledColors ? title.value_or(APPColor()) : QXPalette::C306());
     }
 }
 

@@ -6,9 +6,10 @@
 // it keeps the entered look after the pointer left. A list scrolled from under a still pointer
 // counts as the pointer leaving.
 //
-// Enabled: Qt's flag. Disabling shows C306 titles (and a C504 background on a button whose
-// background was set through setBackgroundColor); enabling restores the colours set while it
-// was enabled. Colours set while disabled are shown but not restored.
+// Enabled: Qt's flag, so a button in a disabled view is disabled too. Disabling shows C306
+// titles (and a C504 background on a button whose background was set through
+// setBackgroundColor); enabling restores the colours set while it was enabled. Colours set
+// while disabled are shown but not restored.
 //
 // The title is drawn in the title colour (black without one), elided at the right.
 #pragma once
@@ -140,6 +141,7 @@ private:
     QIcon m_alternateImage;
     Qt::Alignment m_alignment = Qt::AlignHCenter;
     bool m_selectedWithHighlighted = false;
+    bool m_showsEnabledColors = true;
     bool m_imageTrailing = false;
     bool m_ignoresMultiClick = false;
     bool m_noHighlights = false;

@@ -149,6 +149,22 @@ TEST(QXSystemButton, DisablingGreysTheColoursAndEnablingRestoresThem) {
     button.setEnabled(true);
     EXPECT_EQ(button.titleColor(), title);
 
+    // A button in a view that Qt disabled is disabled too; its own flag and the view's together
+    // swap the colours once.
+    QWidget panel;
+    auto *inPanel = new QXSystemButton(&panel);
+    inPanel->setBackgroundColor(QXPalette::C010());
+    inPanel->setTitleColor(QXPalette::C101());
+    panel.setEnabled(false);
+    EXPECT_EQ(inPanel->qxLayer().backgroundColor, c504);
+    EXPECT_EQ(inPanel->titleColor(), c306);
+    inPanel->setEnabled(false);
+    panel.setEnabled(true);
+    EXPECT_EQ(inPanel->titleColor(), c306);
+    inPanel->setEnabled(true);
+    EXPECT_EQ(inPanel->titleColor(), title);
+    EXPECT_EQ(inPanel->qxLayer().backgroundColor, background);
+
     // A button without a title colour goes back to none: black text.
     QXSystemButton plain;
     plain.setEnabled(false);
