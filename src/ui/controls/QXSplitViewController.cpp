@@ -55,9 +55,11 @@ protected:
         QSplitterHandle::mouseReleaseEvent(event);
     }
     void paintEvent(QPaintEvent *) override {
-        if (!m_view) return;
+        // A thin handle reaches a few points into the panes to be easier to grab; only its
+        // contents (the divider's own thickness, nothing for a zero divider) is drawn.
+        if (!m_view || contentsRect().isEmpty()) return;
         QPainter painter(this);
-        painter.fillRect(rect(), m_view->dividerColor());
+        painter.fillRect(contentsRect(), m_view->dividerColor());
     }
 
 private:

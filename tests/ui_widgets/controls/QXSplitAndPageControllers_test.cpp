@@ -59,6 +59,35 @@ TEST(QXSplitViewController, DividersAreThinOrZeroAndPanesSideBySide) {
     EXPECT_EQ(plain.view(), plain.splitView());
 }
 
+// Qt widens a thin handle into the panes to make it easier to grab: only the divider's own
+// thickness is drawn, so a zero divider draws nothing over its panes.
+TEST(QXSplitViewController, OnlyTheDividersOwnThicknessIsDrawn) {
+    QXSplitViewController plain;
+    QXZeroDividerSplitController zero;
+    for (QXSplitViewController *controller : {static_cast<QXSplitViewController *>(&plain),
+                                              static_cast<QXSplitViewController *>(&zero)}) {
+        QXSplitView *split = controller->splitView();
+        split->setDividerColorCreator([] { return QColor(Qt::red); });
+        for (int i = 0; i < 2; ++i) {
+            auto *pane = new QWidget;
+            pane->setAutoFillBackground(true);
+            QPalette palette = pane->palette();
+            palette.setColor(QPalette::Window, Qt::white);
+            pane->setPalette(palette);
+            split->addWidget(pane);
+        }
+        const int thickness = split->handleWidth();
+        split->resize(100 + thickness, 20);
+        split->setSizes({50, 50});
+        split->show();
+        const QImage image = split->grab().toImage();
+        int red = 0;
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, 10) == QColor(Qt::red)) ++red;
+        EXPECT_EQ(red, thickness);
+    }
+}
+
 TEST(QXSplitViewController, ChosenOrAllDividersTakeNoMouseButPanesResizeInCode) {
     struct Case {
         const char *name;
