@@ -34,8 +34,8 @@ QPointF QXMenuPlacement::ownPopUpPosition(const QRectF &view, const QRectF &avai
     return {view.left(), view.bottom() + 10};
 }
 
-QPointF QXMenuPlacement::contextMenuPositionBottomLeft(const QRectF &view, const QRectF &visible, const QSizeF &menu,
-                                                       const QPointF &offset) {
+QPointF QXMenuPlacement::contextMenuPositionBottomLeft(const QRectF &view, const QRectF &visible,
+                                                       const QSizeF &menu, const QPointF &offset) {
     const qreal w = menu.width();
     const qreal h = menu.height();
     qreal x = view.left() + offset.x();
@@ -81,8 +81,8 @@ void qx_ownPopUpAt(QMenu *menu, const QPointF &point, QWidget *view) {
     }
     QScreen *screen = window->screen();
     const QRectF available = screen ? QRectF(screen->availableGeometry()) : QRectF();
-    const QPointF corner =
-        QXMenuPlacement::ownPopUpPosition(menuPlacementGlobalRect(view), available, menuPlacementMenuSize(menu).height());
+    const QPointF corner = QXMenuPlacement::ownPopUpPosition(menuPlacementGlobalRect(view), available,
+                                                             menuPlacementMenuSize(menu).height());
     menu->popup(corner.toPoint());
 }
 
@@ -91,9 +91,9 @@ void qx_popUpContextMenuWithOffset(QMenu *menu, const QPointF &offset, QWidget *
     QScreen *screen = view->window()->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
-    const QPointF corner =
-        QXMenuPlacement::contextMenuPosition(menuPlacementGlobalRect(view), QRectF(screen->availableGeometry()),
-                                             menuPlacementMenuSize(menu), offset, menuPlacementPrimaryGeometry());
+    const QPointF corner = QXMenuPlacement::contextMenuPosition(
+        menuPlacementGlobalRect(view), QRectF(screen->availableGeometry()), menuPlacementMenuSize(menu),
+        offset, menuPlacementPrimaryGeometry());
     // A modal window running changes nothing here: Qt opens a menu the same way inside and
     // outside a modal session.
     const QList<QAction *> actions = menu->actions();

@@ -26,8 +26,8 @@ struct QXMenuPlacement {
     // (y-up): 8 points below the view, kept inside on the right, then on the left; above the view
     // when it would come closer than 5 points to the bottom of the area; never higher than
     // 5 points below its top.
-    static QPointF contextMenuPositionBottomLeft(const QRectF &view, const QRectF &visible, const QSizeF &menu,
-                                                 const QPointF &offset);
+    static QPointF contextMenuPositionBottomLeft(const QRectF &view, const QRectF &visible,
+                                                 const QSizeF &menu, const QPointF &offset);
     // The same rule for Qt's global (top-left) rectangles: both are converted through
     // QXCoordinates with `primaryScreen` (the first screen's geometry), the answer back.
     static QPointF contextMenuPosition(const QRectF &view, const QRectF &available, const QSizeF &menu,

@@ -85,8 +85,9 @@ void showWindow(QXViewController *controller, const QXWindowConfiguration &confi
     const unsigned style = qx_effectiveWindowStyle(configuration.style);
     QWidget *view = controller->view();
     const QString controllerTitle = view ? view->windowTitle() : QString();
-    QXXWindow *window = configuration.windowClass ? configuration.windowClass(controller, style)
-                                                  : QXXWindow::windowWithContentViewController(controller, style);
+    QXXWindow *window = configuration.windowClass
+                            ? configuration.windowClass(controller, style)
+                            : QXXWindow::windowWithContentViewController(controller, style);
     if (!window) return;
 
     window->setWindowFlags(qx_ownWindowFlags(window->windowFlags(), style, configuration.level));
@@ -120,8 +121,9 @@ void showWindow(QXViewController *controller, const QXWindowConfigurable &config
 
 void showWindow(QXViewController *controller, const std::optional<QString> &title, unsigned style,
                 const QSize &size, const QSize &minSize, const QSize &maxSize,
-                const std::optional<APPColor> &backgroundColor, const std::optional<QString> &uniqueIdentifier,
-                int level, bool isModal, QXPrepareWindow prepareWindow) {
+                const std::optional<APPColor> &backgroundColor,
+                const std::optional<QString> &uniqueIdentifier, int level, bool isModal,
+                QXPrepareWindow prepareWindow) {
     QXWindowConfiguration configuration;
     configuration.title = title;
     configuration.style = style;
@@ -152,8 +154,9 @@ void showWindow(QXViewController *controller, const std::optional<QString> &titl
 }
 
 void showWindow(QXViewController *controller, const std::optional<QString> &title, unsigned style,
-                const std::optional<APPColor> &backgroundColor, const std::optional<QString> &uniqueIdentifier,
-                int level, bool isModal, QXPrepareWindow prepareWindow) {
+                const std::optional<APPColor> &backgroundColor,
+                const std::optional<QString> &uniqueIdentifier, int level, bool isModal,
+                QXPrepareWindow prepareWindow) {
     QXWindowConfiguration configuration;
     configuration.title = title;
     configuration.style = style;

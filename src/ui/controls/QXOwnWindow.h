@@ -27,15 +27,15 @@ using QXWindowClass = std::function<QXXWindow *(QXViewController *controller, un
 struct QXWindowConfiguration {
     static constexpr unsigned defaultStyle = 15; // titled, closable, miniaturizable, resizable
 
-    std::optional<QString> title;             // else the controller's title (its view's window title)
-    unsigned style = defaultStyle;            // 0 counts as 15
-    std::optional<QSize> defaultSize;         // content size
+    std::optional<QString> title;     // else the controller's title (its view's window title)
+    unsigned style = defaultStyle;    // 0 counts as 15
+    std::optional<QSize> defaultSize; // content size
     std::optional<QSize> minSize;
     std::optional<QSize> maxSize;
-    std::optional<APPColor> backgroundColor;  // themed colours follow the theme
-    std::optional<QString> uniqueIdentifier;  // see qx_setWindowIdentifier
-    std::optional<int> level;                 // above 0 floats above normal windows
-    QXWindowClass windowClass;                // none: QXXWindow
+    std::optional<APPColor> backgroundColor; // themed colours follow the theme
+    std::optional<QString> uniqueIdentifier; // see qx_setWindowIdentifier
+    std::optional<int> level;                // above 0 floats above normal windows
+    QXWindowClass windowClass;               // none: QXXWindow
     bool isModal = false;
 };
 
@@ -77,15 +77,17 @@ void showWindow(QXViewController *controller, const QXWindowConfigurable &config
 // The convenience forms: the level is always applied, the window class is QXXWindow.
 void showWindow(QXViewController *controller, const std::optional<QString> &title, unsigned style,
                 const QSize &size, const QSize &minSize, const QSize &maxSize,
-                const std::optional<APPColor> &backgroundColor, const std::optional<QString> &uniqueIdentifier,
-                int level, bool isModal, QXPrepareWindow prepareWindow = {});
+                const std::optional<APPColor> &backgroundColor,
+                const std::optional<QString> &uniqueIdentifier, int level, bool isModal,
+                QXPrepareWindow prepareWindow = {});
 void showWindow(QXViewController *controller, const std::optional<QString> &title, unsigned style,
                 const QSize &size, const QSize &minSize, const std::optional<APPColor> &backgroundColor,
                 const std::optional<QString> &uniqueIdentifier, int level, bool isModal,
                 QXPrepareWindow prepareWindow = {});
 void showWindow(QXViewController *controller, const std::optional<QString> &title, unsigned style,
-                const std::optional<APPColor> &backgroundColor, const std::optional<QString> &uniqueIdentifier,
-                int level, bool isModal, QXPrepareWindow prepareWindow = {});
+                const std::optional<APPColor> &backgroundColor,
+                const std::optional<QString> &uniqueIdentifier, int level, bool isModal,
+                QXPrepareWindow prepareWindow = {});
 
 // The own windows shown and not yet closed, in the order they were shown.
 QList<QWidget *> qx_shownOwnWindows();

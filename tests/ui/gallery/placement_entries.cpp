@@ -53,8 +53,8 @@ const Registration gallerySplitViewController{
     {QStringLiteral("split_view_controller"),
      {QStringLiteral("thin_divider"), QStringLiteral("zero_divider"), QStringLiteral("inert_divider")},
      [](Context &context) -> std::unique_ptr<QWidget> {
-         QXSplitViewController *controller = context.state == u"zero_divider" ? new GalleryZeroDividerController
-                                                                              : new QXSplitViewController;
+         QXSplitViewController *controller =
+             context.state == u"zero_divider" ? new GalleryZeroDividerController : new QXSplitViewController;
          QXSplitView *split = controller->splitView();
          split->addWidget(placementGalleryPane(QStringLiteral("List"), QXPalette::C004()));
          split->addWidget(placementGalleryPane(QStringLiteral("Detail"), QXPalette::C001()));
@@ -66,7 +66,8 @@ const Registration gallerySplitViewController{
      }}};
 
 const Registration galleryPageController{
-    {QStringLiteral("page_controller"), {QStringLiteral("first_page"), QStringLiteral("second_page")},
+    {QStringLiteral("page_controller"),
+     {QStringLiteral("first_page"), QStringLiteral("second_page")},
      [](Context &context) -> std::unique_ptr<QWidget> {
          auto *controller = new QXPageController;
          controller->addPage(placementGalleryPane(QStringLiteral("Page 1 of 2"), QXPalette::C004()));
@@ -76,7 +77,8 @@ const Registration galleryPageController{
      }}};
 
 const Registration galleryOwnWindow{
-    {QStringLiteral("own_window"), {QStringLiteral("floating"), QStringLiteral("fixed_size")},
+    {QStringLiteral("own_window"),
+     {QStringLiteral("floating"), QStringLiteral("fixed_size")},
      [](Context &context) -> std::unique_ptr<QWidget> {
          // The content is transparent: the window's own background shows around the text.
          auto *content = new QLabel(QStringLiteral("A view controller in its own window"));

@@ -27,7 +27,8 @@ TEST(QXAlertFactories, TextsAreShownAsTheyStand) {
             auto *label = alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << text.toStdString();
-            EXPECT_EQ(alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->textFormat(), Qt::PlainText);
+            EXPECT_EQ(alert->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))->textFormat(),
+                      Qt::PlainText);
         }
     }
 }

@@ -36,13 +36,20 @@ TEST(QXMenuPlacement, ContextMenuKeepsInsideTheVisibleAreaAtEachEdge) {
         {"left edge: never left of the area", {0, 400, 30, 20}, screen, {-20, 0}, {0, 392}},
         {"bottom: above the view", {100, 50, 80, 20}, screen, {0, 0}, {100, 219}},
         {"bottom with an upward offset", {100, 50, 80, 20}, screen, {0, 10}, {100, 229}},
-        {"area raised by a dock: above once within 5 points", {100, 190, 80, 20}, {0, 40, 1280, 760}, {0, 0},
+        {"area raised by a dock: above once within 5 points",
+         {100, 190, 80, 20},
+         {0, 40, 1280, 760},
+         {0, 0},
          {100, 359}},
-        {"tall view near the top: 5 points under the top", {100, 100, 80, 150}, {0, 0, 1280, 300}, {0, 0},
+        {"tall view near the top: 5 points under the top",
+         {100, 100, 80, 150},
+         {0, 0, 1280, 300},
+         {0, 0},
          {100, 295}},
     };
     for (const ContextCase &c : cases)
-        EXPECT_EQ(QXMenuPlacement::contextMenuPositionBottomLeft(c.view, c.visible, menu, c.offset), c.expected)
+        EXPECT_EQ(QXMenuPlacement::contextMenuPositionBottomLeft(c.view, c.visible, menu, c.offset),
+                  c.expected)
             << c.name;
 }
 

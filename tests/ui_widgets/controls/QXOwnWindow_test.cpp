@@ -130,8 +130,8 @@ TEST(QXOwnWindow, PreparationKeepsItsSettingsButNotItsPosition) {
 
 TEST(QXOwnWindow, ModalWindowIsShownCentredWithoutWaitingForIt) {
     // No title given and none on the controller: the window's own (empty) title stays.
-    showWindow(ownWindowController({300, 200}), std::nullopt, 7, QSize(320, 466), QSize(320, 466), std::nullopt,
-               std::nullopt, 3, true);
+    showWindow(ownWindowController({300, 200}), std::nullopt, 7, QSize(320, 466), QSize(320, 466),
+               std::nullopt, std::nullopt, 3, true);
     QXXWindow *window = lastOwnWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());

@@ -40,10 +40,11 @@ std::unique_ptr<QXSplitViewController> threePaneController() {
 void dragDivider(QSplitterHandle *handle) {
     const QPointF from(0, 10);
     const QPointF to = from + QPointF(40, 0);
-    QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(handle, &press);
-    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(handle, &move);
     QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
@@ -64,8 +65,8 @@ TEST(QXSplitViewController, DividersAreThinOrZeroAndPanesSideBySide) {
 TEST(QXSplitViewController, OnlyTheDividersOwnThicknessIsDrawn) {
     QXSplitViewController plain;
     QXZeroDividerSplitController zero;
-    for (QXSplitViewController *controller : {static_cast<QXSplitViewController *>(&plain),
-                                              static_cast<QXSplitViewController *>(&zero)}) {
+    for (QXSplitViewController *controller :
+         {static_cast<QXSplitViewController *>(&plain), static_cast<QXSplitViewController *>(&zero)}) {
         QXSplitView *split = controller->splitView();
         split->setDividerColorCreator([] { return QColor(Qt::red); });
         for (int i = 0; i < 2; ++i) {
@@ -113,9 +114,11 @@ TEST(QXSplitViewController, ChosenOrAllDividersTakeNoMouseButPanesResizeInCode) 
             if (inert) {
                 EXPECT_EQ(after, before) << c.name;
             }
-            EXPECT_EQ(split->handle(divider + 1)->cursor().shape(), inert ? Qt::ArrowCursor : Qt::SplitHCursor)
+            EXPECT_EQ(split->handle(divider + 1)->cursor().shape(),
+                      inert ? Qt::ArrowCursor : Qt::SplitHCursor)
                 << c.name << " divider " << divider;
-            EXPECT_EQ(controller->effectiveRectForDrawnRect({10, 0, 2, 300}, divider).isEmpty(), inert) << c.name;
+            EXPECT_EQ(controller->effectiveRectForDrawnRect({10, 0, 2, 300}, divider).isEmpty(), inert)
+                << c.name;
         }
         split->setSizes({100, 300, 200});
         EXPECT_EQ(split->sizes(), QList<int>({100, 300, 200})) << c.name;
@@ -164,7 +167,9 @@ TEST(QXPageSwipeTracker, OneTurnPerGestureAndPerSidewaysNotch) {
         QList<Step> steps;
     } cases[] = {
         {"gesture to the left turns forward once",
-         {{Phase::begin, {-10, 0}, {}, 0}, {Phase::update, {-35, 2}, {}, 1}, {Phase::update, {-60, 0}, {}, 0},
+         {{Phase::begin, {-10, 0}, {}, 0},
+          {Phase::update, {-35, 2}, {}, 1},
+          {Phase::update, {-60, 0}, {}, 0},
           {Phase::end, {0, 0}, {}, 0}}},
         {"gesture to the right turns back",
          {{Phase::begin, {20, 0}, {}, 0}, {Phase::update, {25, 0}, {}, -1}, {Phase::end, {}, {}, 0}}},
@@ -173,18 +178,22 @@ TEST(QXPageSwipeTracker, OneTurnPerGestureAndPerSidewaysNotch) {
         {"a new gesture may turn again",
          {{Phase::begin, {-50, 0}, {}, 1}, {Phase::end, {}, {}, 0}, {Phase::begin, {-50, 0}, {}, 1}}},
         {"classic wheel notches",
-         {{Phase::none, {}, {-120, 0}, 1}, {Phase::none, {}, {120, 0}, -1}, {Phase::none, {}, {0, -120}, 0},
+         {{Phase::none, {}, {-120, 0}, 1},
+          {Phase::none, {}, {120, 0}, -1},
+          {Phase::none, {}, {0, -120}, 0},
           {Phase::none, {}, {-60, 0}, 0}}},
     };
     for (const Case &c : cases) {
         QXPageSwipeTracker tracker;
         int i = 0;
         for (const Step &step : c.steps)
-            EXPECT_EQ(tracker.feed(step.phase, step.pixel, step.angle), step.turn) << c.name << " step " << i++;
+            EXPECT_EQ(tracker.feed(step.phase, step.pixel, step.angle), step.turn)
+                << c.name << " step " << i++;
     }
 }
 
-void sendWheel(QWidget *target, const QPoint &pixel, const QPoint &angle, Qt::ScrollPhase phase = Qt::NoScrollPhase) {
+void sendWheel(QWidget *target, const QPoint &pixel, const QPoint &angle,
+               Qt::ScrollPhase phase = Qt::NoScrollPhase) {
     const QPointF at(10, 10);
     QWheelEvent wheel(at, target->mapToGlobal(at), pixel, angle, Qt::NoButton, Qt::NoModifier, phase, false);
     QApplication::sendEvent(target, &wheel);
