@@ -22,7 +22,7 @@
 #include <QPointer>
 
 #include <any>
-#include <concepts>
+#include <type_traits>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -227,32 +227,32 @@ public:
     };
     static QXLowerSegmentControl *withModels(const QList<Model> &models, int selectedIndex,
                                              QWidget *parent = nullptr)
-        requires std::same_as<T, int>
+        requires std::is_same_v<T, int>
     {
         return new QXLowerSegmentControl(segmentsFromModels(models), selectedIndex, parent);
     }
     // The selected segment's index, 0 when none is selected.
     int selectedIndex() const
-        requires std::same_as<T, int>
+        requires std::is_same_v<T, int>
     {
         return indexOfSelectedItem().value_or(0);
     }
     // An index inside the list selects that segment's value (nobody is told); others change nothing.
     void setSelectedIndex(int index)
-        requires std::same_as<T, int>
+        requires std::is_same_v<T, int>
     {
         if (index < 0 || index >= m_segmentItems.size()) return;
         setSelectedValue(m_segmentItems[index].value);
     }
     QList<Model> models() const
-        requires std::same_as<T, int>
+        requires std::is_same_v<T, int>
     {
         QList<Model> out;
         for (const SegmentItem &item : m_segmentItems) out.append({item.text, item.image, item.additionalValue});
         return out;
     }
     void setModels(const QList<Model> &models)
-        requires std::same_as<T, int>
+        requires std::is_same_v<T, int>
     {
         update(segmentsFromModels(models));
     }

@@ -17,21 +17,17 @@
 namespace {
 
 constexpr qreal kStepperValueOverlap = 4;
+// Each label keeps 2 points free on either side of its text, so the fitting width of an empty
+// label is 4 and the value's 4-point step into the prefix closes the gap of the two paddings.
+constexpr int kStepperLabelPadding = 2;
 
 QFont stepperFont() {
     return QXDigitFont(12);
 }
 
-// The fitting width of an empty label in the control's font, measured once.
-qreal stepperEmptyLabelWidth() {
-    static const qreal width = [] {
-        QXXLabel label;
-        label.setFont(stepperFont());
-        label.setText(QString());
-        return qreal(label.sizeHint().width());
-    }();
-    return width;
-}
+// The fitting width of an empty label: its two paddings (Qt's own size hint of an empty label
+// adds a minimum that no drawn text needs).
+constexpr qreal kStepperEmptyLabelWidth = 2 * kStepperLabelPadding;
 
 } // namespace
 
@@ -122,6 +118,7 @@ QXXLabel *QXStepperControl::valueLabel() {
     if (!m_valueLabel) {
         m_valueLabel = new QXXLabel(this);
         m_valueLabel->setFont(stepperFont());
+        m_valueLabel->setContentsMargins(kStepperLabelPadding, 0, kStepperLabelPadding, 0);
         m_valueLabel->setAlignment(m_contentAlignment | Qt::AlignVCenter);
         setApp_textColor(m_valueLabel, QXPalette::C101());
     }
@@ -132,6 +129,7 @@ QXXLabel *QXStepperControl::prefixLabel() {
     if (!m_prefixLabel) {
         m_prefixLabel = new QXXLabel(this);
         m_prefixLabel->setFont(stepperFont());
+        m_prefixLabel->setContentsMargins(kStepperLabelPadding, 0, kStepperLabelPadding, 0);
         m_prefixLabel->setAlignment(m_contentAlignment | Qt::AlignVCenter);
         setApp_textColor(m_prefixLabel, QXPalette::C101());
     }
@@ -142,6 +140,7 @@ QXXLabel *QXStepperControl::suffixLabel() {
     if (!m_suffixLabel) {
         m_suffixLabel = new QXXLabel(this);
         m_suffixLabel->setFont(stepperFont());
+        m_suffixLabel->setContentsMargins(kStepperLabelPadding, 0, kStepperLabelPadding, 0);
         m_suffixLabel->setAlignment(m_contentAlignment | Qt::AlignVCenter);
         setApp_textColor(m_suffixLabel, QXPalette::C101());
     }
@@ -186,7 +185,7 @@ QFont QXStepperControl::pieceFont(const Piece &piece) const {
 
 qreal QXStepperControl::fittingWidth(const Piece &piece) const {
     if (piece.text.isEmpty()) return 0;
-    return std::ceil(QFontMetricsF(pieceFont(piece)).horizontalAdvance(piece.text));
+    return std::ceil(QFontMetricsF(pieceFont(piece)).horizontalAdvance(piece.text)) + 2 * kStepperLabelPadding;
 }
 
 qreal QXStepperControl::fittingHeight(const Piece &piece) const {
@@ -295,7 +294,7 @@ void QXStepperControl::layoutSubviews() {
     in.bounds = size();
     in.buttonSize = m_buttonSize;
     in.spacing = m_spacing;
-    in.emptyLabelWidth = stepperEmptyLabelWidth();
+    in.emptyLabelWidth = kStepperEmptyLabelWidth;
     in.prefixWidth = fittingWidth(m_prefix);
     in.valueWidth = fittingWidth(m_value);
     in.suffixWidth = fittingWidth(m_suffix);
@@ -315,9 +314,10 @@ void QXStepperControl::layoutSubviews() {
         if (piece.text.isEmpty()) return;
         // Cut at the tail when the granted width is short of the text's.
         const QFontMetricsF metrics(label->font());
-        const QString shown = metrics.horizontalAdvance(piece.text) <= frame.width() + 0.5
+        const qreal textWidth = frame.width() - 2 * kStepperLabelPadding;
+        const QString shown = metrics.horizontalAdvance(piece.text) <= textWidth + 0.5
                                   ? piece.text
-                                  : metrics.elidedText(piece.text, Qt::ElideRight, frame.width());
+                                  : metrics.elidedText(piece.text, Qt::ElideRight, std::max(textWidth, qreal(0)));
         if (label->text() != shown) label->setText(shown);
     };
     place(prefixLabel(), m_prefix, m_lastLayout.prefix);

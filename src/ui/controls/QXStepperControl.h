@@ -32,7 +32,7 @@ struct QXStepperLayoutInput {
     QSizeF bounds;
     QSizeF buttonSize;
     qreal spacing = 0;
-    // The fitting width of an empty label (measured once per process).
+    // The fitting width of an empty label (its paddings).
     qreal emptyLabelWidth = 0;
     // Fitting widths of the pieces, 0 for a piece without text, and the value's fitting height.
     qreal prefixWidth = 0, valueWidth = 0, suffixWidth = 0;

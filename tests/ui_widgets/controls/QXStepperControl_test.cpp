@@ -169,6 +169,8 @@ TEST(QXStepperControl, LaysOutAt100And39PointsInBothLanguages) {
         stepper->setGeometry(0, 0, 100, 24);
         window.show();
         EXPECT_FALSE(stepper->plusButton()->isHidden());
+        // Labels keep 2 points either side: an empty one is 4 wide, so 38 stay for the buttons.
+        EXPECT_EQ(stepper->lastLayout().reservedWidth, 38);
         const QRect prefix = stepper->prefixLabel()->geometry();
         EXPECT_EQ(stepper->valueLabel()->geometry().x(), prefix.x() + prefix.width() - (english ? 0 : 4))
             << english;
