@@ -410,7 +410,8 @@ QPoint QXDateRangePicker::optionMenuPoint(const QSize &optionButtonSize) {
     return QXCoordinates::flippedPoint(QPointF(0, -10), optionButtonSize.height()).toPoint();
 }
 
-QRect QXDateRangePicker::popoverFrame(const QRect &anchorOnScreen, const QSize &popoverSize, const QRect &screen) {
+QRect QXDateRangePicker::popoverFrame(const QRect &anchorOnScreen, const QSize &popoverSize,
+                                      const QRect &screen) {
     // The anchor's maximum-Y edge in its own bottom-left coordinates, turned into a y of its
     // top-left coordinates: the top edge.
     const qreal edgeY = QXCoordinates::flippedY(anchorOnScreen.height(), anchorOnScreen.height());
@@ -492,5 +493,6 @@ QSize QXDateRangePicker::sizeHint() const {
     const QSize option = self->optionButton()->sizeHint();
     if (self->dateButton()->isHidden()) return option;
     const QSize date = self->dateButton()->sizeHint();
-    return QSize(option.width() + kRangePickerSpacing + date.width(), std::max(option.height(), date.height()));
+    return QSize(option.width() + kRangePickerSpacing + date.width(),
+                 std::max(option.height(), date.height()));
 }

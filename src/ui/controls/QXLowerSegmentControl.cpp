@@ -126,8 +126,8 @@ QXLowerSegmentControlBase::QXLowerSegmentControlBase(QWidget *parent)
 
 void QXLowerSegmentControlBase::setupViews() {
     if (m_stack) return;
-    m_stack = new QBoxLayout(m_orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom,
-                             this);
+    m_stack = new QBoxLayout(
+        m_orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom, this);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(kSpacing);
     m_stack->addStretch(1);
@@ -138,7 +138,8 @@ void QXLowerSegmentControlBase::setOrientation(Qt::Orientation orientation) {
     if (!m_stack) return;
     m_stack->setDirection(orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     const Qt::Alignment alignment = orientation == Qt::Horizontal ? Qt::AlignVCenter : Qt::Alignment();
-    for (QXLowerSegmentItemView *view : std::as_const(m_items)) m_stack->setAlignment(view, alignment);
+    for (QXLowerSegmentItemView *view : std::as_const(m_items))
+        m_stack->setAlignment(view, alignment);
 }
 
 void QXLowerSegmentControlBase::rebuildItemViews(const QList<ItemContent> &contents) {

@@ -22,9 +22,9 @@
 #include <QPointer>
 
 #include <any>
-#include <type_traits>
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 class QBoxLayout;
@@ -226,34 +226,23 @@ public:
         std::any value;
     };
     static QXLowerSegmentControl *withModels(const QList<Model> &models, int selectedIndex,
-                                             QWidget *parent = nullptr)
-        requires std::is_same_v<T, int>
-    {
+                                             QWidget *parent = nullptr) requires std::is_same_v<T, int> {
         return new QXLowerSegmentControl(segmentsFromModels(models), selectedIndex, parent);
     }
     // The selected segment's index, 0 when none is selected.
-    int selectedIndex() const
-        requires std::is_same_v<T, int>
-    {
-        return indexOfSelectedItem().value_or(0);
-    }
+    int selectedIndex() const requires std::is_same_v<T, int> { return indexOfSelectedItem().value_or(0); }
     // An index inside the list selects that segment's value (nobody is told); others change nothing.
-    void setSelectedIndex(int index)
-        requires std::is_same_v<T, int>
-    {
+    void setSelectedIndex(int index) requires std::is_same_v<T, int> {
         if (index < 0 || index >= m_segmentItems.size()) return;
         setSelectedValue(m_segmentItems[index].value);
     }
-    QList<Model> models() const
-        requires std::is_same_v<T, int>
-    {
+    QList<Model> models() const requires std::is_same_v<T, int> {
         QList<Model> out;
-        for (const SegmentItem &item : m_segmentItems) out.append({item.text, item.image, item.additionalValue});
+        for (const SegmentItem &item : m_segmentItems)
+            out.append({item.text, item.image, item.additionalValue});
         return out;
     }
-    void setModels(const QList<Model> &models)
-        requires std::is_same_v<T, int>
-    {
+    void setModels(const QList<Model> &models) requires std::is_same_v<T, int> {
         update(segmentsFromModels(models));
     }
 
@@ -273,7 +262,8 @@ private:
     bool isSelectedValue(const T &value) const { return m_selectedValue && *m_selectedValue == value; }
     static QList<SegmentItem> segmentsFromModels(const QList<Model> &models) {
         QList<SegmentItem> items;
-        for (int i = 0; i < models.size(); ++i) items.append({T(i), models[i].text, models[i].image, models[i].value});
+        for (int i = 0; i < models.size(); ++i)
+            items.append({T(i), models[i].text, models[i].image, models[i].value});
         return items;
     }
 

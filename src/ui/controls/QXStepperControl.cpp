@@ -185,7 +185,8 @@ QFont QXStepperControl::pieceFont(const Piece &piece) const {
 
 qreal QXStepperControl::fittingWidth(const Piece &piece) const {
     if (piece.text.isEmpty()) return 0;
-    return std::ceil(QFontMetricsF(pieceFont(piece)).horizontalAdvance(piece.text)) + 2 * kStepperLabelPadding;
+    return std::ceil(QFontMetricsF(pieceFont(piece)).horizontalAdvance(piece.text)) +
+           2 * kStepperLabelPadding;
 }
 
 qreal QXStepperControl::fittingHeight(const Piece &piece) const {
@@ -251,8 +252,10 @@ void QXStepperControl::setStepButtonEnabled(bool enabled, Button button) {
 
 void QXStepperControl::setToolTips(const QString &label, const QString &buttons) {
     QWidget::setToolTip(QString());
-    for (QXXLabel *l : {prefixLabel(), valueLabel(), suffixLabel()}) l->setToolTip(label);
-    for (StepperButton *b : {minusButton(), plusButton()}) b->QAbstractButton::setToolTip(buttons);
+    for (QXXLabel *l : {prefixLabel(), valueLabel(), suffixLabel()})
+        l->setToolTip(label);
+    for (StepperButton *b : {minusButton(), plusButton()})
+        b->QAbstractButton::setToolTip(buttons);
 }
 
 void QXStepperControl::resetHover() {
@@ -315,9 +318,10 @@ void QXStepperControl::layoutSubviews() {
         // Cut at the tail when the granted width is short of the text's.
         const QFontMetricsF metrics(label->font());
         const qreal textWidth = frame.width() - 2 * kStepperLabelPadding;
-        const QString shown = metrics.horizontalAdvance(piece.text) <= textWidth + 0.5
-                                  ? piece.text
-                                  : metrics.elidedText(piece.text, Qt::ElideRight, std::max(textWidth, qreal(0)));
+        const QString shown =
+            metrics.horizontalAdvance(piece.text) <= textWidth + 0.5
+                ? piece.text
+                : metrics.elidedText(piece.text, Qt::ElideRight, std::max(textWidth, qreal(0)));
         if (label->text() != shown) label->setText(shown);
     };
     place(prefixLabel(), m_prefix, m_lastLayout.prefix);

@@ -38,11 +38,13 @@ const Registration galleryStepper{
          if (state == u"prefix_suffix")
              stepper->setText(QStringLiteral("≈"), QStringLiteral("10.05"), QStringLiteral(" USD"));
          else if (state == u"cut")
-             stepper->setText(QStringLiteral("Limit "), QStringLiteral("123456789.12345"), QStringLiteral(" USD"));
+             stepper->setText(QStringLiteral("Limit "), QStringLiteral("123456789.12345"),
+                              QStringLiteral(" USD"));
          else
              stepper->setValue(QStringLiteral("10.05"));
          stepper->setFixedSize(state == u"narrow_without_buttons" ? 39 : 120, 24);
-         if (state == u"minus_disabled") stepper->setStepButtonEnabled(false, QXStepperControl::Button::minus);
+         if (state == u"minus_disabled")
+             stepper->setStepButtonEnabled(false, QXStepperControl::Button::minus);
          if (state == u"hover_plus") {
              context.followsThemeSwitch = false;
              controls2Enter(stepper->plusButton());
@@ -61,8 +63,8 @@ const Registration galleryLowerSegmentControl{
                                            {2, QStringLiteral("US"), std::nullopt, {}}};
          if (context.state == u"with_icon")
              items[1].image = QXImages::appImage(context.uses(QXImages::calendarNormalImage()));
-         auto *control = new Markets(items, context.state == u"second_selected" ? std::optional<int>(1)
-                                                                                 : std::nullopt);
+         auto *control =
+             new Markets(items, context.state == u"second_selected" ? std::optional<int>(1) : std::nullopt);
          if (context.state == u"vertical") control->setOrientation(Qt::Vertical);
          control->adjustSize();
          if (context.state == u"hover_other") {
@@ -82,7 +84,8 @@ public:
     bool isCustom() const override { return m_custom; }
     std::optional<QXDateInterval> interval() const override {
         if (m_custom) return std::nullopt;
-        return QXDateInterval(QDateTime(QDate(2024, 3, 1), QTime(0, 0)), QDateTime(QDate(2024, 3, 7), QTime(0, 0)));
+        return QXDateInterval(QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
+                              QDateTime(QDate(2024, 3, 7), QTime(0, 0)));
     }
 
 private:

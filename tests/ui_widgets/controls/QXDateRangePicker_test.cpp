@@ -61,8 +61,8 @@ protected:
     void SetUp() override {
         qputenv("TZ", "Asia/Shanghai");
         tzset();
-        m_clock = std::make_unique<qx::ManualClock>(
-            QDateTime(QDate(2024, 3, 7), QTime(15, 0)).toMSecsSinceEpoch());
+        m_clock =
+            std::make_unique<qx::ManualClock>(QDateTime(QDate(2024, 3, 7), QTime(15, 0)).toMSecsSinceEpoch());
         qx::Clock::setCurrent(m_clock.get());
     }
     void TearDown() override {
@@ -136,7 +136,8 @@ TEST_F(DateRangePickerTest, MenuChoicesReportOptionThenSelection) {
 
     choose(picker, 0); // the selected option again: no option change
     choose(picker, 1);
-    EXPECT_EQ(reports.calls, (QStringList{"selection:Today 0307-0307", "option:Week", "selection:Week 0301-0307"}));
+    EXPECT_EQ(reports.calls,
+              (QStringList{"selection:Today 0307-0307", "option:Week", "selection:Week 0301-0307"}));
     EXPECT_EQ(checkedTitles(picker), QStringList{"Week"});
 
     // The custom option: taken at once with the kept range, every time, and nothing selected.
@@ -204,6 +205,30 @@ TEST_F(DateRangePickerTest, RejectedRangesKeepTheSelectionAndTheCalendarsOpen) {
     EXPECT_FALSE(picker.isPopoverShown());
     EXPECT_EQ(picker.selectedInterval(), days(5, 7));
     EXPECT_EQ(reports.calls, (QStringList{"option:Custom", "selection:Custom 0305-0307"}));
+}
+
+TEST_F(DateRangePickerTest, OptionMenuOpensBelowTheButtonAndConfirmNeedsAnOption) {
+    QWidget window;
+    window.setGeometry(200, 200, 400, 100);
+    auto *picker = new QXDateRangePicker(QXDateRangePicker::Style::bordered, &window);
+    picker->configure({today, week}, nullptr, std::nullopt);
+    window.show();
+    picker->handleOptionButton();
+    QMenu *menu = picker->optionMenu();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->pos(), picker->optionButton()->mapToGlobal(QPoint(0, picker->optionButton()->height() + 10)));
+    menu->hide();
+
+    // No option selected and none custom: confirming changes nothing and the calendars stay.
+    QXDateRangePicker empty(QXDateRangePicker::Style::bordered);
+    PickerReports reports;
+    reports.attach(empty);
+    empty.handleDateButton();
+    empty.calendarController()->handleActionButton(empty.calendarController()->confirmButton());
+    EXPECT_TRUE(empty.isPopoverShown());
+    EXPECT_FALSE(empty.selectedOption());
+    EXPECT_TRUE(reports.calls.isEmpty());
+    empty.popover()->hide();
 }
 
 TEST_F(DateRangePickerTest, TheDefaultMessageIsAToast) {
@@ -275,10 +300,12 @@ TEST_F(DateRangePickerTest, ButtonsSizeToTheirTitlesAndHoverWhenBordered) {
 
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
         QApplication::sendEvent(&button, &enter);
-        EXPECT_EQ(button.qxLayer().borderColor, bordered ? QColor(QXPalette::C002().correctParam()) : QColor());
+        EXPECT_EQ(button.qxLayer().borderColor,
+                  bordered ? QColor(QXPalette::C002().correctParam()) : QColor());
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(&button, &leave);
-        EXPECT_EQ(button.qxLayer().borderColor, bordered ? QColor(QXPalette::C013().correctParam()) : QColor());
+        EXPECT_EQ(button.qxLayer().borderColor,
+                  bordered ? QColor(QXPalette::C013().correctParam()) : QColor());
     }
 
     // The action goes with the press.

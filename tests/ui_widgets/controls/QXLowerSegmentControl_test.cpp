@@ -29,7 +29,8 @@ void lowerPress(QWidget *w, QEvent::Type type = QEvent::MouseButtonPress) {
 
 QList<bool> lowerSelectedFlags(const Segments &control) {
     QList<bool> flags;
-    for (const QXLowerSegmentItemView *view : control.items()) flags.append(view->isSelected());
+    for (const QXLowerSegmentItemView *view : control.items())
+        flags.append(view->isSelected());
     return flags;
 }
 
@@ -169,8 +170,10 @@ TEST(QXLowerSegmentControl, AnOwnerMayReplaceTheSegmentsFromTheClick) {
 }
 
 TEST(QXLowerSegmentControl, IntegerModelsSelectByIndex) {
-    std::unique_ptr<Segments> control(Segments::withModels(
-        {{QStringLiteral("Day"), std::nullopt, QStringLiteral("d")}, {QStringLiteral("Week"), std::nullopt, {}}}, 1));
+    std::unique_ptr<Segments> control(
+        Segments::withModels({{QStringLiteral("Day"), std::nullopt, QStringLiteral("d")},
+                              {QStringLiteral("Week"), std::nullopt, {}}},
+                             1));
     EXPECT_EQ(control->selectedIndex(), 1);
     for (int outside : {2, -1}) {
         control->setSelectedIndex(outside);
@@ -187,8 +190,8 @@ TEST(QXLowerSegmentControl, IntegerModelsSelectByIndex) {
 
 TEST(QXLowerSegmentControl, SegmentsAre24HighAndHoverOnlyWhenNotSelected) {
     QWidget window;
-    auto *control = new Segments({lowerItem(1, "A"), Segments::SegmentItem{2, std::nullopt, std::nullopt, {}}},
-                                 std::nullopt, &window);
+    auto *control = new Segments(
+        {lowerItem(1, "A"), Segments::SegmentItem{2, std::nullopt, std::nullopt, {}}}, std::nullopt, &window);
     control->resize(control->sizeHint());
     window.show();
     QXLowerSegmentItemView *empty = control->items()[1];
