@@ -37,6 +37,14 @@ protected:
             [window] {
                 if (!window || window->isVisible()) return;
                 ownWindowRegistry().removeAll(window);
+                // A controller someone else owns keeps its view for the next time it is shown.
+                auto *base = qobject_cast<QXWindow *>(window.data());
+                QXViewController *controller = base ? base->contentViewController() : nullptr;
+                if (controller && controller->parent() != window &&
+                    base->contentView() == controller->view()) {
+                    controller->view()->hide();
+                    controller->view()->setParent(nullptr);
+                }
                 window->deleteLater();
             },
             Qt::QueuedConnection);

@@ -157,4 +157,22 @@ TEST(QXOwnWindow, ConfigurableControllerShowsWithItsOwnValues) {
     showWindow(nullptr, QXWindowConfiguration()); // ignored
 }
 
+// The window goes after closing; a controller the caller owns keeps its view and shows again.
+TEST(QXOwnWindow, OwnedControllerKeepsItsViewAcrossWindows) {
+    QObject owner;
+    QXViewController *controller = ownWindowController({300, 200});
+    controller->setParent(&owner);
+    QPointer<QWidget> view = controller->view();
+    showWindow(controller, QXWindowConfiguration());
+    closeOwnWindow(lastOwnWindow());
+    ASSERT_FALSE(view.isNull());
+    EXPECT_EQ(controller->view(), view.data());
+    showWindow(controller, QXWindowConfiguration());
+    QXXWindow *again = lastOwnWindow();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->contentView(), view.data());
+    EXPECT_TRUE(view->isVisible());
+    closeOwnWindow(again);
+}
+
 } // namespace QXOwnWindowTest
