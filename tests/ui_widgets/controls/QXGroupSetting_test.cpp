@@ -152,9 +152,16 @@ protected:
     QPoint slotPoint(qsizetype slot) const {
         return panel->collectionView()->mapToGlobal(QPoint(120, QXGroupSettingGeometry::rowY(slot) + 15));
     }
-    // Presses row `row` at `press`, moves through `path` and releases at its last point.
-    void drag(qsizetype row, const QPoint &press, const QList<QPoint> &path) {
-        QWidget *grab = panel->itemAt(row)->view();
+    // Presses at `press`, moves through `path` and releases at its last point.
+    // The events go to the widget under the press (the handle, the name button …), as Qt's
+    // implicit grab sends them, and travel up to the row when that widget leaves them.
+    QWidget *widgetAt(const QPoint &global) const {
+        QWidget *view = panel->view();
+        QWidget *child = view->childAt(view->mapFromGlobal(global));
+        return child ? child : view;
+    }
+    void drag(const QPoint &press, const QList<QPoint> &path) {
+        QWidget *grab = widgetAt(press);
         sendMouse(grab, QEvent::MouseButtonPress, press, Qt::LeftButton);
         for (const QPoint &point : path)
             sendMouse(grab, QEvent::MouseMove, point, Qt::LeftButton);
@@ -332,11 +339,12 @@ TEST_F(GroupSettingPanelTest, AnOwnerThatWentAwayHearsNothingWhileTheListStillCh
 TEST_F(GroupSettingPanelTest, DraggingTheFirstRowOntoTheThirdMovesRowsLiveAndReportsOneMoveAtTheEnd) {
     open({"Market", "Currency", "Account"});
     QXGroupSettingCollectionItem *dragged = panel->itemAt(0);
-    QWidget *grab = dragged->view();
+    QWidget *grab = widgetAt(handleCentre(0));
+    ASSERT_EQ(grab, dragged->dragImageView());
     sendMouse(grab, QEvent::MouseButtonPress, handleCentre(0), Qt::LeftButton);
     sendMouse(grab, QEvent::MouseMove, slotPoint(1), Qt::LeftButton);
     EXPECT_TRUE(dragged->isDragging());
-    EXPECT_EQ(app_backgroundColor(grab), QXPalette::C040().correctParam());
+    EXPECT_EQ(app_backgroundColor(dragged->view()), QXPalette::C040().correctParam());
     EXPECT_EQ(rows(), QStringLiteral("[Currency:Asc,Market:Asc,Account:Asc]"));
     sendMouse(grab, QEvent::MouseMove, slotPoint(2), Qt::LeftButton);
     EXPECT_EQ(rows(), QStringLiteral("[Currency:Asc,Account:Asc,Market:Asc]"));
@@ -349,7 +357,7 @@ TEST_F(GroupSettingPanelTest, DraggingTheFirstRowOntoTheThirdMovesRowsLiveAndRep
     EXPECT_EQ(owner.reports, (QStringList{"move 0->2 [Currency:Asc,Account:Asc,Market:Asc]"}));
     EXPECT_EQ(rows(), QStringLiteral("[Currency:Asc,Account:Asc,Market:Asc]"));
     EXPECT_FALSE(anyRowDragging());
-    EXPECT_EQ(app_backgroundColor(grab), QXPalette::C001().correctParam());
+    EXPECT_EQ(app_backgroundColor(dragged->view()), QXPalette::C001().correctParam());
     EXPECT_FALSE(panel->dragingIndex() || panel->destinationIndex() || panel->dragIndexPath());
 }
 
@@ -371,7 +379,7 @@ TEST_F(GroupSettingPanelTest, DragsThatDropNowhereNewReportNothingAndLeaveTheLis
         {"never left its slot", {slotPoint(0) + QPoint(30, 0)}},
     };
     for (const auto &d : drags) {
-        drag(0, handleCentre(0), d.path);
+        drag(handleCentre(0), d.path);
         EXPECT_TRUE(owner.reports.isEmpty()) << d.name;
         EXPECT_EQ(describe(panel->displayGroups()), order) << d.name;
         EXPECT_EQ(rows(), order) << d.name;
@@ -399,7 +407,7 @@ TEST_F(GroupSettingPanelTest, OnlyAPressOnTheHandleStartsADragAndNoDragMeansNoDr
     const QPoint onName = first->groupBtn()->mapToGlobal(first->groupBtn()->rect().center());
     const QPoint onRow = first->view()->mapToGlobal(QPoint(first->view()->width() / 2, 2));
     for (const QPoint &press : {onName, onRow}) {
-        drag(0, press, {slotPoint(2)});
+        drag(press, {slotPoint(2)});
         EXPECT_EQ(rows(), QStringLiteral("[Market:Asc,Currency:Asc,Account:Asc]"));
         EXPECT_FALSE(anyRowDragging());
     }
