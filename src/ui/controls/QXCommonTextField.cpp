@@ -94,9 +94,10 @@ void QXCommonTextField::applyThemeColors() {
 
 void QXCommonTextField::updateBorderColor() {
     if (!isEditable()) return;
-    const APPColor chosen = m_state == QXCommonTextFieldState::normal
-                                ? (commonFieldColorSet(m_normalColor) ? m_normalColor : QXPalette::C013())
-                                : (commonFieldColorSet(m_highLightColor) ? m_highLightColor : QXPalette::C032());
+    const APPColor chosen =
+        m_state == QXCommonTextFieldState::normal
+            ? (commonFieldColorSet(m_normalColor) ? m_normalColor : QXPalette::C013())
+            : (commonFieldColorSet(m_highLightColor) ? m_highLightColor : QXPalette::C032());
     m_layer.borderColor = commonFieldResolved(chosen);
     update();
 }

@@ -54,9 +54,7 @@ struct QXCommonTextFieldCell {
     static double lineHeight(const std::optional<QFont> &font);
 };
 
-class QXCommonTextField : public QLineEdit,
-                          public QXLayerHost,
-                          public QXCommonTextFieldControlViewProtocol {
+class QXCommonTextField : public QLineEdit, public QXLayerHost, public QXCommonTextFieldControlViewProtocol {
     Q_OBJECT
 public:
     explicit QXCommonTextField(QWidget *parent = nullptr);

@@ -8,10 +8,9 @@ QXAttributedText qx_replacingText(const QString &string, const QXAttributedText 
     return QXAttributedText(string, text.isEmpty() ? QXTextAttributes{} : text.attributesAt(0));
 }
 
-QXTextFieldWithExtensionString::QXTextFieldWithExtensionString(std::optional<QXAttributedText> extensionString,
-                                                               QXTradeInputType inputType,
-                                                               std::optional<QXNumberFormatter> priceFormatter,
-                                                               QWidget *parent)
+QXTextFieldWithExtensionString::QXTextFieldWithExtensionString(
+    std::optional<QXAttributedText> extensionString, QXTradeInputType inputType,
+    std::optional<QXNumberFormatter> priceFormatter, QWidget *parent)
     : QXCommonTextField(parent)
     , m_extensionString(std::move(extensionString))
     , m_inputType(inputType)

@@ -30,8 +30,10 @@ class QXTextFieldWithExtensionString : public QXCommonTextField {
     Q_OBJECT
 public:
     // The only way to make one. A price field refuses what does not fit "^\d{0,9}(\.\d{0,2})?$".
-    QXTextFieldWithExtensionString(std::optional<QXAttributedText> extensionString, QXTradeInputType inputType,
-                                   std::optional<QXNumberFormatter> priceFormatter, QWidget *parent = nullptr);
+    QXTextFieldWithExtensionString(std::optional<QXAttributedText> extensionString,
+                                   QXTradeInputType inputType,
+                                   std::optional<QXNumberFormatter> priceFormatter,
+                                   QWidget *parent = nullptr);
 
     static QString pricePattern() { return QStringLiteral("^\\d{0,9}(\\.\\d{0,2})?$"); }
 

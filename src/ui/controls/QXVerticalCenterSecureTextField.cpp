@@ -34,14 +34,14 @@ void QXSecureTextField::initialization() {
 }
 
 QRectF QXVerticalCenterSecureTextFieldCell::adjustedFrameToVerticallyCenterText(const QRectF &rect,
-                                                                               double ascender,
-                                                                               double descender) {
-    return QXVerticalCenterTextFieldCell::adjustedFrameToVerticallyCenterText(rect, ascender, descender,
-                                                                              kHorizontalInset, kVerticalExtra);
+                                                                                double ascender,
+                                                                                double descender) {
+    return QXVerticalCenterTextFieldCell::adjustedFrameToVerticallyCenterText(
+        rect, ascender, descender, kHorizontalInset, kVerticalExtra);
 }
 
 QRectF QXVerticalCenterSecureTextFieldCell::adjustedFrameToVerticallyCenterText(const QRectF &rect,
-                                                                               const QFont &font) {
+                                                                                const QFont &font) {
     const QFontMetricsF metrics(font);
     return adjustedFrameToVerticallyCenterText(rect, metrics.ascent(), -metrics.descent());
 }

@@ -239,8 +239,8 @@ TEST(QXCommonTextField, DisableCursorShowsOverAReadOnlyFieldAndGoesAgain) {
 
 TEST(QXTradeTool, TrimLeadingZerosKeepsFractionsAndASingleZero) {
     const std::pair<const char *, const char *> cases[] = {
-        {"0012", "12"}, {"0.5", "0.5"}, {"00.5", "0.5"}, {"0", "0"}, {"", ""},
-        {"00", "0"},    {"0'5", "0'5"}, {"120", "120"}, {"000'25", "0'25"},
+        {"0012", "12"}, {"0.5", "0.5"}, {"00.5", "0.5"}, {"0", "0"},         {"", ""},
+        {"00", "0"},    {"0'5", "0'5"}, {"120", "120"},  {"000'25", "0'25"},
     };
     for (const auto &[in, out] : cases) {
         SCOPED_TRACE(in);
@@ -316,9 +316,9 @@ TEST(QXTextFieldWithExtensionString, GroupedPriceStaysEditable) {
     const bool grouping = QXNumberFormat::isGroupingEnabled();
     QXNumberFormat::setGroupingEnabled(true);
     CommonFieldWindow host;
-    auto *field = new QXTextFieldWithExtensionString(QXAttributedText(QStringLiteral(" HKD")),
-                                                     QXTradeInputType::price,
-                                                     QXNumberFormatter::formateWithDecimals(2), &host.window);
+    auto *field =
+        new QXTextFieldWithExtensionString(QXAttributedText(QStringLiteral(" HKD")), QXTradeInputType::price,
+                                           QXNumberFormatter::formateWithDecimals(2), &host.window);
     host.activate();
     field->setText(QXAttributedText(QStringLiteral("1234.5")));
     EXPECT_EQ(field->text(), QStringLiteral("1,234.50 HKD"));

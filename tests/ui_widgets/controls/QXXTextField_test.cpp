@@ -3,10 +3,15 @@
 
 #include "ui/appearance/QXPalette.h"
 
+#include "support/wait.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QSet>
 #include <QWidget>
 
 namespace {
@@ -30,16 +35,17 @@ TEST(QXXTextFieldCell, TextRectangleCentresAndFallsBackOnlyWhenTooSmall) {
         QRectF expected;
     };
     const Case cases[] = {
-        {"regular", {0, 0, 200, 24}, 5, {5, 5, 190, 14}},          // v = floor(12 − 9) + 2
-        {"no width left", {0, 0, 10, 24}, 5, {0, 0, 10, 24}},      // inset width 0: the full rect
-        {"low cell", {0, 0, 200, 6}, 5, {5, -4, 190, 14}},         // v = floor(3 − 9) + 2 = −4
-        {"zero width", {3, 4, 0, 24}, 5, {3, 4, 0, 24}},           // unchanged
-        {"negative height", {0, 0, 100, -2}, 5, {0, 0, 100, -2}},  // unchanged
+        {"regular", {0, 0, 200, 24}, 5, {5, 5, 190, 14}},           // v = floor(12 − 9) + 2
+        {"no width left", {0, 0, 10, 24}, 5, {0, 0, 10, 24}},       // inset width 0: the full rect
+        {"low cell", {0, 0, 200, 6}, 5, {5, -4, 190, 14}},          // v = floor(3 − 9) + 2 = −4
+        {"zero width", {3, 4, 0, 24}, 5, {3, 4, 0, 24}},            // unchanged
+        {"negative height", {0, 0, 100, -2}, 5, {0, 0, 100, -2}},   // unchanged
         {"other padding", {10, 20, 100, 30}, 12, {22, 28, 76, 14}}, // v = floor(15 − 9) + 2 = 8
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(QXXTextFieldCell::adjustedFrameToVerticallyCenterText(c.rect, 12, -3, c.padding), c.expected);
+        EXPECT_EQ(QXXTextFieldCell::adjustedFrameToVerticallyCenterText(c.rect, 12, -3, c.padding),
+                  c.expected);
     }
 }
 
@@ -50,8 +56,9 @@ TEST(QXXTextFieldCell, SecureAndPasswordCellsInsetWithoutChecks) {
     EXPECT_EQ(QXXSecureTextFieldCell::adjustedFrameToVerticallyCenterText({0, 0, 10, 24}, 12, -3),
               QRectF(5, 5, 0, 14));
     // The vertically centring password cell adds 1: floor(15 − 9) + 1 = 7.
-    EXPECT_EQ(QXVerticalCenterSecureTextFieldCell::adjustedFrameToVerticallyCenterText({0, 0, 120, 30}, 12, -3),
-              QRectF(5, 7, 110, 16));
+    EXPECT_EQ(
+        QXVerticalCenterSecureTextFieldCell::adjustedFrameToVerticallyCenterText({0, 0, 120, 30}, 12, -3),
+        QRectF(5, 7, 110, 16));
     EXPECT_EQ(QXVerticalCenterSecureTextFieldCell::adjustedFrameToVerticallyCenterText({0, 0, 8, 6}, 12, -3),
               QRectF(5, -5, -2, 16));
 }
@@ -149,6 +156,32 @@ TEST(QXXTextField, CaretColourNeedsAWindowAndAnOwnCaretOnlyWhenItDiffers) {
     window.show();
     EXPECT_EQ(field->shownCaretColor(), QColor(Qt::red));
     EXPECT_NE(field->style(), QApplication::style()); // the line edit's own caret is hidden
+
+    // Focused, the field paints the caret in its colour where the line edit puts it.
+    field->setGeometry(0, 0, 120, 28);
+    field->setText(QStringLiteral("12"));
+    window.activateWindow();
+    ASSERT_TRUE(qx::test::waitUntil([&] { return window.isActiveWindow(); }));
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    const auto redColumns = [field] {
+        const QImage image = field->grab().toImage();
+        QSet<int> columns;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = 0; y < image.height(); ++y)
+                if (image.pixelColor(x, y) == QColor(Qt::red)) columns.insert(x);
+        return columns;
+    };
+    const QSet<int> caret = redColumns();
+    ASSERT_EQ(caret.size(), 1);
+    // Right after the padding and the two digits (the line edit adds a margin of its own).
+    const double digits = QFontMetricsF(field->font()).horizontalAdvance(QStringLiteral("12"));
+    EXPECT_GE(*caret.begin(), 5 + digits);
+    EXPECT_LE(*caret.begin(), 5 + digits + 4);
+    field->setReadOnly(true);
+    EXPECT_TRUE(redColumns().isEmpty());
+    field->setReadOnly(false);
+
     field->setCustomizeCursorColor(QColor(Qt::black)); // the text colour: the line edit's own caret
     EXPECT_EQ(field->style(), QApplication::style());
 }
