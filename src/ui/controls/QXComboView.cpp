@@ -4,6 +4,7 @@
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
 #include "ui/controls/QXComboBox.h"
+#include "ui/controls/QXCommonTextField.h"
 #include "ui/controls/QXControlHelpers.h"
 #include "ui/popups/QXPopUpButton.h"
 #include "ui/views/QXScreenCapture.h"
@@ -118,9 +119,8 @@ void QXComboView::handleButtonClickEvent(QWidget *sender) {
 // ---- text fields --------------------------------------------------------------------------------
 
 QLineEdit *QXComboView::createCommonTextField() {
-    auto *field = new QLineEdit(this);
-    setApp_textColor(field, QXPalette::C101());
-    field->setTextMargins(5, 0, 0, 0);
+    auto *field = new QXCommonTextField(this);
+    field->setEdgesInsets({0, 5, 0, 0});
     QPointer<QLineEdit> weak(field);
     connect(field, &QLineEdit::textEdited, this, [this, weak] {
         if (weak) sendByEventsHanderAtIndex(0, weak);

@@ -82,8 +82,9 @@ TEST(QXComboView, EventsReachTheHandlersOfTheirControl) {
     comboType(field, Qt::Key_2, QStringLiteral("2"));
     comboType(field, Qt::Key_Return);
     EXPECT_EQ(calls, (QStringList{QStringLiteral("combo:QXComboBox"), QStringLiteral("switch:QXSystemButton"),
-                                  QStringLiteral("change:QLineEdit"), QStringLiteral("change:QLineEdit"),
-                                  QStringLiteral("finish:QLineEdit")}));
+                                  QStringLiteral("change:QXCommonTextField"),
+                                  QStringLiteral("change:QXCommonTextField"),
+                                  QStringLiteral("finish:QXCommonTextField")}));
 
     // A tip label sits under the field.
     QLineEdit *tipped = row.addTextFieldWithPlaceholderString(QStringLiteral("Qty"), QStringLiteral("lots"),
