@@ -16,10 +16,10 @@ using qx::gallery::Context;
 using qx::gallery::onBackdrop;
 using qx::gallery::Registration;
 
-struct GallerySortOrder : QXGroupItemSortTypeProtocol {
+struct GroupGallerySortOrder : QXGroupItemSortTypeProtocol {
     QString name;
     bool ascending;
-    GallerySortOrder(QString n, bool asc)
+    GroupGallerySortOrder(QString n, bool asc)
         : name(std::move(n))
         , ascending(asc) {}
     QString title() const override { return name; }
@@ -29,15 +29,15 @@ struct GallerySortOrder : QXGroupItemSortTypeProtocol {
     }
 };
 
-struct GalleryKind : QXGroupItemSortableTypeProtocol {
+struct GroupGalleryKind : QXGroupItemSortableTypeProtocol {
     QString name;
     QList<QXGroupItemSortType> sorts;
     QString title() const override { return name; }
     QList<QXGroupItemSortType> sortTypes() const override { return sorts; }
 };
 
-struct GalleryCondition : QXGroupDataProtocol {
-    std::shared_ptr<const GalleryKind> kind;
+struct GroupGalleryCondition : QXGroupDataProtocol {
+    std::shared_ptr<const GroupGalleryKind> kind;
     QXGroupItemSortType sort;
     const QXGroupItemSortableTypeProtocol &groupType() const override { return *kind; }
     QXGroupItemSortType sortValue() const override { return sort; }
@@ -46,18 +46,18 @@ struct GalleryCondition : QXGroupDataProtocol {
         return other && other->groupType().title() == kind->name;
     }
     std::unique_ptr<QXGroupDataProtocol> copy() const override {
-        return std::make_unique<GalleryCondition>(*this);
+        return std::make_unique<GroupGalleryCondition>(*this);
     }
 };
 
 // A condition with the sort order at `sortIndex` (the kind "现金" has none).
 QXGroupData groupCondition(const QString &name, int sortIndex) {
-    auto kind = std::make_shared<GalleryKind>();
+    auto kind = std::make_shared<GroupGalleryKind>();
     kind->name = name;
     if (name != u"现金")
-        kind->sorts = {std::make_shared<GallerySortOrder>(QStringLiteral("升序"), true),
-                       std::make_shared<GallerySortOrder>(QStringLiteral("降序"), false)};
-    auto data = std::make_shared<GalleryCondition>();
+        kind->sorts = {std::make_shared<GroupGallerySortOrder>(QStringLiteral("升序"), true),
+                       std::make_shared<GroupGallerySortOrder>(QStringLiteral("降序"), false)};
+    auto data = std::make_shared<GroupGalleryCondition>();
     data->kind = kind;
     if (sortIndex >= 0 && sortIndex < kind->sorts.size()) data->sort = kind->sorts[sortIndex];
     return data;

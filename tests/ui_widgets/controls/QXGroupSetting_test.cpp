@@ -21,10 +21,10 @@ namespace {
 
 // ---- a small condition type: kinds with their sort orders ------------------------------------------
 
-struct TestSortOrder : QXGroupItemSortTypeProtocol {
+struct GroupTestSortOrder : QXGroupItemSortTypeProtocol {
     QString name;
     bool ascending = true;
-    TestSortOrder(QString n, bool asc)
+    GroupTestSortOrder(QString n, bool asc)
         : name(std::move(n))
         , ascending(asc) {}
     QString title() const override { return name; }
@@ -34,15 +34,15 @@ struct TestSortOrder : QXGroupItemSortTypeProtocol {
     }
 };
 
-struct TestKind : QXGroupItemSortableTypeProtocol {
+struct GroupTestKind : QXGroupItemSortableTypeProtocol {
     QString name;
     QList<QXGroupItemSortType> sorts;
     QString title() const override { return name; }
     QList<QXGroupItemSortType> sortTypes() const override { return sorts; }
 };
 
-struct TestCondition : QXGroupDataProtocol {
-    std::shared_ptr<const TestKind> kind;
+struct GroupTestCondition : QXGroupDataProtocol {
+    std::shared_ptr<const GroupTestKind> kind;
     QXGroupItemSortType sort;
     const QXGroupItemSortableTypeProtocol &groupType() const override { return *kind; }
     QXGroupItemSortType sortValue() const override { return sort; }
@@ -51,54 +51,54 @@ struct TestCondition : QXGroupDataProtocol {
         return other && other->groupType().title() == kind->name;
     }
     std::unique_ptr<QXGroupDataProtocol> copy() const override {
-        return std::make_unique<TestCondition>(*this);
+        return std::make_unique<GroupTestCondition>(*this);
     }
 };
 
-const QXGroupItemSortType kAsc = std::make_shared<TestSortOrder>(QStringLiteral("Asc"), true);
-const QXGroupItemSortType kDesc = std::make_shared<TestSortOrder>(QStringLiteral("Desc"), false);
+const QXGroupItemSortType kGroupAsc = std::make_shared<GroupTestSortOrder>(QStringLiteral("Asc"), true);
+const QXGroupItemSortType kGroupDesc = std::make_shared<GroupTestSortOrder>(QStringLiteral("Desc"), false);
 
 // A condition of the kind; `sortIndex` −1 leaves it without a sort order. A kind named "Flat"
 // offers no sort orders.
-QXGroupData condition(const QString &name, int sortIndex = 0) {
-    auto kind = std::make_shared<TestKind>();
+QXGroupData groupCondition(const QString &name, int sortIndex = 0) {
+    auto kind = std::make_shared<GroupTestKind>();
     kind->name = name;
-    if (name != u"Flat") kind->sorts = {kAsc, kDesc};
-    auto data = std::make_shared<TestCondition>();
+    if (name != u"Flat") kind->sorts = {kGroupAsc, kGroupDesc};
+    auto data = std::make_shared<GroupTestCondition>();
     data->kind = kind;
     if (sortIndex >= 0 && sortIndex < kind->sorts.size()) data->sort = kind->sorts[sortIndex];
     return data;
 }
 
-QString describe(const QXGroupData &data) {
+QString groupDescribe(const QXGroupData &data) {
     if (!data) return QStringLiteral("none");
     const QXGroupItemSortType sort = data->sortValue();
     return data->groupType().title() + (sort ? QStringLiteral(":") + sort->title() : QString());
 }
 
-QString describe(const QList<QXGroupData> &list) {
+QString groupDescribe(const QList<QXGroupData> &list) {
     QStringList names;
     for (const QXGroupData &data : list)
-        names << describe(data);
+        names << groupDescribe(data);
     return QStringLiteral("[") + names.join(QStringLiteral(",")) + QStringLiteral("]");
 }
 
-QString describe(const QXGroupItemChange &change) {
+QString groupDescribe(const QXGroupItemChange &change) {
     using Kind = QXGroupItemChange::Kind;
     switch (change.kind) {
     case Kind::insert:
-        return QStringLiteral("insert %1@%2").arg(describe(change.item)).arg(change.at);
+        return QStringLiteral("insert %1@%2").arg(groupDescribe(change.item)).arg(change.at);
     case Kind::delete_:
         return QStringLiteral("delete @%1").arg(change.at);
     case Kind::update:
-        return QStringLiteral("update %1@%2").arg(describe(change.item)).arg(change.at);
+        return QStringLiteral("update %1@%2").arg(groupDescribe(change.item)).arg(change.at);
     case Kind::move:
         return QStringLiteral("move %1->%2").arg(change.from).arg(change.to);
     }
     return {};
 }
 
-struct Owner : QObject, QXGroupSettingDelegate {
+struct GroupTestOwner : QObject, QXGroupSettingDelegate {
     QList<QXGroupData> all, shown;
     QStringList reports;
     QList<QXGroupData> allGroupItems() const override { return all; }
@@ -107,12 +107,12 @@ struct Owner : QObject, QXGroupSettingDelegate {
     QString groupSettingTip() const override { return QStringLiteral("Up to three conditions"); }
     void groupSetting(QXGroupSettingViewController *, const QXGroupItemChange &change,
                       const QList<QXGroupData> &displayGroups) override {
-        reports << describe(change) + QStringLiteral(" ") + describe(displayGroups);
+        reports << groupDescribe(change) + QStringLiteral(" ") + groupDescribe(displayGroups);
     }
 };
 
 // Mouse events at a global point, sent to the widget that holds the press (as Qt's grab does).
-void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons) {
+void groupSendMouse(QWidget *target, QEvent::Type type, const QPoint &global, Qt::MouseButtons buttons) {
     const QPointF local = target->mapFromGlobal(QPointF(global));
     const QPointF scene = target->mapTo(target->window(), local);
     QMouseEvent event(type, local, scene, QPointF(global),
@@ -122,15 +122,15 @@ void sendMouse(QWidget *target, QEvent::Type type, const QPoint &global, Qt::Mou
 
 class GroupSettingPanelTest : public testing::Test {
 protected:
-    Owner owner;
+    GroupTestOwner owner;
     std::unique_ptr<QXGroupSettingViewController> panel;
 
     // The panel over the owner's lists, shown at the owner's popover size.
     void open(const QStringList &shown, const QStringList &all = {"Market", "Currency", "Account", "Type"}) {
         for (const QString &name : all)
-            owner.all << condition(name, -1);
+            owner.all << groupCondition(name, -1);
         for (const QString &name : shown)
-            owner.shown << condition(name);
+            owner.shown << groupCondition(name);
         panel = std::make_unique<QXGroupSettingViewController>(&owner);
         panel->view()->resize(400, 327);
         panel->view()->show();
@@ -140,7 +140,7 @@ protected:
     QString rows() const {
         QStringList names;
         for (qsizetype i = 0; i < panel->numberOfItems(); ++i)
-            names << describe(panel->itemAt(i)->data());
+            names << groupDescribe(panel->itemAt(i)->data());
         return QStringLiteral("[") + names.join(QStringLiteral(",")) + QStringLiteral("]");
     }
 
@@ -162,10 +162,10 @@ protected:
     }
     void drag(const QPoint &press, const QList<QPoint> &path) {
         QWidget *grab = widgetAt(press);
-        sendMouse(grab, QEvent::MouseButtonPress, press, Qt::LeftButton);
+        groupSendMouse(grab, QEvent::MouseButtonPress, press, Qt::LeftButton);
         for (const QPoint &point : path)
-            sendMouse(grab, QEvent::MouseMove, point, Qt::LeftButton);
-        sendMouse(grab, QEvent::MouseButtonRelease, path.isEmpty() ? press : path.last(), Qt::NoButton);
+            groupSendMouse(grab, QEvent::MouseMove, point, Qt::LeftButton);
+        groupSendMouse(grab, QEvent::MouseButtonRelease, path.isEmpty() ? press : path.last(), Qt::NoButton);
     }
     bool anyRowDragging() const {
         for (qsizetype i = 0; i < panel->numberOfItems(); ++i)
@@ -281,9 +281,9 @@ TEST_F(GroupSettingPanelTest, DeletingTheMiddleRowReportsItsPositionAndBringsThe
     EXPECT_EQ(panel->scrollView()->height(), 68);
     expectRowsLaidOut();
     // A condition the list does not hold changes nothing.
-    panel->deleteGroup(condition("Type"), nullptr);
-    panel->updateGroup(condition("Type", 1), nullptr);
-    panel->replaceGroup(condition("Type"), condition("Market"), nullptr);
+    panel->deleteGroup(groupCondition("Type"), nullptr);
+    panel->updateGroup(groupCondition("Type", 1), nullptr);
+    panel->replaceGroup(groupCondition("Type"), groupCondition("Market"), nullptr);
     EXPECT_EQ(owner.reports.size(), 1);
 }
 
@@ -319,14 +319,14 @@ TEST_F(GroupSettingPanelTest, AnotherSortOrderOrConditionInARowReportsAnUpdateAt
 }
 
 TEST_F(GroupSettingPanelTest, AnOwnerThatWentAwayHearsNothingWhileTheListStillChanges) {
-    auto gone = std::make_unique<Owner>();
-    gone->all = {condition("Market", -1), condition("Currency", -1)};
-    gone->shown = {condition("Market"), condition("Currency")};
+    auto gone = std::make_unique<GroupTestOwner>();
+    gone->all = {groupCondition("Market", -1), groupCondition("Currency", -1)};
+    gone->shown = {groupCondition("Market"), groupCondition("Currency")};
     QXGroupSettingViewController lonely(gone.get());
     lonely.view()->resize(400, 327);
     gone.reset();
     lonely.itemAt(0)->deleteBtn()->click();
-    EXPECT_EQ(describe(lonely.displayGroups()), QStringLiteral("[Currency:Asc]"));
+    EXPECT_EQ(groupDescribe(lonely.displayGroups()), QStringLiteral("[Currency:Asc]"));
     // Without an owner at all: empty lists and an empty title.
     QXGroupSettingViewController none(nullptr);
     none.view();
@@ -341,19 +341,19 @@ TEST_F(GroupSettingPanelTest, DraggingTheFirstRowOntoTheThirdMovesRowsLiveAndRep
     QXGroupSettingCollectionItem *dragged = panel->itemAt(0);
     QWidget *grab = widgetAt(handleCentre(0));
     ASSERT_EQ(grab, dragged->dragImageView());
-    sendMouse(grab, QEvent::MouseButtonPress, handleCentre(0), Qt::LeftButton);
-    sendMouse(grab, QEvent::MouseMove, slotPoint(1), Qt::LeftButton);
+    groupSendMouse(grab, QEvent::MouseButtonPress, handleCentre(0), Qt::LeftButton);
+    groupSendMouse(grab, QEvent::MouseMove, slotPoint(1), Qt::LeftButton);
     EXPECT_TRUE(dragged->isDragging());
     EXPECT_EQ(app_backgroundColor(dragged->view()), QXPalette::C040().correctParam());
     EXPECT_EQ(rows(), QStringLiteral("[Currency:Asc,Market:Asc,Account:Asc]"));
-    sendMouse(grab, QEvent::MouseMove, slotPoint(2), Qt::LeftButton);
+    groupSendMouse(grab, QEvent::MouseMove, slotPoint(2), Qt::LeftButton);
     EXPECT_EQ(rows(), QStringLiteral("[Currency:Asc,Account:Asc,Market:Asc]"));
     expectRowsLaidOut();
     // Nothing is reported and the list keeps its order while the pointer moves.
     EXPECT_TRUE(owner.reports.isEmpty());
-    EXPECT_EQ(describe(panel->displayGroups()), QStringLiteral("[Market:Asc,Currency:Asc,Account:Asc]"));
+    EXPECT_EQ(groupDescribe(panel->displayGroups()), QStringLiteral("[Market:Asc,Currency:Asc,Account:Asc]"));
 
-    sendMouse(grab, QEvent::MouseButtonRelease, slotPoint(2), Qt::NoButton);
+    groupSendMouse(grab, QEvent::MouseButtonRelease, slotPoint(2), Qt::NoButton);
     EXPECT_EQ(owner.reports, (QStringList{"move 0->2 [Currency:Asc,Account:Asc,Market:Asc]"}));
     EXPECT_EQ(rows(), QStringLiteral("[Currency:Asc,Account:Asc,Market:Asc]"));
     EXPECT_FALSE(anyRowDragging());
@@ -381,7 +381,7 @@ TEST_F(GroupSettingPanelTest, DragsThatDropNowhereNewReportNothingAndLeaveTheLis
     for (const auto &d : drags) {
         drag(handleCentre(0), d.path);
         EXPECT_TRUE(owner.reports.isEmpty()) << d.name;
-        EXPECT_EQ(describe(panel->displayGroups()), order) << d.name;
+        EXPECT_EQ(groupDescribe(panel->displayGroups()), order) << d.name;
         EXPECT_EQ(rows(), order) << d.name;
         expectRowsLaidOut();
         EXPECT_FALSE(anyRowDragging()) << d.name;
@@ -423,25 +423,26 @@ TEST_F(GroupSettingPanelTest, OnlyAPressOnTheHandleStartsADragAndNoDragMeansNoDr
 
 // ---- the row alone -----------------------------------------------------------------------------------
 
-struct RowOwner : QObject, QXGroupSettingCollectionItemProtocol {
+struct GroupRowOwner : QObject, QXGroupSettingCollectionItemProtocol {
     QList<QXGroupData> available;
     QStringList calls;
     QList<QXGroupData> availableGroups() const override { return available; }
     void deleteGroup(const QXGroupData &group, QXGroupSettingCollectionItem *) override {
-        calls << QStringLiteral("delete ") + describe(group);
+        calls << QStringLiteral("delete ") + groupDescribe(group);
     }
     void updateGroup(const QXGroupData &group, QXGroupSettingCollectionItem *) override {
-        calls << QStringLiteral("update ") + describe(group);
+        calls << QStringLiteral("update ") + groupDescribe(group);
     }
     void replaceGroup(const QXGroupData &group, const QXGroupData &with,
                       QXGroupSettingCollectionItem *) override {
-        calls << QStringLiteral("replace ") + describe(group) + QStringLiteral(" with ") + describe(with);
+        calls << QStringLiteral("replace ") + groupDescribe(group) + QStringLiteral(" with ") +
+                     groupDescribe(with);
     }
 };
 
 class GroupSettingRowTest : public testing::Test {
 protected:
-    RowOwner owner;
+    GroupRowOwner owner;
     QXGroupSettingCollectionItem row;
     void SetUp() override {
         row.view()->resize(380, 30);
@@ -451,9 +452,9 @@ protected:
 
 TEST_F(GroupSettingRowTest, ShowingAConditionAgainNeverDoublesItsSortOrders) {
     EXPECT_EQ(row.groupBtn()->title(), QStringLiteral("分组"));
-    row.setData(condition("Market", 1));
-    row.setData(condition("Market", 1));
-    row.modifyData([](QXGroupDataProtocol &data) { data.setSortValue(kDesc); });
+    row.setData(groupCondition("Market", 1));
+    row.setData(groupCondition("Market", 1));
+    row.modifyData([](QXGroupDataProtocol &data) { data.setSortValue(kGroupDesc); });
     EXPECT_EQ(row.switchDirection()->count(), 2);
     EXPECT_EQ(row.switchDirection()->selectedIndex(), 1);
     EXPECT_TRUE(owner.calls.isEmpty());
@@ -461,7 +462,7 @@ TEST_F(GroupSettingRowTest, ShowingAConditionAgainNeverDoublesItsSortOrders) {
     // Reused for another condition: none of the old segments, and a fresh choice of its own.
     row.prepareForReuse();
     EXPECT_EQ(row.switchDirection()->count(), 0);
-    row.setData(condition("Currency", 0));
+    row.setData(groupCondition("Currency", 0));
     EXPECT_EQ(row.switchDirection()->count(), 2);
     EXPECT_EQ(row.switchDirection()->selectedIndex(), 0);
     EXPECT_EQ(row.groupBtn()->title(), QStringLiteral("Currency"));
@@ -475,21 +476,21 @@ TEST_F(GroupSettingRowTest, ShowingAConditionAgainNeverDoublesItsSortOrders) {
 
 TEST_F(GroupSettingRowTest, SortOrderChoicesGoToTheOwner) {
     // Without a sort order, showing the condition chooses the first one (also on a reused row).
-    row.setData(condition("Market", -1));
+    row.setData(groupCondition("Market", -1));
     row.prepareForReuse();
-    row.setData(condition("Market", -1));
+    row.setData(groupCondition("Market", -1));
     EXPECT_EQ(owner.calls, (QStringList{"update Market:Asc", "update Market:Asc"}));
     owner.calls.clear();
 
-    row.setData(condition("Market", 0));
+    row.setData(groupCondition("Market", 0));
     row.switchDirection()->selectedAtIndex(1);
     EXPECT_EQ(owner.calls, (QStringList{"update Market:Desc"}));
     // The row keeps its condition until the owner gives it the new one.
-    EXPECT_EQ(describe(row.data()), QStringLiteral("Market:Asc"));
+    EXPECT_EQ(groupDescribe(row.data()), QStringLiteral("Market:Asc"));
 
     // No sort orders: an empty control that never reports.
     owner.calls.clear();
-    row.setData(condition("Flat", -1));
+    row.setData(groupCondition("Flat", -1));
     EXPECT_EQ(row.switchDirection()->count(), 0);
     row.smoothSegmentControl(row.switchDirection(), nullptr, 0);
     row.setData(nullptr);
@@ -498,9 +499,9 @@ TEST_F(GroupSettingRowTest, SortOrderChoicesGoToTheOwner) {
 }
 
 TEST_F(GroupSettingRowTest, DeleteAndExchangeGoToTheOwnerAndTheDraggedLookComesAndGoes) {
-    row.setData(condition("Market", 0));
+    row.setData(groupCondition("Market", 0));
     row.deleteBtn()->click();
-    owner.available = {condition("Account", -1)};
+    owner.available = {groupCondition("Account", -1)};
     row.showGroupMenu(row.groupBtn());
     ASSERT_NE(row.groupMenu(), nullptr);
     ASSERT_EQ(row.groupMenu()->actions().size(), 1);
