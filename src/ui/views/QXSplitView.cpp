@@ -37,8 +37,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
+        // Qt may widen a thin handle to make it easier to grab: draw only the divider's own
+        // thickness, centred across the handle (nothing for a zero divider).
+        const qreal thickness = m_view ? m_view->dividerThickness() : 1;
+        if (thickness <= 0) return;
+        QRectF line = rect();
+        if (orientation() == Qt::Horizontal)
+            line = QRectF(line.center().x() - thickness / 2, line.top(), thickness, line.height());
+        else
+            line = QRectF(line.left(), line.center().y() - thickness / 2, line.width(), thickness);
         QPainter painter(this);
-        painter.fillRect(rect(), m_view ? m_view->dividerColor() : QColor(QXPalette::C015().correctParam()));
+        painter.fillRect(line, m_view ? m_view->dividerColor() : QColor(QXPalette::C015().correctParam()));
     }
 
 private:

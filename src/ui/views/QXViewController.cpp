@@ -56,12 +56,20 @@ QXViewController::~QXViewController() {
     if (vcPanelTarget == this) vcPanelTarget = nullptr;
     const char *className = metaObject()->className();
     qx::log::debug("dealloc %1", QString::fromLatin1(className));
+    // A controller owned by its own view (or a widget inside it) is going because the view is:
+    // the view must not be deleted a second time from here.
+    const auto ownedBy = [this](const QObject *view) {
+        for (const QObject *p = parent(); p; p = p->parent())
+            if (p == view) return true;
+        return false;
+    };
     if (m_view) {
         m_view->removeEventFilter(this);
         // A view nobody else holds goes with its controller.
-        if (!m_view->parentWidget()) delete m_view.data();
+        if (!m_view->parentWidget() && !ownedBy(m_view)) delete m_view.data();
     }
-    if (m_cachedView && m_cachedView != m_view && !m_cachedView->parentWidget()) delete m_cachedView.data();
+    if (m_cachedView && m_cachedView != m_view && !m_cachedView->parentWidget() && !ownedBy(m_cachedView))
+        delete m_cachedView.data();
 }
 
 QWidget *QXViewController::view() {

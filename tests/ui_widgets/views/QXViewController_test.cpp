@@ -226,3 +226,15 @@ TEST(QXWindowControllerTest, AWindowFromAControllerTakesItsViewsSizeAndIsCentred
 }
 
 } // namespace
+
+TEST(QXViewControllerTest, AControllerOwnedByItsOwnViewGoesWithItOnce) {
+    // The view is a top-level widget that owns its controller: deleting the view deletes the
+    // controller, which must not delete the view a second time.
+    auto *controller = new QXViewController(QRectF(0, 0, 120, 80));
+    QPointer<QWidget> view = controller->view();
+    QPointer<QXViewController> guard = controller;
+    controller->setParent(view);
+    delete view.data();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(view.isNull());
+}
