@@ -5,11 +5,15 @@
 #include "ui/appearance/QXImages.h"
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
+#include "ui/tables/QXCustomTableHeaderView.h"
+#include "ui/tables/QXTableView.h"
 
+#include <QHeaderView>
 #include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -140,6 +144,44 @@ QXTableRow QXTableLogicViewController::rowObjectAt(qint64 row) const {
 
 std::shared_ptr<QXTableColumn> QXTableLogicViewController::tableColumnWithIdentifier(const QString &identifier) const {
     return m_model->tableColumnAtIndex(m_model->indexOfColumn(identifier));
+}
+
+void QXTableLogicViewController::setupTableView(QXTableView *table) {
+    if (!table) return;
+    auto *header = new QXCustomTableHeaderView(table);
+    header->setSectionsMovable(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    table->setHorizontalHeader(header);
+    table->setModel(m_model);
+    QPointer<QXTableView> weakTable(table);
+    table->setItemDelegate(new QXTableLogicItemDelegate(
+        this, [weakTable]() -> qint64 { return weakTable ? weakTable->hoveredRow() : -1; }, table));
+    table->verticalHeader()->setDefaultSectionSize(int(m_rowHeight));
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+
+    auto applyColumns = [this, header](int first, int last) {
+        for (int i = first; i <= last; ++i) {
+            const auto column = m_model->tableColumnAtIndex(i);
+            if (!column) continue;
+            header->resizeSection(i, int(std::lround(column->width())));
+            header->setSectionHidden(i, column->isHidden());
+        }
+    };
+    applyColumns(0, m_model->columnCount() - 1);
+    connect(m_model, &QAbstractItemModel::columnsInserted, header,
+            [applyColumns](const QModelIndex &, int first, int last) { applyColumns(first, last); });
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int logical) { tableViewDidClickTableColumn(m_model->tableColumnAtIndex(logical)); });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { tableViewColumnDidMove(); });
+    connect(header, &QHeaderView::sectionResized, this, [this, header](int logical, int, int size) {
+        if (const auto column = m_model->tableColumnAtIndex(logical)) {
+            // Hiding a section resizes it to 0 before it reads as hidden.
+            column->setHidden(size == 0 || header->isSectionHidden(logical));
+            if (size > 0) column->setWidth(size);
+        }
+        tableViewColumnDidResize();
+    });
 }
 
 // ---- filters ---------------------------------------------------------------------------------

@@ -38,6 +38,7 @@
 
 class QMenu;
 class QTableView;
+class QXTableView;
 class QWheelEvent;
 class QAbstractItemView;
 
@@ -70,6 +71,11 @@ public:
     QList<QXTableRow> filterAndSortDatas();
     // The row object of a shown row; none out of range.
     QXTableRow rowObjectAt(qint64 row) const;
+
+    // Puts a table view on the model: our themed header (header clicks sort, moves and resizes
+    // reach the column callbacks and the columns' widths), the cell delegate with the table's
+    // hovered row, the columns' widths and hidden states, the row height.
+    void setupTableView(QXTableView *table);
 
     // ---- columns -----------------------------------------------------------------------------
     void addTableColumn(const std::shared_ptr<QXTableColumn> &column) { m_model->addColumn(column); }
