@@ -1,5 +1,6 @@
 #include "terminal/quote/search/QXQuoteSearchView.h"
 
+#include "core/models/QXStockModel.h"
 #include "core/security/QXSecurity.h"
 #include "data/loop/QXApplication.h"
 #include "platform/dispatch.h"
@@ -172,7 +173,10 @@ void QXQuoteSearchView::cancelPendingEnd() {
 
 void QXQuoteSearchView::searchView(QXXSearchView *, const std::shared_ptr<QXStockModel> &stock) {
     cancelPendingEnd();
-    updateSecurity(QXApplication::securityWithStock(stock), false);
+    // A stock without a symbol has no shared record: the quotes core gives none for it, and a
+    // blank record made in its place must not replace the shown security.
+    const bool hasSymbol = stock && !stock->uniqueSymbol().isEmpty();
+    updateSecurity(hasSymbol ? QXApplication::securityWithStock(stock) : nullptr, false);
     leaveSearchMode();
 }
 

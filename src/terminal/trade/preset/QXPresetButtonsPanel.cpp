@@ -2,7 +2,6 @@
 
 #include <QUuid>
 
-using QXPresetButton = QXPresetButtonsPanel::PresetButton;
 
 QXPresetButtonsPanel::PresetButton::PresetButton(ButtonType type, QString name, QString userUUID)
     : name(std::move(name))
@@ -27,27 +26,27 @@ void QXPresetButtonsPanel::PresetButton::copyBaseInto(PresetButton &other) const
     other.m_shortcutKey = m_shortcutKey;
 }
 
-std::shared_ptr<QXPresetButton> QXPresetButtonsPanel::PresetButton::copy() const {
+std::shared_ptr<QXPresetButtonsPanel::PresetButton> QXPresetButtonsPanel::PresetButton::copy() const {
     auto other = std::make_shared<PresetButton>(m_type, name, m_userUUID);
     copyBaseInto(*other);
     return other;
 }
 
-std::shared_ptr<QXPresetButton> QXPresetButtonsPanel::TradeButton::copy() const {
+std::shared_ptr<QXPresetButtonsPanel::PresetButton> QXPresetButtonsPanel::TradeButton::copy() const {
     auto other = std::make_shared<TradeButton>(name, QString());
     copyBaseInto(*other);
     other->tradeData = tradeData;
     return other;
 }
 
-std::shared_ptr<QXPresetButton> QXPresetButtonsPanel::QueryButton::copy() const {
+std::shared_ptr<QXPresetButtonsPanel::PresetButton> QXPresetButtonsPanel::QueryButton::copy() const {
     auto other = std::make_shared<QueryButton>(name, QString());
     copyBaseInto(*other);
     other->queryType = queryType;
     return other;
 }
 
-std::shared_ptr<QXPresetButton> QXPresetButtonsPanel::AskForAIButton::copy() const {
+std::shared_ptr<QXPresetButtonsPanel::PresetButton> QXPresetButtonsPanel::AskForAIButton::copy() const {
     auto other = std::make_shared<AskForAIButton>(name, QString());
     copyBaseInto(*other);
     other->message = message;

@@ -67,6 +67,13 @@ TEST_F(QXQuoteSearchViewTest, defaultSecurityIsReportedEvenWhenShownAndAPickOfTh
     EXPECT_EQ(reported.size(), 3);
     EXPECT_EQ(view.security()->identifier(), security("MSFT")->identifier());
     EXPECT_FALSE(view.isSearchPage());
+
+    // a pick without a symbol gets no record: the shown security goes, nothing is reported
+    view.setIsSearchPage(true);
+    view.searchView(view.searchView(), std::make_shared<QXStockModel>());
+    EXPECT_FALSE(view.security());
+    EXPECT_EQ(reported.size(), 3);
+    EXPECT_FALSE(view.isSearchPage());
 }
 
 TEST_F(QXQuoteSearchViewTest, leavingTheFieldReturnsToTheDefaultAtOnceOrAfterTheDelay) {
