@@ -72,7 +72,9 @@ public:
         return mainIndexSettings.value(name);
     }
 
-    static bool isDailyPeriod(qint64 minutes) { return minutes == kDay || minutes == kWeek || minutes == kMonth; }
+    static bool isDailyPeriod(qint64 minutes) {
+        return minutes == kDay || minutes == kWeek || minutes == kMonth;
+    }
 
     bool isDailyCompareMode() const {
         const auto manager = dataManager.lock();

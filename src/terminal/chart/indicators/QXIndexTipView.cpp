@@ -40,14 +40,16 @@ void QXIndexTipView::setIndexValueText(const std::optional<QXIndexTipText> &text
 
 void QXIndexTipView::showNotSupported() {
     setIndexValueText(QXIndexTipText{
-        {localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.stockIndexNotSupportedNameKey"),
-                         "暂不支持"),
+        {localizedString(
+             QStringLiteral("desktop_mac_common_com.iquarn.localized.stockIndexNotSupportedNameKey"),
+             "暂不支持"),
          QXPalette::C103().correctParam()}});
 }
 
 QString QXIndexTipView::plainValueText() const {
     QString plain;
     if (m_indexValueText)
-        for (const QXIndexTipRun &run : *m_indexValueText) plain += run.text;
+        for (const QXIndexTipRun &run : *m_indexValueText)
+            plain += run.text;
     return plain;
 }

@@ -39,18 +39,21 @@ QList<QXChartModuleSummaryItem> QXChartModuleStoreManager::readAllLayoutSummaryD
     return result;
 }
 
-void QXChartModuleStoreManager::readLayoutSummaryRows(QXDatabase &db, QList<QXChartModuleSummaryItem> &result) {
+void QXChartModuleStoreManager::readLayoutSummaryRows(QXDatabase &db,
+                                                      QList<QXChartModuleSummaryItem> &result) {
     qx::Error error;
     QXResultSet rows = db.executeQuery(QStringLiteral("SELECT * FROM Layout WHERE syncState != ?;"),
                                        {qx::Value(kSyncStateDelete)}, &error);
     if (error.code != 0 || db.hadError()) {
-        qx::log::error("readAllLayoutSummaryData(): %1", error.code != 0 ? error.message : db.lastError().message);
+        qx::log::error("readAllLayoutSummaryData(): %1",
+                       error.code != 0 ? error.message : db.lastError().message);
         return;
     }
     while (rows.next()) {
         QXChartModuleSummaryItem item;
         item.id = rows.stringForColumn(QStringLiteral("id"));
-        const QJsonDocument json = QJsonDocument::fromJson(rows.stringForColumn(QStringLiteral("value")).toUtf8());
+        const QJsonDocument json =
+            QJsonDocument::fromJson(rows.stringForColumn(QStringLiteral("value")).toUtf8());
         if (json.isObject()) {
             const QJsonValue name = json.object().value(QStringLiteral("name"));
             if (name.isString()) item.name = name.toString();

@@ -42,9 +42,9 @@ public:
 
     // A store over the database queue (none: the database offers none); the upgrade flag is
     // read from `defaults`, the database switch from `configuration`.
-    explicit QXChartModuleStoreManager(std::shared_ptr<QXDatabaseQueue> dbQueue,
-                                       qx::UserDefaults &defaults = qx::UserDefaults::standard(),
-                                       QXChartSyncConfiguration &configuration = QXChartSyncConfiguration::shared());
+    explicit QXChartModuleStoreManager(
+        std::shared_ptr<QXDatabaseQueue> dbQueue, qx::UserDefaults &defaults = qx::UserDefaults::standard(),
+        QXChartSyncConfiguration &configuration = QXChartSyncConfiguration::shared());
 
     const std::shared_ptr<QXDatabaseQueue> &dbQueue() const { return m_dbQueue; }
     // The database is switched on and the one-time move of the layouts into it has finished

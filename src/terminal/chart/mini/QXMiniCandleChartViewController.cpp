@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-void QXMiniCandleChartView::updateFloatingTip(const std::shared_ptr<QXStockKLineItemModel> &bar, bool isLastBar,
-                                              double referenceClose) {
+void QXMiniCandleChartView::updateFloatingTip(const std::shared_ptr<QXStockKLineItemModel> &bar,
+                                              bool isLastBar, double referenceClose) {
     const auto controller = viewController.lock();
     if (!security || !bar || !controller) return;
     controller->updateFloatingTip(bar, security, isLastBar, referenceClose);
@@ -45,10 +45,12 @@ void QXMiniCandleChartViewController::updateFloatingTip(const std::shared_ptr<QX
                                                         double referenceClose) {
     if (!isCrosshairEnabled || !bar) return;
     const QXMiniCandleChartView &view = candleChartView();
-    const bool refresh = !isLastBar || (view.isCurrentHaveCrosshair && (!view.crosshairSelectedModel ||
-                                                                         view.crosshairSelectedModel->time == bar->time));
+    const bool refresh =
+        !isLastBar || (view.isCurrentHaveCrosshair &&
+                       (!view.crosshairSelectedModel || view.crosshairSelectedModel->time == bar->time));
     QXChartFloatingTipView &tip = floatingTipView();
     if (refresh) tip.update(bar, referenceClose);
     tip.setGeometry(static_cast<int>(std::lround(floatingTipViewXLocation)), 0,
-                    static_cast<int>(std::lround(tip.viewWidth())), static_cast<int>(std::lround(tip.viewHeight())));
+                    static_cast<int>(std::lround(tip.viewWidth())),
+                    static_cast<int>(std::lround(tip.viewHeight())));
 }

@@ -25,7 +25,8 @@ public:
     bool isCurrentHaveCrosshair = false;
 
     // Hands the bar to the controller when the view has a security, a bar and a controller.
-    void updateFloatingTip(const std::shared_ptr<QXStockKLineItemModel> &bar, bool isLastBar, double referenceClose);
+    void updateFloatingTip(const std::shared_ptr<QXStockKLineItemModel> &bar, bool isLastBar,
+                           double referenceClose);
 };
 
 class QXMiniCandleChartViewController : public std::enable_shared_from_this<QXMiniCandleChartViewController> {
@@ -50,7 +51,8 @@ public:
     // Refreshes the tip's values unless the bar is the last one and the chart shows another
     // bar under its crosshair (or none at all); always places the tip.
     void updateFloatingTip(const std::shared_ptr<QXStockKLineItemModel> &bar,
-                           const std::shared_ptr<QXSecurity> &security, bool isLastBar, double referenceClose);
+                           const std::shared_ptr<QXSecurity> &security, bool isLastBar,
+                           double referenceClose);
 
 private:
     QXMiniCandleChartViewController() = default;

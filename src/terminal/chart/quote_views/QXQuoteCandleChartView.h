@@ -48,7 +48,8 @@ public:
 
     // The cached formatter for the security's prices.
     const std::optional<QXNumberFormatter> &priceFormatter() {
-        if (!m_priceFormatter) m_priceFormatter = QXNumberFormatter::priceFormatterWithSecurity(security, true);
+        if (!m_priceFormatter)
+            m_priceFormatter = QXNumberFormatter::priceFormatterWithSecurity(security, true);
         return m_priceFormatter;
     }
     // A y-axis value as a price (10 to the power of the value on a logarithmic axis).

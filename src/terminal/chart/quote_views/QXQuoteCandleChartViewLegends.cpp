@@ -25,8 +25,8 @@ QString QXCandleLegendText::vwap(const QString &displayName, const std::optional
     return displayName + QLatin1Char(':') + text;
 }
 
-qint64 QXCandleLegendText::icIndex(qint64 barIndex, qint64 crosshairIndex, bool noFutureIndex, qint64 barCount,
-                                   qint64 longestOutputCount) {
+qint64 QXCandleLegendText::icIndex(qint64 barIndex, qint64 crosshairIndex, bool noFutureIndex,
+                                   qint64 barCount, qint64 longestOutputCount) {
     const qint64 lastIndex = longestOutputCount - 1;
     if (lastIndex < 0) return barIndex;
     if (noFutureIndex) return lastIndex;
@@ -98,8 +98,8 @@ void updateCrosshairInfo(QXQuoteCandleChartView &view, qint64 index, qint64 futu
     if (!view.candleItems || index < 0 || index >= view.candleItems->size()) return;
     const auto &bars = *view.candleItems;
     const auto bar = bars.at(index);
-    const double preClose = QXCandleLegendText::previousClose(
-        bars, index, index == 0 ? legendFirstPreClose(view) : std::nullopt);
+    const double preClose =
+        QXCandleLegendText::previousClose(bars, index, index == 0 ? legendFirstPreClose(view) : std::nullopt);
     if (view.isDailyCompareMode()) {
         updateStackInfo(view, bar, preClose);
         if (bar) updateCompareStackInfo(view, bar->time);
@@ -169,11 +169,13 @@ void updateIndexLegends(QXQuoteCandleChartView &view, qint64 index, qint64 futur
         handled.insert(kVWAP);
         if (!controller || !controller->isVWAPApplicable()) {
             tip->showNotSupported();
-        } else if (const auto settings = controller->chartModuleIndexData(kVWAP); settings && !settings->config.isEmpty()) {
+        } else if (const auto settings = controller->chartModuleIndexData(kVWAP);
+                   settings && !settings->config.isEmpty()) {
             const QXIndexDisplayItem &line = settings->config.first();
             if (line.visible) {
                 std::optional<double> average;
-                if (view.candleItems && index >= 0 && index < view.candleItems->size() && view.candleItems->at(index))
+                if (view.candleItems && index >= 0 && index < view.candleItems->size() &&
+                    view.candleItems->at(index))
                     average = view.candleItems->at(index)->quotesAvgPrice;
                 tip->setIndexValueText(QXIndexTipText{
                     {QXCandleLegendText::vwap(settings->displayName(), average, view.priceFormatter()),
@@ -263,7 +265,8 @@ void updateIndexLegend(QXQuoteCandleChartView &view, qint64 index, const QString
     qint64 valueIndex = index;
     if (name == kIC) {
         qint64 longest = 0;
-        for (const QXResultEntry &output : outputs) longest = std::max<qint64>(longest, output.object.size());
+        for (const QXResultEntry &output : outputs)
+            longest = std::max<qint64>(longest, output.object.size());
         valueIndex =
             QXCandleLegendText::icIndex(index, futureIndex, noFutureIndex, view.candleItems->size(), longest);
     }
@@ -277,7 +280,8 @@ void updateIndexLegend(QXQuoteCandleChartView &view, qint64 index, const QString
     }
     QXIndexTipText value;
     for (const QXIndexDisplayItem &line : settings->config)
-        if (line.visible && texts.contains(line.name)) value.append({texts.value(line.name), line.lineColor(0)});
+        if (line.visible && texts.contains(line.name))
+            value.append({texts.value(line.name), line.lineColor(0)});
     tip->setIndexValueText(value);
 }
 

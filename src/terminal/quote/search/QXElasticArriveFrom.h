@@ -4,7 +4,12 @@
 
 #include <QString>
 
-enum class QXElasticArriveFrom : quint64 { stockPosition = 0, componentPosition = 1, stockOrder = 2, componentOrder = 3 };
+enum class QXElasticArriveFrom : quint64 {
+    stockPosition = 0,
+    componentPosition = 1,
+    stockOrder = 2,
+    componentOrder = 3
+};
 
 inline QString pageName(QXElasticArriveFrom from) {
     switch (from) {

@@ -7,8 +7,8 @@
 #include "ui/appearance/QXThemedProperties.h"
 #include "ui/popups/QXSwitch.h"
 
-#include <QHBoxLayout>
 #include "ui/controls/QXLabel.h"
+#include <QHBoxLayout>
 
 QXRefreshStateView::QXRefreshStateView(QWidget *parent)
     : QXRefreshStateView(QXPreference::shared(), parent) {}
@@ -32,7 +32,8 @@ QXLabel *QXRefreshStateView::titleDes() {
 QXSwitch *QXRefreshStateView::freshButton() {
     if (!m_freshButton) {
         m_freshButton = new QXSwitch(this);
-        connect(m_freshButton, &QAbstractButton::clicked, this, [this] { freshButtonClickAction(m_freshButton); });
+        connect(m_freshButton, &QAbstractButton::clicked, this,
+                [this] { freshButtonClickAction(m_freshButton); });
     }
     return m_freshButton;
 }

@@ -1,9 +1,9 @@
 #include "terminal/trade/elements/QXOrderDetailColumnID.h"
 
-#define QX_ORDER_DETAIL_COLUMN_ID(function, text)                                                                      \
-    const QString &QXOrderDetailColumnID::function() {                                                                 \
-        static const QString identifier = QStringLiteral(text);                                                        \
-        return identifier;                                                                                             \
+#define QX_ORDER_DETAIL_COLUMN_ID(function, text)                                                            \
+    const QString &QXOrderDetailColumnID::function() {                                                       \
+        static const QString identifier = QStringLiteral(text);                                              \
+        return identifier;                                                                                   \
     }
 
 QX_ORDER_DETAIL_COLUMN_ID(name, "name")

@@ -2,7 +2,6 @@
 
 #include <QUuid>
 
-
 QXPresetButtonsPanel::PresetButton::PresetButton(ButtonType type, QString name, QString userUUID)
     : name(std::move(name))
     , m_type(type)
@@ -16,7 +15,8 @@ void QXPresetButtonsPanel::PresetButton::setUniqueId(const QString &uniqueId) {
 }
 
 void QXPresetButtonsPanel::PresetButton::restoreShortcutKey(const QString &savedKey) {
-    if (!savedKey.isEmpty() && savedKey.contains(QLatin1String(Shortcut::keyPrefix))) m_shortcutKey = savedKey;
+    if (!savedKey.isEmpty() && savedKey.contains(QLatin1String(Shortcut::keyPrefix)))
+        m_shortcutKey = savedKey;
 }
 
 void QXPresetButtonsPanel::PresetButton::copyBaseInto(PresetButton &other) const {
@@ -83,7 +83,8 @@ void QXPresetButtonsPanel::ShortcutManager::unbind(const std::shared_ptr<PresetB
 
 void QXPresetButtonsPanel::ShortcutManager::unbindAll() {
     if (binder)
-        for (const QString &key : std::as_const(shortcutBindings)) binder->breakBindingWithDefaultsKey(key);
+        for (const QString &key : std::as_const(shortcutBindings))
+            binder->breakBindingWithDefaultsKey(key);
     shortcutBindings.clear();
 }
 
@@ -123,7 +124,8 @@ void QXPresetButtonsPanel::handle(const std::shared_ptr<PresetButton> &button, A
         if (const auto known = m_buttonDict.value(button->uniqueId())) {
             if (m_buttonList.contains(known)) {
                 const QString id = button->uniqueId();
-                m_buttonList.removeIf([&id](const std::shared_ptr<PresetButton> &b) { return b->uniqueId() == id; });
+                m_buttonList.removeIf(
+                    [&id](const std::shared_ptr<PresetButton> &b) { return b->uniqueId() == id; });
             }
             m_buttonDict.remove(button->uniqueId());
         }
@@ -148,5 +150,6 @@ void QXPresetButtonsPanel::handle(const std::shared_ptr<PresetButton> &button, A
         break;
     }
     const auto listeners = m_listeners;
-    for (const Listener &listener : listeners) listener(button, action);
+    for (const Listener &listener : listeners)
+        listener(button, action);
 }

@@ -17,9 +17,13 @@
 #include <memory>
 #include <optional>
 
-enum class QXPresetButtonQueryType : qint64 { position = 0, filledOrder = 1, pendingOrder = 2, cancelOrder = 3, tradeHistory = 4 };
-
-
+enum class QXPresetButtonQueryType : qint64 {
+    position = 0,
+    filledOrder = 1,
+    pendingOrder = 2,
+    cancelOrder = 3,
+    tradeHistory = 4
+};
 
 class QXPresetButtonsPanel {
 public:
@@ -107,7 +111,9 @@ public:
 
     qint64 ver = 2;
     const QList<std::shared_ptr<PresetButton>> &buttonList() const { return m_buttonList; }
-    std::shared_ptr<PresetButton> button(const QString &uniqueId) const { return m_buttonDict.value(uniqueId); }
+    std::shared_ptr<PresetButton> button(const QString &uniqueId) const {
+        return m_buttonDict.value(uniqueId);
+    }
     QList<std::shared_ptr<PresetButton>> floatVisibleButtons;
     ShortcutManager &shortcutManager() { return m_shortcutManager; }
 

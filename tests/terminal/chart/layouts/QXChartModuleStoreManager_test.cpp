@@ -15,9 +15,10 @@ protected:
         queue = QXDatabaseQueue::databaseQueueWithPath(dir.filePath(QStringLiteral("chart.sqlite")));
         ASSERT_TRUE(queue);
         queue->inDatabase([](QXDatabase &db) {
-            db.executeUpdate(QStringLiteral("CREATE TABLE IF NOT EXISTS Layout (id TEXT PRIMARY KEY, value TEXT NOT NULL, "
-                                            "updateTimestamp INTEGER DEFAULT 0, syncTimestamp INTEGER DEFAULT 0, "
-                                            "syncState INTEGER DEFAULT 1, modifyDevice TEXT );"));
+            db.executeUpdate(
+                QStringLiteral("CREATE TABLE IF NOT EXISTS Layout (id TEXT PRIMARY KEY, value TEXT NOT NULL, "
+                               "updateTimestamp INTEGER DEFAULT 0, syncTimestamp INTEGER DEFAULT 0, "
+                               "syncState INTEGER DEFAULT 1, modifyDevice TEXT );"));
             const QString insert = QStringLiteral(
                 "INSERT INTO Layout (id, value, updateTimestamp, syncState) VALUES (?, ?, ?, ?);");
             db.executeUpdate(insert, {QStringLiteral("a"), QStringLiteral("{\"name\":\"Daily\"}"), 11, 1});
@@ -29,7 +30,8 @@ protected:
 
     QList<QString> ids(const QList<QXChartModuleSummaryItem> &items) {
         QList<QString> list;
-        for (const auto &item : items) list << item.id;
+        for (const auto &item : items)
+            list << item.id;
         return list;
     }
 

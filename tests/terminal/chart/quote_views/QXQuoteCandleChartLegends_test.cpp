@@ -54,8 +54,10 @@ TEST(QXCandleLegendTextTest, valueTexts) {
 
 TEST(QXCandleLegendTextTest, vwapTextHasNoTrailingSpaces) {
     const auto formatter = QXNumberFormatter::formatterWithDecimals(2);
-    EXPECT_EQ(QXCandleLegendText::vwap(QStringLiteral("VWAP"), 12.345678, formatter), QStringLiteral("VWAP:12.35"));
-    EXPECT_EQ(QXCandleLegendText::vwap(QStringLiteral("VWAP"), std::nullopt, formatter), QStringLiteral("VWAP:--"));
+    EXPECT_EQ(QXCandleLegendText::vwap(QStringLiteral("VWAP"), 12.345678, formatter),
+              QStringLiteral("VWAP:12.35"));
+    EXPECT_EQ(QXCandleLegendText::vwap(QStringLiteral("VWAP"), std::nullopt, formatter),
+              QStringLiteral("VWAP:--"));
 }
 
 TEST(QXCandleLegendTextTest, icValueIndex) {
@@ -64,15 +66,16 @@ TEST(QXCandleLegendTextTest, icValueIndex) {
         bool noFuture;
         qint64 barCount, longest, expected;
     } rows[] = {
-        {3, 5, true, 10, 15, 14},  // no crosshair index given: the last values
-        {3, 5, false, 10, 15, 3},  // crosshair within the bars: the bar
+        {3, 5, true, 10, 15, 14},   // no crosshair index given: the last values
+        {3, 5, false, 10, 15, 3},   // crosshair within the bars: the bar
         {9, 12, false, 10, 15, 12}, // beyond the bars, within the longest output
         {9, 20, false, 10, 15, 14}, // beyond the longest output: its last values
         {3, 20, true, 10, 0, 3},    // no values at all: the bar
     };
     for (const auto &row : rows)
-        EXPECT_EQ(QXCandleLegendText::icIndex(row.bar, row.crosshair, row.noFuture, row.barCount, row.longest),
-                  row.expected)
+        EXPECT_EQ(
+            QXCandleLegendText::icIndex(row.bar, row.crosshair, row.noFuture, row.barCount, row.longest),
+            row.expected)
             << row.bar << " " << row.crosshair;
 }
 
@@ -122,8 +125,9 @@ protected:
     }
 
     static QString notSupported() {
-        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.stockIndexNotSupportedNameKey"),
-                               "暂不支持");
+        return localizedString(
+            QStringLiteral("desktop_mac_common_com.iquarn.localized.stockIndexNotSupportedNameKey"),
+            "暂不支持");
     }
 
     GroupingGuard grouping{true};
@@ -138,7 +142,9 @@ protected:
 TEST_F(QXCandleLegendsTest, genericLegendFollowsTheConfigAndLeavesOutShortOutputs) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     QXIndexTipView *tip = addTip(QStringLiteral("MA"),
-                                 {{"MA10", "0xE95584", true}, {"MA5", "bad", true}, {"MA20", "0x00FF00", false},
+                                 {{"MA10", "0xE95584", true},
+                                  {"MA5", "bad", true},
+                                  {"MA20", "0x00FF00", false},
                                   {"MA30", "0x0000FF", true}},
                                  {{"MA5", std::nullopt, {1, 2, 3, 1234.5}},
                                   {"MA10", QStringLiteral("M10"), {nan, nan, nan, nan}},
@@ -147,14 +153,17 @@ TEST_F(QXCandleLegendsTest, genericLegendFollowsTheConfigAndLeavesOutShortOutput
     legends::updateIndexLegends(view, 3, 3, false);
     EXPECT_EQ(tip->indexName(), QStringLiteral("MA"));
     ASSERT_TRUE(tip->indexValueText());
-    const QXIndexTipText expected{{"M10:--  ", QColor(0xE9, 0x55, 0x84)}, {"MA5:1,234.50  ", QColor(0x82CFFF)}};
+    const QXIndexTipText expected{{"M10:--  ", QColor(0xE9, 0x55, 0x84)},
+                                  {"MA5:1,234.50  ", QColor(0x82CFFF)}};
     EXPECT_EQ(*tip->indexValueText(), expected);
 }
 
 TEST_F(QXCandleLegendsTest, icLegendShowsValuesBeyondTheLastBar) {
     QList<double> values;
-    for (int i = 0; i < 15; ++i) values.append(i);
-    QXIndexTipView *tip = addTip(QStringLiteral("IC"), {{"IC1", "0x82CFFF", true}}, {{"IC1", std::nullopt, values}});
+    for (int i = 0; i < 15; ++i)
+        values.append(i);
+    QXIndexTipView *tip =
+        addTip(QStringLiteral("IC"), {{"IC1", "0x82CFFF", true}}, {{"IC1", std::nullopt, values}});
     legends::updateIndexLegends(view, 9, 12, false);
     EXPECT_EQ(tip->plainValueText(), QStringLiteral("IC1:12.00  "));
     legends::updateIndexLegends(view, 9, 40, false);
@@ -193,8 +202,10 @@ TEST_F(QXCandleLegendsTest, ppdBands) {
 
 TEST_F(QXCandleLegendsTest, vwapAndTheIndicatorsThatDoNotApply) {
     QXIndexTipView *vwap = addTip(QStringLiteral("VWAP"), {{"VWAP", "0x33CBAF", true}});
-    QXIndexTipView *openingRange = addTip(QStringLiteral("OR"), {{"ORH", "", true}}, {{"ORH", std::nullopt, {1, 2, 3}}});
-    QXIndexTipView *chips = addTip(QStringLiteral("CYQ"), {{"CYQ", "", true}}, {{"CYQ", std::nullopt, {1, 2, 3}}});
+    QXIndexTipView *openingRange =
+        addTip(QStringLiteral("OR"), {{"ORH", "", true}}, {{"ORH", std::nullopt, {1, 2, 3}}});
+    QXIndexTipView *chips =
+        addTip(QStringLiteral("CYQ"), {{"CYQ", "", true}}, {{"CYQ", std::nullopt, {1, 2, 3}}});
 
     legends::updateIndexLegends(view, 2, 2, false); // a one-hour chart of a US stock
     EXPECT_EQ(vwap->plainValueText(), QStringLiteral("VWAP:102.50"));

@@ -29,14 +29,17 @@ protected:
     }
 
     static std::shared_ptr<QXStockModel> stock(const char *symbol) {
-        return std::make_shared<QXStockModel>(QStringLiteral("US"), QString::fromLatin1(symbol), QStringLiteral("STK"));
+        return std::make_shared<QXStockModel>(QStringLiteral("US"), QString::fromLatin1(symbol),
+                                              QStringLiteral("STK"));
     }
     static void press(QWidget &widget, QPoint at) {
-        QMouseEvent event(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&widget, &event);
     }
-    static std::shared_ptr<QXSecurity> security(const char *symbol) { return QXSecurity::securityWithStock(stock(symbol)); }
+    static std::shared_ptr<QXSecurity> security(const char *symbol) {
+        return QXSecurity::securityWithStock(stock(symbol));
+    }
 
     // Opens the search and types a text that the end of editing finds in the field.
     void openWithText(const QString &text) {

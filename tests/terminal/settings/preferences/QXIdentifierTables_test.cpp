@@ -65,11 +65,11 @@ TEST(QXIdentifierTablesTest, tradeInfoTabsFollowTheAccountOpenTypeWhenThePageIsM
     user->openType = 0; // a later change leaves existing pages alone
     QXAccountUserInfo::setCurrent(previous);
 
-    EXPECT_EQ(withoutAccount.tabs(),
-              (QList<TradeInfo::QXTabType>{TradeInfo::QXTabType::mostUsedQuantity, TradeInfo::QXTabType::mostUsedPrices}));
-    EXPECT_EQ(withAccount.tabs(),
-              (QList<TradeInfo::QXTabType>{TradeInfo::QXTabType::costAlgorithm, TradeInfo::QXTabType::mostUsedQuantity,
-                                           TradeInfo::QXTabType::mostUsedPrices}));
+    EXPECT_EQ(withoutAccount.tabs(), (QList<TradeInfo::QXTabType>{TradeInfo::QXTabType::mostUsedQuantity,
+                                                                  TradeInfo::QXTabType::mostUsedPrices}));
+    EXPECT_EQ(withAccount.tabs(), (QList<TradeInfo::QXTabType>{TradeInfo::QXTabType::costAlgorithm,
+                                                               TradeInfo::QXTabType::mostUsedQuantity,
+                                                               TradeInfo::QXTabType::mostUsedPrices}));
     EXPECT_EQ(withAccount.indexOfTab(TradeInfo::mostQuantitiesIdentifier()), 1);
     EXPECT_EQ(withoutAccount.indexOfTab(TradeInfo::costMethodIdentifier()), -1);
 }

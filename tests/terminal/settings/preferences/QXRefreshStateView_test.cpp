@@ -1,9 +1,9 @@
 // The price-flash settings row: the switch shows the stored preference, and a click stores the
 // new choice (posting the change once) and queues it for analytics as "PCRefEffect".
+#include "core/persistence/QXFileManager.h"
 #include "core/persistence/QXPersistence.h"
 #include "core/persistence/QXPreference.h"
 #include "core/persistence/QXPreferencesChanges.h"
-#include "core/persistence/QXFileManager.h"
 #include "core/utilities/QXLanguageUtil.h"
 #include "diagnostics/analytics/QXTracking.h"
 #include "diagnostics/analytics/analytics_sink.h"
@@ -39,13 +39,14 @@ protected:
         QXPersistence::setupDefaultPersistencePath(dir.filePath(QStringLiteral("Documents/User")));
         store = std::make_unique<QXPersistence>();
         store->registerWithUserIdentifierRelatedPath(QStringLiteral("u1"), QStringLiteral("u1"));
-        store->setObjectsInGroup({{QStringLiteral("refreshAnimation"), false}}, QXPreference::userPreferenceGroup());
+        store->setObjectsInGroup({{QStringLiteral("refreshAnimation"), false}},
+                                 QXPreference::userPreferenceGroup());
         preference = std::make_unique<QXPreference>(*store);
-        QXTracking::setSharedInstance(std::make_shared<QXTracking>(sdk, dir.filePath(QStringLiteral("firstDay.plist"))));
+        QXTracking::setSharedInstance(
+            std::make_shared<QXTracking>(sdk, dir.filePath(QStringLiteral("firstDay.plist"))));
         token = qx::NotificationCenter::defaultCenter().observe(
-            QXPreferencesChanges::notificationName(), [this](const qx::Notification &n) {
-                posted << QXPreferencesChanges::changedNames(n).values();
-            });
+            QXPreferencesChanges::notificationName(),
+            [this](const qx::Notification &n) { posted << QXPreferencesChanges::changedNames(n).values(); });
     }
     void TearDown() override {
         qx::NotificationCenter::defaultCenter().removeObserver(token);
@@ -70,13 +71,15 @@ TEST_F(QXRefreshStateViewTest, switchShowsAndStoresThePreference) {
     QXRefreshStateView row(*preference);
     EXPECT_EQ(row.freshButton()->state(), 0);
     EXPECT_EQ(row.titleDes()->text(),
-              localizedString(QStringLiteral("desktop_comm_common_price_refresh_blink_effect"), "价格刷新闪烁动效"));
+              localizedString(QStringLiteral("desktop_comm_common_price_refresh_blink_effect"),
+                              "价格刷新闪烁动效"));
 
     row.freshButton()->click();
     EXPECT_EQ(row.freshButton()->state(), 1);
     EXPECT_TRUE(preference->refreshAnimation());
-    EXPECT_EQ(store->objectsInGroup(QXPreference::userPreferenceGroup()).value(QStringLiteral("refreshAnimation")),
-              qx::Value(true));
+    EXPECT_EQ(
+        store->objectsInGroup(QXPreference::userPreferenceGroup()).value(QStringLiteral("refreshAnimation")),
+        qx::Value(true));
     EXPECT_EQ(posted, QStringList{QStringLiteral("com.iquarn.refreshAnimation")});
     EXPECT_EQ(QXTracking::sharedInstance().cachedCount(), 1); // "PCRefEffect", queued until analytics starts
 

@@ -41,10 +41,13 @@ TEST_F(QXPresetButtonsPanelTest, firstRunGivesSixButtonsAndTheirFloatingCopiesIn
     } rows[] = {
         {Panel::ButtonType::askForAI, "desktop_comm_common_fundamentals", "基本面", QXPalette::C058()},
         {Panel::ButtonType::askForAI, "desktop_comm_common_position_analysis", "持仓分析", QXPalette::C061()},
-        {Panel::ButtonType::query, "desktop_mac_common_com.iquarn.order.closedOrderNameKey", "已成交", QXPalette::C060()},
+        {Panel::ButtonType::query, "desktop_mac_common_com.iquarn.order.closedOrderNameKey", "已成交",
+         QXPalette::C060()},
         {Panel::ButtonType::query, "desktop_comm_common_trade_history", "交易历史", QXPalette::C059()},
-        {Panel::ButtonType::trade, "desktop_comm_common_preset_order_sample1", "最新限卖数量10", QXPalette::C062()},
-        {Panel::ButtonType::trade, "desktop_comm_common_preset_order_sample2", "市价买金额10万", QXPalette::C064()},
+        {Panel::ButtonType::trade, "desktop_comm_common_preset_order_sample1", "最新限卖数量10",
+         QXPalette::C062()},
+        {Panel::ButtonType::trade, "desktop_comm_common_preset_order_sample2", "市价买金额10万",
+         QXPalette::C064()},
     };
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -61,8 +64,10 @@ TEST_F(QXPresetButtonsPanelTest, firstRunGivesSixButtonsAndTheirFloatingCopiesIn
     ASSERT_TRUE(positions && positions->message);
     for (const char *placeholder : {"{symbol}", "{position}", "{cost}"})
         EXPECT_TRUE(positions->message->contains(QLatin1String(placeholder))) << placeholder;
-    EXPECT_EQ(std::dynamic_pointer_cast<Panel::QueryButton>(list.at(2))->queryType, QXPresetButtonQueryType::filledOrder);
-    EXPECT_EQ(std::dynamic_pointer_cast<Panel::QueryButton>(list.at(3))->queryType, QXPresetButtonQueryType::tradeHistory);
+    EXPECT_EQ(std::dynamic_pointer_cast<Panel::QueryButton>(list.at(2))->queryType,
+              QXPresetButtonQueryType::filledOrder);
+    EXPECT_EQ(std::dynamic_pointer_cast<Panel::QueryButton>(list.at(3))->queryType,
+              QXPresetButtonQueryType::tradeHistory);
 
     const QXOrderInfoModel &limitSell = std::dynamic_pointer_cast<Panel::TradeButton>(list.at(4))->tradeData;
     EXPECT_EQ(limitSell.action(), QXTradeActionSell);
@@ -81,7 +86,8 @@ TEST_F(QXPresetButtonsPanelTest, firstRunGivesSixButtonsAndTheirFloatingCopiesIn
     EXPECT_FALSE(marketBuy.limitPrice());
     EXPECT_EQ(marketBuy.quantity().type, QXTradeQuantityModel::QuantityType::amount);
     EXPECT_EQ(marketBuy.quantity().value, QStringLiteral("100000"));
-    EXPECT_EQ(std::dynamic_pointer_cast<Panel::TradeButton>(panel.floatVisibleButtons.at(5))->tradeData, marketBuy);
+    EXPECT_EQ(std::dynamic_pointer_cast<Panel::TradeButton>(panel.floatVisibleButtons.at(5))->tradeData,
+              marketBuy);
 }
 
 TEST_F(QXPresetButtonsPanelTest, versionZeroPanelGainsTheSamplesOnlyWithinThirtyButtons) {
@@ -104,11 +110,13 @@ TEST_F(QXPresetButtonsPanelTest, versionZeroPanelGainsTheSamplesOnlyWithinThirty
 }
 
 TEST_F(QXPresetButtonsPanelTest, shortcutKeysAndTheSharedBinder) {
-    EXPECT_EQ(QString::fromLatin1(Panel::Shortcut::keyPrefix), QStringLiteral("QXPresetButtonShortCut_button_"));
+    EXPECT_EQ(QString::fromLatin1(Panel::Shortcut::keyPrefix),
+              QStringLiteral("QXPresetButtonShortCut_button_"));
     EXPECT_EQ(std::char_traits<char>::length(Panel::Shortcut::keyPrefix), 30u);
 
     auto button = std::make_shared<Panel::QueryButton>(QStringLiteral("q"), QStringLiteral("U1"));
-    EXPECT_EQ(button->shortcutKey(), QStringLiteral("QXPresetButtonShortCut_button_") + button->uniqueId() + "_U1");
+    EXPECT_EQ(button->shortcutKey(),
+              QStringLiteral("QXPresetButtonShortCut_button_") + button->uniqueId() + "_U1");
     const QString built = button->shortcutKey();
     button->restoreShortcutKey(QStringLiteral("someOtherKey"));
     EXPECT_EQ(button->shortcutKey(), built);
