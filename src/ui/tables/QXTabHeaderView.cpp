@@ -1,104 +1,78 @@
 #include "ui/tables/QXTabHeaderView.h"
 
-#include "ui/appearance/QXFontsAndColors.h"
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
+#include "ui/views/QXBox.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QPainter>
 
-// ---- selection ---------------------------------------------------------------------------------
+// ---- level settings ----------------------------------------------------------------------------
 
-qint64 QXTabHeaderSelection::afterAdd(qint64 current, qint64 newCount) {
-    return current < 0 && newCount > 0 ? 0 : current;
-}
-
-std::optional<qint64> QXTabHeaderSelection::afterRemove(qint64 index, qint64 count) {
-    if (index < 0 || index >= count) return std::nullopt;
-    return count == 1 ? -1 : 0;
-}
-
-std::optional<qint64> QXTabHeaderSelection::afterHide(bool hidden, qint64 index, qint64 count,
-                                                      qint64 current) {
-    if (hidden && index == current && count > 1) return 0;
-    return std::nullopt;
-}
-
-std::optional<qint64> QXTabHeaderSelection::select(qint64 index, qint64 count, qint64 current) {
-    if (index == current) return std::nullopt;
-    const qint64 next = index >= 0 && index < count ? index : -1;
-    if (next == current) return std::nullopt;
-    return next;
-}
-
-// ---- items -------------------------------------------------------------------------------------
-
-namespace {
-
-// One title of the header; it draws its level's look.
-class QXTabHeaderItemButton : public QAbstractButton {
-public:
-    QXTabHeaderItemButton(const QString &title, quint64 level, QWidget *parent)
-        : QAbstractButton(parent)
-        , m_level(level) {
-        setText(title);
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::NoFocus);
-        setFont(QXDigitFont(level == 0 ? 14 : level == 1 ? 13 : 12));
+QXTabHeaderStripStyle QXTabHeaderStripStyle::forLevel(quint64 level) {
+    QXTabHeaderStripStyle style;
+    switch (level) {
+    case 0:
+        style.spacing = 32;
+        style.filledBackground = true;
+        break;
+    case 1:
+        style.spacing = 16;
+        style.insets = QMarginsF(10, 0, 10, 1);
+        style.needBottomLine = true;
+        break;
+    case 2:
+        style.spacing = 10;
+        style.insets = QMarginsF(10, 0, 10, 0);
+        style.needSelectedIndicator = false;
+        style.highlightedTextColor = QXPalette::C101();
+        break;
+    default:
+        style.spacing = 10;
+        break;
     }
+    return style;
+}
 
-    QSize sizeHint() const override {
-        const int textWidth = fontMetrics().horizontalAdvance(text());
-        return m_level == 2 ? QSize(textWidth + 16, 24) : QSize(textWidth, 30);
-    }
+// ---- strip -------------------------------------------------------------------------------------
 
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool selected = isChecked();
-        if (m_level == 2) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(selected ? QColor(QXPalette::C031()) : QColor(Qt::transparent));
-            painter.drawRoundedRect(QRectF(rect()), 4, 4);
-        }
-        painter.setPen(QColor(selected || underMouse() ? QXPalette::C101() : QXPalette::C103()));
-        painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter, text());
-        if (selected && m_level < 2) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(QXPalette::C002()));
-            painter.drawRect(QRectF(0, height() - 2, width(), 2));
-        }
-    }
-
-private:
-    quint64 m_level;
-};
-
-} // namespace
-
-// ---- header ------------------------------------------------------------------------------------
-
-QXTabHeaderView *QXTabHeaderView::viewWithItemPosition(quint64 position, quint64 level, QWidget *parent) {
-    auto *header = QXView::make<QXTabHeaderView>(position, level, parent);
+QXTabHeaderView *QXTabHeaderView::viewWithItemPosition(quint64 position, quint64 tabHeaderLevel,
+                                                       QWidget *parent) {
+    auto *header = QXView::make<QXTabHeaderView>(position, tabHeaderLevel, parent);
     header->resize(qx_defaultInstanceSize);
     return header;
 }
 
-QXTabHeaderView::QXTabHeaderView(quint64 position, quint64 level, QWidget *parent)
+QXTabHeaderView::QXTabHeaderView(quint64 position, quint64 tabHeaderLevel, QWidget *parent)
     : QXView(parent)
     , m_position(position)
-    , m_level(level) {
-    m_row = new QHBoxLayout(this);
-    m_row->setContentsMargins(m_level == 2 ? 8 : 16, 0, m_level == 2 ? 8 : 16, 0);
-    m_row->setSpacing(itemSpacingForLevel(level));
+    , m_level(tabHeaderLevel) {
+    const QXTabHeaderStripStyle style = QXTabHeaderStripStyle::forLevel(tabHeaderLevel);
+    m_spacing = style.spacing;
+    m_insets = style.insets;
+    m_needBottomLine = style.needBottomLine;
+    m_appearance.headerLevel = tabHeaderLevel;
+    m_appearance.position = position;
+    m_appearance.needIndicator = style.needSelectedIndicator;
+    m_appearance.highlightedTextColor = style.highlightedTextColor;
+    if (style.filledBackground) setApp_backgroundColor(this, QXPalette::C031());
+
+    m_outer = new QHBoxLayout(this);
+    m_outer->setSpacing(0);
+    m_outer->setContentsMargins(m_insets.toMargins());
+    m_stack = new QWidget(this);
+    m_stack->setObjectName(QStringLiteral("containerStack"));
+    m_outer->addWidget(m_stack);
+    m_row = new QHBoxLayout(m_stack);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(qRound(QXTabHeaderStripStyle::stackSpacing(m_level, m_spacing)));
+    // Stretches on the sides the items leave free: [stretch] items [stretch].
     if (m_position != 0) m_row->addStretch(1);
     if (m_position != 2) m_row->addStretch(1);
-    if (m_level == 0) setApp_backgroundColor(this, QXPalette::C031());
-    setAttribute(Qt::WA_Hover);
+
+    m_bottomLine = new QXBox(this);
+    setApp_fillColor(m_bottomLine, QXPalette::C016());
+    m_bottomLine->setVisible(m_needBottomLine);
+    layoutBottomLine();
 }
 
 QXTabHeaderViewDelegate *QXTabHeaderView::delegate() const {
@@ -113,72 +87,127 @@ void QXTabHeaderView::setDelegate(QXTabHeaderViewDelegate *delegate) {
 }
 
 void QXTabHeaderView::addItemWithTitle(const QString &title) {
-    auto *item = new QXTabHeaderItemButton(title, m_level, this);
-    // Items go before the trailing stretch (if any).
+    auto *item = QXTabHeaderItemView::itemWithTitle(title, m_position, m_level, m_level == 0 ? m_spacing : 0);
+    item->setTargetAction(this, [this](QXTabHeaderItemView *sender) { itemSelectionAction(sender); });
+    item->setNeedIndicator(m_appearance.needIndicator);
+    item->setNormalFont(m_appearance.normalFont);
+    item->setHighlightedFont(m_appearance.highlightedFont);
+    item->setNormalTextColor(m_appearance.normalTextColor);
+    item->setHighlightedTextColor(m_appearance.highlightedTextColor);
+    item->setUseNormalAppearanceAsHighlighted(m_appearance.useNormalAppearanceAsHighlighted);
+    item->setHoverBackgroundColor(m_appearance.hoverBackgroundColor);
+    addItemView(item);
+    if (currentSelectedIndex() == -1) applyStep(m_selection.selectIndex(0, false));
+}
+
+void QXTabHeaderView::addItemView(QXTabHeaderItemView *item) {
+    if (!item || m_items.contains(item)) return;
+    // Items go after the leading stretch (if any) and before the trailing one.
     const int insertAt = (m_position != 0 ? 1 : 0) + int(m_items.size());
-    m_row->insertWidget(insertAt, item, 0, Qt::AlignVCenter);
+    if (m_level == 2) {
+        item->setFixedHeight(24);
+        m_row->insertWidget(insertAt, item, 0, Qt::AlignVCenter);
+    } else {
+        m_row->insertWidget(insertAt, item, 0);
+    }
+    item->show();
     m_items.append(item);
-    connect(item, &QAbstractButton::clicked, this, [this, item]() { itemClicked(item); });
-    m_selected = QXTabHeaderSelection::afterAdd(m_selected, m_items.size());
-    applySelection();
+    m_selection.add(false);
+    item->setSelected(false);
 }
 
 void QXTabHeaderView::removeItemAtIndex(quint64 index) {
-    const std::optional<qint64> next = QXTabHeaderSelection::afterRemove(qint64(index), m_items.size());
-    if (!next) return;
-    QAbstractButton *item = m_items.takeAt(qsizetype(index));
+    if (index >= quint64(m_items.size())) return;
+    QXTabHeaderItemView *item = m_items.takeAt(qsizetype(index));
     m_row->removeWidget(item);
-    delete item;
-    m_selected = *next;
-    applySelection();
+    item->hide();
+    item->deleteLater(); // it may be reporting a click right now
+    applyStep(m_selection.remove(qint64(index)));
 }
 
 void QXTabHeaderView::setHidden(bool hidden, quint64 index) {
     if (index >= quint64(m_items.size())) return;
     m_items.at(qsizetype(index))->setHidden(hidden);
-    if (const auto next =
-            QXTabHeaderSelection::afterHide(hidden, qint64(index), m_items.size(), m_selected)) {
-        m_selected = *next;
-        applySelection();
-        if (QXTabHeaderViewDelegate *d = delegate()) d->headerViewSelectedItemAtIndex(this, *next);
-    }
+    applyStep(m_selection.setHidden(hidden, qint64(index)));
+}
+
+void QXTabHeaderView::updateItemTitle(const QString &title, quint64 index) {
+    if (index >= quint64(m_items.size())) return;
+    m_items.at(qsizetype(index))->setTitle(title);
 }
 
 void QXTabHeaderView::selectItemAtIndex(qint64 index, bool shouldCallback) {
-    const std::optional<qint64> next = QXTabHeaderSelection::select(index, m_items.size(), m_selected);
-    if (!next) return;
-    m_selected = *next;
-    applySelection();
-    if (shouldCallback && m_selected >= 0)
-        if (QXTabHeaderViewDelegate *d = delegate()) d->headerViewSelectedItemAtIndex(this, m_selected);
+    applyStep(m_selection.selectIndex(index, shouldCallback));
+}
+
+void QXTabHeaderView::itemSelectionAction(QXTabHeaderItemView *item) {
+    const qint64 index = m_items.indexOf(item);
+    if (index < 0) return; // removed while its click was on its way
+    const QXTabHeaderSelection::Step step = m_selection.click(index);
+    if (!step.changed) {
+        // The item showed itself selected at once; the owner may have moved on meanwhile.
+        applyStep(QXTabHeaderSelection::Step{true, std::nullopt});
+        return;
+    }
+    applyStep(step);
 }
 
 QString QXTabHeaderView::titleAtIndex(qint64 index) const {
-    return index >= 0 && index < m_items.size() ? m_items.at(index)->text() : QString();
+    return index >= 0 && index < m_items.size() ? m_items.at(index)->title() : QString();
 }
 
 bool QXTabHeaderView::isItemHiddenAtIndex(qint64 index) const {
-    return index >= 0 && index < m_items.size() && m_items.at(index)->isHidden();
+    return m_selection.isHidden(index);
 }
 
-QAbstractButton *QXTabHeaderView::itemAtIndex(qint64 index) const {
+QXTabHeaderItemView *QXTabHeaderView::itemAtIndex(qint64 index) const {
     return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
 }
 
-void QXTabHeaderView::applySelection() {
+void QXTabHeaderView::setSpacing(qreal spacing) {
+    m_spacing = spacing;
+    if (m_level != 0) m_row->setSpacing(qRound(spacing));
+}
+
+void QXTabHeaderView::setInsets(const QMarginsF &insets) {
+    m_insets = insets;
+    m_outer->setContentsMargins(insets.toMargins());
+}
+
+void QXTabHeaderView::setNeedSelectedIndicator(bool need) {
+    m_appearance.needIndicator = need;
+    for (QXTabHeaderItemView *item : std::as_const(m_items))
+        item->setNeedIndicator(need);
+}
+
+void QXTabHeaderView::setNeedBottomLine(bool need) {
+    m_needBottomLine = need;
+    m_bottomLine->setVisible(need);
+    if (need) m_bottomLine->raise();
+}
+
+void QXTabHeaderView::setHoverBackgroundColor(const std::optional<APPColor> &color) {
+    m_appearance.hoverBackgroundColor = color;
+    for (QXTabHeaderItemView *item : std::as_const(m_items))
+        item->setHoverBackgroundColor(color);
+}
+
+void QXTabHeaderView::applyStep(const QXTabHeaderSelection::Step &step) {
+    if (!step.changed) return;
+    // Exactly the item at the index is selected, whatever it showed before.
+    const qint64 current = m_selection.current();
     for (qsizetype i = 0; i < m_items.size(); ++i)
-        m_items.at(i)->setChecked(i == m_selected);
+        m_items.at(i)->setSelected(i == current);
+    if (step.report)
+        if (QXTabHeaderViewDelegate *d = delegate()) d->headerViewSelectedItemAtIndex(this, *step.report);
 }
 
-void QXTabHeaderView::itemClicked(QAbstractButton *item) {
-    const qint64 index = m_items.indexOf(item);
-    if (index != m_selected) selectItemAtIndex(index, true);
-    applySelection(); // a click on the selected item must not uncheck it
+void QXTabHeaderView::layoutBottomLine() {
+    m_bottomLine->setGeometry(0, height() - 1, width(), 1);
+    m_bottomLine->raise();
 }
 
-void QXTabHeaderView::paintEvent(QPaintEvent *event) {
-    QXView::paintEvent(event);
-    if (m_level != 1) return;
-    QPainter painter(this);
-    painter.fillRect(QRectF(0, height() - 1, width(), 1), QColor(QXPalette::C013()));
+void QXTabHeaderView::resizeEvent(QResizeEvent *event) {
+    QXView::resizeEvent(event);
+    layoutBottomLine();
 }
