@@ -4,11 +4,17 @@
 #include "ui/appearance/QXFontsAndColors.h"
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
+#include "ui/controls/QXXHTMLLabel.h"
+#include "ui/views/QXView.h"
+#include "ui/views/QXWindow.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTextDocument>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -19,61 +25,124 @@ QPointer<QXToast> &toastCurrent() {
 
 } // namespace
 
-QXToast::QXToast(const QString &text, bool html, double afterSeconds)
+QXToast::QXToast(QWidget *content, const QString &text, bool html, double afterSeconds)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
+    , m_content(content)
+    , m_text(text)
     , m_isHTML(html) {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAutoFillBackground(true);
-    setApp_backgroundColor(this, QXPalette::C004());
+    // A clear window: only the rounded card shows.
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_QuitOnClose, false);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 10, 16, 10);
-    m_label = new QLabel(this);
-    m_label->setFont(QXDigitFont(14));
-    // Markup only where asked for; links are never followed from a toast.
-    m_label->setTextFormat(html ? Qt::RichText : Qt::PlainText);
-    m_label->setOpenExternalLinks(false);
-    m_label->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_label->setWordWrap(true);
-    m_label->setMaximumWidth(400);
-    m_label->setText(text);
-    setApp_textColor(m_label, QXPalette::C101());
-    layout->addWidget(m_label);
-    adjustSize();
-    if (QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame = rect();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_card = QXView::make<QXView>();
+    m_card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_card->qxLayer().cornerRadius = cornerRadius;
+    setApp_backgroundColor(m_card, QXPalette::C001());
+    layout->addWidget(m_card);
+    QSize contentSize;
+    if (content) {
+        content->setAttribute(Qt::WA_TransparentForMouseEvents);
+        content->setParent(m_card);
+        content->setMaximumWidth(std::min(content->maximumWidth(), maxContentWidth));
+        contentSize = contentSizeForView(content);
+        content->setGeometry(QRect(QPoint(horizontalInset, verticalInset), contentSize));
+        content->show();
     }
+    const QSize card = cardSize(contentSize);
+    m_card->setFixedSize(card);
+    setFixedSize(card);
+    qx_centerAtScreen(this);
     QPointer<QXToast> self(this);
-    qx::dispatch::runOnMainAfter(qint64(afterSeconds * 1000), [self] {
+    // The delay is timed on the current clock; 0 closes on the next pass of the main queue.
+    qx::dispatch::runOnMainAfter(qint64(std::max(0.0, afterSeconds) * 1000), [self] {
         if (self) self->close();
     });
 }
 
+QXToast *QXToast::present(QXToast *toast) {
+    // On top of the others by its flags, without taking the focus.
+    toast->show();
+    toastCurrent() = toast;
+    return toast;
+}
+
+bool QXToast::isHTMLText(const QString &text) {
+    return text.contains(QStringLiteral("</")) && text.contains(u'>');
+}
+
 QXToast *QXToast::toastWithLabelString(const QString &text) {
-    if (text.contains(QStringLiteral("</")) && text.contains(u'>')) return toastWithHTMLString(text);
-    return toastWithLabelString(text, 2);
+    if (isHTMLText(text)) return toastWithHTMLString(text);
+    return toastWithLabelString(text, defaultDuration);
 }
 
 QXToast *QXToast::toastWithLabelString(const QString &text, double afterSeconds) {
-    auto *toast = new QXToast(text, false, afterSeconds);
-    toast->show();
-    toastCurrent() = toast;
-    return toast;
+    return present(new QXToast(htmlViewWithString(text), text, false, afterSeconds));
 }
 
 QXToast *QXToast::toastWithHTMLString(const QString &html) {
-    auto *toast = new QXToast(html, true, 2);
-    toast->show();
-    toastCurrent() = toast;
-    return toast;
+    return present(new QXToast(htmlWithString(html), html, true, defaultDuration));
+}
+
+QXToast *QXToast::toastWithView(QWidget *view) {
+    return toastWithView(view, defaultDuration);
+}
+
+QXToast *QXToast::toastWithView(QWidget *view, double afterSeconds) {
+    return present(new QXToast(view, QString(), false, afterSeconds));
+}
+
+QLabel *QXToast::htmlViewWithString(const QString &text) {
+    auto *label = new QLabel;
+    label->setFont(QXDigitFont(13));
+    // Markup only in the HTML form; the plain form shows the text as it stands.
+    label->setTextFormat(Qt::PlainText);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setWordWrap(true);
+    label->setText(text);
+    setApp_textColor(label, QXPalette::C101());
+    return label;
+}
+
+QXXHTMLLabel *QXToast::htmlWithString(const QString &html) {
+    auto *label = new QXXHTMLLabel;
+    label->setFont(QXDigitFont(13));
+    label->setMaximumWidth(htmlContentWidth);
+    label->setTextContainerWidth(htmlContentWidth);
+    // A toast ignores the mouse, so its links are only shown, never followed.
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    label->setLinkClickAction([](const QUrl &, quint64) {});
+    label->document()->setDefaultStyleSheet(QStringLiteral("a { color: %1; text-decoration: none; }")
+                                                .arg(QXPalette::C102().correctParam().name(QColor::HexArgb)));
+    label->document()->setDefaultFont(label->font());
+    setApp_textColor(label, QXPalette::C101());
+    label->setHTMLString(html);
+    // The text is laid out 300 wide whatever the label's own size.
+    label->document()->setTextWidth(htmlContentWidth);
+    return label;
+}
+
+QSize QXToast::contentSizeForView(QWidget *view) {
+    if (!view) return {};
+    int preferred = view->sizeHint().expandedTo(view->minimumSize()).width();
+    // A wrapping label prefers its unwrapped width (Qt's hint for it is a compromise shape).
+    if (auto *label = qobject_cast<QLabel *>(view); label && label->wordWrap() && !label->text().isEmpty()) {
+        const QRect natural =
+            label->fontMetrics().boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, label->text());
+        const QMargins margins = label->contentsMargins();
+        preferred = natural.width() + margins.left() + margins.right() + 2 * label->margin() + 1;
+    }
+    const int width = std::clamp(preferred, 0, std::min(maxContentWidth, view->maximumWidth()));
+    const int height = view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
+    return {width, std::max(0, height)};
 }
 
 QString QXToast::text() const {
-    return m_label->text();
+    return m_text;
 }
 
 QXToast *QXToast::current() {
