@@ -1,4 +1,5 @@
 #include "ui/views/QXViewController.h"
+#include "ui/views/QXBaseViewController.h"
 #include "ui/views/QXWindowController.h"
 
 #include "support/wait.h"
@@ -237,4 +238,12 @@ TEST(QXViewControllerTest, AControllerOwnedByItsOwnViewGoesWithItOnce) {
     delete view.data();
     EXPECT_TRUE(guard.isNull());
     EXPECT_TRUE(view.isNull());
+}
+
+TEST(QXViewControllerTest, ABasePageStartsAsAHundredPointViewOnThePageBackground) {
+    QXBaseViewController controller;
+    QWidget *view = controller.view();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->geometry(), QRect(0, 0, 100, 100));
+    EXPECT_EQ(app_backgroundColor(view), QXPalette::C001().correctParam());
 }
