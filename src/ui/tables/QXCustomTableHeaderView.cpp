@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmap>
 
 namespace {
 
@@ -105,7 +106,18 @@ void QXCustomTableHeaderView::paintSection(QPainter *painter, const QRect &rect,
     if (!indicatorSize.isEmpty()) {
         const QRectF target(x + 4, lineMiddle - indicatorSize.height() / 2, indicatorSize.width(),
                             indicatorSize.height());
-        indicator.paint(painter, target.toAlignedRect());
+        if (column->isIndicatorTemplate()) {
+            // Keep the glyph's shape, fill it with the title's colour.
+            const QRect aligned = target.toAlignedRect();
+            QPixmap glyph = indicator.pixmap(aligned.size(), painter->device()->devicePixelRatioF());
+            QPainter tint(&glyph);
+            tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+            tint.fillRect(glyph.rect(), cell.textColor().correctParam());
+            tint.end();
+            painter->drawPixmap(aligned, glyph);
+        } else {
+            indicator.paint(painter, target.toAlignedRect());
+        }
     }
     painter->restore();
 }

@@ -75,9 +75,13 @@ public:
     const QXTableHeaderCell &headerCell() const { return m_headerCell; }
 
     // The sort indicator the header draws after the title; none shows nothing. A themed image
-    // is looked up again at every paint.
+    // is looked up again at every paint; a template image is drawn in the title's colour.
     const APPImage &indicatorImage() const { return m_indicatorImage; }
-    void setIndicatorImage(const APPImage &image) { m_indicatorImage = image; }
+    bool isIndicatorTemplate() const { return m_indicatorTemplate; }
+    void setIndicatorImage(const APPImage &image, bool isTemplate = false) {
+        m_indicatorImage = image;
+        m_indicatorTemplate = isTemplate;
+    }
 
 private:
     QString m_identifier;
@@ -91,6 +95,7 @@ private:
     SortValueBlock m_sortValueBlock;
     QXTableHeaderCell m_headerCell;
     APPImage m_indicatorImage;
+    bool m_indicatorTemplate = false;
 };
 
 // The rows of a table: an object that answers a value for a key (the sort key, the column's

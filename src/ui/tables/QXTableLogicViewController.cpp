@@ -223,7 +223,8 @@ void QXTableLogicViewController::tableViewResetSortTypeInColumn(const std::share
 void QXTableLogicViewController::showIndicatorImage(const APPImage &image,
                                                     const std::shared_ptr<QXTableColumn> &column) {
     if (!column) return;
-    column->setIndicatorImage(image);
+    // Our own fallback glyphs take the title's colour, as the platform's indicators do.
+    column->setIndicatorImage(image, !image.isNull() && !m_sortIndicatorImages.contains(column->sortType()));
     m_model->columnHeaderChanged(column);
 }
 
