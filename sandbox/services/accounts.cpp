@@ -6,6 +6,7 @@
 // Test helper: POST "/_sandbox/accounts/reset" makes the cash account current again.
 #include "market/exchange.h"
 #include "sandbox.h"
+#include "services/hud_notices.h"
 
 #include <mutex>
 
@@ -60,6 +61,7 @@ void installAccounts(Context &ctx) {
     handleEverywhere(ctx, "GET", "/api/v4/account/status",
                      [](const httplib::Request &req, httplib::Response &res) {
                          if (!authorized(req, res)) return;
+                         if (answerAccountStatusFault(res)) return;
                          json accounts = json::array();
                          for (const auto &a : kAccounts)
                              accounts.push_back(accountJson(a));

@@ -6,6 +6,7 @@
 #include "market/request_time.h"
 #include "market/universe.h"
 #include "sandbox.h"
+#include "services/hud_notices.h"
 
 #include <algorithm>
 #include <cctype>
@@ -195,7 +196,7 @@ void installQuoteLists(Context &ctx) {
     s.Get(kHq + "/risk/status/([^/]+)", [](Req req, Res res) {
         if (!Universe::shared().find(req.matches[1].str()))
             return sendJson(res, {{"ret", 40004}, {"error", "symbol_not_found"}, {"error_description", "unknown symbol"}});
-        listOk(res, {{"item", {{"symbol", req.matches[1].str()}, {"status", "NORMAL"}}}});
+        listOk(res, {{"item", {{"symbol", req.matches[1].str()}, {"status", isRiskySymbol(req.matches[1].str())}}}});
     });
     s.Get(kHq + "(?:/hkstock)?/stock_info/cyq/([^/]+)", [](Req req, Res res) {
         const market::Security *sec = Universe::shared().find(req.matches[1].str());

@@ -1,0 +1,165 @@
+#include "ui/popups/QXPopUpHUDWindowManager.h"
+
+#include "core/persistence/QXPersistence.h"
+#include "core/persistence/QXPreference.h"
+#include "core/utilities/QXLanguageUtil.h"
+#include "core/utilities/QXTools.h"
+#include "net/http/QXHTTPFailedInfoModel.h"
+#include "net/services/QXOAuthEngine.h"
+#include "net/services/QXStockEngine.h"
+#include "net/services/QXTesseractEngine.h"
+#include "platform/dispatch.h"
+#include "platform/log.h"
+#include "ui/views/QXWindow.h"
+
+#include <QTimeZone>
+
+#include <mutex>
+
+namespace {
+
+namespace hudRules = QXPopUpHUDWindowRules;
+
+std::mutex &hudPresenterMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+QXPopUpHUDWindowManager::Presenter &hudPresenterSlot() {
+    static QXPopUpHUDWindowManager::Presenter presenter;
+    return presenter;
+}
+
+// Shows the notice on main through the installed presenter.
+void hudPresent(QXHUDNotice notice) {
+    qx::dispatch::runOnMain([notice = std::move(notice)] {
+        QXPopUpHUDWindowManager::Presenter presenter;
+        {
+            std::lock_guard lock(hudPresenterMutex());
+            presenter = hudPresenterSlot();
+        }
+        if (presenter)
+            presenter(notice);
+        else
+            qx::log::warning("No alert presenter: notice %1 not shown", notice.identifier);
+    });
+}
+
+QXHUDNotice hudPromptNotice(const QString &message) {
+    QXHUDNotice notice;
+    notice.title = localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.promptNameKey"), "提示");
+    notice.confirmTitle =
+        localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.sureNameKey"), "确定");
+    notice.message = message;
+    return notice;
+}
+
+void hudAnswer(const QXPopUpHUDWindowManager::BoolHandler &handler, bool value) {
+    if (handler) handler(value);
+}
+
+} // namespace
+
+void QXPopUpHUDWindowManager::setNoticePresenter(Presenter presenter) {
+    std::lock_guard lock(hudPresenterMutex());
+    hudPresenterSlot() = std::move(presenter);
+}
+
+void QXPopUpHUDWindowManager::popUpHUDAlertStatusBySymbol(const QString &symbol, BoolHandler handler) {
+    QXStockEngine::getRiskStatusWithSymbol(symbol)->execute(
+        [symbol, handler](const qx::Value &status, const std::optional<qx::Error> &error) {
+            if (error || status.typeId() != QMetaType::Bool) return hudAnswer(handler, false);
+            if (!status.toBool()) return hudAnswer(handler, true);
+            QXOAuthEngine::stockAlertSymbol(symbol, 0)->execute(
+                [symbol, handler](const qx::Value &answer, const std::optional<qx::Error> &readError) {
+                    if (readError) return hudAnswer(handler, false);
+                    if (answer.toMap().value(QStringLiteral("has_alerted")).toBool()) return hudAnswer(handler, true);
+                    QXHUDNotice notice = hudPromptNotice(localizedString(
+                        QStringLiteral("desktop_mac_common_com.iquarn.trade.MaoPiaoAlertNameKey"), "仙股风险提示"));
+                    notice.width = 400;
+                    notice.confirm = [symbol, handler] { submitMaoPiaoStatusWithSymbol(symbol, handler); };
+                    hudPresent(std::move(notice));
+                });
+        });
+}
+
+void QXPopUpHUDWindowManager::submitMaoPiaoStatusWithSymbol(const QString &symbol, BoolHandler handler) {
+    QXOAuthEngine::stockAlertSymbol(symbol, 1)->execute(
+        [handler](const qx::Value &, const std::optional<qx::Error> &error) { hudAnswer(handler, !error); });
+}
+
+void QXPopUpHUDWindowManager::showTokenInvaildWindow() {
+    if (qx_containsWindowWithIdentifier(hudRules::kTokenInvalidWindowIdentifier)) return;
+    QXTesseractEngine::fetchUserAccountStatusInfo()->execute(
+        [](const qx::Value &, const std::optional<qx::Error> &error) {
+            if (!error) return;
+            const std::optional<QXHTTPFailedInfoModel> record = QXErrorConstructor::HTTPFailedMessage(*error);
+            if (!record) return;
+            // The server's own description: the record's reading falls back to other texts.
+            const QString description = QXErrorConstructor::originalMessage(*error)
+                                            .toMap()
+                                            .value(QStringLiteral("error_description"))
+                                            .toString();
+            if (!hudRules::isTokenInvalidCode(record->error_code(), description)) return;
+            qx::dispatch::runOnMain([description] {
+                if (qx_containsWindowWithIdentifier(hudRules::kOtherDeviceWindowIdentifier)) return;
+                QXHUDNotice notice = hudPromptNotice(description);
+                notice.identifier = hudRules::kTokenInvalidWindowIdentifier;
+                notice.confirm = [] { QXTools::logout(); };
+                hudPresent(std::move(notice));
+            });
+        });
+}
+
+void QXPopUpHUDWindowManager::showCompareStockNoKLineDataAlert(const QString &name, int periodMinutes) {
+    const std::optional<QString> periodKey = hudRules::periodWordKey(periodMinutes);
+    if (!periodKey || name.isEmpty()) return;
+    const QString periodWord = localizedString(*periodKey);
+    if (periodWord.isEmpty()) return;
+    const QString format =
+        localizedString(QStringLiteral("desktop_mac_common_com.iquarn.stock.stockStackNoKLineDataTipNameKey"),
+                        "{1}暂无{0}数据，无法叠加");
+    hudPresent(hudPromptNotice(hudRules::substitutePositional(format, {periodWord, name})));
+}
+
+void QXPopUpHUDWindowManager::otherDeviceSigninWith(const QString &device, qint64 signinAt) {
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(signinAt, QTimeZone::systemTimeZone());
+    const QString time = at.toString(hudRules::signinTimePattern(QXPreference::shared().dateFormat()));
+    const QString format = localizedString(
+        QStringLiteral("desktop_mac_common_com.iquarn.lMultipleDevicesAccessIsCurrentlyNotSupportedTipsNameKey"),
+        "您的账号于{0}在{1}登录，暂不支持多设备同时登录，当前设备已退出登录。");
+    QXHUDNotice notice = hudPromptNotice(hudRules::substitutePositional(
+        format, hudRules::otherDeviceArguments(int(QXLanguageUtil::currentAPPLanguageType()), device, time)));
+    notice.identifier = hudRules::kOtherDeviceWindowIdentifier;
+    notice.confirm = [] { QXTools::logout(); };
+    hudPresent(std::move(notice));
+}
+
+QString QXPopUpHUDWindowManager::switchContextMessage(bool isModify, const QString &accountName) {
+    const QString key = isModify ? QStringLiteral("desktop_comm_common_modifying_only_done_under_the_order_located")
+                                 : QStringLiteral("desktop_comm_common_reordering_only_done_under_the_order_located");
+    return hudRules::substituteNamed(localizedString(key), QStringLiteral("name"), accountName);
+}
+
+void QXPopUpHUDWindowManager::openFractionalShareNotification(qint64 accountOpenType) {
+    const bool confirmed = QXPersistence::defaultPersistence().boolForKey(hudRules::kFractionTradeNotificationKey);
+    if (!hudRules::isFractionalShareNoticeDue(accountOpenType, confirmed)) return;
+    QXHUDNotice notice;
+    notice.title = localizedString(QStringLiteral("desktop_comm_common_pxa_fractional_share_notification"), "碎股交易须知");
+    notice.message = hudRules::substitutePositional(
+        localizedString(QStringLiteral("desktop_comm_common_pxa_fractional_share_notification_content")),
+        {QStringLiteral("fractionalShareNotificationURLStringKey")});
+    notice.confirmTitle =
+        localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.completeButtonNameKey"), "完成");
+    notice.width = 310;
+    notice.tabFocus = true;
+    notice.closeButton = true;
+    notice.confirm = [] { confirmFractionalShareNotification(); };
+    hudPresent(std::move(notice));
+}
+
+void QXPopUpHUDWindowManager::confirmFractionalShareNotification() {
+    QXPersistence &store = QXPersistence::defaultPersistence();
+    store.setBoolValueForKey(true, hudRules::kFractionTradeNotificationKey);
+    store.synchronize();
+}

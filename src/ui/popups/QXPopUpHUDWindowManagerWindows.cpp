@@ -1,0 +1,192 @@
+// The manager's standalone windows: at most one per identifier, each showing a page of
+// QXPopUpHUDWindowPages.
+#include "ui/popups/QXPopUpHUDWindowManager.h"
+
+#include "core/utilities/QXLanguageUtil.h"
+#include "ui/popups/QXPopUpHUDWindowPages.h"
+#include "ui/views/QXCoordinates.h"
+#include "ui/views/QXViewController.h"
+#include "ui/views/QXWindow.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+
+namespace hudWindowRules = QXPopUpHUDWindowRules;
+namespace hudPages = QXPopUpHUDWindowPages;
+
+const char *const kHUDPageNameProperty = "qxHUDPageName";
+
+QRectF hudPrimaryScreenGeometry() {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? QRectF(screen->geometry()) : QRectF();
+}
+
+// The main window's frame in bottom-left terms; all zeros without one.
+QRectF hudMainWindowFrame() {
+    QWidget *main = QApplication::activeWindow();
+    if (!main) return {};
+    return QXCoordinates::toBottomLeftScreenRect(QRectF(main->frameGeometry()), hudPrimaryScreenGeometry());
+}
+
+// The page a window made here shows.
+QWidget *hudPageOf(QWidget *window) {
+    auto *xwindow = qobject_cast<QXWindow *>(window);
+    if (!xwindow) return nullptr;
+    for (QWidget *child : xwindow->findChildren<QWidget *>()) {
+        if (child->property(kHUDPageNameProperty).isValid()) return child;
+    }
+    return nullptr;
+}
+
+struct HUDWindowSpec {
+    QString identifier;
+    QString page;
+    qx::ValueMap params;
+    QString title;
+    unsigned style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable;
+    hudWindowRules::Size size{0, 0};
+    std::optional<hudWindowRules::Size> minimum;
+    std::optional<QRectF> bottomLeftFrame; // centred when none
+};
+
+QXXWindow *hudMakeWindow(const HUDWindowSpec &spec) {
+    QWidget *page = hudPages::makePage(spec.page, spec.params);
+    page->setProperty(kHUDPageNameProperty, spec.page);
+    auto *controller = new QXViewController(page);
+    auto *window = QXXWindow::windowWithContentViewController(controller, spec.style);
+    controller->setParent(window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    qx_setWindowIdentifier(window, spec.identifier);
+    window->setTitle(spec.title);
+    if (spec.minimum) window->setMinimumSize(int(spec.minimum->width), int(spec.minimum->height));
+    window->resize(int(spec.size.width), int(spec.size.height));
+    if (spec.bottomLeftFrame) {
+        const QRectF frame = QXCoordinates::fromBottomLeftScreenRect(*spec.bottomLeftFrame, hudPrimaryScreenGeometry());
+        window->setGeometry(frame.toRect());
+    } else {
+        qx_centerAtScreen(window);
+    }
+    qx_showWindow(window);
+    return window;
+}
+
+} // namespace
+
+QWidget *QXPopUpHUDWindowManager::showWebViewWithURLString(const QString &urlText, const QString &title,
+                                                           unsigned style, const QSizeF &size) {
+    const std::optional<QUrl> url = hudWindowRules::webWindowURL(urlText);
+    if (!url) return nullptr;
+    HUDWindowSpec spec;
+    spec.page = hudPages::kWeb;
+    spec.params = {{QStringLiteral("url"), url->toString()}};
+    spec.title = title;
+    spec.style = style;
+    spec.size = {size.width(), size.height()};
+    return hudMakeWindow(spec);
+}
+
+void QXPopUpHUDWindowManager::showSettingWindow() {
+    if (QWidget *open = qx_windowWithIdentifier(hudWindowRules::kSettingWindowIdentifier)) {
+        qx_showWindow(open);
+        return;
+    }
+    HUDWindowSpec spec;
+    spec.identifier = hudWindowRules::kSettingWindowIdentifier;
+    spec.page = hudPages::kSettings;
+    spec.size = hudWindowRules::kSettingWindowSize;
+    hudMakeWindow(spec);
+}
+
+void QXPopUpHUDWindowManager::showServiceWindowWithParams(const qx::ValueMap &params) {
+    if (QWidget *open = qx_windowWithIdentifier(hudWindowRules::kServiceWindowIdentifier)) {
+        if (!params.isEmpty()) hudPages::reloadPage(hudPages::kService, hudPageOf(open), params);
+        qx_showWindow(open);
+        return;
+    }
+    HUDWindowSpec spec;
+    spec.identifier = hudWindowRules::kServiceWindowIdentifier;
+    spec.page = hudPages::kService;
+    spec.params = params;
+    spec.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable;
+    spec.size = hudWindowRules::kServiceWindowSize;
+    spec.bottomLeftFrame = hudWindowRules::besideMainWindowFrame(hudMainWindowFrame(), spec.size);
+    hudMakeWindow(spec);
+}
+
+void QXPopUpHUDWindowManager::showGptWindow(const QRectF &frame, const QString &presetQuestion) {
+    if (QWidget *open = qx_windowWithIdentifier(hudWindowRules::kGptWindowIdentifier)) {
+        if (!presetQuestion.isEmpty())
+            hudPages::reloadPage(hudPages::kAssistant, hudPageOf(open), {{QStringLiteral("question"), presetQuestion}});
+        qx_showWindow(open);
+        return;
+    }
+    HUDWindowSpec spec;
+    spec.identifier = hudWindowRules::kGptWindowIdentifier;
+    spec.page = hudPages::kAssistant;
+    spec.params = {{QStringLiteral("question"), presetQuestion}};
+    spec.title = localizedString(QStringLiteral("desktop_comm_common_quarngpt"), "QuarnGPT");
+    spec.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable | QXWindowStyleMaskMiniaturizable |
+                 QXWindowStyleMaskResizable;
+    spec.minimum = hudWindowRules::kGptMinimumSize;
+    const QRectF placed = hudWindowRules::gptWindowFrame(frame, hudMainWindowFrame());
+    spec.size = {placed.width(), placed.height()};
+    spec.bottomLeftFrame = placed;
+    hudMakeWindow(spec);
+}
+
+void QXPopUpHUDWindowManager::showIndexEditorWithIndexID(const QString &indexId) {
+    const qx::ValueMap params =
+        indexId.isEmpty() ? qx::ValueMap() : qx::ValueMap{{QStringLiteral("id"), indexId}};
+    if (QWidget *open = qx_windowWithIdentifier(hudWindowRules::kIndexEditorWindowIdentifier)) {
+        // Reloaded where it is: not brought forward.
+        if (!params.isEmpty()) hudPages::reloadPage(hudPages::kIndexEditor, hudPageOf(open), params);
+        return;
+    }
+    HUDWindowSpec spec;
+    spec.identifier = hudWindowRules::kIndexEditorWindowIdentifier;
+    spec.page = hudPages::kIndexEditor;
+    spec.params = params;
+    spec.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable | QXWindowStyleMaskResizable;
+    spec.size = hudWindowRules::kIndexEditorSize;
+    spec.minimum = hudWindowRules::kIndexEditorSize;
+    QXXWindow *window = hudMakeWindow(spec);
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true); // floating level
+    window->show();
+}
+
+void QXPopUpHUDWindowManager::showStockNote(const QString &userId, const qx::ValueMap &quoteOpenParams,
+                                            const qx::ValueMap &initializeData) {
+    if (quoteOpenParams.isEmpty()) return;
+    const QString identifier = hudWindowRules::stockNoteWindowIdentifier(userId);
+    const QString title = localizedString(QStringLiteral("desktop_comm_common_note"), "笔记");
+    qx::ValueMap params = quoteOpenParams;
+    params.insert(QStringLiteral("initializeData"), initializeData);
+    if (QWidget *open = qx_windowWithIdentifier(identifier)) {
+        hudPages::reloadPage(hudPages::kStockNote, hudPageOf(open), params);
+        if (auto *xwindow = qobject_cast<QXXWindow *>(open)) xwindow->setTitle(title);
+        qx_showWindow(open);
+        return;
+    }
+    HUDWindowSpec spec;
+    spec.identifier = identifier;
+    spec.page = hudPages::kStockNote;
+    spec.params = params;
+    spec.title = title;
+    spec.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable | QXWindowStyleMaskMiniaturizable |
+                 QXWindowStyleMaskResizable;
+    spec.size = hudWindowRules::kStockNoteSize;
+    spec.minimum = hudWindowRules::kStockNoteMinimumSize;
+    hudMakeWindow(spec);
+}
+
+void QXPopUpHUDWindowManager::showReleaseNotes(std::function<void()> closed) {
+    HUDWindowSpec spec;
+    spec.page = hudPages::kReleaseNotes;
+    spec.params = {{QStringLiteral("name"), QStringLiteral("releaseNotes")}};
+    spec.size = hudWindowRules::kReleaseNotesSize;
+    QXXWindow *window = hudMakeWindow(spec);
+    if (closed) window->setWindowCloseBlock(std::move(closed));
+}

@@ -1,0 +1,37 @@
+// The pages the manager's standalone windows show, by name. A feature registers its page when
+// it is installed; until then a window shows an empty page that says which page it stands for.
+#pragma once
+
+#include "platform/value.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace QXPopUpHUDWindowPages {
+
+inline const QString kSettings = QStringLiteral("settings");
+inline const QString kService = QStringLiteral("service");
+inline const QString kAssistant = QStringLiteral("assistant");
+inline const QString kStockNote = QStringLiteral("stockNote");
+inline const QString kReleaseNotes = QStringLiteral("releaseNotes");
+inline const QString kIndexEditor = QStringLiteral("indexEditor");
+inline const QString kQuoteLevel = QStringLiteral("quoteLevel");
+inline const QString kWeb = QStringLiteral("web");
+
+// Makes the page with its opening parameters ("url" for web pages).
+using Factory = std::function<QWidget *(const qx::ValueMap &params)>;
+// Asks a shown page to take new parameters (reload its fragment, a new question).
+using Reloader = std::function<void(QWidget *page, const qx::ValueMap &params)>;
+
+// Main thread. An empty factory removes the page.
+void registerPage(const QString &name, Factory factory, Reloader reloader = {});
+// The registered page, else the empty stand-in named for it.
+QWidget *makePage(const QString &name, const qx::ValueMap &params);
+// Hands the parameters to a shown page; nothing for a stand-in or without a reloader.
+void reloadPage(const QString &name, QWidget *page, const qx::ValueMap &params);
+// True for the empty stand-in.
+bool isStandInPage(const QWidget *page);
+
+} // namespace QXPopUpHUDWindowPages

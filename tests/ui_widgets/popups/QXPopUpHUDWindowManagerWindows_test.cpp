@@ -1,0 +1,128 @@
+// The manager's standalone windows and the once-only notice: one window per identifier (a
+// second call brings it forward and hands the page new parameters), honest stand-in pages for
+// features not registered yet, web windows only for web addresses, and the fractional-share
+// notice that never comes back once confirmed.
+#include "core/persistence/QXPersistence.h"
+#include "support/wait.h"
+#include "ui/popups/QXPopUpHUDWindowManager.h"
+#include "ui/popups/QXPopUpHUDWindowPages.h"
+#include "ui/views/QXWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace {
+
+namespace hudRules = QXPopUpHUDWindowRules;
+namespace hudPages = QXPopUpHUDWindowPages;
+using qx::test::waitUntil;
+
+class PopUpHUDWindowsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (const QString &page : {hudPages::kService, hudPages::kWeb}) hudPages::registerPage(page, {});
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (!qx_windowIdentifier(window).isEmpty() || window->inherits("QXXWindow")) window->close();
+        EXPECT_TRUE(waitUntil([] { return !qx_windowWithIdentifier(QStringLiteral("com.iquarn.")); }));
+    }
+};
+
+TEST_F(PopUpHUDWindowsTest, ServiceWindowExistsOnceAndTakesNewParameters) {
+    int made = 0;
+    QList<qx::ValueMap> reloads;
+    hudPages::registerPage(
+        hudPages::kService,
+        [&](const qx::ValueMap &) {
+            ++made;
+            return new QWidget;
+        },
+        [&](QWidget *, const qx::ValueMap &params) { reloads.append(params); });
+
+    QXPopUpHUDWindowManager::showServiceWindowWithParams({});
+    QWidget *window = qx_windowWithIdentifier(hudRules::kServiceWindowIdentifier);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->size(), QSize(410, 500));
+
+    QXPopUpHUDWindowManager::showServiceWindowWithParams({});
+    QXPopUpHUDWindowManager::showServiceWindowWithParams({{QStringLiteral("topic"), QStringLiteral("orders")}});
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(qx_windowWithIdentifier(hudRules::kServiceWindowIdentifier), window);
+    ASSERT_EQ(reloads.size(), 1); // no parameters, no reload
+    EXPECT_EQ(reloads[0].value(QStringLiteral("topic")).toString(), QStringLiteral("orders"));
+
+    // Closed, it leaves the registry and the next call makes a new one.
+    window->close();
+    ASSERT_TRUE(waitUntil([] { return !qx_windowWithIdentifier(hudRules::kServiceWindowIdentifier); }));
+    QXPopUpHUDWindowManager::showServiceWindowWithParams({});
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(PopUpHUDWindowsTest, UnbuiltPagesAreNamedStandIns) {
+    QXPopUpHUDWindowManager::showSettingWindow();
+    QWidget *settings = qx_windowWithIdentifier(hudRules::kSettingWindowIdentifier);
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->size(), QSize(750, 540));
+    const QWidget *page = settings->findChild<QWidget *>(QStringLiteral("qxHUDPage_settings"));
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(hudPages::isStandInPage(page));
+
+    // The stock note is per user and needs a security.
+    QXPopUpHUDWindowManager::showStockNote(QStringLiteral("10001"), {}, {});
+    EXPECT_FALSE(qx_windowWithIdentifier(hudRules::kStockNoteWindowIdentifier));
+    QXPopUpHUDWindowManager::showStockNote(QStringLiteral("10001"), {{QStringLiteral("symbol"), QStringLiteral("AAPL")}},
+                                           {});
+    QWidget *note = qx_windowWithIdentifier(hudRules::kStockNoteWindowIdentifier);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(qx_windowIdentifier(note), QStringLiteral("com.iquarn.stockNote.windowIdentifier_10001"));
+    EXPECT_EQ(note->minimumSize(), QSize(855, 400));
+}
+
+TEST_F(PopUpHUDWindowsTest, WebWindowsOpenOnlyWebAddresses) {
+    QString loaded;
+    hudPages::registerPage(hudPages::kWeb, [&](const qx::ValueMap &params) {
+        loaded = params.value(QStringLiteral("url")).toString();
+        return new QWidget;
+    });
+    const unsigned style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable;
+    for (const char *refused : {"file:///etc/passwd", "http://pages.example/", "javascript:alert(1)", ""})
+        EXPECT_FALSE(QXPopUpHUDWindowManager::showWebViewWithURLString(QString::fromLatin1(refused), "t", style,
+                                                                        QSizeF(400, 300)))
+            << refused;
+    EXPECT_TRUE(loaded.isEmpty());
+
+    QWidget *window = QXPopUpHUDWindowManager::showWebViewWithURLString(
+        QStringLiteral("https://pages.example/release"), QStringLiteral("Release"), style, QSizeF(400, 300));
+    ASSERT_TRUE(window);
+    EXPECT_EQ(loaded, QStringLiteral("https://pages.example/release"));
+    window->close();
+}
+
+TEST(PopUpHUDNoticesTest, FractionalShareNoticeOnlyUntilConfirmed) {
+    QTemporaryDir dir;
+    QXPersistence::setupDefaultPersistencePath(dir.path());
+    QXPersistence::defaultPersistence().setBoolValueForKey(false, hudRules::kFractionTradeNotificationKey);
+    std::vector<QXHUDNotice> notices;
+    QXPopUpHUDWindowManager::setNoticePresenter([&](const QXHUDNotice &notice) { notices.push_back(notice); });
+
+    QXPopUpHUDWindowManager::openFractionalShareNotification(1); // no fractional-share flag
+    QXPopUpHUDWindowManager::openFractionalShareNotification(2 | 1);
+    ASSERT_TRUE(waitUntil([&] { return !notices.empty(); }));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].width, 310);
+    EXPECT_TRUE(notices[0].closeButton);
+    EXPECT_FALSE(notices[0].message.contains(QStringLiteral("{0}")));
+
+    notices[0].confirm();
+    EXPECT_TRUE(QXPersistence::defaultPersistence().boolForKey(hudRules::kFractionTradeNotificationKey));
+    QXPopUpHUDWindowManager::openFractionalShareNotification(2);
+    QApplication::processEvents();
+    EXPECT_EQ(notices.size(), 1u);
+
+    QXPopUpHUDWindowManager::setNoticePresenter({});
+    QXPersistence::waitForPendingWrites();
+    QXPersistence::clearDefaultPersistencePath();
+}
+
+} // namespace
