@@ -94,3 +94,62 @@ TEST(QXCustomTableHeaderView, DividersFollowTheVisibleSectionsInDisplayOrder) {
 }
 
 } // namespace qx_table_header_cell_test
+
+#include "ui/tables/QXTableCellView.h"
+
+namespace qx_table_cell_view_test {
+
+TEST(QXTableCellView, ImagesTextAndGravity) {
+    EXPECT_EQ(QXTableCellViewLayout::imageSize(QSizeF(24, 48)), QSizeF(6, 12));
+    EXPECT_TRUE(QXTableCellViewLayout::imageSize(QSizeF()).isEmpty());
+
+    struct Case {
+        const char *name;
+        QXStackGravity gravity;
+        bool top;
+        QList<QRectF> expected;
+    };
+    const QList<QSizeF> items = {QSizeF(6, 12), QSizeF(40, 14)};
+    const std::vector<Case> cases = {
+        {"leading", QXStackGravity::leading, false, {QRectF(10, 7, 6, 12), QRectF(18, 6, 40, 14)}},
+        {"trailing", QXStackGravity::trailing, false, {QRectF(142, 7, 6, 12), QRectF(150, 6, 40, 14)}},
+        {"centre", QXStackGravity::center, false, {QRectF(76, 7, 6, 12), QRectF(84, 6, 40, 14)}},
+        {"top", QXStackGravity::leading, true, {QRectF(10, 4, 6, 12), QRectF(18, 4, 40, 14)}},
+    };
+    for (const Case &test : cases)
+        EXPECT_EQ(QXTableCellViewLayout::layout(QRectF(0, 0, 200, 26), test.gravity, test.top, items, 1),
+                  test.expected)
+            << test.name;
+    // Too narrow: the text gives way.
+    EXPECT_EQ(QXTableCellViewLayout::layout(QRectF(0, 0, 50, 26), QXStackGravity::leading, false, items, 1).at(1),
+              QRectF(18, 6, 22, 14));
+
+    QXTableCellView leading;
+    EXPECT_EQ(leading.textAlignment(), Qt::AlignLeft);
+    EXPECT_EQ(leading.stringValue(), QStringLiteral("--"));
+    leading.setStringValue(QStringLiteral("12.5"));
+    leading.setStringValue(std::nullopt);
+    EXPECT_EQ(leading.stringValue(), QStringLiteral("12.5"));
+    EXPECT_EQ(leading.toolTip(), QStringLiteral("12.5"));
+    QXTableCellView trailing(QXStackGravity::trailing);
+    EXPECT_EQ(trailing.textAlignment(), Qt::AlignRight);
+    trailing.setAlignment(QXStackGravity::trailing);
+    EXPECT_EQ(trailing.textElideMode(), Qt::ElideLeft);
+}
+
+TEST(QXHoverTableHandler, OneHoveredCellLeavingBeforeComing) {
+    QStringList events;
+    QXHoverTableHandler handler([&](const QXHoverTableHandler::Cell &cell, bool hovered) {
+        events.append(QStringLiteral("%1,%2 %3").arg(cell.first).arg(cell.second).arg(hovered ? "on" : "off"));
+    });
+    handler.handleMouseEvent(true, 1, 0, 5, true);
+    handler.handleMouseEvent(true, 1, 0, 5, true); // moving within the cell
+    handler.handleMouseEvent(true, 1, 1, 5, true);
+    handler.handleMouseEvent(true, 7, 1, 5, true); // below the rows
+    handler.handleMouseEvent(true, 2, 0, 5, true);
+    handler.handleMouseEvent(false, 2, 0, 5, true); // left the table
+    EXPECT_EQ(events, (QStringList{"1,0 on", "1,0 off", "1,1 on", "1,1 off", "2,0 on", "2,0 off"}));
+    EXPECT_FALSE(handler.previewCellView().has_value());
+}
+
+} // namespace qx_table_cell_view_test
