@@ -25,6 +25,7 @@
 #pragma once
 
 #include "ui/controls/QXControlHelpers.h"
+#include "ui/controls/QXStatefulButton.h"
 #include "ui/popups/QXAlertViewRules.h"
 #include "ui/views/QXView.h"
 
@@ -39,7 +40,6 @@ class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 class QXPopover;
-class QXStatefulButton;
 class QXWindow;
 
 // The button type codes (buttonForType, initialFirstResponderType, setButtonCannotClose).
