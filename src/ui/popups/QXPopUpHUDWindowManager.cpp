@@ -5,11 +5,13 @@
 #include "core/utilities/QXLanguageUtil.h"
 #include "core/utilities/QXTools.h"
 #include "net/http/QXHTTPFailedInfoModel.h"
+#include "net/services/QXCustomerServiceProviders.h"
 #include "net/services/QXOAuthEngine.h"
 #include "net/services/QXStockEngine.h"
 #include "net/services/QXTesseractEngine.h"
 #include "platform/dispatch.h"
 #include "platform/log.h"
+#include "ui/popups/QXPopUpHUDWindowPages.h"
 #include "ui/views/QXWindow.h"
 
 #include <QTimeZone>
@@ -139,6 +141,69 @@ QString QXPopUpHUDWindowManager::switchContextMessage(bool isModify, const QStri
     const QString key = isModify ? QStringLiteral("desktop_comm_common_modifying_only_done_under_the_order_located")
                                  : QStringLiteral("desktop_comm_common_reordering_only_done_under_the_order_located");
     return hudRules::substituteNamed(localizedString(key), QStringLiteral("name"), accountName);
+}
+
+void QXPopUpHUDWindowManager::networkDisconnectChangePasswordReminderWindow() {
+    QXHUDNotice notice = hudPromptNotice(
+        localizedString(QStringLiteral("desktop_mac_common_com.ivelta.newtwork.internetNotWorkingNameKey"), "网络不可用"));
+    notice.confirmTitle =
+        localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.reminder.iKnowItNameKey"), "我知道了");
+    hudPresent(std::move(notice));
+}
+
+void QXPopUpHUDWindowManager::warrentCanNotShortReminderWindow() {
+    QXHUDNotice notice = hudPromptNotice(localizedString(
+        QStringLiteral("desktop_mac_common_com.iquarn.tips.optional.warrentCanNotShortNameKey"), "窝轮不支持卖空"));
+    notice.confirmTitle =
+        localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.reminder.understanndNameKey"), "知道了");
+    notice.tabFocus = true;
+    hudPresent(std::move(notice));
+}
+
+void QXPopUpHUDWindowManager::showStockStackOver2StockReminderWindow() {
+    hudPresent(hudPromptNotice(localizedString(
+        QStringLiteral("desktop_mac_common_com.iquarn.stock.superimposedStockLimitHasBeenReachedNameKey"),
+        "已达到叠加股票上限")));
+}
+
+void QXPopUpHUDWindowManager::showAddStockToWatchlistFailAlert(const qx::Error &error, std::function<void()> handler) {
+    const bool english = QXLanguageUtil::currentAPPLanguageType() == 3;
+    const qx::Value message = QXErrorConstructor::originalMessage(error).toMap().value(
+        english ? QStringLiteral("msg") : QStringLiteral("msgCn"));
+    if (message.typeId() != QMetaType::QString || message.toString().isEmpty()) return;
+    QXHUDNotice notice = hudPromptNotice(message.toString());
+    notice.confirm = std::move(handler);
+    hudPresent(std::move(notice));
+}
+
+void QXPopUpHUDWindowManager::showInsitutionSetTradePasswordWindow() {
+    QXHUDNotice notice = hudPromptNotice(localizedString(
+        QStringLiteral("desktop_mac_common_com.iquarn.trade.insititionUserCannotSetTradePasswordNameKey"),
+        "机构用户暂不支持在此设置交易密码"));
+    notice.confirmTitle = localizedString(QStringLiteral("desktop_mac_common_com.iquarn.trade.toSetUpNameKey"), "去设置");
+    notice.cancelTitle = localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.cancelNameKey"), "取消");
+    notice.tabFocus = true;
+    notice.confirm = [] { QXPopUpHUDWindowPages::openPageKey(QStringLiteral("institutionTradePasswordKey")); };
+    hudPresent(std::move(notice));
+}
+
+void QXPopUpHUDWindowManager::showTradePermissionAlert(QXPopUpHUDWindowRules::TradePermission permission,
+                                                       BoolHandler dismissed) {
+    const hudRules::TradePermissionAlert alert =
+        hudRules::tradePermissionAlert(permission, QXCustomerServiceProviders::isInstitutionLogin()());
+    QXHUDNotice notice;
+    notice.title =
+        localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.tips.tradeAlertsNameKey"), "交易提醒");
+    notice.message = localizedString(alert.messageKey);
+    notice.confirmTitle = localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.goToOpenNameKey"), "去开通");
+    notice.cancelTitle = localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.cancelNameKey"), "取消");
+    notice.tabFocus = true;
+    notice.confirm = [pageKey = alert.pageKey, dismissed] {
+        QXPopUpHUDWindowPages::openPageKey(pageKey);
+        hudAnswer(dismissed, true);
+    };
+    notice.cancel = [dismissed] { hudAnswer(dismissed, false); };
+    hudPresent(std::move(notice));
 }
 
 void QXPopUpHUDWindowManager::openFractionalShareNotification(qint64 accountOpenType) {

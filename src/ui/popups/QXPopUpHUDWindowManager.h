@@ -5,6 +5,7 @@
 // to the notice presenter, which shows it as an alert.
 #pragma once
 
+#include "platform/error.h"
 #include "platform/value.h"
 #include "ui/popups/QXPopUpHUDWindowManagerRules.h"
 
@@ -57,6 +58,18 @@ public:
     static void otherDeviceSigninWith(const QString &device, qint64 signinAt);
     // The message of the account-context switch for an order ("{name}" filled, nothing else).
     static QString switchContextMessage(bool isModify, const QString &accountName);
+
+    // Plain reminders (one button).
+    static void networkDisconnectChangePasswordReminderWindow();
+    static void warrentCanNotShortReminderWindow(); // any thread
+    static void showStockStackOver2StockReminderWindow();
+    // The server's own message of a failed watchlist change ("msg" in English, else "msgCn"),
+    // only when it is a non-empty text; the button runs the handler.
+    static void showAddStockToWatchlistFailAlert(const qx::Error &error, std::function<void()> handler);
+    static void showInsitutionSetTradePasswordWindow();
+    // The trade-permission alerts: confirm opens the permission's page and answers true,
+    // cancel answers false.
+    static void showTradePermissionAlert(QXPopUpHUDWindowRules::TradePermission permission, BoolHandler dismissed);
 
     // The fractional-share notice, once: only for account-open flags with 2, and never again
     // once confirmed (the default group's flag, kept across restarts).

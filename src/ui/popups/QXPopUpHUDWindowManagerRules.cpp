@@ -89,6 +89,24 @@ std::optional<std::pair<qsizetype, qsizetype>> highlightedRange(const QString &c
     return std::make_pair(at, phrase.size());
 }
 
+TradePermissionAlert tradePermissionAlert(TradePermission permission, bool institutionLogin) {
+    switch (permission) {
+    case TradePermission::overTheCounter:
+        return {institutionLogin ? QStringLiteral("desktop_mac_common_com.iquarn.localized.OnlySuperAdminOpenOTCTradeNameKey")
+                                 : QStringLiteral("desktop_mac_common_com.iquarn.localized.openOTCTradeNameKey"),
+                institutionLogin ? QStringLiteral("institutionOTCOpenStringKey") : QStringLiteral("OTCOpenStringKey")};
+    case TradePermission::australianStocks:
+        return {QStringLiteral("desktop_mac_common_com.iquarn.localization.austockTradePremissionTipsNameKey"),
+                QStringLiteral("AUStockTradePremissionURLStringKey")};
+    case TradePermission::digitalAssetFutures:
+        return {institutionLogin
+                    ? QStringLiteral("desktop_mac_common_com.iquarn.reminder.onlySuperAdminOpenDigiFuturesTradeNameKey")
+                    : QStringLiteral("desktop_mac_common_com.iquarn.reminder.hasNotOpeneDigiFuturesTradeNameKey"),
+                QStringLiteral("DigiFuturesTradePermissionURLStringKey")};
+    }
+    return {};
+}
+
 QRectF besideMainWindowFrame(const QRectF &mainFrame, Size size) {
     const double right = mainFrame.x() + mainFrame.width();
     return QRectF(right - size.width, mainFrame.y() + 30, size.width, size.height);

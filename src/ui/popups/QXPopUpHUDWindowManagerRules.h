@@ -72,6 +72,15 @@ bool isFractionalShareNoticeDue(qint64 accountOpenType, bool confirmed);
 // the phrase is empty or absent. First: start, second: length.
 std::optional<std::pair<qsizetype, qsizetype>> highlightedRange(const QString &content, const QString &phrase);
 
+// The three trade-permission alerts: message keys by sign-in kind and the page key confirm
+// opens (over-the-counter trading opens its agreement, which depends on the sign-in kind).
+enum class TradePermission { overTheCounter, australianStocks, digitalAssetFutures };
+struct TradePermissionAlert {
+    QString messageKey;
+    QString pageKey;
+};
+TradePermissionAlert tradePermissionAlert(TradePermission permission, bool institutionLogin);
+
 // ---- standalone windows -------------------------------------------------------------------
 
 // Frames are in bottom-left, y-up screen terms (convert once through QXCoordinates).

@@ -1,6 +1,7 @@
 #include "ui/popups/QXPopUpHUDWindowPages.h"
 
 #include "core/utilities/QXLanguageUtil.h"
+#include "platform/log.h"
 
 #include <QHash>
 #include <QLabel>
@@ -20,6 +21,11 @@ QHash<QString, HUDPageEntry> &hudPageRegistry() {
 }
 
 const char *const kHUDStandInProperty = "qxHUDStandInPage";
+
+PageKeyOpener &hudPageKeyOpener() {
+    static PageKeyOpener opener;
+    return opener;
+}
 
 } // namespace
 
@@ -55,6 +61,17 @@ void reloadPage(const QString &name, QWidget *page, const qx::ValueMap &params) 
 
 bool isStandInPage(const QWidget *page) {
     return page && page->property(kHUDStandInProperty).toBool();
+}
+
+void setPageKeyOpener(PageKeyOpener opener) {
+    hudPageKeyOpener() = std::move(opener);
+}
+
+void openPageKey(const QString &pageKey) {
+    if (hudPageKeyOpener())
+        hudPageKeyOpener()(pageKey);
+    else
+        qx::log::warning("No page opener: page %1 not opened", pageKey);
 }
 
 } // namespace QXPopUpHUDWindowPages

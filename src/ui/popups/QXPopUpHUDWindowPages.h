@@ -34,4 +34,10 @@ void reloadPage(const QString &name, QWidget *page, const qx::ValueMap &params);
 // True for the empty stand-in.
 bool isStandInPage(const QWidget *page);
 
+// Opens the page behind a page key outside the program (the web pages' sign-in redirect
+// installs it). Without an opener the key is only logged as not opened.
+using PageKeyOpener = std::function<void(const QString &pageKey)>;
+void setPageKeyOpener(PageKeyOpener opener);
+void openPageKey(const QString &pageKey);
+
 } // namespace QXPopUpHUDWindowPages

@@ -66,6 +66,35 @@ TEST(PopUpHUDWindowRulesTest, SubstitutionNeverFormats) {
               QStringLiteral("{Name} {names}"));
 }
 
+TEST(PopUpHUDWindowRulesTest, TradePermissionAlerts) {
+    using P = hud::TradePermission;
+    struct Case {
+        P permission;
+        bool institution;
+        const char *message;
+        const char *page;
+    };
+    const Case cases[] = {
+        {P::overTheCounter, true, "desktop_mac_common_com.iquarn.localized.OnlySuperAdminOpenOTCTradeNameKey",
+         "institutionOTCOpenStringKey"},
+        {P::overTheCounter, false, "desktop_mac_common_com.iquarn.localized.openOTCTradeNameKey", "OTCOpenStringKey"},
+        {P::australianStocks, true, "desktop_mac_common_com.iquarn.localization.austockTradePremissionTipsNameKey",
+         "AUStockTradePremissionURLStringKey"},
+        {P::australianStocks, false, "desktop_mac_common_com.iquarn.localization.austockTradePremissionTipsNameKey",
+         "AUStockTradePremissionURLStringKey"},
+        {P::digitalAssetFutures, true,
+         "desktop_mac_common_com.iquarn.reminder.onlySuperAdminOpenDigiFuturesTradeNameKey",
+         "DigiFuturesTradePermissionURLStringKey"},
+        {P::digitalAssetFutures, false, "desktop_mac_common_com.iquarn.reminder.hasNotOpeneDigiFuturesTradeNameKey",
+         "DigiFuturesTradePermissionURLStringKey"},
+    };
+    for (const Case &c : cases) {
+        const hud::TradePermissionAlert alert = hud::tradePermissionAlert(c.permission, c.institution);
+        EXPECT_EQ(alert.messageKey, QString::fromLatin1(c.message)) << int(c.permission) << c.institution;
+        EXPECT_EQ(alert.pageKey, QString::fromLatin1(c.page)) << int(c.permission) << c.institution;
+    }
+}
+
 TEST(PopUpHUDWindowRulesTest, HighlightAndFractionalNotice) {
     using Range = std::pair<qsizetype, qsizetype>;
     EXPECT_EQ(hud::highlightedRange(QStringLiteral("open settings, then settings"), QStringLiteral("settings")),

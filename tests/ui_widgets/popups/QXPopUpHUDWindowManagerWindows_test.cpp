@@ -3,6 +3,7 @@
 // features not registered yet, web windows only for web addresses, and the fractional-share
 // notice that never comes back once confirmed.
 #include "core/persistence/QXPersistence.h"
+#include "net/services/QXCustomerServiceProviders.h"
 #include "support/wait.h"
 #include "ui/popups/QXPopUpHUDWindowManager.h"
 #include "ui/popups/QXPopUpHUDWindowPages.h"
@@ -123,6 +124,37 @@ TEST(PopUpHUDNoticesTest, FractionalShareNoticeOnlyUntilConfirmed) {
     QXPopUpHUDWindowManager::setNoticePresenter({});
     QXPersistence::waitForPendingWrites();
     QXPersistence::clearDefaultPersistencePath();
+}
+
+// Confirm opens the permission's page and answers true; cancel answers false and opens nothing.
+TEST(PopUpHUDNoticesTest, TradePermissionAnswers) {
+    std::vector<QXHUDNotice> notices;
+    QStringList opened;
+    QXPopUpHUDWindowManager::setNoticePresenter([&](const QXHUDNotice &notice) { notices.push_back(notice); });
+    QXPopUpHUDWindowPages::setPageKeyOpener([&](const QString &key) { opened.append(key); });
+    const QXHookOverride institution = QXCustomerServiceProviders::isInstitutionLogin().override([] { return true; });
+
+    std::vector<bool> answers;
+    QXPopUpHUDWindowManager::showTradePermissionAlert(hudRules::TradePermission::overTheCounter,
+                                                      [&](bool confirmed) { answers.push_back(confirmed); });
+    ASSERT_TRUE(waitUntil([&] { return !notices.empty(); }));
+    EXPECT_FALSE(notices[0].cancelTitle.isEmpty());
+    EXPECT_TRUE(notices[0].tabFocus);
+    notices[0].cancel();
+    EXPECT_TRUE(opened.isEmpty());
+    notices[0].confirm();
+    EXPECT_EQ(opened, QStringList({QStringLiteral("institutionOTCOpenStringKey")}));
+    EXPECT_EQ(answers, std::vector<bool>({false, true}));
+
+    // Without a callback the buttons still work.
+    QXPopUpHUDWindowManager::showTradePermissionAlert(hudRules::TradePermission::australianStocks, {});
+    ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }));
+    notices[1].confirm();
+    notices[1].cancel();
+    EXPECT_EQ(opened.last(), QStringLiteral("AUStockTradePremissionURLStringKey"));
+
+    QXPopUpHUDWindowPages::setPageKeyOpener({});
+    QXPopUpHUDWindowManager::setNoticePresenter({});
 }
 
 } // namespace
