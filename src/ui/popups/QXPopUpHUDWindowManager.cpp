@@ -70,7 +70,11 @@ void QXPopUpHUDWindowManager::setNoticePresenter(Presenter presenter) {
 void QXPopUpHUDWindowManager::popUpHUDAlertStatusBySymbol(const QString &symbol, BoolHandler handler) {
     QXStockEngine::getRiskStatusWithSymbol(symbol)->execute(
         [symbol, handler](const qx::Value &status, const std::optional<qx::Error> &error) {
-            if (error || status.typeId() != QMetaType::Bool) return hudAnswer(handler, false);
+            // The status is a Boolean (or a number); anything else counts as a failure.
+            const int type = status.typeId();
+            const bool numeric = type == QMetaType::Bool || type == QMetaType::Int || type == QMetaType::LongLong ||
+                                 type == QMetaType::ULongLong || type == QMetaType::UInt || type == QMetaType::Double;
+            if (error || !numeric) return hudAnswer(handler, false);
             if (!status.toBool()) return hudAnswer(handler, true);
             QXOAuthEngine::stockAlertSymbol(symbol, 0)->execute(
                 [symbol, handler](const qx::Value &answer, const std::optional<qx::Error> &readError) {
