@@ -90,6 +90,8 @@ public:
     int hoveredRow() const { return m_hoveredRow; }
     bool isMouseTrackable() const { return m_mouseTrackable; }
     void setMouseTrackable(bool trackable);
+    // Marks a row hovered from outside (the twin table of a frozen-column pair); -1 clears.
+    void setHoveredRow(int row);
 
     // The header cells' titles take C103; the grid is repainted.
     void updateHeaderAppearance();
@@ -117,7 +119,6 @@ protected:
 
 private:
     void updateHoverAt(const QPoint &viewportPoint);
-    void setHoveredRow(int row);
 
     quint64 m_gridStyleMask = 0;
     std::unique_ptr<QXHeaderColumnLayout> m_columnLayout;
