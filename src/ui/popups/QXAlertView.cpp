@@ -499,6 +499,7 @@ void QXAlertView::showByModel(bool modal) {
             qx_showWindow(window);
             self->positionWindow(window);
         }
+        self->m_isViewHasAppeared = true;
     });
 }
 
@@ -508,6 +509,7 @@ QWidget *QXAlertView::orderFront() {
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     qx_showWindow(window);
     positionWindow(window);
+    m_isViewHasAppeared = true;
     return window;
 }
 
@@ -521,6 +523,8 @@ void QXAlertView::beginSheetForWindow(QWidget *parentWindow) {
     window->adjustSize();
     const QRect parentFrame = parentWindow->window()->geometry();
     window->move(parentFrame.x() + (parentFrame.width() - window->width()) / 2, parentFrame.y());
+    // Placed: it stays at the parent's top.
+    m_isViewHasAppeared = true;
     qx_showWindow(window);
 }
 

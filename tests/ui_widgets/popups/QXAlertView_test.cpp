@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 
 namespace QXAlertViewTest {
@@ -322,6 +323,56 @@ TEST_F(QXAlertViewWidgets, ABubbleIsAPopoverBelowTheView) {
     std::unique_ptr<QXAlertView> other(
         QXAlertView::viewWithTitle(QString(), QStringLiteral("x"), QStringLiteral("OK"), {}));
     EXPECT_FALSE(other->popoverOfView(&hidden));
+}
+
+TEST_F(QXAlertViewWidgets, TheCloseButtonUnlessHidden) {
+    auto *closable =
+        QXAlertView::viewWithTitle(QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("OK"), {});
+    QWidget *window = shown(closable);
+    ASSERT_TRUE(window);
+    auto *close = window->findChild<QWidget *>(QStringLiteral("com.iquarn.alert.closeButton"));
+    ASSERT_TRUE(close);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), close->mapToGlobal(QPointF(2, 2)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(close, &release);
+    EXPECT_FALSE(window->isVisible());
+
+    auto *fixed =
+        QXAlertView::viewWithTitle(QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("OK"), {});
+    fixed->runWithoutCloseButton();
+    ASSERT_TRUE(
+        qx::test::waitUntil([&] { return fixed->alertWindow() && fixed->alertWindow()->isVisible(); }));
+    EXPECT_FALSE(fixed->alertWindow()->findChild<QWidget *>(QStringLiteral("com.iquarn.alert.closeButton")));
+}
+
+TEST_F(QXAlertViewWidgets, ASheetIsWindowModalAtItsParentsTop) {
+    QXWindow parent(QRect(0, 0, 600, 400));
+    parent.move(200, 150);
+    parent.show();
+    ASSERT_TRUE(qx::test::waitUntil([&] { return parent.isVisible(); }));
+    auto *alert =
+        QXAlertView::viewWithTitle(QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("OK"), {});
+    alert->beginSheetForWindow(&parent);
+    QWidget *sheet = alert->alertWindow();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);
+    // Still there once the alert has appeared.
+    ASSERT_TRUE(qx::test::waitUntil([&] { return alert->isViewHasAppeared() && sheet->isVisible(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sheet->geometry().top(), parent.geometry().top());
+    EXPECT_EQ(sheet->geometry().center().x(), parent.geometry().center().x());
+    alert->beginSheetForWindow(nullptr); // nothing
+}
+
+TEST_F(QXAlertViewWidgets, AnAnchorPlacesTheWindowUnderIt) {
+    auto *alert =
+        QXAlertView::viewWithTitle(QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("OK"), {});
+    // Bottom-left terms on the 800-high screen: the anchor's top-left corner is at (500, 300).
+    alert->setAnchorRect(QRectF(500, 480, 100, 20));
+    QWidget *window = shown(alert);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->frameGeometry().top(), 300 + 20 + 4);
+    EXPECT_EQ(window->frameGeometry().center().x(), 549);
 }
 
 } // namespace QXAlertViewTest
