@@ -199,8 +199,8 @@ QXLabel *QXHUDViewController::topLabel() {
         m_topLabel->setFont(QXHUDRules::standardFont(15));
         m_topLabel->setTextFormat(Qt::PlainText);
         m_topLabel->setAlignment(Qt::AlignCenter);
+        // Wraps at the column's width (300 points for the standard panel).
         m_topLabel->setWordWrap(true);
-        m_topLabel->setMaximumWidth(300);
         setApp_textColor(m_topLabel, QXPalette::C102());
     }
     return m_topLabel;
@@ -284,7 +284,8 @@ void QXHUDViewController::addToTopArea(QWidget *view) {
     if (!view) return;
     contentView();
     // The top area ends where the button row (or anything added after it) starts.
-    const bool centred = view != m_topLabel && view != m_contentLabel;
+    // The labels span the column (their own alignment places the text); the rest is centred.
+    const bool centred = view != m_contentLabel && view != m_topLabel;
     m_contentLayout->insertWidget(m_topAreaCount++, view, 0, centred ? Qt::AlignHCenter : Qt::Alignment());
     view->show();
 }
