@@ -7,6 +7,7 @@
 #include "ui/appearance/QXThemedProperties.h"
 #include "ui/tables/QXCustomTableHeaderView.h"
 #include "ui/tables/QXTableView.h"
+#include "ui/views/QXViewExtensions.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -39,6 +40,8 @@ QXTableLogicViewController::QXTableLogicViewController(quint64 dataSourceType, Q
 
 QXTableLogicViewController::~QXTableLogicViewController() {
     *m_alive = false;
+    // An empty view out of the view hierarchy belongs to us alone.
+    if (m_emptyView && !m_emptyView->parentWidget()) delete m_emptyView;
 }
 
 void QXTableLogicViewController::loadView() {
@@ -114,9 +117,8 @@ void QXTableLogicViewController::updateEmptyView() {
     if (empty && !m_emptyView->parentWidget()) {
         QWidget *host = view();
         if (!host) return;
-        m_emptyView->setParent(host);
-        m_emptyView->setGeometry(host->rect().marginsRemoved(m_insets.toMargins()));
-        m_emptyView->show();
+        qx_addSubviewPinned(host, m_emptyView, m_insets.top(), m_insets.left(), m_insets.bottom(), m_insets.right());
+        m_emptyView->raise();
     } else if (!empty && m_emptyView->parentWidget()) {
         m_emptyView->hide();
         m_emptyView->setParent(nullptr);
@@ -159,6 +161,7 @@ void QXTableLogicViewController::setupTableView(QXTableView *table) {
         this, [weakTable]() -> qint64 { return weakTable ? weakTable->hoveredRow() : -1; }, table));
     table->verticalHeader()->setDefaultSectionSize(int(m_rowHeight));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSizeToFitWidthOfColumn([](int) { return int(sizeToFitWidthOfColumn); });
 
     auto applyColumns = [this, header](int first, int last) {
         for (int i = first; i <= last; ++i) {

@@ -125,6 +125,8 @@ public:
     QXTableRowBackground::Colors rowColors() const { return {oddRowColor(), evenRowColor(), rowColor()}; }
 
     // ---- settings kept for the owners of table views ------------------------------------------
+    // Shown over the view, inside the insets, while no row is shown; the controller owns it
+    // while it is not shown.
     QWidget *emptyView() const { return m_emptyView; }
     void setEmptyView(QWidget *view) { m_emptyView = view; }
     virtual QString autosaveName() const { return m_autosaveName; }

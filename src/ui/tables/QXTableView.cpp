@@ -241,6 +241,10 @@ void QXTableView::leaveEvent(QEvent *event) {
     setHoveredRow(-1);
 }
 
+int QXTableView::sizeHintForColumn(int column) const {
+    return m_sizeToFit ? m_sizeToFit(column) : QTableView::sizeHintForColumn(column);
+}
+
 void QXTableView::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
     // Rows that scroll under a still pointer change the hovered row; Qt sends no event for it.

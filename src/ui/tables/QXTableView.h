@@ -93,6 +93,10 @@ public:
     // Marks a row hovered from outside (the twin table of a frozen-column pair); -1 clears.
     void setHoveredRow(int row);
 
+    // The width a double click on a column's header divider gives it; unset: Qt's fit to the
+    // contents.
+    void setSizeToFitWidthOfColumn(std::function<int(int logicalColumn)> width) { m_sizeToFit = std::move(width); }
+
     // The header cells' titles take C103; the grid is repainted.
     void updateHeaderAppearance();
     void appearanceChanged();
@@ -108,6 +112,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    int sizeHintForColumn(int column) const override;
 
     // Keys other than the arrows and Return outside the main window are dropped.
     bool m_dropKeysOutsideMainWindow = false;
@@ -125,6 +130,7 @@ private:
     std::unique_ptr<QXTableColumnAutosave> m_autosave;
     bool m_restoringLayout = false;
     std::function<void(int)> m_popMenuAtRow;
+    std::function<int(int)> m_sizeToFit;
     bool m_mouseTrackable = false;
     int m_hoveredRow = -1;
 };

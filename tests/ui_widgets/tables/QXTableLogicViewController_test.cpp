@@ -284,6 +284,23 @@ TEST_F(QXTableLogicTest, RowColoursAndCellUnits) {
     EXPECT_EQ(cell->text(), QStringLiteral("--"));
 }
 
+TEST_F(QXTableLogicTest, EmptyViewWhileNothingShows) {
+    auto *empty = new QWidget;
+    m_controller->setEmptyView(empty);
+    m_controller->setInsets(QMarginsF(0, 30, 0, 0));
+    m_controller->view()->resize(200, 100);
+    m_controller->view()->show();
+    m_controller->reloadData();
+    EXPECT_EQ(empty->parentWidget(), m_controller->view());
+    EXPECT_EQ(empty->geometry(), QRect(0, 30, 200, 70));
+    m_controller->reloadData(); // added once
+    EXPECT_EQ(m_controller->view()->findChildren<QWidget *>().count(empty), 1);
+    m_controller->resetDatas({row("a", 1)});
+    EXPECT_EQ(empty->parentWidget(), nullptr); // the shown list is datas itself
+    m_controller->resetDatas({});
+    EXPECT_EQ(empty->parentWidget(), m_controller->view());
+}
+
 TEST(QXTableColumn, FactoriesAndCycle) {
     EXPECT_EQ(QXTableColumn::columnWithIdentifier(QStringLiteral("a"), QStringLiteral("A"))->width(), 100);
     EXPECT_EQ(QXTableColumn::columnWithIdentifier(QStringLiteral("a"), 60.0)->title(), QStringLiteral("Column Name"));

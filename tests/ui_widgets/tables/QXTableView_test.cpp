@@ -226,6 +226,9 @@ TEST(QXTableLogicViewController, HeaderClickOnTheTableSortsAndLayoutSurvivesARes
         auto *header = qobject_cast<QXCustomTableHeaderView *>(t.table.horizontalHeader());
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->sectionSize(0), 120);
+        t.table.resizeColumnToContents(0); // a double click on the divider
+        EXPECT_EQ(header->sectionSize(0), 200);
+        header->resizeSection(0, 120);
         const QPoint priceHeader(header->sectionViewportPosition(1) + 10, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, priceHeader);
         EXPECT_EQ(t.price->sortType(), QXSortTypeDescending);
