@@ -220,6 +220,7 @@ void QXPopUpHUDWindowManager::openFractionalShareNotification(qint64 accountOpen
         {QStringLiteral("fractionalShareNotificationURLStringKey")});
     notice.confirmTitle =
         localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.completeButtonNameKey"), "完成");
+    notice.messageIsHTML = true;
     notice.width = 310;
     notice.tabFocus = true;
     notice.closeButton = true;

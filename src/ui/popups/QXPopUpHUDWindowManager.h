@@ -22,6 +22,8 @@ struct QXHUDNotice {
     QString identifier;      // window identifier; empty: none
     QString title;           // the prompt title unless a notice names its own
     QString message;
+    // The message is HTML whose links are page keys (open with QXPopUpHUDWindowPages::openPageKey).
+    bool messageIsHTML = false;
     QString confirmTitle;    // the one button, or the confirm button of two
     QString cancelTitle;     // empty: a single button
     int width = 0;           // 0: the alert's own width

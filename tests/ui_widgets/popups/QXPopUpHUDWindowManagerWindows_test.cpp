@@ -113,6 +113,7 @@ TEST(PopUpHUDNoticesTest, FractionalShareNoticeOnlyUntilConfirmed) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].width, 310);
     EXPECT_TRUE(notices[0].closeButton);
+    EXPECT_TRUE(notices[0].messageIsHTML);
     EXPECT_FALSE(notices[0].message.contains(QStringLiteral("{0}")));
 
     notices[0].confirm();
