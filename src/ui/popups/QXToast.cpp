@@ -148,3 +148,13 @@ QString QXToast::text() const {
 QXToast *QXToast::current() {
     return toastCurrent();
 }
+
+QXToastWindowController::QXToastWindowController(QXViewController *viewController, unsigned windowMask,
+                                                 QObject *parent)
+    : QXWindowController(viewController, windowMask, parent) {
+    QXWindow *host = window();
+    host->setAttribute(Qt::WA_TransparentForMouseEvents);
+    host->setAttribute(Qt::WA_TranslucentBackground);
+    host->setWindowFlag(Qt::WindowTransparentForInput);
+    setApp_backgroundColor(host, QColor(Qt::transparent));
+}

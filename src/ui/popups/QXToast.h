@@ -12,6 +12,8 @@
 // closes on the next pass). Several toasts may be up at once, the newest on top.
 #pragma once
 
+#include "ui/views/QXWindowController.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -69,4 +71,13 @@ private:
     QPointer<QWidget> m_content;
     QString m_text;
     bool m_isHTML = false;
+};
+
+// A window controller for toast-like content: its window lets the mouse through, is not opaque,
+// has a clear background and no shadow (a frameless window casts none of its own). The toast
+// factories do not use it.
+class QXToastWindowController : public QXWindowController {
+    Q_OBJECT
+public:
+    QXToastWindowController(QXViewController *viewController, unsigned windowMask, QObject *parent = nullptr);
 };

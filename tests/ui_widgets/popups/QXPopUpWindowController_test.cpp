@@ -181,6 +181,17 @@ TEST(QXPopUpWindowController, LookUpsWalkUpTheViewsParentsAndForgetAGoneShell) {
     delete panel;
 }
 
+TEST(QXPopUpWindowController, BasePageHasItsTitleStripAboveItsContent) {
+    QXPopUpBaseViewController page(QRectF(0, 0, 400, 300));
+    page.setTitle(QStringLiteral("Release notes"));
+    QWidget *root = page.view();
+    root->resize(400, 300);
+    root->layout()->activate();
+    EXPECT_EQ(page.title(), QStringLiteral("Release notes"));
+    EXPECT_EQ(page.topView()->geometry(), QRect(0, 0, 400, 28));
+    EXPECT_EQ(page.backgroundView()->geometry(), QRect(0, 28, 400, 272));
+}
+
 } // namespace QXPopUpWindowControllerTest
 
 #include "QXPopUpWindowController_test.moc"
