@@ -10,10 +10,11 @@
 #include "net/services/QXStockEngine.h"
 #include "net/services/QXTesseractEngine.h"
 #include "platform/dispatch.h"
-#include "platform/log.h"
+#include "ui/popups/QXAlertView.h"
 #include "ui/popups/QXPopUpHUDWindowPages.h"
 #include "ui/views/QXWindow.h"
 
+#include <QLabel>
 #include <QTimeZone>
 
 #include <mutex>
@@ -32,6 +33,41 @@ QXPopUpHUDWindowManager::Presenter &hudPresenterSlot() {
     return presenter;
 }
 
+// The default presenter: the notice as an alert view.
+void hudShowAsAlert(const QXHUDNotice &notice) {
+    const auto action = [](std::function<void()> run) -> QXAlertView::Handler {
+        if (!run) return {};
+        return [run = std::move(run)](QWidget *, QWidget *) { run(); };
+    };
+    QXAlertView *alert = nullptr;
+    if (notice.messageIsHTML) {
+        auto *label = new QLabel(notice.message);
+        label->setTextFormat(Qt::RichText);
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        label->setOpenExternalLinks(false);
+        QObject::connect(label, &QLabel::linkActivated,
+                         [](const QString &pageKey) { QXPopUpHUDWindowPages::openPageKey(pageKey); });
+        alert = notice.cancelTitle.isEmpty()
+                    ? QXAlertView::viewWithTitle(notice.title, label, notice.confirmTitle, action(notice.confirm))
+                    : QXAlertView::viewWithTitle(notice.title, label, notice.confirmTitle, action(notice.confirm),
+                                                 notice.cancelTitle, action(notice.cancel));
+    } else {
+        alert = notice.cancelTitle.isEmpty()
+                    ? QXAlertView::viewWithTitle(notice.title, notice.message, notice.confirmTitle,
+                                                 action(notice.confirm))
+                    : QXAlertView::viewWithTitle(notice.title, notice.message, notice.confirmTitle,
+                                                 action(notice.confirm), notice.cancelTitle, action(notice.cancel));
+    }
+    if (notice.width > 0) alert->setWidth(notice.width);
+    if (notice.tabFocus) alert->setCanSelectByTab(true);
+    if (!notice.identifier.isEmpty()) alert->setWindowIdentifier(notice.identifier);
+    if (notice.closeButton)
+        alert->run();
+    else
+        alert->runWithoutCloseButton();
+}
+
 // Shows the notice on main through the installed presenter.
 void hudPresent(QXHUDNotice notice) {
     qx::dispatch::runOnMain([notice = std::move(notice)] {
@@ -43,7 +79,7 @@ void hudPresent(QXHUDNotice notice) {
         if (presenter)
             presenter(notice);
         else
-            qx::log::warning("No alert presenter: notice %1 not shown", notice.identifier);
+            hudShowAsAlert(notice);
     });
 }
 

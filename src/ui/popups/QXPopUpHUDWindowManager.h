@@ -2,7 +2,7 @@
 // confirmation, the token-invalid and other-device sign-in notices, the compare-stock notice
 // and the one-time fractional-share notice. The manager keeps no state: at-most-once rests on
 // the window registry (qx_windowWithIdentifier), and each notice is handed, as a description,
-// to the notice presenter, which shows it as an alert.
+// to the notice presenter, which shows it as an alert view.
 #pragma once
 
 #include "platform/error.h"
@@ -38,8 +38,8 @@ public:
     using BoolHandler = std::function<void(bool)>;
     using Presenter = std::function<void(const QXHUDNotice &)>;
 
-    // The presenter that shows notices (the alert view installs itself); an empty one restores
-    // the default, which only logs that a notice could not be shown.
+    // Replaces how notices are shown (tests catch them here); an empty one restores the
+    // default, which shows each notice as an alert view.
     static void setNoticePresenter(Presenter presenter);
 
     // Penny-stock flow: a safe symbol or one the user was warned for answers true without an

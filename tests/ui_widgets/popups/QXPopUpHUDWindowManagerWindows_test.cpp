@@ -127,6 +127,21 @@ TEST(PopUpHUDNoticesTest, FractionalShareNoticeOnlyUntilConfirmed) {
     QXPersistence::clearDefaultPersistencePath();
 }
 
+// Without a presenter of its own a notice is an alert window under its identifier; a second
+// notice with the same identifier brings the first forward instead of a second window.
+TEST(PopUpHUDNoticesTest, NoticesAreAlertsOncePerIdentifier) {
+    QXPopUpHUDWindowManager::otherDeviceSigninWith(QStringLiteral("Mac"), 1700000000);
+    QXPopUpHUDWindowManager::otherDeviceSigninWith(QStringLiteral("Mac"), 1700000001);
+    ASSERT_TRUE(waitUntil([] { return qx_windowWithIdentifier(hudRules::kOtherDeviceWindowIdentifier); }));
+    QApplication::processEvents();
+    int windows = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && qx_windowIdentifier(window) == hudRules::kOtherDeviceWindowIdentifier) ++windows;
+    EXPECT_EQ(windows, 1);
+    qx_windowWithIdentifier(hudRules::kOtherDeviceWindowIdentifier)->close();
+    EXPECT_TRUE(waitUntil([] { return !qx_windowWithIdentifier(hudRules::kOtherDeviceWindowIdentifier); }));
+}
+
 // Confirm opens the permission's page and answers true; cancel answers false and opens nothing.
 TEST(PopUpHUDNoticesTest, TradePermissionAnswers) {
     std::vector<QXHUDNotice> notices;
