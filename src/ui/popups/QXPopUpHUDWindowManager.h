@@ -99,4 +99,9 @@ public:
     static void showStockNote(const QString &userId, const qx::ValueMap &quoteOpenParams,
                               const qx::ValueMap &initializeData);
     static void showReleaseNotes(std::function<void()> closed);
+    // The rating window. Open: a score of 0 or more is handed to it, and it comes forward
+    // (modal with `modal`). New: its top 100 below the top of the screen's visible frame; a
+    // negative score records the exposure event; its close sends the close-rating request
+    // and, once that completes, records the close event and calls `closed`.
+    static void showRateWindowWithScore(int score, bool modal, std::function<void()> closed);
 };

@@ -3,6 +3,9 @@
 #include "ui/popups/QXPopUpHUDWindowManager.h"
 
 #include "core/utilities/QXLanguageUtil.h"
+#include "diagnostics/analytics/QXTracking.h"
+#include "diagnostics/rating/QXRateViewController.h"
+#include "net/services/QXStockWebEngine.h"
 #include "ui/popups/QXPopUpHUDWindowPages.h"
 #include "ui/views/QXCoordinates.h"
 #include "ui/views/QXViewController.h"
@@ -189,4 +192,56 @@ void QXPopUpHUDWindowManager::showReleaseNotes(std::function<void()> closed) {
     spec.size = hudWindowRules::kReleaseNotesSize;
     QXXWindow *window = hudMakeWindow(spec);
     if (closed) window->setWindowCloseBlock(std::move(closed));
+}
+
+namespace {
+
+void hudTrackRateEvent(const QXPopUpHUDWindowRules::RateEvent &event) {
+    QXTracking::trackingBehaviorWithModel(event.model, event.type, event.name, event.sign, event.requirement);
+}
+
+} // namespace
+
+void QXPopUpHUDWindowManager::showRateWindowWithScore(int score, bool modal, std::function<void()> closed) {
+    if (QWidget *open = qx_windowWithIdentifier(hudWindowRules::kRateWindowIdentifier)) {
+        if (score >= 0) hudPages::reloadPage(hudPages::kRate, hudPageOf(open), {{QStringLiteral("score"), score}});
+        if (modal)
+            qx_saftyRunModalForWindow(open);
+        else
+            qx_showWindow(open);
+        return;
+    }
+    QXRateViewController::setShouldShowRate(false);
+    HUDWindowSpec spec;
+    spec.identifier = hudWindowRules::kRateWindowIdentifier;
+    spec.page = hudPages::kRate;
+    spec.params = {{QStringLiteral("score"), score}};
+    QWidget *page = hudPages::makePage(spec.page, spec.params);
+    page->setProperty(kHUDPageNameProperty, spec.page);
+    auto *controller = new QXViewController(page);
+    auto *window = QXXWindow::windowWithContentViewController(controller, spec.style);
+    controller->setParent(window);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    qx_setWindowIdentifier(window, spec.identifier);
+    window->setWindowCloseBlock([closed] {
+        QXStockWebEngine::closeNPSRateWindowRequest()->execute([closed](const qx::Value &, const std::optional<qx::Error> &) {
+            hudTrackRateEvent(hudWindowRules::rateCloseEvent());
+            if (closed) closed();
+        });
+    });
+    window->adjustSize();
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRectF visible = QXCoordinates::toBottomLeftScreenRect(QRectF(screen->availableGeometry()),
+                                                                     hudPrimaryScreenGeometry());
+        const QRectF current =
+            QXCoordinates::toBottomLeftScreenRect(QRectF(window->frameGeometry()), hudPrimaryScreenGeometry());
+        const QRectF placed = QXCoordinates::fromBottomLeftScreenRect(
+            hudWindowRules::rateWindowFrame(current, visible), hudPrimaryScreenGeometry());
+        window->move(placed.topLeft().toPoint());
+    }
+    if (modal)
+        qx_saftyRunModalForWindow(window);
+    else
+        qx_showWindow(window);
+    if (const auto exposure = hudWindowRules::rateExposureEvent(score)) hudTrackRateEvent(*exposure);
 }

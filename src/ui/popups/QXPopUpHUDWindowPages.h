@@ -19,6 +19,7 @@ inline const QString kReleaseNotes = QStringLiteral("releaseNotes");
 inline const QString kIndexEditor = QStringLiteral("indexEditor");
 inline const QString kQuoteLevel = QStringLiteral("quoteLevel");
 inline const QString kWeb = QStringLiteral("web");
+inline const QString kRate = QStringLiteral("rate"); // parameters {"score": n}
 
 // Makes the page with its opening parameters ("url" for web pages).
 using Factory = std::function<QWidget *(const qx::ValueMap &params)>;

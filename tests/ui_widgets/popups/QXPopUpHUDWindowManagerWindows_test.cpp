@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 
 namespace {
@@ -98,6 +100,31 @@ TEST_F(PopUpHUDWindowsTest, WebWindowsOpenOnlyWebAddresses) {
     ASSERT_TRUE(window);
     EXPECT_EQ(loaded, QStringLiteral("https://pages.example/release"));
     window->close();
+}
+
+TEST_F(PopUpHUDWindowsTest, RateWindowOnceAndItsClose) {
+    QList<qx::ValueMap> reloads;
+    hudPages::registerPage(
+        hudPages::kRate, [](const qx::ValueMap &) { return new QWidget; },
+        [&](QWidget *, const qx::ValueMap &params) { reloads.append(params); });
+    int closedCalls = 0;
+    QXPopUpHUDWindowManager::showRateWindowWithScore(-1, false, [&] { ++closedCalls; });
+    QWidget *window = qx_windowWithIdentifier(hudRules::kRateWindowIdentifier);
+    ASSERT_TRUE(window);
+    const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(window->frameGeometry().top(), visible.top() + 100);
+
+    // Open already: a negative score leaves it alone, a score is handed over.
+    QXPopUpHUDWindowManager::showRateWindowWithScore(-1, false, {});
+    QXPopUpHUDWindowManager::showRateWindowWithScore(4, false, {});
+    EXPECT_EQ(qx_windowWithIdentifier(hudRules::kRateWindowIdentifier), window);
+    ASSERT_EQ(reloads.size(), 1);
+    EXPECT_EQ(reloads[0].value(QStringLiteral("score")).toInt(), 4);
+
+    // Closing sends the close request; the caller hears of it once the request completed.
+    window->close();
+    EXPECT_TRUE(waitUntil([&] { return closedCalls == 1; }, std::chrono::seconds(15)));
+    hudPages::registerPage(hudPages::kRate, {});
 }
 
 TEST(PopUpHUDNoticesTest, FractionalShareNoticeOnlyUntilConfirmed) {
