@@ -106,17 +106,13 @@ QXFixableOutlineView::QXFixableOutlineView(QWidget *parent)
                 [this](const QModelIndex &row) { updateHover(row); });
         connect(view, &QXFixableInnerOutlineView::pointerLeft, this, [this] { updateHover(QModelIndex()); });
     }
-    connect(m_slideable->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { layoutParts(); });
+    // The horizontal bar runs below both parts: the overlay stops above it when it shows.
+    m_slideable->horizontalScrollBar()->installEventFilter(this);
 
-    const auto applyTheme = [this] {
-        for (QXFixableInnerOutlineView *view : {m_fixed, m_slideable}) {
-            QPalette palette = view->palette();
-            palette.setColor(QPalette::Mid, QXPalette::C016().correctParam());
-            view->setPalette(palette);
-        }
-    };
+    m_fixedView->setAutoFillBackground(true);
+    setAutoFillBackground(true);
     applyTheme();
-    connect(&APPAppearanceManager::sharedManager(), &APPAppearanceManager::themChanged, this, applyTheme);
+    connect(&APPAppearanceManager::sharedManager(), &APPAppearanceManager::themChanged, this, [this] { applyTheme(); });
     updateFixedScrollViewWidth();
 }
 
@@ -124,6 +120,26 @@ QXFixableOutlineView::~QXFixableOutlineView() {
     // The autosaves refer to the layouts and the layouts to the headers: end them first.
     m_fixedAutosave.reset();
     m_slideableAutosave.reset();
+}
+
+void QXFixableOutlineView::applyTheme() {
+    for (QXFixableInnerOutlineView *view : {m_fixed, m_slideable}) {
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::Mid, QXPalette::C016().correctParam());
+        view->setPalette(palette);
+    }
+    // The overlay hides the twins and whatever scrolls under it, so it is never see-through.
+    for (QWidget *widget : {static_cast<QWidget *>(this), m_fixedView}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, m_backgroundColor.correctParam());
+        widget->setPalette(palette);
+    }
+}
+
+void QXFixableOutlineView::setBackgroundColor(const APPColor &color) {
+    m_backgroundColor = color;
+    applyTheme();
+    update();
 }
 
 QHeaderView *QXFixableOutlineView::partHeader(Part part) const {
@@ -353,6 +369,9 @@ void QXFixableOutlineView::noteLayoutChanged(Part part) {
 }
 
 bool QXFixableOutlineView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_slideable->horizontalScrollBar() &&
+        (event->type() == QEvent::Show || event->type() == QEvent::Hide || event->type() == QEvent::Resize))
+        layoutParts();
     for (Part part : {Part::fixed, Part::slideable}) {
         QHeaderView *header = partHeader(part);
         if (watched != header->viewport()) continue;

@@ -20,6 +20,7 @@
 // QXFrozenColumns'.
 #pragma once
 
+#include "ui/appearance/QXPalette.h"
 #include "ui/tables/QXFixableInnerOutlineView.h"
 
 #include <QItemSelectionModel>
@@ -115,6 +116,11 @@ public:
     void setGridStyleMask(quint64 mask);
     quint64 gridStyleMask() const { return m_slideable->gridStyleMask(); }
     void setHeaderHidden(bool hidden);
+    // The background of the view and of the fixed overlay (followed through theme switches):
+    // C001 unless set. The overlay is always opaque, or the scrolled columns would show
+    // through it.
+    const APPColor &backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const APPColor &color);
 
     // The column layout of each part is kept under name + "_fixable" / "_slideable"; an empty
     // name changes nothing. `defaults` (tests) must outlive the view.
@@ -158,6 +164,7 @@ private:
     QXFixableInnerOutlineView *partView(Part part) const { return part == Part::fixed ? m_fixed : m_slideable; }
     QHeaderView *partHeader(Part part) const;
     void applyColumnSplit();
+    void applyTheme();
     void updateFixedScrollViewWidth();
     void layoutParts();
     void syncScroll(QXFixableInnerOutlineView *from, QXFixableInnerOutlineView *to);
@@ -181,6 +188,7 @@ private:
     bool m_mirroringExpansion = false;
     int m_mirroringColumns = 0;
     bool m_hoverEffect = true;
+    APPColor m_backgroundColor = QXPalette::C001();
     QPersistentModelIndex m_hoverRow;
     std::function<bool(int, int)> m_shouldReorder;
     std::unique_ptr<QXHeaderColumnLayout> m_fixedLayout;
