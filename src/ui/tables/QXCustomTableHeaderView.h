@@ -8,6 +8,10 @@
 #pragma once
 
 #include <QHeaderView>
+#include <QList>
+#include <QRectF>
+
+#include <memory>
 
 class QXTableColumn;
 class QXTableHeaderCell;

@@ -18,6 +18,7 @@
 // its menu provider, and switches to let the mouse through and to hide drag images.
 #pragma once
 
+#include <QHeaderView>
 #include <QObject>
 #include <QPointer>
 #include <QTableView>
