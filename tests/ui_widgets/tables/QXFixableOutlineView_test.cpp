@@ -7,6 +7,7 @@
 
 #include "platform/user_defaults.h"
 #include "ui/appearance/QXPalette.h"
+#include "ui/tables/QXTableUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include "support/wait.h"
 
 namespace qx_fixable_outline_test {
 
@@ -303,6 +306,31 @@ TEST_F(FixableOutline, SettingsActInBothParts) {
     EXPECT_EQ(view.slideableAutosaveName(), QStringLiteral("orders_slideable"));
     view.setAutosaveName(QString(), &defaults);
     EXPECT_EQ(view.fixedAutosaveName(), QStringLiteral("orders_fixable"));
+}
+
+TEST_F(FixableOutline, ColumnLayoutComesBackInBothParts) {
+    QTemporaryDir dir;
+    qx::UserDefaults defaults(dir.filePath(QStringLiteral("defaults.plist")));
+    view.setAutosaveName(QStringLiteral("positions"), &defaults);
+    fixedHeader()->moveSection(0, 1);
+    view.setColumnHidden(4, true);
+    view.setColumnWidth(0, 110);
+    for (const char *name : {"positions_fixable", "positions_slideable"})
+        ASSERT_TRUE(qx::test::waitUntil(
+            [&] { return defaults.contains(QXTableColumnAutosave::defaultsKey(QString::fromLatin1(name))); }));
+
+    QXFixableOutlineView restarted;
+    restarted.resize(360, 300);
+    restarted.setModel(&model);
+    restarted.setFixedColumnCount(2);
+    restarted.setAutosaveName(QStringLiteral("positions"), &defaults);
+    EXPECT_EQ(restarted.fixedTableColumns(), QList<int>({1, 0}));
+    EXPECT_EQ(restarted.slideableOutlineView()->header()->logicalIndex(0), 1);
+    EXPECT_EQ(restarted.slideableTableColumns(), QList<int>({2, 3, 4}));
+    EXPECT_TRUE(restarted.isColumnHidden(4));
+    EXPECT_EQ(restarted.fixedOutlineView()->header()->sectionSize(0), 110);
+    EXPECT_EQ(restarted.slideableOutlineView()->header()->sectionSize(0), 110);
+    EXPECT_DOUBLE_EQ(restarted.overlayWidth(), 190);
 }
 
 TEST_F(FixableOutline, PartsAskTheOwnerForMenusAndReportPresses) {
