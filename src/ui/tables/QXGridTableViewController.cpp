@@ -71,6 +71,18 @@ QXXTableView *QXGridTableViewController::slideableTableView() {
     m_fixable->setSelectionModel(m_slideable->selectionModel());
     delete own;
 
+    // The row under the pointer in either table is the hovered row of both.
+    for (QXXTableView *table : {m_fixable, m_slideable}) {
+        table->setMouseTrackable(true);
+        const bool fixable = table == m_fixable;
+        QAbstractItemDelegate *own = table->itemDelegate();
+        table->setItemDelegate(new QXTableLogicItemDelegate(
+            this, [this, fixable]() -> qint64 { return hoveredRowShown(fixable); }, table));
+        delete own;
+        QXXTableView *other = fixable ? m_slideable : m_fixable;
+        connect(table, &QXTableView::hoveredRowChanged, other->viewport(), [other] { other->viewport()->update(); });
+    }
+
     m_slideable->viewport()->installEventFilter(this);
     connect(m_slideable->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this] { layoutGrid(); });
     connect(m_slideable->horizontalHeader(), &QHeaderView::geometriesChanged, this, [this] { layoutGrid(); });
@@ -122,6 +134,12 @@ QXXTableView *QXGridTableViewController::makeTable(bool fixable) {
         return tableViewRightClickMenuAtRow(table, index.row(), model()->tableColumnAtIndex(index.column()));
     });
     return table;
+}
+
+int QXGridTableViewController::hoveredRowShown(bool fixable) const {
+    if (!m_fixable || !m_slideable) return -1;
+    const int own = (fixable ? m_fixable : m_slideable)->hoveredRow();
+    return own >= 0 ? own : (fixable ? m_slideable : m_fixable)->hoveredRow();
 }
 
 void QXGridTableViewController::setScrollViewTopMargin(double margin) {

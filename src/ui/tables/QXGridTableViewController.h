@@ -9,7 +9,7 @@
 //   the whole width under both parts.
 //
 // The controller keeps the two in step: the vertical position both ways, the selection and the
-// current row (shared), row height and grid, keys pressed in the fixable table (they go to the
+// current row (shared), the hovered row, row height and grid, keys pressed in the fixable table (they go to the
 // slideable one), and the frozen columns: `fixedView` is as wide as the frozen columns that
 // show (a hidden one takes no room), a hidden state set in either table is copied to the other,
 // and a width is copied by position only while the user drags a divider in the header last
@@ -81,6 +81,10 @@ public:
     // The name given, without the one "_fixable" the fixable table's name ends in.
     QString autosaveName() const override;
     void setInsets(const QMarginsF &insets) override;
+
+    // The row a table paints as hovered: the one under the pointer in it, else in the other
+    // table (-1 for none).
+    int hoveredRowShown(bool fixable) const;
 
     // The header the user pressed last belongs to the fixable table (tests and subclasses).
     void tableViewMouseDownInHeader(bool fixable) { m_currentIsFixHeader = fixable; }

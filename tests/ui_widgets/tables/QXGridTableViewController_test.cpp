@@ -1,5 +1,5 @@
 // The grid table: the fixed part over the frozen columns that show (a hidden frozen column
-// takes no room in either table), the vertical position and the selection kept in step, keys
+// takes no room in either table), the vertical position, selection and hovered row kept in step, keys
 // from the fixed part moving the shared selection, no column dropped among the twins, widths
 // copied across only from the user's divider drag, and the saved names of the two tables.
 #include "ui/tables/QXGridTableViewController.h"
@@ -116,6 +116,18 @@ TEST(QXGridTableViewController, ScrollSelectionAndKeysStayInStep) {
     EXPECT_EQ(slide->currentIndex().row(), 5);
     EXPECT_TRUE(fixed->selectionModel()->isRowSelected(5, {}));
     EXPECT_FALSE(fixed->selectionModel()->isRowSelected(4, {}));
+
+    // The row under the pointer in one table is hovered in both.
+    slide->verticalScrollBar()->setValue(0);
+    const QPoint overRow2(slide->columnViewportPosition(3) + 5, slide->rowViewportPosition(2) + 5);
+    QMouseEvent move(QEvent::MouseMove, overRow2, slide->viewport()->mapToGlobal(overRow2), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(slide->viewport(), &move);
+    EXPECT_EQ(c.hoveredRowShown(true), 2);
+    EXPECT_EQ(c.hoveredRowShown(false), 2);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(slide, &leave);
+    EXPECT_EQ(c.hoveredRowShown(true), -1);
 
     // A reload keeps the two positions together.
     slide->verticalScrollBar()->setValue(9);
