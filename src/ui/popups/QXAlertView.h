@@ -27,6 +27,7 @@
 #include "ui/controls/QXControlHelpers.h"
 #include "ui/controls/QXStatefulButton.h"
 #include "ui/popups/QXAlertViewRules.h"
+#include "ui/popups/QXPopoverController.h"
 #include "ui/views/QXView.h"
 
 #include <QColor>
@@ -39,7 +40,6 @@
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
-class QXPopover;
 class QXWindow;
 
 // The button type codes (buttonForType, initialFirstResponderType, setButtonCannotClose).

@@ -11,13 +11,12 @@
 #pragma once
 
 #include "ui/popups/QXPopoverBaseView.h"
+#include "ui/views/QXViewController.h"
 
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
-
-class QXViewController;
 
 class QXPopoverWindow : public QWidget {
     Q_OBJECT

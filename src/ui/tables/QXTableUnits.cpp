@@ -112,6 +112,9 @@ QXTableColumnAutosave::QXTableColumnAutosave(QXTableColumnLayoutTarget &table, q
     , m_defaults(defaults) {}
 
 QXTableColumnAutosave::~QXTableColumnAutosave() {
+    // A change still waiting for its delay is written now rather than lost with the table (the
+    // owners end this object while the table and its header still stand).
+    if (m_hasPending) save();
     *m_alive = false;
     m_pending.cancel();
 }

@@ -107,6 +107,7 @@ public:
 
     // The store is the process's unless one is given (it must outlive this object).
     explicit QXTableColumnAutosave(QXTableColumnLayoutTarget &table, qx::UserDefaults *defaults = nullptr);
+    // Writes a pending change first: the table must still stand.
     ~QXTableColumnAutosave();
 
     const QString &autosaveName() const { return m_name; }

@@ -8,6 +8,7 @@
 // colour; the left part's share of the width is risePercent, kept within 0…1 (NaN: 0.5).
 #pragma once
 
+#include "ui/appearance/APPAppearanceManager.h"
 #include "ui/views/QXView.h"
 
 #include <QPointer>

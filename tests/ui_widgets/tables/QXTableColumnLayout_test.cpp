@@ -136,6 +136,23 @@ TEST_F(QXTableColumnAutosaveTest, SavesAfterChangesAndRestoresUnderTheName) {
     EXPECT_EQ(fresh.entries, expected);
 }
 
+TEST_F(QXTableColumnAutosaveTest, AChangeStillWaitingIsWrittenWhenTheTableGoes) {
+    const QString name = QStringLiteral("com.iquarn.tableColumnAutoSaving.42.closedAtOnce");
+    {
+        QXTableColumnLayout table = threeColumns();
+        QXTableColumnAutosave autosave(table, m_defaults.get());
+        autosave.setAutosaveName(name);
+        table.layoutSetWidthAt(0, 123);
+        autosave.columnsChanged();
+        ASSERT_TRUE(autosave.hasPendingSave());
+    } // closed before the save delay ran out
+    ASSERT_TRUE(m_defaults->contains(QXTableColumnAutosave::defaultsKey(name)));
+    QXTableColumnLayout fresh = threeColumns();
+    QXTableColumnAutosave restored(fresh, m_defaults.get());
+    restored.setAutosaveName(name);
+    EXPECT_EQ(fresh.entries.value(0).width, 123);
+}
+
 TEST_F(QXTableColumnAutosaveTest, ACorruptStateKeepsTheDefaultsAndIsReportedOnce) {
     const QString name = QStringLiteral("com.iquarn.tableColumnAutoSaving.42.corrupt");
     m_defaults->setValue(QXTableColumnAutosave::defaultsKey(name),
