@@ -44,7 +44,7 @@ QWidget *hudPageOf(QWidget *window) {
     return nullptr;
 }
 
-struct HUDWindowSpec {
+struct HUDWindowPlan {
     QString identifier;
     QString page;
     qx::ValueMap params;
@@ -55,19 +55,19 @@ struct HUDWindowSpec {
     std::optional<QRectF> bottomLeftFrame; // centred when none
 };
 
-QXXWindow *hudMakeWindow(const HUDWindowSpec &spec) {
-    QWidget *page = hudPages::makePage(spec.page, spec.params);
-    page->setProperty(kHUDPageNameProperty, spec.page);
+QXXWindow *hudMakeWindow(const HUDWindowPlan &plan) {
+    QWidget *page = hudPages::makePage(plan.page, plan.params);
+    page->setProperty(kHUDPageNameProperty, plan.page);
     auto *controller = new QXViewController(page);
-    auto *window = QXXWindow::windowWithContentViewController(controller, spec.style);
+    auto *window = QXXWindow::windowWithContentViewController(controller, plan.style);
     controller->setParent(window);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    qx_setWindowIdentifier(window, spec.identifier);
-    window->setTitle(spec.title);
-    if (spec.minimum) window->setMinimumSize(int(spec.minimum->width), int(spec.minimum->height));
-    window->resize(int(spec.size.width), int(spec.size.height));
-    if (spec.bottomLeftFrame) {
-        const QRectF frame = QXCoordinates::fromBottomLeftScreenRect(*spec.bottomLeftFrame, hudPrimaryScreenGeometry());
+    qx_setWindowIdentifier(window, plan.identifier);
+    window->setTitle(plan.title);
+    if (plan.minimum) window->setMinimumSize(int(plan.minimum->width), int(plan.minimum->height));
+    window->resize(int(plan.size.width), int(plan.size.height));
+    if (plan.bottomLeftFrame) {
+        const QRectF frame = QXCoordinates::fromBottomLeftScreenRect(*plan.bottomLeftFrame, hudPrimaryScreenGeometry());
         window->setGeometry(frame.toRect());
     } else {
         qx_centerAtScreen(window);
@@ -82,13 +82,13 @@ QWidget *QXPopUpHUDWindowManager::showWebViewWithURLString(const QString &urlTex
                                                            unsigned style, const QSizeF &size) {
     const std::optional<QUrl> url = hudWindowRules::webWindowURL(urlText);
     if (!url) return nullptr;
-    HUDWindowSpec spec;
-    spec.page = hudPages::kWeb;
-    spec.params = {{QStringLiteral("url"), url->toString()}};
-    spec.title = title;
-    spec.style = style;
-    spec.size = {size.width(), size.height()};
-    return hudMakeWindow(spec);
+    HUDWindowPlan plan;
+    plan.page = hudPages::kWeb;
+    plan.params = {{QStringLiteral("url"), url->toString()}};
+    plan.title = title;
+    plan.style = style;
+    plan.size = {size.width(), size.height()};
+    return hudMakeWindow(plan);
 }
 
 void QXPopUpHUDWindowManager::showSettingWindow() {
@@ -96,11 +96,11 @@ void QXPopUpHUDWindowManager::showSettingWindow() {
         qx_showWindow(open);
         return;
     }
-    HUDWindowSpec spec;
-    spec.identifier = hudWindowRules::kSettingWindowIdentifier;
-    spec.page = hudPages::kSettings;
-    spec.size = hudWindowRules::kSettingWindowSize;
-    hudMakeWindow(spec);
+    HUDWindowPlan plan;
+    plan.identifier = hudWindowRules::kSettingWindowIdentifier;
+    plan.page = hudPages::kSettings;
+    plan.size = hudWindowRules::kSettingWindowSize;
+    hudMakeWindow(plan);
 }
 
 void QXPopUpHUDWindowManager::showServiceWindowWithParams(const qx::ValueMap &params) {
@@ -109,14 +109,14 @@ void QXPopUpHUDWindowManager::showServiceWindowWithParams(const qx::ValueMap &pa
         qx_showWindow(open);
         return;
     }
-    HUDWindowSpec spec;
-    spec.identifier = hudWindowRules::kServiceWindowIdentifier;
-    spec.page = hudPages::kService;
-    spec.params = params;
-    spec.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable;
-    spec.size = hudWindowRules::kServiceWindowSize;
-    spec.bottomLeftFrame = hudWindowRules::besideMainWindowFrame(hudMainWindowFrame(), spec.size);
-    hudMakeWindow(spec);
+    HUDWindowPlan plan;
+    plan.identifier = hudWindowRules::kServiceWindowIdentifier;
+    plan.page = hudPages::kService;
+    plan.params = params;
+    plan.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable;
+    plan.size = hudWindowRules::kServiceWindowSize;
+    plan.bottomLeftFrame = hudWindowRules::besideMainWindowFrame(hudMainWindowFrame(), plan.size);
+    hudMakeWindow(plan);
 }
 
 void QXPopUpHUDWindowManager::showGptWindow(const QRectF &frame, const QString &presetQuestion) {
@@ -126,18 +126,18 @@ void QXPopUpHUDWindowManager::showGptWindow(const QRectF &frame, const QString &
         qx_showWindow(open);
         return;
     }
-    HUDWindowSpec spec;
-    spec.identifier = hudWindowRules::kGptWindowIdentifier;
-    spec.page = hudPages::kAssistant;
-    spec.params = {{QStringLiteral("question"), presetQuestion}};
-    spec.title = localizedString(QStringLiteral("desktop_comm_common_quarngpt"), "QuarnGPT");
-    spec.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable | QXWindowStyleMaskMiniaturizable |
+    HUDWindowPlan plan;
+    plan.identifier = hudWindowRules::kGptWindowIdentifier;
+    plan.page = hudPages::kAssistant;
+    plan.params = {{QStringLiteral("question"), presetQuestion}};
+    plan.title = localizedString(QStringLiteral("desktop_comm_common_quarngpt"), "QuarnGPT");
+    plan.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable | QXWindowStyleMaskMiniaturizable |
                  QXWindowStyleMaskResizable;
-    spec.minimum = hudWindowRules::kGptMinimumSize;
+    plan.minimum = hudWindowRules::kGptMinimumSize;
     const QRectF placed = hudWindowRules::gptWindowFrame(frame, hudMainWindowFrame());
-    spec.size = {placed.width(), placed.height()};
-    spec.bottomLeftFrame = placed;
-    hudMakeWindow(spec);
+    plan.size = {placed.width(), placed.height()};
+    plan.bottomLeftFrame = placed;
+    hudMakeWindow(plan);
 }
 
 void QXPopUpHUDWindowManager::showIndexEditorWithIndexID(const QString &indexId) {
@@ -148,14 +148,14 @@ void QXPopUpHUDWindowManager::showIndexEditorWithIndexID(const QString &indexId)
         if (!params.isEmpty()) hudPages::reloadPage(hudPages::kIndexEditor, hudPageOf(open), params);
         return;
     }
-    HUDWindowSpec spec;
-    spec.identifier = hudWindowRules::kIndexEditorWindowIdentifier;
-    spec.page = hudPages::kIndexEditor;
-    spec.params = params;
-    spec.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable | QXWindowStyleMaskResizable;
-    spec.size = hudWindowRules::kIndexEditorSize;
-    spec.minimum = hudWindowRules::kIndexEditorSize;
-    QXXWindow *window = hudMakeWindow(spec);
+    HUDWindowPlan plan;
+    plan.identifier = hudWindowRules::kIndexEditorWindowIdentifier;
+    plan.page = hudPages::kIndexEditor;
+    plan.params = params;
+    plan.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable | QXWindowStyleMaskResizable;
+    plan.size = hudWindowRules::kIndexEditorSize;
+    plan.minimum = hudWindowRules::kIndexEditorSize;
+    QXXWindow *window = hudMakeWindow(plan);
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true); // floating level
     window->show();
 }
@@ -173,24 +173,24 @@ void QXPopUpHUDWindowManager::showStockNote(const QString &userId, const qx::Val
         qx_showWindow(open);
         return;
     }
-    HUDWindowSpec spec;
-    spec.identifier = identifier;
-    spec.page = hudPages::kStockNote;
-    spec.params = params;
-    spec.title = title;
-    spec.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable | QXWindowStyleMaskMiniaturizable |
+    HUDWindowPlan plan;
+    plan.identifier = identifier;
+    plan.page = hudPages::kStockNote;
+    plan.params = params;
+    plan.title = title;
+    plan.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable | QXWindowStyleMaskMiniaturizable |
                  QXWindowStyleMaskResizable;
-    spec.size = hudWindowRules::kStockNoteSize;
-    spec.minimum = hudWindowRules::kStockNoteMinimumSize;
-    hudMakeWindow(spec);
+    plan.size = hudWindowRules::kStockNoteSize;
+    plan.minimum = hudWindowRules::kStockNoteMinimumSize;
+    hudMakeWindow(plan);
 }
 
 void QXPopUpHUDWindowManager::showReleaseNotes(std::function<void()> closed) {
-    HUDWindowSpec spec;
-    spec.page = hudPages::kReleaseNotes;
-    spec.params = {{QStringLiteral("name"), QStringLiteral("releaseNotes")}};
-    spec.size = hudWindowRules::kReleaseNotesSize;
-    QXXWindow *window = hudMakeWindow(spec);
+    HUDWindowPlan plan;
+    plan.page = hudPages::kReleaseNotes;
+    plan.params = {{QStringLiteral("name"), QStringLiteral("releaseNotes")}};
+    plan.size = hudWindowRules::kReleaseNotesSize;
+    QXXWindow *window = hudMakeWindow(plan);
     if (closed) window->setWindowCloseBlock(std::move(closed));
 }
 
@@ -212,17 +212,17 @@ void QXPopUpHUDWindowManager::showRateWindowWithScore(int score, bool modal, std
         return;
     }
     QXRateViewController::setShouldShowRate(false);
-    HUDWindowSpec spec;
-    spec.identifier = hudWindowRules::kRateWindowIdentifier;
-    spec.page = hudPages::kRate;
-    spec.params = {{QStringLiteral("score"), score}};
-    QWidget *page = hudPages::makePage(spec.page, spec.params);
-    page->setProperty(kHUDPageNameProperty, spec.page);
+    HUDWindowPlan plan;
+    plan.identifier = hudWindowRules::kRateWindowIdentifier;
+    plan.page = hudPages::kRate;
+    plan.params = {{QStringLiteral("score"), score}};
+    QWidget *page = hudPages::makePage(plan.page, plan.params);
+    page->setProperty(kHUDPageNameProperty, plan.page);
     auto *controller = new QXViewController(page);
-    auto *window = QXXWindow::windowWithContentViewController(controller, spec.style);
+    auto *window = QXXWindow::windowWithContentViewController(controller, plan.style);
     controller->setParent(window);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    qx_setWindowIdentifier(window, spec.identifier);
+    qx_setWindowIdentifier(window, plan.identifier);
     window->setWindowCloseBlock([closed] {
         QXStockWebEngine::closeNPSRateWindowRequest()->execute([closed](const qx::Value &, const std::optional<qx::Error> &) {
             hudTrackRateEvent(hudWindowRules::rateCloseEvent());
