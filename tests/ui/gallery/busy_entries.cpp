@@ -44,6 +44,9 @@ const Registration galleryRefreshButton{
              } else if (context.state == u"done") {
                  button->setAnimationMode(1);
                  button->completeAnimation();
+                 // The done image shows for 0.6 s of real time: the switched copy may be drawn
+                 // after it went back to rest, so it is not compared.
+                 context.followsThemeSwitch = false;
              }
              buttons.append(button);
          }
