@@ -1,6 +1,7 @@
 #include "ui/controls/QXMenuPlacement.h"
 
 #include "ui/views/QXCoordinates.h"
+#include "ui/views/QXWindow.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -75,7 +76,7 @@ void qx_popUpWithPositioning(QMenu *menu, QAction *item, const QPointF &point, Q
 void qx_ownPopUpAt(QMenu *menu, const QPointF &point, QWidget *view) {
     if (!menu || !qx_isViewInShownWindow(view)) return;
     QWidget *window = view->window();
-    if (!window->inherits("QXMainWindow")) {
+    if (!qx_isMainWindow(window)) {
         menu->popup(view->mapToGlobal(point.toPoint()));
         return;
     }

@@ -17,14 +17,6 @@
 
 namespace {
 
-// The application's main window: the top-level widget of the class QXMainWindow.
-QWidget *hintPanelMainWindow() {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows)
-        if (window->inherits("QXMainWindow")) return window;
-    return nullptr;
-}
-
 QRectF hintPanelPrimaryFrame() {
     QScreen *primary = QGuiApplication::primaryScreen();
     return primary ? QRectF(primary->geometry()) : QRectF();
@@ -111,7 +103,7 @@ QPointF QXHintPanel::pointOfHintPanel(const QSizeF &panel, const QRectF &rect, c
 }
 
 QRectF QXHintPanel::mainWindowFrame() {
-    QWidget *main = hintPanelMainWindow();
+    QWidget *main = qx_mainWindow();
     if (!main) return {};
     return QXCoordinates::toBottomLeftScreenRect(QRectF(main->frameGeometry()), hintPanelPrimaryFrame());
 }

@@ -83,11 +83,6 @@ QWidget *popUpAncestorOfClass(QXViewController *controller, const char *classNam
     return nullptr;
 }
 
-QPointer<QWidget> &popUpRegisteredMainWindow() {
-    static QPointer<QWidget> window;
-    return window;
-}
-
 int popUpRunModal(std::unique_ptr<_QXPopUpWindowController> controller,
                   const QXPopupHelper::PrepareWindow &prepare) {
     QXWindow *window = controller->window();
@@ -318,23 +313,6 @@ void QXPopupHelper::setTitleBarView(QXViewController *controller, QWidget *view)
 }
 
 // ---- the main window ----
-
-QWidget *qx_mainWindow() {
-    QPointer<QWidget> &window = popUpRegisteredMainWindow();
-    if (window) return window;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *candidate : windows) {
-        if (popUpIsOfClass(candidate, "QXMainWindow")) {
-            window = candidate;
-            break;
-        }
-    }
-    return window;
-}
-
-void qx_setMainWindow(QWidget *window) {
-    popUpRegisteredMainWindow() = window;
-}
 
 // ---- QXPopUpBaseViewController ----
 

@@ -125,11 +125,6 @@ public:
     static void setTitleBarView(QXViewController *controller, QWidget *view);
 };
 
-// The application's main window: the one the shell registered, else the first top-level widget of
-// the class QXMainWindow (remembered weakly once found); null before there is one.
-QWidget *qx_mainWindow();
-void qx_setMainWindow(QWidget *window);
-
 // Leaves the minimise and zoom buttons out of the window's frame.
 void qx_hideMiniaturizeAndZoomButtons(QWidget *window);
 

@@ -31,7 +31,7 @@ QXTableKeyRoute QXTableKeyPolicy::route(int key, bool inMainWindow, bool dropOut
 
 bool QXTableKeyPolicy::isInMainWindow(const QWidget *view) {
     const QWidget *window = view ? view->window() : nullptr;
-    return window && window->inherits("QXMainWindow");
+    return qx_isMainWindow(window);
 }
 
 QList<QRect> QXTableGrid::lines(const QList<QPair<int, int>> &rowSpans, const QList<QPair<int, int>> &columnSpans,

@@ -574,3 +574,33 @@ int QXViewStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWi
     if (hint == SH_ToolTip_WakeUpDelay) return toolTipWakeUpDelay;
     return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
+
+namespace {
+QPointer<QWidget> &qxWindowRegisteredMainWindow() {
+    static QPointer<QWidget> window;
+    return window;
+}
+} // namespace
+
+QWidget *qx_mainWindow() {
+    QPointer<QWidget> &window = qxWindowRegisteredMainWindow();
+    if (window) return window;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *candidate : windows) {
+        if (candidate->inherits("QXMainWindow")) {
+            window = candidate;
+            break;
+        }
+    }
+    return window;
+}
+
+void qx_setMainWindow(QWidget *window) {
+    qxWindowRegisteredMainWindow() = window;
+}
+
+bool qx_isMainWindow(const QWidget *window) {
+    if (!window) return false;
+    const QPointer<QWidget> &registered = qxWindowRegisteredMainWindow();
+    return (registered && registered == window) || window->inherits("QXMainWindow");
+}

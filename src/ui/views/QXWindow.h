@@ -172,6 +172,13 @@ QString qx_windowIdentifier(const QWidget *window);
 // text (case-sensitive); null for an empty text or when none does. Closed windows released on
 // close no longer count.
 QWidget *qx_windowWithIdentifier(const QString &text);
+
+// The application's main window: the one the shell registered, else the first top-level widget of
+// the class QXMainWindow (remembered weakly once found); null before there is one.
+QWidget *qx_mainWindow();
+void qx_setMainWindow(QWidget *window);
+// The window is the registered main window or a window of the class QXMainWindow.
+bool qx_isMainWindow(const QWidget *window);
 inline bool qx_containsWindowWithIdentifier(const QString &text) {
     return qx_windowWithIdentifier(text);
 }
