@@ -88,7 +88,13 @@ void QXHeaderColumnLayout::layoutSetHiddenAt(int position, bool hidden) {
 }
 
 void QXHeaderColumnLayout::layoutSetWidthAt(int position, double width) {
-    if (m_header) m_header->resizeSection(m_header->logicalIndex(position), int(std::lround(width)));
+    if (!m_header) return;
+    const int logical = m_header->logicalIndex(position);
+    // A hidden section takes the width silently (no resize signal): its column keeps it, since
+    // a hidden column's width is read back from there.
+    if (const auto *source = dynamic_cast<const QXTableColumnSource *>(m_header->model()))
+        if (const auto column = source->tableColumnAtIndex(logical)) column->setWidth(width);
+    m_header->resizeSection(logical, int(std::lround(width)));
 }
 
 // ---- QXTableView -----------------------------------------------------------------------------
