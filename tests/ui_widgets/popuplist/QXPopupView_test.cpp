@@ -201,4 +201,63 @@ TEST(QXPopupView, AHeightBlockConfinesTheMenuUnderTheControlOrAboveItNearTheScre
     EXPECT_EQ(view->menuConfinementRect(), QRect(window->mapToGlobal(QPoint(20, 30)), QSize(90, 60)));
 }
 
+TEST(QXPopupView, HoverColoursTheFrameOrTheTextAndRestsAgainOnLeaving) {
+    const struct {
+        QXPopupViewStyle style;
+        bool enabled, hover;
+        QColor hoveredFrame, hoveredText;
+    } cases[] = {
+        {QXPopupViewStyle::border, true, true, QXPalette::C002().correctParam(),
+         QXPalette::C101().correctParam()},
+        {QXPopupViewStyle::noBorder, true, true, QColor(), QXPalette::C102().correctParam()},
+        {QXPopupViewStyle::border, false, true, QXPalette::C013().correctParam(),
+         QXPalette::C103().correctParam()},
+        {QXPopupViewStyle::border, true, false, QXPalette::C013().correctParam(),
+         QXPalette::C101().correctParam()},
+    };
+    for (const auto &c : cases) {
+        std::unique_ptr<QXPopupView> view(QXView::make<QXPopupView>(QXPopupViewMode::single, c.style, false));
+        view->setSelectedValues({QXPopupViewTextItem::make("A")});
+        view->setIsUserInteractionEnabled(c.enabled);
+        view->setIsHoverEnabled(c.hover);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(view.get(), &enter);
+        if (c.hoveredFrame.isValid()) {
+            EXPECT_EQ(view->qxLayer().borderColor, c.hoveredFrame);
+        }
+        EXPECT_EQ(app_textColor(view->valueLabel()), c.hoveredText);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(view.get(), &leave);
+        if (c.style == QXPopupViewStyle::border) {
+            EXPECT_EQ(view->qxLayer().borderColor, QXPalette::C013().correctParam());
+        }
+        EXPECT_EQ(app_textColor(view->valueLabel()),
+                  (c.enabled ? QXPalette::C101() : QXPalette::C103()).correctParam());
+    }
+}
+
+TEST(QXPopupView, TheOpenMenuIsKeptInsideItsConfinement) {
+    auto window = std::make_unique<QWidget>();
+    window->setGeometry(100, 100, 400, 100);
+    auto *view = QXView::make<QXPopupView>();
+    view->setParent(window.get());
+    view->setGeometry(20, 30, 150, 24);
+    QStringList many;
+    for (int i = 0; i < 30; ++i)
+        many.append(QStringLiteral("Item %1").arg(i));
+    view->reload(QXPopupViewTextItem::makeList(many));
+    view->setSelectedValues({QXPopupViewTextItem::make("Item 1")});
+    view->setConfineMenuHeightBlock([] { return 120.0; });
+    window->show();
+    ASSERT_TRUE(qx::test::waitUntil([&] { return window->isVisible(); }));
+
+    view->showMenu();
+    ASSERT_TRUE(qx::test::waitUntil([&] { return view->popupMenu()->isVisible(); }));
+    EXPECT_TRUE(view->menuIsVisible());
+    const QRect confinement = view->menuConfinementRect();
+    EXPECT_TRUE(confinement.contains(view->popupMenu()->geometry())) << confinement.y();
+    view->popupMenu()->hide();
+    EXPECT_FALSE(view->menuIsVisible());
+}
+
 } // namespace QXPopupViewTest
