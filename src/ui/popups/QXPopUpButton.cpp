@@ -10,6 +10,10 @@ void QXPopUpButton::selectItemAtIndex(int index) {
     setCurrentIndex(index >= 0 && index < count() ? index : -1);
 }
 
+void QXPopUpButton::selectItemWithTitle(const QString &title) {
+    setCurrentIndex(findText(title, Qt::MatchExactly));
+}
+
 void QXPopUpButton::setTarget(QObject *target, Action action) {
     disconnect(m_actionConnection);
     if (!action) return;

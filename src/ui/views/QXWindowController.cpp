@@ -14,6 +14,10 @@ QXWindowController::QXWindowController(QXViewController *viewController, unsigne
     : QObject(parent)
     , m_window(new QXWindow(viewController, styleMask)) {}
 
+QXWindowController::QXWindowController(QXWindow *window, QObject *parent)
+    : QObject(parent)
+    , m_window(window) {}
+
 QXWindowController::~QXWindowController() {
     delete m_window.data();
 }

@@ -21,6 +21,8 @@ public:
     QXWindowController(QWidget *view, unsigned styleMask, QObject *parent = nullptr);
     // The same from the controller's view, with the controller as the content view controller.
     QXWindowController(QXViewController *viewController, unsigned styleMask, QObject *parent = nullptr);
+    // Takes over a window made elsewhere (a QXXWindow, say).
+    explicit QXWindowController(QXWindow *window, QObject *parent = nullptr);
     // Releasing the controller releases its window (unless it already closed and went).
     ~QXWindowController() override;
 
