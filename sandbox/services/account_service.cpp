@@ -19,6 +19,7 @@
 #include "market/exchange.h"
 #include "market/request_time.h"
 #include "sandbox.h"
+#include "services/hud_notices.h"
 
 #include <cstdio>
 
@@ -141,7 +142,11 @@ void installAccountServices(Context &ctx) {
               accountOk(res, {{"userId", checkAccessToken(req).userId}, {"name", "Guardian"}, {"role", "ADMIN"}});
           }));
     s.Get("/guardian/api/v2/user/permission", accountGuarded([](const httplib::Request &, httplib::Response &res) {
-              accountOk(res, {{"permissions", json::array({"trade:view", "trade:place", "account:view"})}});
+              // "permission": the coded list the quote level window reads.
+              json coded = json::array({json{{"permissionCode", "trade:view"}}, json{{"permissionCode", "account:view"}}});
+              if (hudQuoteSubscribePermitted()) coded.push_back(json{{"permissionCode", "quote:subscribe"}});
+              accountOk(res, {{"permissions", json::array({"trade:view", "trade:place", "account:view"})},
+                              {"permission", coded}});
           }));
 
     s.Get("/tesseract/api/v3/account/permission", accountGuarded([](const httplib::Request &req, httplib::Response &res) {

@@ -11,5 +11,7 @@ namespace sandbox {
 bool isRiskySymbol(const std::string &symbol);
 // Answers a set account-status fault and returns true; false when none is set.
 bool answerAccountStatusFault(httplib::Response &res);
+// Whether the guardian lists "quote:subscribe" among the institution's permissions.
+bool hudQuoteSubscribePermitted();
 
 } // namespace sandbox

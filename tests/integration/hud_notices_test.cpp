@@ -1,9 +1,15 @@
 // The HUD window manager's notices against the sandbox: the penny-stock branches (safe symbol,
 // warned, not yet warned then confirmed, failures) and the token check (10504 shows nothing,
-// 10508 with a description shows the sign-out notice). Notices are caught at the presenter.
+// 10508 with a description shows the sign-out notice), the guardian's check before the quote
+// level window and the device switch. Notices are caught at the presenter.
+#include "core/utilities/QXLanguageUtil.h"
 #include "http_test_support.h"
 #include "net/http/QXHTTPProviders.h"
+#include "net/services/QXCustomerServiceProviders.h"
+#include "net/services/QXOAuthEngine.h"
 #include "ui/popups/QXPopUpHUDWindowManager.h"
+#include "ui/popups/QXPopUpHUDWindowPages.h"
+#include "ui/views/QXWindow.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -20,7 +26,8 @@ protected:
         SandboxHostsTest::SetUp();
         QXHTTPProviders::setApplication(std::make_shared<qx::test::SignedInApplication>());
         post("/_sandbox/hud/reset", nlohmann::json::object());
-        QXPopUpHUDWindowManager::setNoticePresenter([this](const QXHUDNotice &notice) { m_notices.push_back(notice); });
+        QXPopUpHUDWindowManager::setNoticePresenter(
+            [this](const QXHUDNotice &notice) { m_notices.push_back(notice); });
     }
     void TearDown() override {
         QXPopUpHUDWindowManager::setNoticePresenter({});
@@ -57,12 +64,13 @@ protected:
         return m_lastAnswer.value_or(false);
     }
 
-    int faultsAnswered() {
+    int counted(const char *name) {
         httplib::Client client("127.0.0.1", sandbox().info().httpPort);
         const auto answer = client.Get("/_sandbox/hud");
         if (!answer || answer->status != 200) return -1;
-        return nlohmann::json::parse(answer->body).value("accountStatusFaults", -1);
+        return nlohmann::json::parse(answer->body).value(name, -1);
     }
+    int faultsAnswered() { return counted("accountStatusFaults"); }
 
     std::vector<QXHUDNotice> m_notices;
     std::optional<bool> m_lastAnswer;
@@ -75,7 +83,7 @@ TEST_F(HUDNoticesTest, PennyStockBranches) {
 
     // A risky symbol not yet warned: the 400-wide alert, no answer until its button.
     QXPopUpHUDWindowManager::popUpHUDAlertStatusBySymbol(QStringLiteral("13445"),
-                                                          [this](bool ok) { m_lastAnswer = ok; });
+                                                         [this](bool ok) { m_lastAnswer = ok; });
     ASSERT_TRUE(waitUntil([&] { return !m_notices.empty(); }, std::chrono::seconds(15)));
     EXPECT_FALSE(m_lastAnswer.has_value());
     EXPECT_EQ(m_notices.back().width, 400);
@@ -101,7 +109,7 @@ TEST_F(HUDNoticesTest, PennyStockRecordFailures) {
     // Read fine, record refused: the alert's button answers false.
     post("/_sandbox/hud", {{"alertFail", false}});
     QXPopUpHUDWindowManager::popUpHUDAlertStatusBySymbol(QStringLiteral("13445"),
-                                                          [this](bool ok) { m_lastAnswer = ok; });
+                                                         [this](bool ok) { m_lastAnswer = ok; });
     ASSERT_TRUE(waitUntil([&] { return !m_notices.empty(); }, std::chrono::seconds(15)));
     post("/_sandbox/hud", {{"alertFail", true}});
     EXPECT_FALSE(confirmLast());
@@ -123,6 +131,41 @@ TEST_F(HUDNoticesTest, TokenCheckShowsOnlyTheListedCodes) {
     EXPECT_EQ(m_notices[0].identifier,
               QStringLiteral("com.iquarn.window.userChangePasswordAndTokenInvalidWindowIdentifier"));
     EXPECT_TRUE(m_notices[0].confirm); // signs out
+}
+
+// An institution login asks the guardian first: "quote:subscribe" opens the purchase page, its
+// absence shows the notice; no quote level window either way.
+TEST_F(HUDNoticesTest, QuoteLevelWindowAsksTheGuardianForInstitutions) {
+    const QXHookOverride institution =
+        QXCustomerServiceProviders::isInstitutionLogin().override([] { return true; });
+    QStringList opened;
+    QXPopUpHUDWindowPages::setPageKeyOpener([&](const QString &key) { opened.append(key); });
+
+    QXPopUpHUDWindowManager::showStockQuoteLevelWindowWithMarket(QStringLiteral("HK"), QString(), QString());
+    ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }, std::chrono::seconds(15)));
+    EXPECT_EQ(opened, QStringList({QStringLiteral("institutionBuyLevelTwoURLStringKey")}));
+    EXPECT_TRUE(m_notices.empty());
+
+    post("/_sandbox/hud", {{"quoteSubscribe", false}});
+    QXPopUpHUDWindowManager::showStockQuoteLevelWindowWithMarket(QStringLiteral("HK"), QString(), QString());
+    ASSERT_TRUE(waitUntil([&] { return !m_notices.empty(); }, std::chrono::seconds(15)));
+    EXPECT_EQ(m_notices[0].message,
+              localizedString(QStringLiteral(
+                  "desktop_mac_common_com.iquarn.noti.institutionsNORightToBuySeniorMarketKey")));
+    EXPECT_TRUE(m_notices[0].tabFocus);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_FALSE(qx_windowWithIdentifier(QStringLiteral("com.iquarn.stockQuoteLevelWindowIdentifier")));
+    QXPopUpHUDWindowPages::setPageKeyOpener({});
+}
+
+// The device switch the switch-device notice confirms reaches the signed account service.
+TEST_F(HUDNoticesTest, DeviceSwitchReachesTheService) {
+    std::optional<bool> ok;
+    QXOAuthEngine::switchDevice()->execute(
+        [&](const qx::Value &, const std::optional<qx::Error> &error) { ok = !error; });
+    ASSERT_TRUE(waitUntil([&] { return ok.has_value(); }, std::chrono::seconds(15)));
+    EXPECT_TRUE(*ok);
+    EXPECT_EQ(counted("deviceSwitches"), 1);
 }
 
 } // namespace

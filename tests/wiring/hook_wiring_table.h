@@ -190,6 +190,9 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXSettingUpgradeModel::showUpgradePromptHook", "the upgrade prompt window is not built"},
         {"QXSettingUpgradeModel::showUpToDateNoticeHook", "the popups layer's up-to-date alert is not built"},
         {"QXSettingUpgradeModel::openPackageDownloadHook", "the installer download window is not built"},
+        {"QXPopUpHUDWindowManager::closeRatePopover", "the main window's tab bar has no rating popover yet"},
+        {"QXPopUpHUDWindowManager::bridgeRedirectSetting",
+         "the router is not built; the settings window opens instead"},
         {"QXSparkleManger::installPreparedPackageHook",
          "no installer for a verified package on this platform yet; the caller restarts by itself"},
     };

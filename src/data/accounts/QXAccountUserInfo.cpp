@@ -25,6 +25,27 @@ void QXAccountUserInfo::setCurrent(std::shared_ptr<QXAccountUserInfo> info) {
     g_user = std::move(info);
 }
 
+std::optional<QString> QXAccountUserInfo::currentAccountDisplayTitle() const {
+    if (!isInstitutionLogin()) return std::nullopt;
+    const std::shared_ptr<QXAccountInstitution> work = institution();
+    const std::optional<QXInstitutionWrapModel> wrapped = work ? work->wrapModel() : std::nullopt;
+    if (!wrapped) return std::nullopt;
+    return wrapped->globalTitle;
+}
+
+std::optional<QString> QXAccountUserRecord::currentAccountDisplayTitle() const {
+    if (institutionLogin) return QXAccountUserInfo::currentAccountDisplayTitle();
+    return displayTitle;
+}
+
+std::optional<QXInstitutionWrapModel> QXInstitutionRecord::wrapModelFromUnderlyingId(const QString &underlyingId,
+                                                                                    bool isGroup) const {
+    if (underlyingId.isEmpty()) return std::nullopt;
+    for (const QXInstitutionWrapModel &model : wrapModels)
+        if (model.isGroup == isGroup && model.accountId == underlyingId) return model;
+    return std::nullopt;
+}
+
 bool QXAccountUserRecord::currentSelectAccountDeposit() const {
     return QXCodePredicates::isVirtualAccountType(tradeAccount) || deposit;
 }

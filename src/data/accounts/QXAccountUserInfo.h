@@ -25,6 +25,8 @@ struct QXInstitutionWrapModel {
     qint64 wrapType = 0;
     // 2: a contra-nature account.
     qint64 accountNatureType = 0;
+    // The account's or group's display title (empty when unknown).
+    QString globalTitle = {};
 };
 
 // The institution side of an institution login: the account or group it acts on now, and the
@@ -35,6 +37,13 @@ public:
     virtual QString accountId() const = 0;
     virtual bool isGroup() const = 0;
     virtual std::optional<QXInstitutionWrapModel> wrapModel() const = 0;
+    // The institution's account (or, with `isGroup`, group) of that id; none when it has none.
+    virtual std::optional<QXInstitutionWrapModel> wrapModelFromUnderlyingId(const QString &underlyingId,
+                                                                          bool isGroup) const {
+        Q_UNUSED(underlyingId)
+        Q_UNUSED(isGroup)
+        return std::nullopt;
+    }
     virtual qint64 masterAccountCategoryType() const = 0;
     // The institution's master account, which sees the orders of its allocation groups (empty
     // when unknown).
@@ -54,6 +63,8 @@ public:
     QString currentAccountId;
     bool group = false;
     std::optional<QXInstitutionWrapModel> wrap;
+    // The accounts and groups the institution knows, for wrapModelFromUnderlyingId.
+    QList<QXInstitutionWrapModel> wrapModels;
     qint64 masterCategory = 0;
     QString masterAccount;
     bool moMaster = false;
@@ -62,6 +73,8 @@ public:
     QString accountId() const override { return currentAccountId; }
     bool isGroup() const override { return group; }
     std::optional<QXInstitutionWrapModel> wrapModel() const override { return wrap; }
+    std::optional<QXInstitutionWrapModel> wrapModelFromUnderlyingId(const QString &underlyingId,
+                                                                  bool isGroup) const override;
     qint64 masterAccountCategoryType() const override { return masterCategory; }
     QString masterAccountId() const override { return masterAccount; }
     bool isMOMaster() const override { return moMaster; }
@@ -93,6 +106,9 @@ public:
                                              std::function<void(const std::optional<qx::Error> &)> done) = 0;
     // The institution of an institution login (none otherwise).
     virtual std::shared_ptr<QXAccountInstitution> institution() const { return nullptr; }
+    // The current account's display title: for an institution login the wrapped account's
+    // global title; none when there is none.
+    virtual std::optional<QString> currentAccountDisplayTitle() const;
 
     // The registered record (none before sign-in).
     static std::shared_ptr<QXAccountUserInfo> current();
@@ -112,6 +128,8 @@ public:
     bool contraNature = false;
     QList<qint64> segments{1, 2, 4, 8};
     std::shared_ptr<QXAccountInstitution> institutionWork;
+    // The display title of the current account of a login that is no institution's.
+    std::optional<QString> displayTitle;
 
     bool isInstitutionLogin() const override { return institutionLogin; }
     qint64 accountOpenType() const override { return openType; }
@@ -126,4 +144,5 @@ public:
     void updateUserAccountStatusInfo(const qx::Value &status,
                                      std::function<void(const std::optional<qx::Error> &)> done) override;
     std::shared_ptr<QXAccountInstitution> institution() const override { return institutionWork; }
+    std::optional<QString> currentAccountDisplayTitle() const override;
 };

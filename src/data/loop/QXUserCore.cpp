@@ -8,6 +8,7 @@
 #include "net/http/QXRequestParam.h"
 #include "net/push/MQTTManager.h"
 #include "net/push/QXMQTTTopics.h"
+#include "net/services/QXOAuthEngine.h"
 #include "platform/dispatch.h"
 #include "platform/user_defaults.h"
 
@@ -91,6 +92,10 @@ std::shared_ptr<QXAuthInfoWork> QXUserCore::userInfo() {
     std::lock_guard lock(m_mutex);
     if (!m_userInfo) m_userInfo = QXCoreWork::workWithCore<QXAuthInfoWork>(shared_from_this());
     return m_userInfo;
+}
+
+void QXUserCore::switchDevice() {
+    QXOAuthEngine::switchDevice()->execute([](const qx::Value &, const std::optional<qx::Error> &) {});
 }
 
 std::shared_ptr<QXPanelStatusWork> QXUserCore::panelStatusWork() {

@@ -76,6 +76,9 @@ public:
     // The signed-in user's record; exists from creation.
     std::shared_ptr<QXAuthInfoWork> userInfo();
     QString userID() { return userInfo()->userID(); }
+    // Asks the account service to give the user's advanced (level 2) quotes to this computer;
+    // the answer is not read (the next permission fetch or push brings the new levels).
+    void switchDevice();
     std::shared_ptr<QXPanelStatusWork> panelStatusWork();
     std::shared_ptr<QXPanelStatusWork> panelStatus() { return panelStatusWork(); }
     void addPanelStatusChangedMonitor(const std::shared_ptr<QXCoreMonitor> &monitor);

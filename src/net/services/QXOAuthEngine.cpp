@@ -22,3 +22,10 @@ QXOAuthEngine::Ptr QXOAuthEngine::stockAlertSymbol(const QString &symbol, int st
         [](const QXURLResponsePtr &, const qx::Value &answer) { return qx_services::mapOrNull(answer); });
     return engine;
 }
+
+QXOAuthEngine::Ptr QXOAuthEngine::switchDevice(Maker maker) {
+    Ptr engine =
+        qx_services::endpoint<QXOAuthEngine>(maker, QXRequestHTTPMethodPOST, QStringLiteral("/api/v2/device/switch"));
+    engine->setRequestSerializerType(QXSerializerType::http);
+    return engine;
+}

@@ -24,4 +24,7 @@ public:
     // "data" dictionary ({"has_alerted": bool, ...}); a blank symbol or another state fails at
     // once.
     static Ptr stockAlertSymbol(const QString &symbol, int state, Maker maker = &QXOAuthEngine::make);
+    // POST "/api/v2/device/switch" with a form body: gives the user's advanced quotes to this
+    // computer. The answer is not read.
+    static Ptr switchDevice(Maker maker = &QXOAuthEngine::make);
 };

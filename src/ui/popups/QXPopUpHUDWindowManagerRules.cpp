@@ -82,7 +82,8 @@ bool isFractionalShareNoticeDue(qint64 accountOpenType, bool confirmed) {
     return (accountOpenType & 2) != 0 && !confirmed;
 }
 
-std::optional<std::pair<qsizetype, qsizetype>> highlightedRange(const QString &content, const QString &phrase) {
+std::optional<std::pair<qsizetype, qsizetype>> highlightedRange(const QString &content,
+                                                                const QString &phrase) {
     if (phrase.isEmpty()) return std::nullopt;
     const qsizetype at = content.lastIndexOf(phrase);
     if (at < 0) return std::nullopt;
@@ -92,19 +93,51 @@ std::optional<std::pair<qsizetype, qsizetype>> highlightedRange(const QString &c
 TradePermissionAlert tradePermissionAlert(TradePermission permission, bool institutionLogin) {
     switch (permission) {
     case TradePermission::overTheCounter:
-        return {institutionLogin ? QStringLiteral("desktop_mac_common_com.iquarn.localized.OnlySuperAdminOpenOTCTradeNameKey")
-                                 : QStringLiteral("desktop_mac_common_com.iquarn.localized.openOTCTradeNameKey"),
-                institutionLogin ? QStringLiteral("institutionOTCOpenStringKey") : QStringLiteral("OTCOpenStringKey")};
+        return {
+            institutionLogin
+                ? QStringLiteral("desktop_mac_common_com.iquarn.localized.OnlySuperAdminOpenOTCTradeNameKey")
+                : QStringLiteral("desktop_mac_common_com.iquarn.localized.openOTCTradeNameKey"),
+            institutionLogin ? QStringLiteral("institutionOTCOpenStringKey")
+                             : QStringLiteral("OTCOpenStringKey")};
     case TradePermission::australianStocks:
-        return {QStringLiteral("desktop_mac_common_com.iquarn.localization.austockTradePremissionTipsNameKey"),
-                QStringLiteral("AUStockTradePremissionURLStringKey")};
+        return {
+            QStringLiteral("desktop_mac_common_com.iquarn.localization.austockTradePremissionTipsNameKey"),
+            QStringLiteral("AUStockTradePremissionURLStringKey")};
     case TradePermission::digitalAssetFutures:
-        return {institutionLogin
-                    ? QStringLiteral("desktop_mac_common_com.iquarn.reminder.onlySuperAdminOpenDigiFuturesTradeNameKey")
-                    : QStringLiteral("desktop_mac_common_com.iquarn.reminder.hasNotOpeneDigiFuturesTradeNameKey"),
-                QStringLiteral("DigiFuturesTradePermissionURLStringKey")};
+        return {
+            institutionLogin
+                ? QStringLiteral(
+                      "desktop_mac_common_com.iquarn.reminder.onlySuperAdminOpenDigiFuturesTradeNameKey")
+                : QStringLiteral("desktop_mac_common_com.iquarn.reminder.hasNotOpeneDigiFuturesTradeNameKey"),
+            QStringLiteral("DigiFuturesTradePermissionURLStringKey")};
     }
     return {};
+}
+
+SwitchContextLookup switchContextLookup(bool superOrder, std::optional<qint64> groupId,
+                                        const std::optional<QString> &accountId) {
+    if (superOrder) return {groupId ? QString::number(*groupId) : QString(), true};
+    return {accountId.value_or(QString()), false};
+}
+
+std::optional<bool> hasQuoteSubscribePermission(const QVariant &answer) {
+    if (answer.typeId() != QMetaType::QVariantMap) return std::nullopt;
+    const QVariant list = answer.toMap().value(QStringLiteral("permission"));
+    if (list.typeId() != QMetaType::QVariantList) return false;
+    for (const QVariant &element : list.toList()) {
+        if (element.typeId() != QMetaType::QVariantMap) continue;
+        const QVariant code = element.toMap().value(QStringLiteral("permissionCode"));
+        if (code.typeId() == QMetaType::QString && code.toString() == kQuoteSubscribePermissionCode)
+            return true;
+    }
+    return false;
+}
+
+QVariantMap quoteLevelParams(const QString &market, const QString &secType) {
+    QVariantMap params;
+    if (!market.isEmpty()) params.insert(QStringLiteral("market"), market);
+    if (!secType.isEmpty()) params.insert(QStringLiteral("secType"), secType);
+    return params;
 }
 
 QRectF besideMainWindowFrame(const QRectF &mainFrame, Size size) {
@@ -128,7 +161,8 @@ bool isAllowedWebWindowURL(const QUrl &url) {
     if (scheme == QLatin1String("https")) return true;
     if (scheme != QLatin1String("http")) return false;
     const QString host = url.host().toLower();
-    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") || host == QLatin1String("::1");
+    return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
+           host == QLatin1String("::1");
 }
 
 std::optional<QUrl> webWindowURL(const QString &text) {

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -26,16 +28,20 @@ inline const QString kOtherDeviceWindowIdentifier =
 
 inline const QString kStandardAccountUpgradeMarginAccountIdentifier =
     QStringLiteral("com.iquarn.setting.standardAccountUpgradeMarginAccountIdentifier");
-inline const QString kSettingWindowIdentifier = QStringLiteral("com.iquarn.toolbarIdentifier.settingWindowIdentifier");
-inline const QString kStockQuoteLevelWindowIdentifier = QStringLiteral("com.iquarn.stockQuoteLevelWindowIdentifier");
-inline const QString kServiceWindowIdentifier = QStringLiteral("com.iquarn.server.mainPanelServiceWindowIdentifier");
+inline const QString kSettingWindowIdentifier =
+    QStringLiteral("com.iquarn.toolbarIdentifier.settingWindowIdentifier");
+inline const QString kStockQuoteLevelWindowIdentifier =
+    QStringLiteral("com.iquarn.stockQuoteLevelWindowIdentifier");
+inline const QString kServiceWindowIdentifier =
+    QStringLiteral("com.iquarn.server.mainPanelServiceWindowIdentifier");
 inline const QString kGptWindowIdentifier = QStringLiteral("com.iquarn.server.mainPanelGptWindowIdentifier");
 inline const QString kRateWindowIdentifier = QStringLiteral("com.iquarn.rateNPSWindowIdentifier");
 inline const QString kIndexEditorWindowIdentifier = QStringLiteral("com.iquarn.indexEditorWindowIdentifier");
 inline const QString kStockNoteWindowIdentifier = QStringLiteral("com.iquarn.stockNote.windowIdentifier");
 
 // The default-group flag set once the fractional-share notice was confirmed.
-inline const QString kFractionTradeNotificationKey = QStringLiteral("com.iquarn.fractionTradeNotificationIdentifier");
+inline const QString kFractionTradeNotificationKey =
+    QStringLiteral("com.iquarn.fractionTradeNotificationIdentifier");
 // The link value of the clickable phrase of a HUD text.
 inline const QString kHUDTextCustomLink = QStringLiteral("com.iquarn.hudTextView.customPrivateLink");
 
@@ -70,7 +76,8 @@ bool isFractionalShareNoticeDue(qint64 accountOpenType, bool confirmed);
 
 // The character range of the clickable phrase: its last occurrence in the content; none when
 // the phrase is empty or absent. First: start, second: length.
-std::optional<std::pair<qsizetype, qsizetype>> highlightedRange(const QString &content, const QString &phrase);
+std::optional<std::pair<qsizetype, qsizetype>> highlightedRange(const QString &content,
+                                                                const QString &phrase);
 
 // The three trade-permission alerts: message keys by sign-in kind and the page key confirm
 // opens (over-the-counter trading opens its agreement, which depends on the sign-in kind).
@@ -80,6 +87,31 @@ struct TradePermissionAlert {
     QString pageKey;
 };
 TradePermissionAlert tradePermissionAlert(TradePermission permission, bool institutionLogin);
+
+// ---- account context of an order ----------------------------------------------------------
+
+// The account type an order's account context is switched with.
+inline const QString kSwitchContextAccountType = QStringLiteral("bs");
+// What the institution is asked for to switch to an order's account: a parent order of an
+// allocation ("SUPER_ORDER") is looked up by its group id as a group, any other order by its
+// account id. A missing id gives an empty one (the look-up then finds nothing).
+struct SwitchContextLookup {
+    QString underlyingId;
+    bool isGroup = false;
+};
+SwitchContextLookup switchContextLookup(bool superOrder, std::optional<qint64> groupId,
+                                        const std::optional<QString> &accountId);
+
+// ---- quote level window -------------------------------------------------------------------
+
+// The institution may buy advanced quotes: the permission answer's "permission" list holds a
+// dictionary whose "permissionCode" is "quote:subscribe". None when the answer is no dictionary
+// (which does nothing).
+inline const QString kQuoteSubscribePermissionCode = QStringLiteral("quote:subscribe");
+std::optional<bool> hasQuoteSubscribePermission(const QVariant &answer);
+// The parameters of the quote level page: "market" and "secType", each when it is given (not
+// empty). None of them: the page opens as it is.
+QVariantMap quoteLevelParams(const QString &market, const QString &secType);
 
 // ---- standalone windows -------------------------------------------------------------------
 
@@ -97,6 +129,7 @@ inline constexpr Size kStockNoteSize{890, 690};
 inline constexpr Size kStockNoteMinimumSize{855, 400};
 inline constexpr Size kReleaseNotesSize{660, 700};
 inline constexpr Size kStockQuoteLevelSize{660, 620};
+inline constexpr Size kShortDisclosurePageSize{600, 680};
 
 // A window of `size` against the main window's right edge, 30 above its bottom (the main
 // frame is all zeros when there is no main window).

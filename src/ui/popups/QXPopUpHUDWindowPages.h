@@ -17,7 +17,8 @@ inline const QString kAssistant = QStringLiteral("assistant");
 inline const QString kStockNote = QStringLiteral("stockNote");
 inline const QString kReleaseNotes = QStringLiteral("releaseNotes");
 inline const QString kIndexEditor = QStringLiteral("indexEditor");
-inline const QString kQuoteLevel = QStringLiteral("quoteLevel");
+inline const QString kQuoteLevel = QStringLiteral("quoteLevel"); // "market", "secType", "initializeData"
+inline const QString kShortDisclosure = QStringLiteral("standardAccountShortTheDisclosure");
 inline const QString kWeb = QStringLiteral("web");
 inline const QString kRate = QStringLiteral("rate"); // parameters {"score": n}
 

@@ -12,7 +12,10 @@ TEST(PopUpHUDWindowRulesTest, PeriodsAndTokenCodes) {
         {1440, "desktop_mac_common_com.iquarn.localized.period.1dPeriodNameKey"},
         {10080, "desktop_mac_common_com.iquarn.localized.period.1weekKPeriodNameKey"},
         {43200, "desktop_mac_common_com.iquarn.localized.period.1monthKPeriodNameKey"},
-        {60, nullptr}, {0, nullptr}, {-1440, nullptr}, {1441, nullptr}};
+        {60, nullptr},
+        {0, nullptr},
+        {-1440, nullptr},
+        {1441, nullptr}};
     for (const auto &[minutes, key] : periods) {
         const std::optional<QString> word = hud::periodWordKey(minutes);
         if (key)
@@ -32,7 +35,8 @@ TEST(PopUpHUDWindowRulesTest, PeriodsAndTokenCodes) {
 }
 
 TEST(PopUpHUDWindowRulesTest, ArgumentOrderAndDatePattern) {
-    EXPECT_EQ(hud::otherDeviceArguments(3, "Mac", "2026/01/02 03:04:05"), QStringList({"Mac", "2026/01/02 03:04:05"}));
+    EXPECT_EQ(hud::otherDeviceArguments(3, "Mac", "2026/01/02 03:04:05"),
+              QStringList({"Mac", "2026/01/02 03:04:05"}));
     for (int language : {1, 2, 0})
         EXPECT_EQ(hud::otherDeviceArguments(language, "Mac", "T"), QStringList({"T", "Mac"})) << language;
 
@@ -62,8 +66,9 @@ TEST(PopUpHUDWindowRulesTest, SubstitutionNeverFormats) {
     EXPECT_EQ(hud::substituteNamed(QStringLiteral("only under {name} ({name})"), QStringLiteral("name"),
                                    QStringLiteral("%@ {name} %d")),
               QStringLiteral("only under %@ {name} %d (%@ {name} %d)"));
-    EXPECT_EQ(hud::substituteNamed(QStringLiteral("{Name} {names}"), QStringLiteral("name"), QStringLiteral("x")),
-              QStringLiteral("{Name} {names}"));
+    EXPECT_EQ(
+        hud::substituteNamed(QStringLiteral("{Name} {names}"), QStringLiteral("name"), QStringLiteral("x")),
+        QStringLiteral("{Name} {names}"));
 }
 
 TEST(PopUpHUDWindowRulesTest, TradePermissionAlerts) {
@@ -77,15 +82,19 @@ TEST(PopUpHUDWindowRulesTest, TradePermissionAlerts) {
     const Case cases[] = {
         {P::overTheCounter, true, "desktop_mac_common_com.iquarn.localized.OnlySuperAdminOpenOTCTradeNameKey",
          "institutionOTCOpenStringKey"},
-        {P::overTheCounter, false, "desktop_mac_common_com.iquarn.localized.openOTCTradeNameKey", "OTCOpenStringKey"},
-        {P::australianStocks, true, "desktop_mac_common_com.iquarn.localization.austockTradePremissionTipsNameKey",
+        {P::overTheCounter, false, "desktop_mac_common_com.iquarn.localized.openOTCTradeNameKey",
+         "OTCOpenStringKey"},
+        {P::australianStocks, true,
+         "desktop_mac_common_com.iquarn.localization.austockTradePremissionTipsNameKey",
          "AUStockTradePremissionURLStringKey"},
-        {P::australianStocks, false, "desktop_mac_common_com.iquarn.localization.austockTradePremissionTipsNameKey",
+        {P::australianStocks, false,
+         "desktop_mac_common_com.iquarn.localization.austockTradePremissionTipsNameKey",
          "AUStockTradePremissionURLStringKey"},
         {P::digitalAssetFutures, true,
          "desktop_mac_common_com.iquarn.reminder.onlySuperAdminOpenDigiFuturesTradeNameKey",
          "DigiFuturesTradePermissionURLStringKey"},
-        {P::digitalAssetFutures, false, "desktop_mac_common_com.iquarn.reminder.hasNotOpeneDigiFuturesTradeNameKey",
+        {P::digitalAssetFutures, false,
+         "desktop_mac_common_com.iquarn.reminder.hasNotOpeneDigiFuturesTradeNameKey",
          "DigiFuturesTradePermissionURLStringKey"},
     };
     for (const Case &c : cases) {
@@ -97,8 +106,9 @@ TEST(PopUpHUDWindowRulesTest, TradePermissionAlerts) {
 
 TEST(PopUpHUDWindowRulesTest, HighlightAndFractionalNotice) {
     using Range = std::pair<qsizetype, qsizetype>;
-    EXPECT_EQ(hud::highlightedRange(QStringLiteral("open settings, then settings"), QStringLiteral("settings")),
-              Range(20, 8));
+    EXPECT_EQ(
+        hud::highlightedRange(QStringLiteral("open settings, then settings"), QStringLiteral("settings")),
+        Range(20, 8));
     EXPECT_FALSE(hud::highlightedRange(QStringLiteral("no phrase here"), QStringLiteral("settings")));
     EXPECT_FALSE(hud::highlightedRange(QStringLiteral("text"), QString()));
 
@@ -116,7 +126,8 @@ TEST(PopUpHUDWindowRulesTest, StandaloneWindowFrames) {
     EXPECT_EQ(hud::gptWindowFrame(QRectF(5, 6, 300, 200), main), QRectF(5, 6, 300, 200));
     EXPECT_EQ(hud::gptWindowFrame(QRectF(), QRectF()), QRectF(-480, 30, 480, 560));
     // Top 100 below the visible frame's top (0, 0, 1280, 775): y = 775 - 100 - 400.
-    EXPECT_EQ(hud::rateWindowFrame(QRectF(300, 10, 500, 400), QRectF(0, 0, 1280, 775)), QRectF(300, 275, 500, 400));
+    EXPECT_EQ(hud::rateWindowFrame(QRectF(300, 10, 500, 400), QRectF(0, 0, 1280, 775)),
+              QRectF(300, 275, 500, 400));
 
     EXPECT_EQ(hud::stockNoteWindowIdentifier(QStringLiteral("10001")),
               QStringLiteral("com.iquarn.stockNote.windowIdentifier_10001"));
@@ -154,4 +165,61 @@ TEST(PopUpHUDWindowRulesTest, RateAnalytics) {
     ASSERT_TRUE(exposure);
     EXPECT_EQ(exposure->name, QStringLiteral("PC-NPS弹窗曝光"));
     EXPECT_EQ(exposure->sign, QStringLiteral("zuzezureduzi.c17603.d17609.behavior.pcBehavior"));
+}
+
+// An allocation's parent order is found by its group, every other order by its account; a
+// missing id finds nothing rather than some other account.
+TEST(PopUpHUDWindowRulesTest, SwitchContextLookup) {
+    struct Case {
+        bool superOrder;
+        std::optional<qint64> groupId;
+        std::optional<QString> accountId;
+        QString id;
+        bool isGroup;
+    };
+    const Case cases[] = {
+        {true, 42, QStringLiteral("U1"), QStringLiteral("42"), true},
+        {false, 42, QStringLiteral("U1"), QStringLiteral("U1"), false},
+        {true, std::nullopt, QStringLiteral("U1"), QString(), true},
+        {false, 42, std::nullopt, QString(), false},
+    };
+    for (const Case &c : cases) {
+        const hud::SwitchContextLookup lookup =
+            hud::switchContextLookup(c.superOrder, c.groupId, c.accountId);
+        EXPECT_EQ(lookup.underlyingId, c.id) << c.superOrder;
+        EXPECT_EQ(lookup.isGroup, c.isGroup) << c.superOrder;
+    }
+    EXPECT_EQ(hud::kSwitchContextAccountType, QStringLiteral("bs"));
+}
+
+// The guardian's answer: only a dictionary element with the exact code allows; an answer that
+// is no dictionary answers nothing at all (the window then does nothing).
+TEST(PopUpHUDWindowRulesTest, QuoteSubscribePermissionAndParameters) {
+    const QVariantMap subscribe{{QStringLiteral("permissionCode"), QStringLiteral("quote:subscribe")}};
+    const QVariantMap view{{QStringLiteral("permissionCode"), QStringLiteral("quote:view")}};
+    const auto answer = [](const QVariant &list) {
+        return QVariant(QVariantMap{{QStringLiteral("permission"), list}});
+    };
+    const std::pair<QVariant, std::optional<bool>> cases[] = {
+        {answer(QVariantList{view, subscribe}), true},
+        {answer(QVariantList{QStringLiteral("quote:subscribe"), 7, subscribe}), true},
+        {answer(QVariantList{view}), false},
+        {answer(QVariantList{QStringLiteral("quote:subscribe")}), false},
+        {answer(QVariantList{
+             QVariantMap{{QStringLiteral("permissionCode"), QStringLiteral("QUOTE:SUBSCRIBE")}}}),
+         false},
+        {answer(QStringLiteral("quote:subscribe")), false},
+        {QVariant(QVariantMap{}), false},
+        {QVariant(QVariantList{subscribe}), std::nullopt},
+        {QVariant(), std::nullopt},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(hud::hasQuoteSubscribePermission(cases[i].first), cases[i].second) << i;
+
+    EXPECT_EQ(hud::quoteLevelParams(QStringLiteral("HK"), QStringLiteral("WAR")),
+              QVariantMap({{QStringLiteral("market"), QStringLiteral("HK")},
+                           {QStringLiteral("secType"), QStringLiteral("WAR")}}));
+    EXPECT_EQ(hud::quoteLevelParams(QString(), QStringLiteral("STK")),
+              QVariantMap({{QStringLiteral("secType"), QStringLiteral("STK")}}));
+    EXPECT_TRUE(hud::quoteLevelParams(QString(), QString()).isEmpty());
 }

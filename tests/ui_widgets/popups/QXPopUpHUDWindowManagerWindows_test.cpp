@@ -3,6 +3,7 @@
 // features not registered yet, web windows only for web addresses, and the fractional-share
 // notice that never comes back once confirmed.
 #include "core/persistence/QXPersistence.h"
+#include "core/utilities/QXLanguageUtil.h"
 #include "net/services/QXCustomerServiceProviders.h"
 #include "support/wait.h"
 #include "ui/popups/QXPopUpHUDWindowManager.h"
@@ -25,7 +26,8 @@ using qx::test::waitUntil;
 class PopUpHUDWindowsTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (const QString &page : {hudPages::kService, hudPages::kWeb}) hudPages::registerPage(page, {});
+        for (const QString &page : {hudPages::kService, hudPages::kWeb})
+            hudPages::registerPage(page, {});
         for (QWidget *window : QApplication::topLevelWidgets())
             if (!qx_windowIdentifier(window).isEmpty() || window->inherits("QXXWindow")) window->close();
         EXPECT_TRUE(waitUntil([] { return !qx_windowWithIdentifier(QStringLiteral("com.iquarn.")); }));
@@ -49,7 +51,8 @@ TEST_F(PopUpHUDWindowsTest, ServiceWindowExistsOnceAndTakesNewParameters) {
     EXPECT_EQ(window->size(), QSize(410, 500));
 
     QXPopUpHUDWindowManager::showServiceWindowWithParams({});
-    QXPopUpHUDWindowManager::showServiceWindowWithParams({{QStringLiteral("topic"), QStringLiteral("orders")}});
+    QXPopUpHUDWindowManager::showServiceWindowWithParams(
+        {{QStringLiteral("topic"), QStringLiteral("orders")}});
     EXPECT_EQ(made, 1);
     EXPECT_EQ(qx_windowWithIdentifier(hudRules::kServiceWindowIdentifier), window);
     ASSERT_EQ(reloads.size(), 1); // no parameters, no reload
@@ -67,6 +70,8 @@ TEST_F(PopUpHUDWindowsTest, UnbuiltPagesAreNamedStandIns) {
     QWidget *settings = qx_windowWithIdentifier(hudRules::kSettingWindowIdentifier);
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->size(), QSize(750, 540));
+    EXPECT_EQ(settings->windowTitle(),
+              localizedString(QStringLiteral("desktop_mac_common_com.iquarn.setting.settingWindow")));
     const QWidget *page = settings->findChild<QWidget *>(QStringLiteral("qxHUDPage_settings"));
     ASSERT_TRUE(page);
     EXPECT_TRUE(hudPages::isStandInPage(page));
@@ -74,8 +79,8 @@ TEST_F(PopUpHUDWindowsTest, UnbuiltPagesAreNamedStandIns) {
     // The stock note is per user and needs a security.
     QXPopUpHUDWindowManager::showStockNote(QStringLiteral("10001"), {}, {});
     EXPECT_FALSE(qx_windowWithIdentifier(hudRules::kStockNoteWindowIdentifier));
-    QXPopUpHUDWindowManager::showStockNote(QStringLiteral("10001"), {{QStringLiteral("symbol"), QStringLiteral("AAPL")}},
-                                           {});
+    QXPopUpHUDWindowManager::showStockNote(QStringLiteral("10001"),
+                                           {{QStringLiteral("symbol"), QStringLiteral("AAPL")}}, {});
     QWidget *note = qx_windowWithIdentifier(hudRules::kStockNoteWindowIdentifier);
     ASSERT_TRUE(note);
     EXPECT_EQ(qx_windowIdentifier(note), QStringLiteral("com.iquarn.stockNote.windowIdentifier_10001"));
@@ -90,8 +95,8 @@ TEST_F(PopUpHUDWindowsTest, WebWindowsOpenOnlyWebAddresses) {
     });
     const unsigned style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable;
     for (const char *refused : {"file:///etc/passwd", "http://pages.example/", "javascript:alert(1)", ""})
-        EXPECT_FALSE(QXPopUpHUDWindowManager::showWebViewWithURLString(QString::fromLatin1(refused), "t", style,
-                                                                        QSizeF(400, 300)))
+        EXPECT_FALSE(QXPopUpHUDWindowManager::showWebViewWithURLString(QString::fromLatin1(refused), "t",
+                                                                       style, QSizeF(400, 300)))
             << refused;
     EXPECT_TRUE(loaded.isEmpty());
 
@@ -107,8 +112,11 @@ TEST_F(PopUpHUDWindowsTest, RateWindowOnceAndItsClose) {
     hudPages::registerPage(
         hudPages::kRate, [](const qx::ValueMap &) { return new QWidget; },
         [&](QWidget *, const qx::ValueMap &params) { reloads.append(params); });
-    int closedCalls = 0;
+    int closedCalls = 0, popoversClosed = 0;
+    const QXHookOverride popover =
+        QXPopUpHUDWindowManager::closeRatePopover().override([&] { ++popoversClosed; });
     QXPopUpHUDWindowManager::showRateWindowWithScore(-1, false, [&] { ++closedCalls; });
+    EXPECT_EQ(popoversClosed, 1);
     QWidget *window = qx_windowWithIdentifier(hudRules::kRateWindowIdentifier);
     ASSERT_TRUE(window);
     const QRect visible = QGuiApplication::primaryScreen()->availableGeometry();
@@ -132,7 +140,8 @@ TEST(PopUpHUDNoticesTest, FractionalShareNoticeOnlyUntilConfirmed) {
     QXPersistence::setupDefaultPersistencePath(dir.path());
     QXPersistence::defaultPersistence().setBoolValueForKey(false, hudRules::kFractionTradeNotificationKey);
     std::vector<QXHUDNotice> notices;
-    QXPopUpHUDWindowManager::setNoticePresenter([&](const QXHUDNotice &notice) { notices.push_back(notice); });
+    QXPopUpHUDWindowManager::setNoticePresenter(
+        [&](const QXHUDNotice &notice) { notices.push_back(notice); });
 
     QXPopUpHUDWindowManager::openFractionalShareNotification(1); // no fractional-share flag
     QXPopUpHUDWindowManager::openFractionalShareNotification(2 | 1);
@@ -163,7 +172,8 @@ TEST(PopUpHUDNoticesTest, NoticesAreAlertsOncePerIdentifier) {
     QApplication::processEvents();
     int windows = 0;
     for (QWidget *window : QApplication::topLevelWidgets())
-        if (window->isVisible() && qx_windowIdentifier(window) == hudRules::kOtherDeviceWindowIdentifier) ++windows;
+        if (window->isVisible() && qx_windowIdentifier(window) == hudRules::kOtherDeviceWindowIdentifier)
+            ++windows;
     EXPECT_EQ(windows, 1);
     qx_windowWithIdentifier(hudRules::kOtherDeviceWindowIdentifier)->close();
     EXPECT_TRUE(waitUntil([] { return !qx_windowWithIdentifier(hudRules::kOtherDeviceWindowIdentifier); }));
@@ -173,9 +183,11 @@ TEST(PopUpHUDNoticesTest, NoticesAreAlertsOncePerIdentifier) {
 TEST(PopUpHUDNoticesTest, TradePermissionAnswers) {
     std::vector<QXHUDNotice> notices;
     QStringList opened;
-    QXPopUpHUDWindowManager::setNoticePresenter([&](const QXHUDNotice &notice) { notices.push_back(notice); });
+    QXPopUpHUDWindowManager::setNoticePresenter(
+        [&](const QXHUDNotice &notice) { notices.push_back(notice); });
     QXPopUpHUDWindowPages::setPageKeyOpener([&](const QString &key) { opened.append(key); });
-    const QXHookOverride institution = QXCustomerServiceProviders::isInstitutionLogin().override([] { return true; });
+    const QXHookOverride institution =
+        QXCustomerServiceProviders::isInstitutionLogin().override([] { return true; });
 
     std::vector<bool> answers;
     QXPopUpHUDWindowManager::showTradePermissionAlert(hudRules::TradePermission::overTheCounter,
