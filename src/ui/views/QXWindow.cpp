@@ -3,7 +3,9 @@
 #include "platform/notification_center.h"
 #include "ui/appearance/QXAppearanceManager.h"
 #include "ui/appearance/QXPalette.h"
+#include "core/persistence/QXPreferenceMonitor.h"
 #include "ui/appearance/QXThemedProperties.h"
+#include "ui/popups/QXWindowTitleView.h"
 #include "ui/views/QXViewController.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -57,6 +60,26 @@ void qxEndSession(QXModalSessionRecord *session, int response) {
     session->ending = true;
     session->response = response;
     session->loop->exit(response);
+}
+
+// The innermost session the window runs, or none.
+QXModalSessionRecord *qxSessionOfWindow(const QWidget *window) {
+    if (!window) return nullptr;
+    auto &sessions = qxModalSessions();
+    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)
+        if ((*it)->window == window) return *it;
+    return nullptr;
+}
+
+// What closing a marked window stops: its own session; else, when it is not itself modal, the
+// innermost one. Ending a session twice does nothing, so a close never reaches an outer one.
+void qxStopModalForClosingWindow(QWidget *window) {
+    if (QXModalSessionRecord *own = qxSessionOfWindow(window)) {
+        qxEndSession(own, QXWindow::modalResponseStop);
+        return;
+    }
+    if (qx_isModalPanel(window)) return;
+    qx_stopModal();
 }
 
 // Ends the session of a window that closes or goes away while it runs modally: otherwise the
@@ -108,6 +131,8 @@ QList<QPointer<QWidget>> &qxIdentifiedWindows() {
 const char *const qxWindowIdentifierProperty = "qxWindowIdentifier";
 const char *const qxStopModalProperty = "qxNeedStopModalWhenClosed";
 const char *const qxWindowClosedProperty = "qxWindowClosed";
+// Set while qx_stopModalWithResponse closes a window whose session it has already ended.
+const char *const qxModalStoppedProperty = "qxModalStoppedForClose";
 
 } // namespace
 
@@ -240,71 +265,434 @@ void QXWindow::closeEvent(QCloseEvent *event) {
     if (testAttribute(Qt::WA_DeleteOnClose)) setProperty(qxWindowClosedProperty, true);
     for (QWidget *child : childWindows()) {
         auto *window = qobject_cast<QXWindow *>(child);
-        if (window && window->contentViewController()) window->close();
+        if (window && window->isVisible() && window->contentViewController()) window->close();
     }
-    // A modal window ends its own session when it hides (qx_runModal); a marked window ends
-    // the innermost session, once.
-    if (!qx_isModalPanel(this) && qx_needStopModalWhenClosed(this) && qx_isInModalSession()) qx_stopModal();
+    // A marked window ends its modal session, once (see qx_setNeedStopModalWhenClosed).
+    if (qx_needStopModalWhenClosed(this) && !property(qxModalStoppedProperty).toBool()) qxStopModalForClosingWindow(this);
 }
 
 // ---- QXXWindow ----
 
-QXXWindow::QXXWindow(QXViewController *controller, unsigned style)
-    : QXWindow(controller, style | QXWindowStyleMaskFullSizeContentView)
-    , m_userStyleMask(style) {
-    m_titleView = QXView::make<QXView>();
-    m_titleView->setFixedHeight(int(qx_titleBarHeight));
-    auto *titleLayout = new QHBoxLayout(m_titleView);
-    titleLayout->setContentsMargins(8, 0, 8, 0);
-    auto *label = new QLabel(m_titleView);
-    label->setObjectName(QStringLiteral("qxWindowTitleLabel"));
-    label->setAlignment(Qt::AlignCenter);
-    titleLayout->addWidget(label);
-    // Dragging the strip moves the frameless window.
-    m_titleView->installEventFilter(this);
-    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_titleView);
-    m_titleView->setVisible(windowFlags().testFlag(Qt::FramelessWindowHint));
-    setApp_backgroundColor(this, QXPalette::C101());
-}
+namespace {
 
-void QXXWindow::setTitle(const QString &title) {
-    setWindowTitle(title);
-    if (auto *label = m_titleView->findChild<QLabel *>(QStringLiteral("qxWindowTitleLabel")))
-        label->setText(title);
-}
-
-void QXXWindow::setWindowDidSendEvent(std::function<void(QEvent *)> callback) {
-    m_didSendEvent = std::move(callback);
-    qApp->removeEventFilter(this);
-    if (m_didSendEvent) qApp->installEventFilter(this);
-}
-
-bool QXXWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_titleView && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-        return true;
+// A window button of the title strip: a square glyph (minimise bar, zoom square, close cross) in
+// C103, C101 and a C013 fill under the pointer.
+class QXXWindowButton : public QAbstractButton {
+public:
+    QXXWindowButton(QXXWindowTitleRules::WindowButton kind, QWidget *parent)
+        : QAbstractButton(parent)
+        , m_kind(kind) {
+        setAttribute(Qt::WA_Hover);
+        setFocusPolicy(Qt::NoFocus);
+        setFixedSize(QXXWindowTitleRules::titleBarHeight, QXXWindowTitleRules::titleBarHeight);
+        static const char *const names[] = {"qxWindowMiniaturizeButton", "qxWindowZoomButton",
+                                            "qxWindowCloseButton"};
+        setObjectName(QLatin1String(names[int(kind)]));
+        QXPreferenceMonitor::monitorPreferenceBlock(this, QXPreferencesChanges::theme(),
+                                                    [this](const qx::Notification &) { update(); });
     }
-    if (m_didSendEvent && watched->isWidgetType()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            if (static_cast<QWidget *>(watched)->window() == this && event->spontaneous())
-                m_didSendEvent(event);
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool hovered = underMouse() || isDown();
+        if (hovered) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QXPalette::C013().correctParam());
+            painter.drawRoundedRect(QRectF(rect()).adjusted(4, 4, -4, -4), 3, 3);
+        }
+        QPen pen((hovered ? QXPalette::C101() : QXPalette::C103()).correctParam());
+        pen.setWidthF(1.2);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QRectF glyph = QRectF(rect()).adjusted(10, 10, -10, -10);
+        switch (m_kind) {
+        case QXXWindowTitleRules::WindowButton::miniaturize:
+            painter.drawLine(QPointF(glyph.left(), glyph.center().y()), QPointF(glyph.right(), glyph.center().y()));
             break;
-        default:
+        case QXXWindowTitleRules::WindowButton::zoom:
+            painter.drawRect(glyph);
+            break;
+        case QXXWindowTitleRules::WindowButton::close:
+            painter.drawLine(glyph.topLeft(), glyph.bottomRight());
+            painter.drawLine(glyph.topRight(), glyph.bottomLeft());
             break;
         }
     }
+
+private:
+    QXXWindowTitleRules::WindowButton m_kind;
+};
+
+// The frame of our own: no system frame; the button hints keep saying which buttons the style
+// asked for.
+Qt::WindowFlags qxXWindowFlags(unsigned style) {
+    const Qt::WindowFlags flags = qxWindowFlagsForStyle(style & ~unsigned(QXWindowStyleMaskFullSizeContentView));
+    // Not "customised": Qt would drop the frameless hint for a window with minimise or zoom hints.
+    return (flags & ~(Qt::WindowTitleHint | Qt::CustomizeWindowHint)) | Qt::Window | Qt::FramelessWindowHint;
+}
+
+Qt::CursorShape qxXWindowResizeCursor(Qt::Edges edges) {
+    const bool left = edges & Qt::LeftEdge, right = edges & Qt::RightEdge;
+    const bool top = edges & Qt::TopEdge, bottom = edges & Qt::BottomEdge;
+    if ((left && top) || (right && bottom)) return Qt::SizeFDiagCursor;
+    if ((right && top) || (left && bottom)) return Qt::SizeBDiagCursor;
+    if (left || right) return Qt::SizeHorCursor;
+    return Qt::SizeVerCursor;
+}
+
+} // namespace
+
+QString QXXWindowTitleRules::horizontalFormat() {
+    return QStringLiteral("H:|-0-[_titleView]-0-|");
+}
+
+QString QXXWindowTitleRules::verticalFormat(unsigned style) {
+    return QString::asprintf("V:|-(%d)-[_titleView(%d)]", titleViewTopOffset(style), titleBarHeight);
+}
+
+int QXXWindowTitleRules::titleViewTopOffset(unsigned style) {
+    return isFullSizeContent(style) ? 0 : -titleBarHeight;
+}
+
+QMargins QXXWindowTitleRules::contentInsets(unsigned style) {
+    if (!isTitled(style) || isFullSizeContent(style)) return {};
+    return {0, titleBarHeight, 0, 0};
+}
+
+int QXXWindowTitleRules::frameExtraHeight(unsigned style) {
+    return isTitled(style) ? titleBarHeight : 0;
+}
+
+QList<QXXWindowTitleRules::WindowButton> QXXWindowTitleRules::windowButtons(unsigned style) {
+    QList<WindowButton> buttons;
+    if (!isTitled(style)) return buttons;
+    if (style & QXWindowStyleMaskMiniaturizable) buttons.append(WindowButton::miniaturize);
+    if (style & QXWindowStyleMaskResizable) buttons.append(WindowButton::zoom);
+    if (style & QXWindowStyleMaskClosable) buttons.append(WindowButton::close);
+    return buttons;
+}
+
+Qt::Edges QXXWindowTitleRules::resizeEdges(unsigned style, const QSize &window, const QPoint &at, bool maximized) {
+    Qt::Edges edges;
+    if (!(style & QXWindowStyleMaskResizable) || maximized) return edges;
+    if (at.x() < 0 || at.y() < 0 || at.x() >= window.width() || at.y() >= window.height()) return edges;
+    if (at.x() < resizeMargin) edges |= Qt::LeftEdge;
+    if (at.x() >= window.width() - resizeMargin) edges |= Qt::RightEdge;
+    if (at.y() < resizeMargin) edges |= Qt::TopEdge;
+    if (at.y() >= window.height() - resizeMargin) edges |= Qt::BottomEdge;
+    return edges;
+}
+
+bool QXXWindow::isGatedEvent(QEvent::Type type) {
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QXXWindow::QXXWindow(QXViewController *controller, unsigned style)
+    : QXWindow(controller, style | QXWindowStyleMaskFullSizeContentView)
+    , m_userStyleMask(style) {
+    setUpXWindow();
+    // The base made the content before this window was complete: install the title now.
+    if (contentView()) {
+        installContent();
+        if (controller && controller->view()) setTitle(controller->view()->windowTitle());
+    }
+    if (controller && controller->view()) resize(controller->view()->size() + QSize(0, QXXWindowTitleRules::frameExtraHeight(style)));
+}
+
+QXXWindow::QXXWindow(unsigned style, std::nullptr_t)
+    : QXXWindow(static_cast<QXViewController *>(nullptr), style) {}
+
+QXXWindow::~QXXWindow() {
+    if (m_watchedHandle) m_watchedHandle->removeEventFilter(this);
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+QXXWindow *QXXWindow::windowWithContentView(QWidget *view, unsigned style) {
+    auto *window = new QXXWindow(style, nullptr);
+    const QSize size = view ? view->size() : QSize();
+    window->setContentView(view);
+    if (view) window->resize(size + QSize(0, QXXWindowTitleRules::frameExtraHeight(style)));
+    return window;
+}
+
+QXXWindow *QXXWindow::windowWithContentRect(const QRect &contentRect, unsigned style) {
+    auto *window = new QXXWindow(style, nullptr);
+    if (!contentRect.isEmpty())
+        window->resize(contentRect.size() + QSize(0, QXXWindowTitleRules::frameExtraHeight(style)));
+    return window;
+}
+
+void QXXWindow::setUpXWindow() {
+    m_enable = true;
+    setWindowFlags(qxXWindowFlags(m_userStyleMask));
+    setApp_backgroundColor(this, QXPalette::C101());
+    setMouseTracking(true);
+    qx_centerAtScreen(this);
+}
+
+void QXXWindow::setContentView(QWidget *view) {
+    QXWindow::setContentView(view);
+    installContent();
+}
+
+void QXXWindow::setContentViewController(QXViewController *controller) {
+    QXWindow::setContentViewController(controller);
+    installContent();
+    QWidget *view = controller ? controller->view() : nullptr;
+    setTitle(view ? view->windowTitle() : QString());
+}
+
+void QXXWindow::installContent() {
+    m_contentInsets = {};
+    if (QXXWindowTitleRules::isTitled(m_userStyleMask)) {
+        addTitleViewToContainer(this);
+        m_contentInsets = QXXWindowTitleRules::contentInsets(m_userStyleMask);
+    }
+    if (layout()) layout()->setContentsMargins(m_contentInsets);
+    layoutTitleStrip();
+}
+
+QXView *QXXWindow::titleView() {
+    if (!m_titleView) {
+        QXView *view = customTitleView();
+        if (!view) view = QXView::make<QXWindowTitleView>();
+        m_titleView = view;
+        m_titleView->setObjectName(QStringLiteral("qxWindowTitleView"));
+        if (auto *standard = qobject_cast<QXWindowTitleView *>(view)) standard->setStringValue(m_title);
+    }
+    return m_titleView;
+}
+
+void QXXWindow::setTitleView(QXView *view) {
+    if (view == m_titleView) return;
+    QWidget *container = m_titleContainer;
+    if (m_titleView && m_titleView->parent() == container) m_titleView->deleteLater();
+    m_titleView = view;
+    if (view) {
+        view->setObjectName(QStringLiteral("qxWindowTitleView"));
+        if (auto *standard = qobject_cast<QXWindowTitleView *>(view)) standard->setStringValue(m_title);
+    }
+    if (container && view) addTitleViewToContainer(container);
+}
+
+void QXXWindow::addTitleViewToContainer(QWidget *container) {
+    if (!container || !QXXWindowTitleRules::isTitled(m_userStyleMask)) return;
+    QXView *view = titleView();
+    m_titleContainer = container;
+    if (view->parentWidget() != container) view->setParent(container);
+    if (container != this) container->installEventFilter(this);
+    view->show();
+    rebuildWindowButtons();
+    layoutTitleStrip();
+}
+
+void QXXWindow::layoutTitleStrip() {
+    if (!m_titleView || !m_titleContainer) return;
+    QWidget *container = m_titleContainer;
+    // The content's top in the container: below the insets in this window, the top elsewhere.
+    const int contentTop = container == this ? m_contentInsets.top() : 0;
+    const int h = QXXWindowTitleRules::titleBarHeight;
+    const QRect strip(0, contentTop + QXXWindowTitleRules::titleViewTopOffset(m_userStyleMask), container->width(), h);
+    m_titleView->setGeometry(strip);
+    m_titleView->raise();
+    // Buttons at the right end, accessories left of them; both over the strip.
+    const QPoint origin = container == this ? strip.topLeft() : container->mapTo(this, strip.topLeft());
+    int right = origin.x() + strip.width();
+    for (int i = int(m_windowButtons.size()) - 1; i >= 0; --i) {
+        QAbstractButton *button = m_windowButtons.at(i);
+        if (!button) continue;
+        right -= button->width();
+        button->move(right, origin.y());
+        button->raise();
+    }
+    for (int i = int(m_accessories.size()) - 1; i >= 0; --i) {
+        QXViewController *accessory = m_accessories.at(i);
+        QWidget *view = accessory ? accessory->view() : nullptr;
+        if (!view) continue;
+        right -= view->width();
+        view->move(right, origin.y() + (h - view->height()) / 2);
+        view->raise();
+    }
+}
+
+void QXXWindow::rebuildWindowButtons() {
+    const QList<QXXWindowTitleRules::WindowButton> kinds = QXXWindowTitleRules::windowButtons(m_userStyleMask);
+    if (m_windowButtons.size() == kinds.size()) return;
+    for (const QPointer<QAbstractButton> &button : std::as_const(m_windowButtons))
+        delete button.data();
+    m_windowButtons.clear();
+    for (QXXWindowTitleRules::WindowButton kind : kinds) {
+        auto *button = new QXXWindowButton(kind, this);
+        QPointer<QXXWindow> self(this);
+        connect(button, &QAbstractButton::clicked, this, [self, kind] {
+            if (!self) return;
+            switch (kind) {
+            case QXXWindowTitleRules::WindowButton::miniaturize: self->showMinimized(); break;
+            case QXXWindowTitleRules::WindowButton::zoom:
+                self->isMaximized() ? self->showNormal() : self->showMaximized();
+                break;
+            case QXXWindowTitleRules::WindowButton::close: self->close(); break;
+            }
+        });
+        button->show();
+        m_windowButtons.append(button);
+    }
+}
+
+QAbstractButton *QXXWindow::windowButton(QXXWindowTitleRules::WindowButton kind) const {
+    const QList<QXXWindowTitleRules::WindowButton> kinds = QXXWindowTitleRules::windowButtons(m_userStyleMask);
+    const qsizetype index = kinds.indexOf(kind);
+    if (index < 0 || index >= m_windowButtons.size()) return nullptr;
+    return m_windowButtons.at(index);
+}
+
+void QXXWindow::addTitlebarAccessoryViewController(QXViewController *controller) {
+    if (!controller || m_accessories.contains(controller)) return;
+    if (!controller->parent()) controller->setParent(this);
+    m_accessories.append(controller);
+    if (QWidget *view = controller->view()) {
+        view->setParent(this);
+        view->show();
+    }
+    layoutTitleStrip();
+}
+
+QList<QXViewController *> QXXWindow::titlebarAccessoryViewControllers() const {
+    QList<QXViewController *> result;
+    for (const QPointer<QXViewController> &controller : m_accessories)
+        if (controller) result.append(controller);
+    return result;
+}
+
+void QXXWindow::setTitle(const QString &title) {
+    const QString text = title.isNull() ? QString(QLatin1String("")) : title;
+    if (QXXWindowTitleRules::isTitled(m_userStyleMask)) {
+        m_title = text;
+        if (auto *standard = qobject_cast<QXWindowTitleView *>(m_titleView.data())) standard->setStringValue(text);
+    }
+    setWindowTitle(text);
+}
+
+QString QXXWindow::title() const {
+    if (!QXXWindowTitleRules::isTitled(m_userStyleMask)) return QLatin1String("");
+    if (auto *standard = qobject_cast<QXWindowTitleView *>(m_titleView.data())) return standard->stringValue();
+    return m_title;
+}
+
+void QXXWindow::setEnable(bool enable) {
+    if (m_enable == enable) return;
+    m_enable = enable;
+    // While disabled, also catch what reaches the window's widgets without passing the window
+    // (the shortcuts Qt offers the focus widget first).
+    if (!qApp) return;
+    if (enable)
+        qApp->removeEventFilter(this);
+    else
+        qApp->installEventFilter(this);
+}
+
+void QXXWindow::watchWindowHandle() {
+    QWindow *handle = windowHandle();
+    if (handle == m_watchedHandle) return;
+    if (m_watchedHandle) m_watchedHandle->removeEventFilter(this);
+    m_watchedHandle = handle;
+    if (handle) handle->installEventFilter(this);
+}
+
+bool QXXWindow::event(QEvent *event) {
+    if (event->type() == QEvent::WinIdChange || event->type() == QEvent::Show) watchWindowHandle();
+    return QXWindow::event(event);
+}
+
+void QXXWindow::resizeEvent(QResizeEvent *event) {
+    QXWindow::resizeEvent(event);
+    layoutTitleStrip();
+}
+
+bool QXXWindow::handleWindowEvent(QObject *handle, QEvent *event) {
+    if (!isGatedEvent(event->type())) return false;
+    if (!m_enable) return true; // dropped, not reported
+    if (m_dispatching) return false;
+    // A press on the edge of a resizable window resizes it.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const Qt::Edges edges = QXXWindowTitleRules::resizeEdges(m_userStyleMask, size(), mouse->position().toPoint(),
+                                                                 isMaximized() || isFullScreen());
+        if (event->type() == QEvent::MouseButtonPress && edges && mouse->button() == Qt::LeftButton &&
+            m_watchedHandle && m_watchedHandle->startSystemResize(edges)) {
+            if (m_didSendEvent) m_didSendEvent(event);
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && m_watchedHandle && mouse->buttons() == Qt::NoButton) {
+            if (edges)
+                m_watchedHandle->setCursor(qxXWindowResizeCursor(edges));
+            else if (QWidget *under = childAt(mouse->position().toPoint()))
+                m_watchedHandle->setCursor(under->cursor());
+            else
+                m_watchedHandle->setCursor(cursor());
+        }
+    }
+    if (!m_didSendEvent) return false;
+    // Dispatch here, so the hook runs after the window has handed the event on.
+    QPointer<QXXWindow> self(this);
+    QPointer<QObject> target(handle);
+    m_dispatching = true;
+    target->event(event);
+    if (!self) return true;
+    m_dispatching = false;
+    if (m_didSendEvent) {
+        const std::function<void(QEvent *)> hook = m_didSendEvent;
+        hook(event);
+    }
+    return true;
+}
+
+bool QXXWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched && watched == m_watchedHandle) return handleWindowEvent(watched, event);
+    if (watched == m_titleContainer && watched != this && event->type() == QEvent::Resize) layoutTitleStrip();
+    // Installed on the application only while disabled: drop what goes to this window's widgets.
+    if (!m_enable && watched->isWidgetType() && isGatedEvent(event->type()) &&
+        static_cast<QWidget *>(watched)->window() == this)
+        return true;
     return QXWindow::eventFilter(watched, event);
 }
 
 void QXXWindow::closeEvent(QCloseEvent *event) {
+    // Every child window first.
+    for (QWidget *child : childWindows())
+        if (child->isVisible()) child->close();
     QXWindow::closeEvent(event);
-    if (event->isAccepted() && m_closeBlock) m_closeBlock();
+    if (event->isAccepted() && m_closeBlock) {
+        const std::function<void()> block = m_closeBlock;
+        block();
+    }
 }
 
 // ---- key equivalents ----
@@ -471,18 +859,28 @@ bool qx_isInModalSession() {
 }
 
 void qx_stopModal(int response) {
+    // The innermost session only: one already ending stays the target, so a second stop before
+    // its loop has returned never ends the session around it.
     auto &sessions = qxModalSessions();
-    for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
-        if ((*it)->ending) continue;
-        qxEndSession(*it, response);
-        return;
-    }
+    if (!sessions.empty()) qxEndSession(sessions.back(), response);
+}
+
+bool qx_isRunningModal(const QWidget *window) {
+    const QXModalSessionRecord *session = qxSessionOfWindow(window);
+    return session && !session->ending;
 }
 
 void qx_stopModalWithResponse(QWidget *window, int response) {
     // The response must win over the stop the closing window's own session would report.
-    qx_stopModal(response);
-    if (window) window->close();
+    if (QXModalSessionRecord *own = qxSessionOfWindow(window))
+        qxEndSession(own, response);
+    else
+        qx_stopModal(response);
+    if (!window) return;
+    QPointer<QWidget> guarded(window);
+    window->setProperty(qxModalStoppedProperty, true);
+    window->close();
+    if (guarded) guarded->setProperty(qxModalStoppedProperty, QVariant());
 }
 
 void qx_setNeedStopModalWhenClosed(QWidget *window, bool stop) {

@@ -14,9 +14,12 @@
 #include "ui/views/QXView.h"
 #include "ui/views/QXViewController.h"
 
+#include <QAbstractButton>
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QWindow>
 #include <QString>
 #include <QWidget>
 
@@ -52,9 +55,9 @@ public:
 
     QWidget *contentView() const { return m_contentView; }
     // Takes the view over (a null view removes the content).
-    void setContentView(QWidget *view);
+    virtual void setContentView(QWidget *view);
     QXViewController *contentViewController() const { return m_contentViewController; }
-    void setContentViewController(QXViewController *controller);
+    virtual void setContentViewController(QXViewController *controller);
 
     bool isEscEnabled() const { return m_escEnabled; }
     void setIsEscEnabled(bool enabled) { m_escEnabled = enabled; }
@@ -103,38 +106,145 @@ private:
     QXWindowAppearance m_appearance = QXWindowAppearance::inherited;
 };
 
-// The base window with a custom title view. A titled one keeps the system frame, which shows
-// the title; a borderless one is frameless and shows its title view instead (a strip of
-// titleBarHeight at the top with the title, moving the window when dragged).
+// The rules of the custom title, as numbers (QXXWindow follows them).
+//
+// The window is always made with the full-size-content bit added; the style the creator asked
+// for (`userStyleMask`) steers the title: with bit 0 (titled) the window has a title view
+// titleBarHeight (28) high and its title lives there; with bit 15 (full-size content) in the
+// asked style the title view lies over the top of the content, without it the content begins
+// under the title view. Without bit 0 there is no title view and the title reads as "".
+namespace QXXWindowTitleRules {
+inline constexpr int titleBarHeight = 28;
+// The edge band (points) where a press on a resizable window resizes it.
+inline constexpr int resizeMargin = 4;
+
+enum class WindowButton { miniaturize, zoom, close };
+
+inline bool isTitled(unsigned style) {
+    return style & QXWindowStyleMaskTitled;
+}
+inline bool isFullSizeContent(unsigned style) {
+    return style & QXWindowStyleMaskFullSizeContentView;
+}
+// "H:|-0-[_titleView]-0-|"
+QString horizontalFormat();
+// "V:|-(%d)-[_titleView(%d)]" with the top offset and the height.
+QString verticalFormat(unsigned style);
+// The title view's top against the content's top: 0 with full-size content, −h without.
+int titleViewTopOffset(unsigned style);
+// Top h for a titled window without full-size content; zero otherwise.
+QMargins contentInsets(unsigned style);
+// What the window adds to its content's height: h when titled (the strip over or above it).
+int frameExtraHeight(unsigned style);
+// The window buttons of the title strip, left to right: minimise (bit 2), zoom (bit 3), close
+// (bit 1); none without the titled bit.
+QList<WindowButton> windowButtons(unsigned style);
+// The edges a press at `at` resizes in a window of that size: within resizeMargin of an edge,
+// for a resizable window only (none otherwise, and none while maximised or full screen).
+Qt::Edges resizeEdges(unsigned style, const QSize &window, const QPoint &at, bool maximized = false);
+} // namespace QXXWindowTitleRules
+
+// The base window of secondary windows, pop-up windows and floating panels: a frameless window
+// that draws its own title strip (a QXWindowTitleView, or the subclass's customTitleView())
+// with its own window buttons per style bit, is moved by dragging the strip and resized from its
+// edges when resizable. Its background is C101.
+//
+// - `enable`: while false, every input event the window is sent (mouse, wheel, keys, touch,
+//   drags, and the shortcuts of its widgets) is dropped: neither dispatched nor reported.
+// - `windowDidSendEvent`: called after the window has dispatched each input event.
+// - `windowCloseBlock`: called when the window closes, after a marked window has stopped its
+//   modal session (once per close, for this window only).
+// - Closing closes every child window first.
+// - Title-bar accessories (the pin, QXPinAcccessoryViewController) sit at the right end of the
+//   strip, left of the window buttons.
 class QXXWindow : public QXWindow {
     Q_OBJECT
 public:
-    QXXWindow(QXViewController *controller, unsigned style);
-    static QXXWindow *windowWithContentViewController(QXViewController *controller, unsigned style) {
+    static constexpr unsigned defaultStyle =
+        QXWindowStyleMaskTitled | QXWindowStyleMaskClosable | QXWindowStyleMaskResizable; // 11
+
+    // windowWithContentViewController:style: the controller's view size as content size.
+    explicit QXXWindow(QXViewController *controller, unsigned style = defaultStyle);
+    ~QXXWindow() override;
+    static QXXWindow *windowWithContentViewController(QXViewController *controller,
+                                                      unsigned style = defaultStyle) {
         return new QXXWindow(controller, style);
     }
+    // windowWithContentView:style: the view's size as content size; the view is the content.
+    static QXXWindow *windowWithContentView(QWidget *view, unsigned style = defaultStyle);
+    // windowWithContentRect:style: a content area of the rectangle's size, no content view yet.
+    static QXXWindow *windowWithContentRect(const QRect &contentRect, unsigned style = defaultStyle);
 
+    // Installs the content, then the title view over it (when titled) and the content insets.
+    void setContentView(QWidget *view) override;
+    // The same; the title becomes the view's window title (the controller's title).
+    void setContentViewController(QXViewController *controller) override;
+
+    // The title view's text when titled ("" for none); "" without the titled bit.
     void setTitle(const QString &title);
-    QString title() const { return windowTitle(); }
-    QXView *titleView() const { return m_titleView; }
-    unsigned userStyleMask() const { return m_userStyleMask; }
-    void setEnable(bool enable) { setEnabled(enable); }
+    QString title() const;
 
-    // Every mouse and key event the window hands to one of its widgets.
-    void setWindowDidSendEvent(std::function<void(QEvent *)> callback);
-    // After the modal session is stopped (when the window asks for that), on every close.
+    // The custom title view, made on first read: customTitleView(), else a QXWindowTitleView.
+    QXView *titleView();
+    void setTitleView(QXView *view);
+    // Subclasses give their own title view; none here.
+    virtual QXView *customTitleView() { return nullptr; }
+    // Adds the title view to the container (only when titled): pinned to both sides, its top at
+    // titleViewTopOffset against the container's content top, titleBarHeight high.
+    void addTitleViewToContainer(QWidget *container);
+    // The insets the content was installed with.
+    QMargins contentInsets() const { return m_contentInsets; }
+
+    unsigned userStyleMask() const { return m_userStyleMask; }
+    void setUserStyleMask(unsigned style) { m_userStyleMask = style; }
+
+    bool enable() const { return m_enable; }
+    void setEnable(bool enable);
+
+    // After every input event the window has dispatched.
+    void setWindowDidSendEvent(std::function<void(QEvent *)> callback) { m_didSendEvent = std::move(callback); }
+    const std::function<void(QEvent *)> &windowDidSendEvent() const { return m_didSendEvent; }
+    // When the window closes (after a marked window has stopped its modal session).
     void setWindowCloseBlock(std::function<void()> block) { m_closeBlock = std::move(block); }
     const std::function<void()> &windowCloseBlock() const { return m_closeBlock; }
+
+    // The own window buttons of the strip (none without the titled bit); see windowButtons.
+    QAbstractButton *windowButton(QXXWindowTitleRules::WindowButton button) const;
+    // A title-bar accessory at the right end of the strip; the window keeps a controller that
+    // has no parent.
+    void addTitlebarAccessoryViewController(QXViewController *controller);
+    QList<QXViewController *> titlebarAccessoryViewControllers() const;
+
+    // The input events the gate drops and the hook reports.
+    static bool isGatedEvent(QEvent::Type type);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QXXWindow(unsigned style, std::nullptr_t);
+    void setUpXWindow();
+    void installContent();
+    void watchWindowHandle();
+    void layoutTitleStrip();
+    void rebuildWindowButtons();
+    bool handleWindowEvent(QObject *handle, QEvent *event);
+
     unsigned m_userStyleMask = 0;
-    QXView *m_titleView = nullptr;
+    bool m_enable = true;
+    bool m_dispatching = false;
+    QPointer<QXView> m_titleView;
+    QPointer<QWidget> m_titleContainer;
+    QMargins m_contentInsets;
+    QString m_title;
     std::function<void(QEvent *)> m_didSendEvent;
     std::function<void()> m_closeBlock;
+    QList<QPointer<QAbstractButton>> m_windowButtons;
+    QList<QPointer<QXViewController>> m_accessories;
+    QPointer<QWindow> m_watchedHandle;
 };
 
 // ---- key equivalents -------------------------------------------------------------------
@@ -198,7 +308,8 @@ bool qx_isInFullScreenMode();
 bool qx_isModalPanel(const QWidget *window);
 bool qx_isContainsModalWindow();
 // Runs the window application-modal now and returns its response: the one given to
-// qx_stopModal, or modalResponseStop when the window closes or goes away first.
+// qx_stopModal, or modalResponseStop when the window closes or goes away first. Each session
+// belongs to its window and is ended once: a later stop never reaches past it to an outer one.
 int qx_runModal(QWidget *window);
 // Schedules qx_runModal on a later turn of the main loop and returns at once (any thread). A
 // null window is ignored.
@@ -206,9 +317,13 @@ void qx_saftyRunModalForWindow(QWidget *window);
 bool qx_isInModalSession();
 // Ends the innermost session with the response (nothing outside a session).
 void qx_stopModal(int response = QXWindow::modalResponseStop);
-// Closes the window, then ends the innermost session with the response.
+// Ends the window's own session with the response (the innermost one when the window runs
+// none), then closes the window; the close ends nothing more.
 void qx_stopModalWithResponse(QWidget *window, int response = QXWindow::modalResponseStop);
-// Marks a window to end the modal session when it closes.
+// Whether the window runs a modal session now.
+bool qx_isRunningModal(const QWidget *window);
+// Marks a window to end the modal session when it closes: its own session when it runs one,
+// else (when it is not itself modal) the innermost one; once per close.
 void qx_setNeedStopModalWhenClosed(QWidget *window, bool stop);
 bool qx_needStopModalWhenClosed(const QWidget *window);
 

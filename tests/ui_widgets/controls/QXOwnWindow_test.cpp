@@ -53,7 +53,8 @@ TEST(QXOwnWindow, DefaultConfigurationShowsTheControllerCentredUntilClosed) {
     EXPECT_EQ(window->contentViewController(), controller);
     EXPECT_EQ(window->userStyleMask(), 15u);
     EXPECT_EQ(window->title(), QStringLiteral("Broker queue"));
-    EXPECT_EQ(window->size(), QSize(400, 300));
+    // The content keeps its size; the window's own title strip comes on top of it.
+    EXPECT_EQ(window->contentView()->size(), QSize(400, 300));
     EXPECT_LE((window->frameGeometry().center() - ownWindowScreenCentre()).manhattanLength(), 2);
     EXPECT_FALSE(window->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(window->windowModality(), Qt::NonModal);

@@ -240,23 +240,23 @@ TEST(QXWindow, AShakenWindowComesBackToWhereItWas) {
 TEST(QXXWindow, TheCustomTitleViewAndTheCloseBlock) {
     const struct {
         unsigned style;
-        bool frameless;
+        bool titled;
     } cases[] = {
-        {QXWindowStyleMaskTitled | QXWindowStyleMaskClosable, false}, // the system frame shows the title
-        {QXWindowStyleMaskBorderless, true},
+        {QXWindowStyleMaskTitled | QXWindowStyleMaskClosable, true}, // its own strip shows the title
+        {QXWindowStyleMaskBorderless, false},
     };
     for (const auto &c : cases) {
         auto *window =
             QXXWindow::windowWithContentViewController(new QXViewController(QRectF(0, 0, 200, 120)), c.style);
         EXPECT_EQ(window->userStyleMask(), c.style);
         EXPECT_TRUE(window->styleMask() & QXWindowStyleMaskFullSizeContentView);
-        EXPECT_EQ(window->windowFlags().testFlag(Qt::FramelessWindowHint), c.frameless);
-        EXPECT_EQ(!window->titleView()->isHidden(), c.frameless);
+        EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_EQ(window->titleView()->parentWidget() == window, c.titled);
         window->setTitle(QStringLiteral("Level 2"));
-        EXPECT_EQ(window->title(), QStringLiteral("Level 2"));
+        EXPECT_EQ(window->title(), c.titled ? QStringLiteral("Level 2") : QString());
         auto *label = window->titleView()->findChild<QLabel *>();
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->text(), QStringLiteral("Level 2"));
+        EXPECT_EQ(label->text(), c.titled ? QStringLiteral("Level 2") : QString());
 
         // Closing ends the session the window was marked to end, and runs the block.
         qx_setNeedStopModalWhenClosed(window, true);
