@@ -8,6 +8,8 @@
 #include "net/services/QXCustomerServiceProviders.h"
 #include "net/services/QXInstitutionGuardianEngine.h"
 #include "net/services/QXStockWebEngine.h"
+#include "ui/appearance/QXPalette.h"
+#include "ui/appearance/QXThemedProperties.h"
 #include "ui/popups/QXPopUpHUDWindowPages.h"
 #include "ui/popups/QXPopUpWindowController.h"
 #include "ui/views/QXCoordinates.h"
@@ -57,6 +59,7 @@ struct HUDWindowPlan {
     std::optional<hudWindowRules::Size> minimum;
     std::optional<QRectF> bottomLeftFrame; // centred when none
     bool stopModalWhenClosed = false;
+    bool webPopUp = false; // the web pop-up's background (C521)
 };
 
 QXXWindow *hudMakeWindow(const HUDWindowPlan &plan) {
@@ -68,6 +71,7 @@ QXXWindow *hudMakeWindow(const HUDWindowPlan &plan) {
     window->setAttribute(Qt::WA_DeleteOnClose);
     qx_setWindowIdentifier(window, plan.identifier);
     qx_setNeedStopModalWhenClosed(window, plan.stopModalWhenClosed);
+    if (plan.webPopUp) setApp_backgroundColor(window, QXPalette::C521());
     window->setTitle(plan.title);
     if (plan.minimum) window->setMinimumSize(int(plan.minimum->width), int(plan.minimum->height));
     window->resize(int(plan.size.width), int(plan.size.height));
@@ -239,6 +243,7 @@ void QXPopUpHUDWindowManager::showServiceWindowWithParams(const qx::ValueMap &pa
     plan.params = params;
     plan.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable;
     plan.size = hudWindowRules::kServiceWindowSize;
+    plan.webPopUp = true;
     plan.bottomLeftFrame = hudWindowRules::besideMainWindowFrame(hudMainWindowFrame(), plan.size);
     hudMakeWindow(plan);
 }
@@ -259,6 +264,7 @@ void QXPopUpHUDWindowManager::showGptWindow(const QRectF &frame, const QString &
     plan.style = QXWindowStyleMaskTitled | QXWindowStyleMaskClosable | QXWindowStyleMaskMiniaturizable |
                  QXWindowStyleMaskResizable;
     plan.minimum = hudWindowRules::kGptMinimumSize;
+    plan.webPopUp = true;
     const QRectF placed = hudWindowRules::gptWindowFrame(frame, hudMainWindowFrame());
     plan.size = {placed.width(), placed.height()};
     plan.bottomLeftFrame = placed;
