@@ -193,6 +193,9 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXPopUpHUDWindowManager::closeRatePopover", "the main window's tab bar has no rating popover yet"},
         {"QXPopUpHUDWindowManager::bridgeRedirectSetting",
          "the router is not built; the settings window opens instead"},
+        {"QXUserGuides::openRoute", "the URL router is not built; guide steps open no page yet"},
+        {"QXUserGuides::currentUserIsFirstLogin",
+         "the sign-in completion that counts sign-ins is not built; every sign-in counts as a later one"},
         {"QXSparkleManger::installPreparedPackageHook",
          "no installer for a verified package on this platform yet; the caller restarts by itself"},
     };
