@@ -114,8 +114,7 @@ protected:
             event->ignore();
     }
     void dragMoveEvent(QDragMoveEvent *event) override {
-        const QModelIndex under = indexAt(event->position().toPoint());
-        const qsizetype proposed = under.isValid() ? under.row() : model()->rowCount();
+        const qsizetype proposed = m_owner->proposedIndexAt(event->position().toPoint());
         if (m_owner->validateDrop(event->mimeData(), proposed)) {
             event->setDropAction(Qt::MoveAction);
             event->accept();
@@ -225,6 +224,16 @@ QXDragListItem *QXDragListView::itemAt(qsizetype position) const {
     return m_model->items.at(position).get();
 }
 
+qsizetype QXDragListView::proposedIndexAt(const QPoint &viewportPosition) {
+    QXTrackingCollectionView *list = collectionView();
+    const QSize cell = itemSize() + QSize(10, int(lineSpacing()));
+    const int rows = m_model->rowCount();
+    for (int row = 0; row < rows; ++row)
+        if (QRect(list->visualRect(m_model->index(row)).topLeft(), cell).contains(viewportPosition))
+            return row;
+    return rows;
+}
+
 void QXDragListView::reloadData() {
     collectionView();
     const qsizetype count = std::max<qsizetype>(0, numberOfItems(0));
@@ -239,6 +248,7 @@ void QXDragListView::reloadData() {
 }
 
 void QXDragListView::selectItem(qsizetype item) {
+    collectionView();
     m_currentSelectedIndex = item;
     if (item < 0 || item >= numberOfItems(0) || item >= m_model->rowCount()) return;
     m_reloading = true;
@@ -254,6 +264,7 @@ bool QXDragListView::isOwnDrag(const QMimeData *data) const {
 }
 
 QMimeData *QXDragListView::makeDragData(qsizetype index) {
+    collectionView();
     auto *data = new QMimeData();
     data->setData(dragType(), QByteArray::number(qlonglong(index)));
     m_dragData = data;

@@ -115,6 +115,9 @@ public:
     // An item made for the position, marked selected when it is the remembered one.
     std::unique_ptr<QXDragListItem> makeItem(qsizetype index);
 
+    // The place a pointer over the list proposes: the item whose cell (the item and the spacing
+    // after and below it) holds the point, else the end of the list.
+    qsizetype proposedIndexAt(const QPoint &viewportPosition);
     // The item shown at a position (null outside the list).
     QXDragListItem *itemAt(qsizetype position) const;
 

@@ -136,7 +136,7 @@ QListView *QXFixSortTableViewController::tableView() {
         m_tableView->setFrameShape(QFrame::NoFrame);
         m_tableView->setFocusPolicy(Qt::NoFocus);
         m_tableView->setMouseTracking(true);
-        m_tableView->setAttribute(Qt::WA_Hover);
+        m_tableView->viewport()->setAttribute(Qt::WA_Hover);
         m_tableView->setSelectionMode(QAbstractItemView::SingleSelection);
         m_tableView->setDragDropMode(QAbstractItemView::DragDrop);
         m_tableView->setDefaultDropAction(Qt::MoveAction);

@@ -151,7 +151,7 @@ QXOutlineView *QXMutiSelectOutlineViewController::outlineView() {
         m_outlineView->setSelectionMode(QAbstractItemView::NoSelection);
         m_outlineView->setFocusPolicy(Qt::NoFocus);
         m_outlineView->setMouseTracking(true);
-        m_outlineView->setAttribute(Qt::WA_Hover);
+        m_outlineView->viewport()->setAttribute(Qt::WA_Hover);
         m_outlineView->setUniformRowHeights(true);
         m_outlineView->setStyleSheet(QStringLiteral("QTreeView { background: transparent; }"));
         connect(m_outlineView, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {

@@ -184,6 +184,10 @@ TEST_F(DragListTest, ItemsKeepTheirSizeAndSpacing) {
     // Three items in a line of 400: the fourth starts the next line, 40 + 6 below.
     const QRect fourth = list->collectionView()->visualRect(list->collectionView()->model()->index(3, 0));
     EXPECT_EQ(fourth.y() - first.y(), 40 + 6);
+    // A pointer in the gap after an item proposes that item, not the end of the list.
+    EXPECT_EQ(list->proposedIndexAt(first.topLeft() + QPoint(125, 20)), 0);
+    EXPECT_EQ(list->proposedIndexAt(first.topLeft() + QPoint(20, 43)), 0);
+    EXPECT_EQ(list->proposedIndexAt(QPoint(390, 190)), 7); // past the last item
 }
 
 } // namespace
