@@ -9,7 +9,8 @@
 #include <QMenu>
 #include <QPainter>
 
-QXPopUpListOptionModelPtr QXPopUpListOptionModel::option(const QString &name, const QVariant &representedObject,
+QXPopUpListOptionModelPtr QXPopUpListOptionModel::option(const QString &name,
+                                                         const QVariant &representedObject,
                                                          const QList<QXPopUpListOptionModelPtr> &subItems) {
     auto model = std::make_shared<QXPopUpListOptionModel>();
     model->name = name;
@@ -25,7 +26,8 @@ QXPopUpListOptionModelPtr QXPopUpListOptionModel::separator() {
 }
 
 QXXPopUpButton::QXXPopUpButton(const QString &title, QObject *delegate, QWidget *parent)
-    : QXXButton(parent), m_delegate(delegate) {
+    : QXXButton(parent)
+    , m_delegate(delegate) {
     setText(title);
     for (QXXButtonState state : {QXXButtonState::normal, QXXButtonState::selected, QXXButtonState::hover})
         setTitle(title, state);
@@ -49,7 +51,8 @@ QXXPopUpButtonProtocol *QXXPopUpButton::protocolDelegate() const {
 void QXXPopUpButton::downListAction() {
     QXXPopUpButtonProtocol *delegate = protocolDelegate();
     if (!delegate) return;
-    const std::optional<QList<QXPopUpListOptionModelPtr>> options = delegate->getPopUpListTitlesForPopUpButton(this);
+    const std::optional<QList<QXPopUpListOptionModelPtr>> options =
+        delegate->getPopUpListTitlesForPopUpButton(this);
     if (!options) return;
     if (m_openMenu) m_openMenu->close();
     QMenu *menu = listMenu(*options, this);
@@ -75,8 +78,10 @@ QMenu *QXXPopUpButton::listMenu(const QList<QXPopUpListOptionModelPtr> &options,
         QAction *item = menu->addAction(option->name);
         item->setData(QVariant::fromValue(option));
         item->setProperty("qx_popUpListTag", int(position));
-        item->setCheckable(true);
-        item->setChecked(hasChoice && option->name == chosen);
+        // Only the chosen name carries a mark; the others show none (not an empty box).
+        const bool checked = hasChoice && option->name == chosen;
+        item->setCheckable(checked);
+        item->setChecked(checked);
         connect(item, &QAction::triggered, this, [this, item] { menuItemAction(item); });
         if (!option->subItems.isEmpty()) item->setMenu(listMenu(option->subItems, menu));
     }
@@ -100,7 +105,8 @@ QSize QXXPopUpButton::sizeHint() const {
     const QFontMetrics metrics(font());
     const QSize image = iconSize();
     const QXEdgeInsets margins = inset();
-    return QSize(metrics.horizontalAdvance(displayedTitle()) + 4 + image.width() + qRound(margins.left + margins.right),
+    return QSize(metrics.horizontalAdvance(displayedTitle()) + 4 + image.width() +
+                     qRound(margins.left + margins.right),
                  std::max(metrics.height(), image.height()) + qRound(margins.top + margins.bottom));
 }
 
@@ -111,12 +117,16 @@ void QXXPopUpButton::paintEvent(QPaintEvent *) {
     const QRect content = rectWithInset(rect());
     const QString title = displayedTitle();
     painter.setFont(font());
-    const int textWidth = std::min(painter.fontMetrics().horizontalAdvance(title),
-                                   std::max(0, content.width() - iconSize().width() - 4));
+    const int available = std::max(0, content.width() - iconSize().width() - 4);
+    const int advance = painter.fontMetrics().horizontalAdvance(title);
+    // Shortened only when the title does not fit beside the triangle.
+    const bool fits = advance <= available;
+    const int textWidth = fits ? advance : available;
     const QRect textRect(content.left(), content.top(), textWidth, content.height());
     painter.setPen(displayedTitleColor());
-    painter.drawText(textRect, int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine,
-                     painter.fontMetrics().elidedText(title, Qt::ElideRight, textWidth));
+    painter.drawText(fits ? textRect.adjusted(0, 0, 1, 0) : textRect,
+                     int(Qt::AlignLeft | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip,
+                     fits ? title : painter.fontMetrics().elidedText(title, Qt::ElideRight, textWidth));
     if (icon().isNull()) return;
     QRect imageRect(QPoint(), iconSize());
     imageRect.moveTo(textRect.right() + 1 + 4, content.top() + (content.height() - imageRect.height()) / 2);

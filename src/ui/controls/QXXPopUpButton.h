@@ -34,7 +34,7 @@ struct QXPopUpListOptionModel {
     QVariant representedObject;
 
     static QXPopUpListOptionModelPtr option(const QString &name, const QVariant &representedObject = {},
-                                           const QList<QXPopUpListOptionModelPtr> &subItems = {});
+                                            const QList<QXPopUpListOptionModelPtr> &subItems = {});
     static QXPopUpListOptionModelPtr separator();
 };
 
@@ -45,7 +45,8 @@ class QXXPopUpButtonProtocol {
 public:
     virtual ~QXXPopUpButtonProtocol() = default;
     // The options; none when not implemented.
-    virtual std::optional<QList<QXPopUpListOptionModelPtr>> getPopUpListTitlesForPopUpButton(QXXPopUpButton *button) {
+    virtual std::optional<QList<QXPopUpListOptionModelPtr>>
+    getPopUpListTitlesForPopUpButton(QXXPopUpButton *button) {
         Q_UNUSED(button);
         return std::nullopt;
     }

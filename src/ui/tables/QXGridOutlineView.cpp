@@ -35,14 +35,32 @@ bool QXGridOutlineView::handleMouseDown(const QPoint &viewportPoint) {
     return true;
 }
 
+namespace {
+
+// Left and right presses select their row and send the action first; false when the view went
+// away meanwhile.
+bool gridOutlinePressStep(QXGridOutlineView *outline, QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton) return true;
+    // The action may tear the view down; the press goes on only while it lives.
+    const QPointer<QXGridOutlineView> self(outline);
+    outline->handleMouseDown(event->position().toPoint());
+    return !self.isNull();
+}
+
+} // namespace
+
 void QXGridOutlineView::mousePressEvent(QMouseEvent *event) {
-    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
-        // The action may tear the view down; the press goes on only while it lives.
-        const QPointer<QXGridOutlineView> self(this);
-        handleMouseDown(event->position().toPoint());
-        if (!self) return;
-    }
-    QXOutlineView::mousePressEvent(event);
+    // The tree handles a double click on another row than the pressed one as a press: that press
+    // has been handled already.
+    if (m_inDoubleClick || gridOutlinePressStep(this, event)) QXOutlineView::mousePressEvent(event);
+}
+
+void QXGridOutlineView::mouseDoubleClickEvent(QMouseEvent *event) {
+    if (!gridOutlinePressStep(this, event)) return;
+    const QPointer<QXGridOutlineView> self(this);
+    m_inDoubleClick = true;
+    QXOutlineView::mouseDoubleClickEvent(event);
+    if (self) m_inDoubleClick = false;
 }
 
 QMenu *QXGridOutlineView::menuForEvent(QContextMenuEvent *event) {

@@ -46,10 +46,13 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    // The second press of a double click is a press too.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
     QPointer<QObject> m_target;
     std::function<void(QObject *)> m_action;
+    bool m_inDoubleClick = false;
 };

@@ -62,7 +62,8 @@ QXBasePageController::QXBasePageController(const QList<QXViewController *> &view
 
 QList<QXViewController *> QXBasePageController::viewControllers() const {
     QList<QXViewController *> list;
-    for (const QPointer<QXViewController> &controller : m_controllers) list.append(controller.data());
+    for (const QPointer<QXViewController> &controller : m_controllers)
+        list.append(controller.data());
     return list;
 }
 
@@ -141,7 +142,8 @@ QXXLabel *QXBasePageController::titleLabel() {
     return m_titleLabel;
 }
 
-QXSimpleButton *QXBasePageController::makeArrow(const QImage &normal, const QImage &hover, const QImage &disabled) {
+QXSimpleButton *QXBasePageController::makeArrow(const QImage &normal, const QImage &hover,
+                                                const QImage &disabled) {
     auto *button = new QXSimpleButton(QString(), QXImages::appImage(normal), QXImages::appImage(hover), this,
                                       [this](QXStatefulButton *sender) { handleButtonAction(sender); });
     button->setDisableImage(QXImages::appImage(disabled));
@@ -238,12 +240,14 @@ void QXBasePageController::updatePageViews() {
     QXPageController *pages = pageController();
     QList<QWidget *> wanted;
     for (const QPointer<QXViewController> &controller : std::as_const(m_controllers))
-        if (controller && controller->view() && !wanted.contains(controller->view())) wanted.append(controller->view());
+        if (controller && controller->view() && !wanted.contains(controller->view()))
+            wanted.append(controller->view());
     for (int i = pages->pageCount() - 1; i >= 0; --i)
         if (!wanted.contains(pages->page(i))) pages->removePage(pages->page(i));
     for (QWidget *page : std::as_const(wanted)) {
         bool present = false;
-        for (int i = 0; i < pages->pageCount() && !present; ++i) present = pages->page(i) == page;
+        for (int i = 0; i < pages->pageCount() && !present; ++i)
+            present = pages->page(i) == page;
         if (!present) pages->addPage(page);
     }
 }

@@ -55,7 +55,8 @@ public:
 
     explicit QXBasePageController(QObject *parent = nullptr);
     // initWithViewControllers: the pages in order, the first one selected.
-    explicit QXBasePageController(const QList<QXViewController *> &viewControllers, QObject *parent = nullptr);
+    explicit QXBasePageController(const QList<QXViewController *> &viewControllers,
+                                  QObject *parent = nullptr);
 
     // Controllers without a parent are taken over. A controller may stand in the list more than once.
     void addViewController(QXViewController *controller);

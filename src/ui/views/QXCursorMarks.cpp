@@ -25,7 +25,8 @@ bool sameCursor(const QCursor &cursor, const QXCursorMark &mark) {
 
 void QXCursorMarks::setOverrideCursor(const QCursor &cursor, const QString &identifier) {
     QGuiApplication::setOverrideCursor(cursor);
-    cursorMark() = {identifier, cursor.shape(), cursor.shape() == Qt::BitmapCursor ? cursor.pixmap().cacheKey() : 0};
+    cursorMark() = {identifier, cursor.shape(),
+                    cursor.shape() == Qt::BitmapCursor ? cursor.pixmap().cacheKey() : 0};
 }
 
 QString QXCursorMarks::currentCursorIdentifier() {

@@ -13,7 +13,8 @@ QXFlowCollectionLayout::QXFlowCollectionLayout(QObject *parent)
 }
 
 QXFlowCollectionLayout::~QXFlowCollectionLayout() {
-    while (QLayoutItem *item = takeAt(0)) delete item;
+    while (QLayoutItem *item = takeAt(0))
+        delete item;
 }
 
 void QXFlowCollectionLayout::setSectionInset(const QMarginsF &inset) {
@@ -31,8 +32,9 @@ void QXFlowCollectionLayout::setMinimumLineSpacing(qreal spacing) {
     invalidate();
 }
 
-QList<QRectF> QXFlowCollectionLayout::flowFrames(const QList<QSizeF> &sizes, qreal width, const QMarginsF &inset,
-                                                 qreal interitemSpacing, qreal lineSpacing) {
+QList<QRectF> QXFlowCollectionLayout::flowFrames(const QList<QSizeF> &sizes, qreal width,
+                                                 const QMarginsF &inset, qreal interitemSpacing,
+                                                 qreal lineSpacing) {
     QList<QRectF> frames;
     frames.reserve(sizes.size());
     const qreal available = width - inset.left() - inset.right();
@@ -47,7 +49,8 @@ QList<QRectF> QXFlowCollectionLayout::flowFrames(const QList<QSizeF> &sizes, qre
             ++end;
         }
         qreal rowHeight = 0;
-        for (qsizetype i = start; i < end; ++i) rowHeight = std::max(rowHeight, sizes[i].height());
+        for (qsizetype i = start; i < end; ++i)
+            rowHeight = std::max(rowHeight, sizes[i].height());
         const qsizetype n = end - start;
         const qreal gap = n > 1 ? interitemSpacing + std::max<qreal>(0, available - used) / qreal(n - 1) : 0;
         qreal x = inset.left();
@@ -62,7 +65,8 @@ QList<QRectF> QXFlowCollectionLayout::flowFrames(const QList<QSizeF> &sizes, qre
     return frames;
 }
 
-QList<QRectF> QXFlowCollectionLayout::fixedSpacingFrames(QList<QRectF> frames, qreal leftInset, qreal spacing) {
+QList<QRectF> QXFlowCollectionLayout::fixedSpacingFrames(QList<QRectF> frames, qreal leftInset,
+                                                         qreal spacing) {
     qreal x = leftInset;
     qreal rowBottom = -1.0;
     for (QRectF &frame : frames) {
@@ -77,14 +81,16 @@ QList<QRectF> QXFlowCollectionLayout::fixedSpacingFrames(QList<QRectF> frames, q
 QSizeF QXFlowCollectionLayout::contentSize(const QList<QRectF> &frames, qreal width, const QMarginsF &inset) {
     if (frames.isEmpty()) return QSizeF(width, 0);
     qreal bottom = 0;
-    for (const QRectF &frame : frames) bottom = std::max(bottom, frame.bottom());
+    for (const QRectF &frame : frames)
+        bottom = std::max(bottom, frame.bottom());
     return QSizeF(width, bottom + inset.bottom());
 }
 
 QList<QSizeF> QXFlowCollectionLayout::itemSizes() const {
     QList<QSizeF> sizes;
     sizes.reserve(m_items.size());
-    for (QLayoutItem *item : m_items) sizes.append(item->isEmpty() ? QSizeF(0, 0) : QSizeF(item->sizeHint()));
+    for (QLayoutItem *item : m_items)
+        sizes.append(item->isEmpty() ? QSizeF(0, 0) : QSizeF(item->sizeHint()));
     return sizes;
 }
 
@@ -129,7 +135,8 @@ QSize QXFlowCollectionLayout::sizeHint() const {
     if (width <= 0) {
         qreal row = m_sectionInset.left() + m_sectionInset.right();
         const QList<QSizeF> sizes = itemSizes();
-        for (qsizetype i = 0; i < sizes.size(); ++i) row += sizes[i].width() + (i > 0 ? m_interitemSpacing : 0);
+        for (qsizetype i = 0; i < sizes.size(); ++i)
+            row += sizes[i].width() + (i > 0 ? m_interitemSpacing : 0);
         width = int(std::ceil(row));
     }
     return QSize(width, heightForWidth(width));
@@ -137,7 +144,8 @@ QSize QXFlowCollectionLayout::sizeHint() const {
 
 QSize QXFlowCollectionLayout::minimumSize() const {
     qreal widest = 0;
-    for (const QSizeF &size : itemSizes()) widest = std::max(widest, size.width());
+    for (const QSizeF &size : itemSizes())
+        widest = std::max(widest, size.width());
     return QSize(int(std::ceil(widest + m_sectionInset.left() + m_sectionInset.right())), 0);
 }
 
@@ -153,11 +161,11 @@ QXFixedSpacingFlowLayout::QXFixedSpacingFlowLayout(QObject *parent)
 
 QXFixedSpacingFlowLayout *QXFixedSpacingFlowLayout::initWithSizeDetectedDelegate(
     std::weak_ptr<Quarn_Trade::SizeDetectableCollectionLayoutDelegate> delegate, QObject *parent) {
-    return Quarn_Trade::init<QXFixedSpacingFlowLayout>(std::move(delegate), Quarn_Trade::AutoLayoutSide::height,
-                                                       parent);
+    return Quarn_Trade::init<QXFixedSpacingFlowLayout>(std::move(delegate),
+                                                       Quarn_Trade::AutoLayoutSide::height, parent);
 }
 
 QList<QRectF> QXFixedSpacingFlowLayout::layoutAttributesForElementsInRect(const QRectF &rect) const {
-    return fixedSpacingFrames(QXFlowCollectionLayout::layoutAttributesForElementsInRect(rect), sectionInset().left(),
-                              minimumInteritemSpacing());
+    return fixedSpacingFrames(QXFlowCollectionLayout::layoutAttributesForElementsInRect(rect),
+                              sectionInset().left(), minimumInteritemSpacing());
 }

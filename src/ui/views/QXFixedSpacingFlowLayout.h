@@ -94,8 +94,9 @@ public:
     explicit QXFixedSpacingFlowLayout(QObject *parent = nullptr);
 
     // For callers that only name the class: a new layout whose widget follows the content height.
-    static QXFixedSpacingFlowLayout *initWithSizeDetectedDelegate(
-        std::weak_ptr<Quarn_Trade::SizeDetectableCollectionLayoutDelegate> delegate, QObject *parent = nullptr);
+    static QXFixedSpacingFlowLayout *
+    initWithSizeDetectedDelegate(std::weak_ptr<Quarn_Trade::SizeDetectableCollectionLayoutDelegate> delegate,
+                                 QObject *parent = nullptr);
 
     QList<QRectF> layoutAttributesForElementsInRect(const QRectF &rect) const override;
 };

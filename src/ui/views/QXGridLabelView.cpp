@@ -142,8 +142,11 @@ void QXGridLabelViewCheckboxItemView::resizeEvent(QResizeEvent *event) {
 // ---- QXGridLabelView -------------------------------------------------------------------------------
 
 QXGridLabelView::QXGridLabelView(const QXGridLabelConfig &config, TileFactory tileFactory, QWidget *parent)
-    : QXView(parent), m_columnCount(effectiveColumnCount(config.columnCount)), m_margin(config.margin),
-      m_edgeInsets(config.edgeInsets), m_tileFactory(std::move(tileFactory)) {}
+    : QXView(parent)
+    , m_columnCount(effectiveColumnCount(config.columnCount))
+    , m_margin(config.margin)
+    , m_edgeInsets(config.edgeInsets)
+    , m_tileFactory(std::move(tileFactory)) {}
 
 QList<QXGridLabelCell> QXGridLabelView::cells(qsizetype tileCount, qint64 columnCount) {
     QList<QXGridLabelCell> result;
@@ -167,7 +170,8 @@ void QXGridLabelView::reloadItems(const QList<QXGridLabelViewItemPtr> &items) {
     m_grid = nullptr;
     qDeleteAll(m_placeholders);
     m_placeholders.clear();
-    for (QXGridLabelViewBaseItemView *tile : std::as_const(m_views)) tile->hide();
+    for (QXGridLabelViewBaseItemView *tile : std::as_const(m_views))
+        tile->hide();
 
     QList<QXGridLabelViewBaseItemView *> used;
     for (qsizetype i = 0; i < m_items.size(); ++i) {
@@ -202,7 +206,8 @@ void QXGridLabelView::reloadItems(const QList<QXGridLabelViewItemPtr> &items) {
         m_grid->addWidget(widget, cell.row, cell.column);
         widget->show();
     }
-    for (int column = 0; column < m_columnCount; ++column) m_grid->setColumnStretch(column, 1);
+    for (int column = 0; column < m_columnCount; ++column)
+        m_grid->setColumnStretch(column, 1);
 }
 
 void QXGridLabelView::setSelected(bool selected, const QXGridLabelViewItemPtr &item) {

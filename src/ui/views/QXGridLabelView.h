@@ -54,8 +54,10 @@ class QXGridLabelViewPlainItem : public QXGridLabelViewItem {
 public:
     using Handler = std::function<void(QXGridLabelViewPlainItem &item)>;
     QXGridLabelViewPlainItem(QVariant identifier, QString title, bool selected = false, Handler handler = {})
-        : m_identifier(std::move(identifier)), m_title(std::move(title)), m_selected(selected),
-          m_handler(std::move(handler)) {}
+        : m_identifier(std::move(identifier))
+        , m_title(std::move(title))
+        , m_selected(selected)
+        , m_handler(std::move(handler)) {}
 
     QVariant identifier() const override { return m_identifier; }
     QString title() const override { return m_title; }
@@ -161,9 +163,10 @@ public:
 
     // columnCount: the configured count when it is 2 or more, else 1.
     QXGridLabelView(const QXGridLabelConfig &config, TileFactory tileFactory, QWidget *parent = nullptr);
-    template <class Tile> static QXGridLabelView *gridWithConfig(const QXGridLabelConfig &config,
-                                                                 QWidget *parent = nullptr) {
-        return new QXGridLabelView(config, [] { return new Tile; }, parent);
+    template <class Tile>
+    static QXGridLabelView *gridWithConfig(const QXGridLabelConfig &config, QWidget *parent = nullptr) {
+        return new QXGridLabelView(
+            config, [] { return new Tile; }, parent);
     }
 
     static qint64 effectiveColumnCount(qint64 configured) { return configured >= 2 ? configured : 1; }

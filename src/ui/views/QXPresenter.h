@@ -7,8 +7,9 @@
 // are held weakly and drop out when they go. A presenter may also serve one view unregistered.
 //
 //     class QXMarketPresenter : public QXPresenter { Q_OBJECT … };   // Q_OBJECT names the class
-//     auto presenter = QXPresenter::presenterWithIdentifier<QXMarketPresenter>(u"HK"_s, QXPresenterView(this));
-//     presenter->callbackView<QXMarketView>(view, "reloadRows", [&](QXMarketView &v) { v.reloadRows(rows); });
+//     auto presenter = QXPresenter::presenterWithIdentifier<QXMarketPresenter>(u"HK"_s,
+//     QXPresenterView(this)); presenter->callbackView<QXMarketView>(view, "reloadRows", [&](QXMarketView &v)
+//     { v.reloadRows(rows); });
 //
 // Calls back are typed: a view is called only when it implements the interface (a dynamic cast),
 // so no call can name an operation the view lacks. A view's presenterCallbackBlock, when set, hears
@@ -34,7 +35,9 @@ public:
     using PresenterCallbackBlock = std::function<void(const QString &protocol, const QString &operation)>;
     virtual ~QXPresenterProtocol() = default;
     const PresenterCallbackBlock &presenterCallbackBlock() const { return m_presenterCallbackBlock; }
-    void setPresenterCallbackBlock(PresenterCallbackBlock block) { m_presenterCallbackBlock = std::move(block); }
+    void setPresenterCallbackBlock(PresenterCallbackBlock block) {
+        m_presenterCallbackBlock = std::move(block);
+    }
 
 private:
     PresenterCallbackBlock m_presenterCallbackBlock;
@@ -48,8 +51,7 @@ public:
     QXPresenterView(QObject *object)
         : m_object(object) {}
     template <class T>
-        requires std::derived_from<T, QXPresenterProtocol>
-    QXPresenterView(const std::shared_ptr<T> &shared)
+    requires std::derived_from<T, QXPresenterProtocol> QXPresenterView(const std::shared_ptr<T> &shared)
         : m_shared(std::static_pointer_cast<QXPresenterProtocol>(shared)) {}
 
     bool isNull() const { return !lock().valid(); }
@@ -66,7 +68,8 @@ public:
             return nullptr;
         }
         const void *address() const {
-            return m_object ? static_cast<const void *>(m_object.data()) : static_cast<const void *>(m_shared.get());
+            return m_object ? static_cast<const void *>(m_object.data())
+                            : static_cast<const void *>(m_shared.get());
         }
 
     private:
@@ -90,8 +93,8 @@ public:
     // ---- the registry ----------------------------------------------------------------------
     // The registered presenter of class T under the key, after addView(view); made, registered,
     // given the view and set up (setupPresenter) when there is none.
-    template <class T> static std::shared_ptr<T> presenterWithIdentifier(const QString &identifier,
-                                                                         const QXPresenterView &view);
+    template <class T>
+    static std::shared_ptr<T> presenterWithIdentifier(const QString &identifier, const QXPresenterView &view);
     template <class T> static std::shared_ptr<T> presenterWithView(const QXPresenterView &view) {
         return presenterWithIdentifier<T>(QString(), view);
     }
@@ -100,7 +103,9 @@ public:
     }
     // The registered presenter under the key, or null; nothing is made.
     template <class T> static std::shared_ptr<T> cachedPresenterWithIdentifier(const QString &identifier);
-    template <class T> static std::shared_ptr<T> cachedPresenter() { return cachedPresenterWithIdentifier<T>(QString()); }
+    template <class T> static std::shared_ptr<T> cachedPresenter() {
+        return cachedPresenterWithIdentifier<T>(QString());
+    }
     // The key: the class name, or the class name, "_" and the identifier when one is given (not null).
     template <class T> static QString assembleValidIdentifier(const QString &identifier) {
         return assembleKey(QString::fromLatin1(T::staticMetaObject.className()), identifier);
@@ -125,7 +130,8 @@ public:
     // when set, heard of it with P's name and `operation`). The result of the call, or none when
     // nothing was called (no view, no operation, or a view that is not a P). For calls without a
     // result the answer is true when the view was called.
-    template <class P, class F> static auto callbackView(const QXPresenterView &view, const QString &operation, F &&call);
+    template <class P, class F>
+    static auto callbackView(const QXPresenterView &view, const QString &operation, F &&call);
 
     // The names a presenterCallbackBlock hears: P::protocolName when P declares one, else the type's name.
     template <class P> static QString protocolName();
@@ -156,7 +162,8 @@ template <class T> void QXPresenter::checkClassName() {
 }
 
 template <class T>
-std::shared_ptr<T> QXPresenter::presenterWithIdentifier(const QString &identifier, const QXPresenterView &view) {
+std::shared_ptr<T> QXPresenter::presenterWithIdentifier(const QString &identifier,
+                                                        const QXPresenterView &view) {
     checkClassName<T>();
     const QString key = assembleValidIdentifier<T>(identifier);
     std::shared_ptr<QXPresenter> &slot = registry()[key];
@@ -203,7 +210,8 @@ auto QXPresenter::callbackView(const QXPresenterView &view, const QString &opera
     const QXPresenterView::Locked held = view.lock();
     if (!held.valid() || operation.isEmpty()) return Answer{};
     if (auto *observed = held.as<QXPresenterProtocol>())
-        if (observed->presenterCallbackBlock()) observed->presenterCallbackBlock()(protocolName<P>(), operation);
+        if (observed->presenterCallbackBlock())
+            observed->presenterCallbackBlock()(protocolName<P>(), operation);
     P *target = held.as<P>();
     if (!target) return Answer{};
     if constexpr (std::is_void_v<R>) {

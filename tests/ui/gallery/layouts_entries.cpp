@@ -58,9 +58,12 @@ const Registration galleryFlowStrip{{QStringLiteral("fixed_spacing_flow"),
 // ---- the grid label view -------------------------------------------------------------------
 
 QList<QXGridLabelViewItemPtr> surveyReasons(int count) {
-    const QStringList titles = {QStringLiteral("Quotes were slow"),    QStringLiteral("Hard to find"),
-                                QStringLiteral("Crashed"),             QStringLiteral("Charts unclear"),
-                                QStringLiteral("Orders were rejected"), QStringLiteral("Too many pop-ups"),
+    const QStringList titles = {QStringLiteral("Quotes were slow"),
+                                QStringLiteral("Hard to find"),
+                                QStringLiteral("Crashed"),
+                                QStringLiteral("Charts unclear"),
+                                QStringLiteral("Orders were rejected"),
+                                QStringLiteral("Too many pop-ups"),
                                 QStringLiteral("Other")};
     QList<QXGridLabelViewItemPtr> items;
     for (int i = 0; i < count && i < titles.size(); ++i)
@@ -71,7 +74,8 @@ QList<QXGridLabelViewItemPtr> surveyReasons(int count) {
 std::unique_ptr<QWidget> makeGrid(QXGridLabelView *grid, const QList<QXGridLabelViewItemPtr> &items,
                                   const QList<int> &selected) {
     grid->reloadItems(items);
-    for (int index : selected) grid->setSelected(true, items[index]);
+    for (int index : selected)
+        grid->setSelected(true, items[index]);
     grid->setFixedWidth(420);
     auto backdrop = std::make_unique<QXView>();
     setApp_backgroundColor(backdrop.get(), QXPalette::C001());
@@ -89,7 +93,8 @@ const Registration galleryGridLabelRadio{
          context.uses(QXImages::radioButtonSelectedNormalImage());
          context.uses(QXImages::radioButtonUnselectedNormalImage());
          auto *grid = QXGridLabelView::gridWithConfig<QXGridLabelViewRadioItemView>(QXGridLabelConfig{});
-         return makeGrid(grid, surveyReasons(7), context.state == u"one_selected" ? QList<int>{1} : QList<int>{});
+         return makeGrid(grid, surveyReasons(7),
+                         context.state == u"one_selected" ? QList<int>{1} : QList<int>{});
      }}};
 
 const Registration galleryGridLabelCheckbox{
@@ -111,7 +116,8 @@ const Registration galleryGridOutline{
      [](Context &context) -> std::unique_ptr<QWidget> {
          auto *outline = new QXGridOutlineView;
          auto *model = new QStandardItemModel(5, 3, outline);
-         model->setHorizontalHeaderLabels({QStringLiteral("Symbol"), QStringLiteral("Quantity"), QStringLiteral("Price")});
+         model->setHorizontalHeaderLabels(
+             {QStringLiteral("Symbol"), QStringLiteral("Quantity"), QStringLiteral("Price")});
          const QStringList symbols = {QStringLiteral("AAPL"), QStringLiteral("00700"), QStringLiteral("TSLA"),
                                       QStringLiteral("600519"), QStringLiteral("NVDA")};
          for (int row = 0; row < 5; ++row) {
@@ -122,7 +128,8 @@ const Registration galleryGridOutline{
          outline->setModel(model);
          outline->setGridStyleMask(2);
          outline->setFixedSize(320, 160);
-         if (context.state == u"selected_row") outline->handleMouseDown(outline->visualRect(model->index(2, 0)).center());
+         if (context.state == u"selected_row")
+             outline->handleMouseDown(outline->visualRect(model->index(2, 0)).center());
          return onBackdrop({outline});
      }}};
 
@@ -131,7 +138,8 @@ const Registration galleryGridOutline{
 class GalleryPage : public QXViewController {
 public:
     GalleryPage(const QString &text, QObject *parent)
-        : QXViewController(parent), m_text(text) {}
+        : QXViewController(parent)
+        , m_text(text) {}
 
 protected:
     void loadView() override {
@@ -149,9 +157,8 @@ const Registration galleryPagedContainer{
     {QStringLiteral("paged_container"),
      {QStringLiteral("one_page"), QStringLiteral("first_of_three"), QStringLiteral("last_of_three")},
      [](Context &context) -> std::unique_ptr<QWidget> {
-         for (const QImage &image :
-              {QXImages::titleLeftNormalImage(), QXImages::titleLeftDisableImage(), QXImages::titleRightNormalImage(),
-               QXImages::titleRightDisableImage()})
+         for (const QImage &image : {QXImages::titleLeftNormalImage(), QXImages::titleLeftDisableImage(),
+                                     QXImages::titleRightNormalImage(), QXImages::titleRightDisableImage()})
              context.uses(image);
          auto backdrop = std::make_unique<QXView>();
          setApp_backgroundColor(backdrop.get(), QXPalette::C001());
@@ -176,11 +183,13 @@ const Registration galleryPagedContainer{
 class GalleryListOwner : public QObject, public QXXPopUpButtonProtocol {
 public:
     using QObject::QObject;
-    std::optional<QList<QXPopUpListOptionModelPtr>> getPopUpListTitlesForPopUpButton(QXXPopUpButton *) override {
+    std::optional<QList<QXPopUpListOptionModelPtr>>
+    getPopUpListTitlesForPopUpButton(QXXPopUpButton *) override {
         return options();
     }
     static QList<QXPopUpListOptionModelPtr> options() {
-        return {QXPopUpListOptionModel::option(QStringLiteral("All markets")), QXPopUpListOptionModel::separator(),
+        return {QXPopUpListOptionModel::option(QStringLiteral("All markets")),
+                QXPopUpListOptionModel::separator(),
                 QXPopUpListOptionModel::option(QStringLiteral("Hong Kong")),
                 QXPopUpListOptionModel::option(QStringLiteral("United States"), {},
                                                {QXPopUpListOptionModel::option(QStringLiteral("NASDAQ")),

@@ -35,11 +35,21 @@ TEST(QXPageSelection, FollowsInsertsAndRemovals) {
     QXPageSelection selection;
     for (const Step &step : steps) {
         switch (step.op) {
-        case 'i': selection.inserted(step.index); break;
-        case 'r': selection.removed(step.index); break;
-        case 's': selection.setSelectionIndex(step.index); break;
-        case 'p': selection.selectPrevious(); break;
-        case 'n': selection.selectNext(); break;
+        case 'i':
+            selection.inserted(step.index);
+            break;
+        case 'r':
+            selection.removed(step.index);
+            break;
+        case 's':
+            selection.setSelectionIndex(step.index);
+            break;
+        case 'p':
+            selection.selectPrevious();
+            break;
+        case 'n':
+            selection.selectNext();
+            break;
         }
         EXPECT_EQ(selection.count(), step.count) << step.what;
         EXPECT_EQ(selection.selectionIndex(), step.selection) << step.what;
@@ -63,7 +73,8 @@ QXViewController *page(QObject *owner) {
 
 void swipeForward(QXBasePageController &pages) {
     const QPointF at(10, 40);
-    QWheelEvent wheel(at, at, QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, at, QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
     pages.pageController()->scrollWheel(&wheel);
 }
 

@@ -12,7 +12,8 @@ namespace qx_fixed_spacing_flow_test {
 
 QList<qreal> lefts(const QList<QRectF> &frames) {
     QList<qreal> xs;
-    for (const QRectF &frame : frames) xs.append(frame.left());
+    for (const QRectF &frame : frames)
+        xs.append(frame.left());
     return xs;
 }
 
@@ -79,8 +80,10 @@ TEST(QXFixedSpacingFlowLayout, LaysOutTheStripAndReportsEveryPass) {
     flow->setSectionInset(QMarginsF(10, 0, 10, 0));
     flow->setMinimumInteritemSpacing(8);
     flow->setMinimumLineSpacing(6);
-    QList<QWidget *> items = {item(&strip, 40, 20), item(&strip, 60, 20), item(&strip, 30, 20), item(&strip, 90, 20)};
-    for (QWidget *widget : items) flow->addWidget(widget);
+    QList<QWidget *> items = {item(&strip, 40, 20), item(&strip, 60, 20), item(&strip, 30, 20),
+                              item(&strip, 90, 20)};
+    for (QWidget *widget : items)
+        flow->addWidget(widget);
 
     flow->setGeometry(QRect(0, 0, 200, 100));
     EXPECT_EQ(items[0]->geometry(), QRect(10, 0, 40, 20));
@@ -112,7 +115,8 @@ TEST(QXFixedSpacingFlowLayout, NamedByClassItPinsTheStripHeightToTheContent) {
     auto *flow = QXFixedSpacingFlowLayout::initWithSizeDetectedDelegate(recorder, &strip);
     flow->setMinimumInteritemSpacing(4);
     flow->setMinimumLineSpacing(4);
-    for (int i = 0; i < 5; ++i) flow->addWidget(item(&strip, 50, 24));
+    for (int i = 0; i < 5; ++i)
+        flow->addWidget(item(&strip, 50, 24));
     strip.resize(120, 300);
     strip.show();
     flow->activate();

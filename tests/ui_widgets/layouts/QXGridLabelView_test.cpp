@@ -33,13 +33,15 @@ void press(QWidget *tile) {
 
 std::vector<bool> tileStates(const QXGridLabelView &grid) {
     std::vector<bool> states;
-    for (qsizetype i = 0; i < grid.items().size(); ++i) states.push_back(grid.views()[i]->isSelected());
+    for (qsizetype i = 0; i < grid.items().size(); ++i)
+        states.push_back(grid.views()[i]->isSelected());
     return states;
 }
 
 std::vector<bool> itemStates(const QXGridLabelView &grid) {
     std::vector<bool> states;
-    for (const QXGridLabelViewItemPtr &item : grid.items()) states.push_back(item->selected());
+    for (const QXGridLabelViewItemPtr &item : grid.items())
+        states.push_back(item->selected());
     return states;
 }
 
@@ -51,9 +53,14 @@ TEST(QXGridLabelCells, FillsRowsAndPadsTheLastOne) {
         int placeholders;
     };
     const std::vector<Case> cases = {
-        {7, 3, 3, 2}, {6, 3, 2, 0}, {1, 3, 1, 2}, {0, 3, 0, 0},
+        {7, 3, 3, 2},
+        {6, 3, 2, 0},
+        {1, 3, 1, 2},
+        {0, 3, 0, 0},
         // Fewer than two columns configured: one column.
-        {3, 1, 3, 0}, {3, 0, 3, 0}, {3, -4, 3, 0},
+        {3, 1, 3, 0},
+        {3, 0, 3, 0},
+        {3, -4, 3, 0},
     };
     for (const Case &c : cases) {
         const QList<QXGridLabelCell> cells = QXGridLabelView::cells(c.tiles, c.columns);
@@ -72,7 +79,8 @@ TEST(QXGridLabelCells, FillsRowsAndPadsTheLastOne) {
 }
 
 TEST(QXGridLabelView, LaysOutEqualTilesReusesThemAndShowsNothingForNoItems) {
-    QXGridLabelView grid(QXGridLabelConfig{3, 12, {4, 6, 4, 6}}, [] { return new QXGridLabelViewRadioItemView; });
+    QXGridLabelView grid(QXGridLabelConfig{3, 12, {4, 6, 4, 6}},
+                         [] { return new QXGridLabelViewRadioItemView; });
     grid.resize(420, 300);
     grid.show();
     const Items seven = makeItems(7);
@@ -81,7 +89,8 @@ TEST(QXGridLabelView, LaysOutEqualTilesReusesThemAndShowsNothingForNoItems) {
     ASSERT_EQ(grid.views().size(), 7);
     EXPECT_EQ(grid.placeholderCount(), 2);
     // Columns of equal width, 12 apart, 6 in from either side: (420 − 12 − 24) / 3 = 128.
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(grid.views()[i]->width(), 128) << i;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(grid.views()[i]->width(), 128) << i;
     EXPECT_EQ(grid.views()[1]->x() - grid.views()[0]->geometry().right() - 1, 12);
     EXPECT_EQ(grid.views()[0]->pos(), QPoint(6, 4));
     EXPECT_EQ(grid.views()[3]->y() - grid.views()[0]->geometry().bottom() - 1, 12);
@@ -104,7 +113,8 @@ TEST(QXGridLabelView, LaysOutEqualTilesReusesThemAndShowsNothingForNoItems) {
     grid.reloadItems({});
     EXPECT_EQ(grid.layout(), nullptr);
     EXPECT_EQ(grid.placeholderCount(), 0);
-    for (QXGridLabelViewBaseItemView *tile : grid.views()) EXPECT_TRUE(tile->isHidden());
+    for (QXGridLabelViewBaseItemView *tile : grid.views())
+        EXPECT_TRUE(tile->isHidden());
 }
 
 TEST(QXGridLabelView, RadioActionsKeepOneChoiceAndCheckboxesMany) {
@@ -112,11 +122,12 @@ TEST(QXGridLabelView, RadioActionsKeepOneChoiceAndCheckboxesMany) {
     QXGridLabelView radios(QXGridLabelConfig{}, [] { return new QXGridLabelViewRadioItemView; });
     Items reasons = makeItems(3);
     for (const QXGridLabelViewItemPtr &reason : reasons) {
-        static_cast<QXGridLabelViewPlainItem &>(*reason).setHandler([&radios, &reasons](QXGridLabelViewPlainItem &chosen) {
-            for (const QXGridLabelViewItemPtr &other : reasons)
-                if (other->identifier() != chosen.identifier()) radios.setSelected(false, other);
-            chosen.setSelected(!chosen.selected());
-        });
+        static_cast<QXGridLabelViewPlainItem &>(*reason).setHandler(
+            [&radios, &reasons](QXGridLabelViewPlainItem &chosen) {
+                for (const QXGridLabelViewItemPtr &other : reasons)
+                    if (other->identifier() != chosen.identifier()) radios.setSelected(false, other);
+                chosen.setSelected(!chosen.selected());
+            });
     }
     radios.reloadItems(reasons);
     press(radios.views()[0]);

@@ -33,7 +33,8 @@ struct Fixture {
     Fixture() {
         model.setRowCount(6);
         model.setColumnCount(2);
-        for (int row = 0; row < 6; ++row) model.setItem(row, 0, new QStandardItem(QStringLiteral("row %1").arg(row)));
+        for (int row = 0; row < 6; ++row)
+            model.setItem(row, 0, new QStandardItem(QStringLiteral("row %1").arg(row)));
         outline.setModel(&model);
         outline.resize(300, 400);
         outline.show();
@@ -65,40 +66,48 @@ TEST(QXGridOutlineView, APressSelectsTheRowAndSendsTheActionFirst) {
         sender = from;
         selectedWhenSent.push_back(f.selectedRow());
     });
-    f.outline.selectionModel()->select(f.model.index(5, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f.outline.selectionModel()->select(f.model.index(5, 0),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 
     // A right press on row 2 selects it before the action, and the menu is asked with the event.
     f.press(Qt::RightButton, f.rowPoint(2));
     EXPECT_EQ(selectedWhenSent, std::vector<int>{2});
     EXPECT_EQ(sender, &f.outline);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.rowPoint(2), f.outline.viewport()->mapToGlobal(f.rowPoint(2)));
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.rowPoint(2),
+                                f.outline.viewport()->mapToGlobal(f.rowPoint(2)));
     EXPECT_EQ(f.outline.menuForEvent(&menuEvent), &target.contextMenu);
     ASSERT_EQ(target.asked.size(), 1u);
     EXPECT_EQ(target.asked[0], f.rowPoint(2));
 
-    // The selected row again: the action is sent again.
+    // The selected row again: the action is sent again, and for the second press of a double click.
     f.press(Qt::LeftButton, f.rowPoint(2));
     EXPECT_EQ(selectedWhenSent, (std::vector<int>{2, 2}));
+    QMouseEvent second(QEvent::MouseButtonDblClick, f.rowPoint(1),
+                       f.outline.viewport()->mapToGlobal(f.rowPoint(1)), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(f.outline.viewport(), &second);
+    EXPECT_EQ(selectedWhenSent, (std::vector<int>{2, 2, 1}));
 
     // Below the last row, outside the view, or another button: nothing is sent.
     EXPECT_FALSE(f.outline.handleMouseDown(QPoint(10, f.outline.viewport()->height() - 2)));
-    EXPECT_EQ(f.selectedRow(), 2);
+    EXPECT_EQ(f.selectedRow(), 1);
     f.press(Qt::LeftButton, QPoint(10, f.outline.viewport()->height() - 2));
     EXPECT_FALSE(f.outline.handleMouseDown(QPoint(-5, 10)));
     EXPECT_FALSE(f.outline.handleMouseDown(QPoint(10, f.outline.viewport()->height() + 5)));
     f.press(Qt::MiddleButton, f.rowPoint(4));
-    EXPECT_EQ(selectedWhenSent.size(), 2u);
+    EXPECT_EQ(selectedWhenSent.size(), 3u);
 
     // Without an action (or a target) the row is still selected and nothing is sent.
     f.outline.setAction({});
     f.press(Qt::LeftButton, f.rowPoint(3));
     EXPECT_EQ(f.selectedRow(), 3);
-    EXPECT_EQ(selectedWhenSent.size(), 2u);
+    EXPECT_EQ(selectedWhenSent.size(), 3u);
 }
 
 TEST(QXGridOutlineView, MenusComeOnlyFromATargetThatHasThem) {
     Fixture f;
-    QContextMenuEvent event(QContextMenuEvent::Mouse, f.rowPoint(1), f.outline.viewport()->mapToGlobal(f.rowPoint(1)));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, f.rowPoint(1),
+                            f.outline.viewport()->mapToGlobal(f.rowPoint(1)));
     EXPECT_EQ(f.outline.menuForEvent(&event), nullptr); // no target
     QObject plain;
     f.outline.setTarget(&plain);

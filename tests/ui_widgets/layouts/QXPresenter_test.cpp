@@ -68,7 +68,8 @@ TEST(QXPresenterRegistry, SharesOnePresenterPerClassAndIdentifier) {
     // Keys: the class name, with "_" and the identifier when there is one; classes apart.
     auto plain = QXPresenter::presenterWithView<QuotePresenter>(&second);
     EXPECT_NE(plain, a);
-    EXPECT_EQ(QXPresenter::assembleValidIdentifier<QuotePresenter>(QString()), u"qx_presenter_test::QuotePresenter");
+    EXPECT_EQ(QXPresenter::assembleValidIdentifier<QuotePresenter>(QString()),
+              u"qx_presenter_test::QuotePresenter");
     EXPECT_EQ(QXPresenter::assembleValidIdentifier<QuotePresenter>(QStringLiteral("A")),
               u"qx_presenter_test::QuotePresenter_A");
     EXPECT_EQ(QXPresenter::cachedPresenterWithIdentifier<QuotePresenter>(QStringLiteral("HK")), a);
@@ -93,16 +94,19 @@ TEST(QXPresenterRegistry, ASingleViewPresenterServesItsViewAlone) {
 TEST(QXPresenterCallback, CallsOnlyLiveViewsThatImplementTheInterface) {
     auto widget = std::make_unique<QuoteWidget>();
     std::vector<QString> heard;
-    widget->setPresenterCallbackBlock(
-        [&](const QString &protocol, const QString &operation) { heard.push_back(protocol + u'.' + operation); });
+    widget->setPresenterCallbackBlock([&](const QString &protocol, const QString &operation) {
+        heard.push_back(protocol + u'.' + operation);
+    });
     const QXPresenterView view(widget.get());
 
-    const std::optional<int> answer =
-        QXPresenter::callbackView<QuoteView>(view, QStringLiteral("reloadRows"), [](QuoteView &v) { return v.reloadRows(3); });
+    const std::optional<int> answer = QXPresenter::callbackView<QuoteView>(
+        view, QStringLiteral("reloadRows"), [](QuoteView &v) { return v.reloadRows(3); });
     EXPECT_EQ(answer, 6);
     EXPECT_EQ(widget->shown, 3);
-    EXPECT_TRUE(QXPresenter::callbackView<QuoteView>(view, QStringLiteral("clear"), [](QuoteView &v) { v.clear(); }));
-    EXPECT_EQ(heard, (std::vector<QString>{QStringLiteral("QuoteView.reloadRows"), QStringLiteral("QuoteView.clear")}));
+    EXPECT_TRUE(
+        QXPresenter::callbackView<QuoteView>(view, QStringLiteral("clear"), [](QuoteView &v) { v.clear(); }));
+    EXPECT_EQ(heard, (std::vector<QString>{QStringLiteral("QuoteView.reloadRows"),
+                                           QStringLiteral("QuoteView.clear")}));
 
     // No operation: nothing at all.
     EXPECT_FALSE(QXPresenter::callbackView<QuoteView>(view, QString(), [](QuoteView &v) { v.clear(); }));
@@ -114,13 +118,15 @@ TEST(QXPresenterCallback, CallsOnlyLiveViewsThatImplementTheInterface) {
     Bystander bystander;
     bystander.setPresenterCallbackBlock([&](const QString &, const QString &) { observed = &bystander; });
     bool called = false;
-    EXPECT_FALSE(QXPresenter::callbackView<QuoteView>(&bystander, QStringLiteral("clear"), [&](QuoteView &) { called = true; }));
+    EXPECT_FALSE(QXPresenter::callbackView<QuoteView>(&bystander, QStringLiteral("clear"),
+                                                      [&](QuoteView &) { called = true; }));
     EXPECT_EQ(observed, &bystander);
     EXPECT_FALSE(called);
 
     // The view gone: the call is dropped.
     widget.reset();
-    EXPECT_FALSE(QXPresenter::callbackView<QuoteView>(view, QStringLiteral("reloadRows"), [](QuoteView &v) { return v.reloadRows(1); }));
+    EXPECT_FALSE(QXPresenter::callbackView<QuoteView>(view, QStringLiteral("reloadRows"),
+                                                      [](QuoteView &v) { return v.reloadRows(1); }));
 
     // Shared views are held weakly too.
     auto shared = std::make_shared<SharedQuoteView>();

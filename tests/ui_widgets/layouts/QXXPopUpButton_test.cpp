@@ -16,7 +16,9 @@ using Options = QList<QXPopUpListOptionModelPtr>;
 class ListOwner : public QObject, public QXXPopUpButtonProtocol {
 public:
     std::optional<Options> getPopUpListTitlesForPopUpButton(QXXPopUpButton *) override { return options; }
-    void popUpButton(QXXPopUpButton *, const QXPopUpListOptionModelPtr &model) override { chosen.append(model); }
+    void popUpButton(QXXPopUpButton *, const QXPopUpListOptionModelPtr &model) override {
+        chosen.append(model);
+    }
     Options options;
     Options chosen;
 };
@@ -47,9 +49,10 @@ QAction *itemNamed(const QMenu *menu, const QString &name) {
 struct Fixture {
     Fixture() {
         b1 = QXPopUpListOptionModel::option(QStringLiteral("B1"), 11);
-        owner.options = {QXPopUpListOptionModel::option(QStringLiteral("A"), 1), QXPopUpListOptionModel::separator(),
-                         QXPopUpListOptionModel::option(QStringLiteral("B"), 2,
-                                                        {b1, QXPopUpListOptionModel::option(QStringLiteral("B2"), 12)})};
+        owner.options = {
+            QXPopUpListOptionModel::option(QStringLiteral("A"), 1), QXPopUpListOptionModel::separator(),
+            QXPopUpListOptionModel::option(QStringLiteral("B"), 2,
+                                           {b1, QXPopUpListOptionModel::option(QStringLiteral("B2"), 12)})};
     }
     ListOwner owner;
     QXPopUpListOptionModelPtr b1;
@@ -59,7 +62,8 @@ struct Fixture {
 TEST(QXXPopUpButton, BuildsTheMenuAndMarksTheChoiceByName) {
     Fixture f;
     std::unique_ptr<QMenu> menu(f.button.listMenu(f.owner.options));
-    EXPECT_EQ(describe(menu.get()), (QStringList{QStringLiteral("A"), QStringLiteral("---"), QStringLiteral("B [B1, B2]")}));
+    EXPECT_EQ(describe(menu.get()),
+              (QStringList{QStringLiteral("A"), QStringLiteral("---"), QStringLiteral("B [B1, B2]")}));
 
     // Choosing B1 in the sub-menu reports it and puts the mark on it the next time.
     f.button.menuItemAction(itemNamed(menu.get(), QStringLiteral("B1")));
@@ -68,7 +72,8 @@ TEST(QXXPopUpButton, BuildsTheMenuAndMarksTheChoiceByName) {
     EXPECT_EQ(f.owner.chosen[0]->representedObject, 11);
     EXPECT_EQ(f.button.selectedModel(), f.b1);
     menu.reset(f.button.listMenu(f.owner.options));
-    EXPECT_EQ(describe(menu.get()), (QStringList{QStringLiteral("A"), QStringLiteral("---"), QStringLiteral("B [B1 ✓, B2]")}));
+    EXPECT_EQ(describe(menu.get()),
+              (QStringList{QStringLiteral("A"), QStringLiteral("---"), QStringLiteral("B [B1 ✓, B2]")}));
 
     // Two options of one name both show the mark.
     const Options twins = {QXPopUpListOptionModel::option(QStringLiteral("Same"), 1),
@@ -76,7 +81,8 @@ TEST(QXXPopUpButton, BuildsTheMenuAndMarksTheChoiceByName) {
                            QXPopUpListOptionModel::option(QStringLiteral("Other"))};
     f.button.setupSelectedModel(twins[1]);
     menu.reset(f.button.listMenu(twins));
-    EXPECT_EQ(describe(menu.get()), (QStringList{QStringLiteral("Same ✓"), QStringLiteral("Same ✓"), QStringLiteral("Other")}));
+    EXPECT_EQ(describe(menu.get()),
+              (QStringList{QStringLiteral("Same ✓"), QStringLiteral("Same ✓"), QStringLiteral("Other")}));
 }
 
 TEST(QXXPopUpButton, OpensOnlyWithOptionsAndClosesToTheNormalLook) {
