@@ -9,20 +9,13 @@
 
 #include "core/security/QXSecurity.h"
 #include "data/loop/QXBaseCore.h"
+#include "data/loop/QXPanelStatusRecords.h"
 
 #include <QHash>
 #include <QString>
 
 #include <mutex>
 #include <optional>
-
-struct QXPanelStatusModel {
-    bool canLoop = true;
-    qint64 tradingStatus = 0;
-    bool isHkDuringDelay = false;
-    bool overnight = false;
-    bool operator==(const QXPanelStatusModel &) const = default;
-};
 
 class QXUserCore;
 

@@ -1,0 +1,147 @@
+#include "data/loop/QXPanelStatusRecords.h"
+
+#include "core/utilities/JSONObjectCoercion.h"
+#include "core/utilities/JSONObjectMappable.h"
+#include "core/utilities/QXCodePredicates.h"
+#include "core/utilities/QXLanguageUtil.h"
+
+namespace {
+
+// The value at the key, or nothing for an absent key or a null.
+std::optional<qx::Value> panelRecordField(const qx::ValueMap &map, const char *key) {
+    const auto it = map.constFind(QLatin1String(key));
+    if (it == map.constEnd() || qx::isNullValue(it.value())) return std::nullopt;
+    return it.value();
+}
+
+template <class T> void panelRecordRead(const qx::ValueMap &map, const char *key, T &field) {
+    if (const auto value = panelRecordField(map, key)) {
+        if (const std::optional<T> read = JSONObject::coerceFromJSON<T>(*value)) field = *read;
+    }
+}
+
+void panelRecordReadDecimal(const qx::ValueMap &map, const char *key, std::optional<qx::Decimal> &field) {
+    if (const auto value = panelRecordField(map, key)) {
+        const std::optional<qx::Decimal> read = JSONObject::coerceFromJSON<qx::Decimal>(*value);
+        if (read && !read->isNaN()) field = *read;
+    }
+}
+
+bool panelRecordIsMap(const qx::Value &value) {
+    return value.metaType() == QMetaType::fromType<qx::ValueMap>();
+}
+
+} // namespace
+
+bool QXNextMarketStatusIsPresent(const QXNextMarketStatusModel *model) {
+    if (!model || model->tag().isNull()) return false;
+    const std::optional<qx::Decimal> begin = model->beginTime();
+    return begin && !begin->isNaN() && !begin->isZero();
+}
+
+std::shared_ptr<QXNextMarketStatusModel> QXNextMarketStatusFromValue(const qx::Value &value) {
+    if (!panelRecordIsMap(value)) return nullptr;
+    return JSONObject::modelFromJSON<QXNextMarketStatusModel>(value.toMap());
+}
+
+bool QXNextMarketStatusIsEqual(const QXNextMarketStatusModel *left, const QXNextMarketStatusModel *right) {
+    if (!left || !right) return !left && !right;
+    return left->tag() == right->tag() && left->tradingStatus() == right->tradingStatus() &&
+           left->beginTime() == right->beginTime();
+}
+
+bool QXPanelStatusModel::operator==(const QXPanelStatusModel &other) const {
+    return canLoop == other.canLoop && tradingStatus == other.tradingStatus &&
+           isHkDuringDelay == other.isHkDuringDelay && overnight == other.overnight && market == other.market &&
+           secType == other.secType && inBiding == other.inBiding && marketChangeType == other.marketChangeType &&
+           indices == other.indices && timeZone == other.timeZone && marketStatus == other.marketStatus &&
+           QXNextMarketStatusIsEqual(nextMarketStatus.get(), other.nextMarketStatus.get());
+}
+
+std::optional<QXPanelStatusIndicesModel> QXPanelStatusIndicesModel::fromValue(const qx::Value &value) {
+    if (!panelRecordIsMap(value)) return std::nullopt;
+    const qx::ValueMap map = value.toMap();
+    QXPanelStatusIndicesModel model;
+    panelRecordRead(map, "timestamp", model.timestamp);
+    panelRecordRead(map, "market", model.market);
+    panelRecordRead(map, "symbol", model.symbol);
+    panelRecordRead(map, "name", model.name);
+    panelRecordReadDecimal(map, "preClose", model.preClose);
+    panelRecordReadDecimal(map, "latestPrice", model.latestPrice);
+    return model;
+}
+
+std::optional<QList<QXPanelStatusIndicesModel>> QXPanelStatusIndicesModel::listFromValue(const qx::Value &value) {
+    if (value.metaType() != QMetaType::fromType<qx::ValueList>()) return std::nullopt;
+    QList<QXPanelStatusIndicesModel> list;
+    for (const qx::Value &element : value.toList()) {
+        if (const auto model = fromValue(element)) list.append(*model);
+    }
+    return list;
+}
+
+QXPanelStatusModel QXPanelStatusModel::withMarket(const QString &market, quint64 secType) {
+    QXPanelStatusModel model;
+    model.tradingStatus = QXMarketTradingStatusTrading;
+    model.market = market;
+    model.secType = secType;
+    model.marketChangeType = marketChangeTypeOf(market, secType);
+    return model;
+}
+
+std::optional<QXPanelStatusModel> QXPanelStatusModel::fromValue(const qx::Value &value) {
+    if (!panelRecordIsMap(value)) return std::nullopt;
+    const qx::ValueMap map = value.toMap();
+    QXPanelStatusModel model;
+    panelRecordRead(map, "market", model.market);
+    panelRecordRead(map, "secType", model.secType);
+    panelRecordRead(map, "timeZone", model.timeZone);
+    panelRecordRead(map, "marketStatus", model.marketStatus);
+    panelRecordRead(map, "tradingStatus", model.tradingStatus);
+    if (const auto next = panelRecordField(map, "nextMarketStatus"))
+        model.nextMarketStatus = QXNextMarketStatusFromValue(*next);
+    if (const auto indices = panelRecordField(map, "indices"))
+        model.indices = QXPanelStatusIndicesModel::listFromValue(*indices).value_or(QList<QXPanelStatusIndicesModel>());
+    model.marketChangeType = marketChangeTypeOf(model.market, model.secType);
+    return model;
+}
+
+qint64 QXPanelStatusModel::marketChangeTypeOf(const QString &market, quint64 secType) {
+    const QString code = market.trimmed().toUpper();
+    if (code == QLatin1String("FOREX") && secType == 9) return 128;
+    if (code == QLatin1String("BOND") && secType == 10) return 256;
+    if (code == QLatin1String("BOND") && secType == 12) return 512;
+    if (code == QLatin1String("US")) return 1;
+    if (code == QLatin1String("CN") || QXCodePredicates::isAMarketType(code)) return 2;
+    if (code == QLatin1String("HK")) return 4;
+    if (code == QLatin1String("UK")) return 8;
+    if (code == QLatin1String("SI")) return 16;
+    if (code == QLatin1String("AU")) return 32;
+    if (code == QLatin1String("NZ")) return 1024;
+    return 0;
+}
+
+QString QXPanelStatusModel::name() const {
+    static const QStringList stockMarkets = {"US", "HK", "CN", "UK", "SI", "AU"};
+    if (stockMarkets.contains(market))
+        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.stockMarket") + market);
+    if (market == QLatin1String("NZ")) return localizedString(QStringLiteral("desktop_comm_common_new_zealand"), "新西兰");
+    return QString();
+}
+
+QString QXPanelStatusModel::timeZoneName() const {
+    if (market == QLatin1String("US")) return QStringLiteral("America/New_York");
+    if (market == QLatin1String("UK")) return QStringLiteral("Europe/London");
+    if (market == QLatin1String("SI")) return QStringLiteral("Asia/Singapore");
+    if (market == QLatin1String("AU")) return QStringLiteral("Australia/Sydney");
+    if (market == QLatin1String("NZ")) return QStringLiteral("Pacific/Auckland");
+    return QStringLiteral("Asia/Shanghai");
+}
+
+QString QXPanelStatusModel::timeZoneDesc() const {
+    return QXDateUtil::zoneNameOfAbbreviation(timeZone);
+}
+
+QXMarketTimeZoneType QXPanelStatusModel::marketTimeZoneType() const {
+    return QXDateUtil::zoneTypeOfMarket(market);
+}
