@@ -9,7 +9,33 @@
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QVBoxLayout>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+// ---- the stack -----------------------------------------------------------------------------------
+
+int QXShellAlertStack::height(const QList<int> &viewHeights) {
+    int total = 2 * inset;
+    for (int h : viewHeights)
+        total += h;
+    if (!viewHeights.isEmpty()) total += spacing * int(viewHeights.size() - 1);
+    return total;
+}
+
+QList<QRect> QXShellAlertStack::frames(const QList<QSize> &viewSizes) {
+    QList<QRect> result;
+    const int available = width - 2 * inset;
+    int y = inset;
+    for (const QSize &size : viewSizes) {
+        const int w = std::min(size.width(), available);
+        result.append(QRect((width - w) / 2, y, w, size.height()));
+        y += size.height() + spacing;
+    }
+    return result;
+}
 
 // ---- the overlay -------------------------------------------------------------------------------
 
@@ -33,25 +59,42 @@ QXView *QXBaseShellAlert::container() {
         m_container = new QXView(this);
         setApp_backgroundColor(m_container, QXPalette::C005());
         m_container->qxLayer().cornerRadius = cardCornerRadius;
-        m_containerLayout = new QVBoxLayout(m_container);
-        m_containerLayout->setContentsMargins(cardInset, cardInset, cardInset, cardInset);
-        m_containerLayout->setSpacing(cardSpacing);
-        m_containerLayout->setAlignment(Qt::AlignTop);
         layoutContainer();
     }
     return m_container;
 }
 
-QVBoxLayout *QXBaseShellAlert::containerLayout() {
-    container();
-    return m_containerLayout;
+void QXBaseShellAlert::addArrangedView(QWidget *view) {
+    if (!view) return;
+    view->setParent(container());
+    view->show();
+    m_arrangedViews.append(view);
+    layoutContainer();
+}
+
+QSize QXBaseShellAlert::arrangedSize(QWidget *view, int width) const {
+    const QSize hint = view->sizeHint();
+    const int height = view->hasHeightForWidth() ? view->heightForWidth(width) : hint.height();
+    return QSize(hint.width(), height).expandedTo(view->minimumSize());
 }
 
 void QXBaseShellAlert::layoutContainer() {
     if (!m_container) return;
-    m_containerLayout->activate();
-    const int height = m_containerLayout->hasHeightForWidth() ? m_containerLayout->heightForWidth(cardWidth)
-                                                              : m_containerLayout->sizeHint().height();
+    // Laid out by hand: the card's height follows its views at once, shown or not.
+    QList<QWidget *> views;
+    QList<QSize> sizes;
+    for (const QPointer<QWidget> &view : m_arrangedViews) {
+        if (!view || view->isHidden()) continue;
+        views.append(view);
+        sizes.append(arrangedSize(view, cardWidth - 2 * cardInset));
+    }
+    const QList<QRect> frames = QXShellAlertStack::frames(sizes);
+    QList<int> heights;
+    for (qsizetype i = 0; i < views.size(); ++i) {
+        views[i]->setGeometry(frames[i]);
+        heights.append(frames[i].height());
+    }
+    const int height = QXShellAlertStack::height(heights);
     m_container->setGeometry((width() - cardWidth) / 2, (this->height() - height) / 2, cardWidth, height);
 }
 
@@ -93,8 +136,8 @@ QXTextualShellAlert::~QXTextualShellAlert() {
 }
 
 void QXTextualShellAlert::setup() {
-    containerLayout()->addWidget(titleLabel(), 0, Qt::AlignHCenter);
-    containerLayout()->addWidget(messageContainer());
+    addArrangedView(titleLabel());
+    addArrangedView(messageContainer());
     // The links are repainted in the other theme's colour.
     connect(&APPAppearanceManager::sharedManager(), &APPAppearanceManager::themChanged, this,
             [this] { colourLinks(); });
@@ -146,8 +189,6 @@ QXXHTMLLabel *QXTextualShellAlert::linkMessageLabel() {
 QXView *QXTextualShellAlert::messageContainer() {
     if (!m_messageContainer) {
         m_messageContainer = new QXView();
-        auto *layout = new QVBoxLayout(m_messageContainer);
-        layout->setContentsMargins(0, 0, 0, 0);
         m_messageContainer->setFixedWidth(messageWidth);
     }
     return m_messageContainer;
@@ -179,15 +220,45 @@ void QXTextualShellAlert::displayMessage(const QString &message, const std::opti
 void QXTextualShellAlert::switchMessageView(bool isLink) {
     QWidget *inUse = isLink ? static_cast<QWidget *>(linkMessageLabel()) : messageLabel();
     QWidget *other = isLink ? static_cast<QWidget *>(messageLabel()) : linkMessageLabel();
-    QLayout *layout = messageContainer()->layout();
     if (other->parentWidget() == messageContainer()) {
-        layout->removeWidget(other);
         other->hide();
         other->setParent(nullptr);
     }
-    if (inUse->parentWidget() != messageContainer()) layout->addWidget(inUse);
+    if (inUse->parentWidget() != messageContainer()) inUse->setParent(messageContainer());
     inUse->show();
     layoutContainer();
+    inUse->setGeometry(messageContainer()->rect());
+}
+
+QWidget *QXTextualShellAlert::messageInUse() const {
+    if (m_linkMessageLabel && m_linkMessageLabel->parentWidget() == m_messageContainer)
+        return m_linkMessageLabel;
+    if (m_messageLabel && m_messageLabel->parentWidget() == m_messageContainer) return m_messageLabel;
+    return nullptr;
+}
+
+int QXTextualShellAlert::messageHeight() const {
+    QWidget *inUse = messageInUse();
+    if (!inUse) return 0;
+    if (inUse == m_linkMessageLabel) {
+        // The text laid out at the message's width, at least 60 high.
+        std::unique_ptr<QTextDocument> measure(m_linkMessageLabel->document()->clone());
+        measure->setTextWidth(messageWidth);
+        return std::max(linkMessageMinimumHeight, int(std::ceil(measure->size().height())));
+    }
+    const int height = m_messageLabel->heightForWidth(messageWidth);
+    return height >= 0 ? height : m_messageLabel->sizeHint().height();
+}
+
+QSize QXTextualShellAlert::arrangedSize(QWidget *view, int width) const {
+    if (view == m_messageContainer) return {messageWidth, messageHeight()};
+    return QXBaseShellAlert::arrangedSize(view, width);
+}
+
+void QXTextualShellAlert::resizeEvent(QResizeEvent *event) {
+    QXBaseShellAlert::resizeEvent(event);
+    // The label in use fills the message area.
+    if (QWidget *inUse = messageInUse()) inUse->setGeometry(m_messageContainer->rect());
 }
 
 void QXTextualShellAlert::openLink(const QUrl &link) {

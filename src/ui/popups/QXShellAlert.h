@@ -1,9 +1,10 @@
 // Shell alerts: a message laid over one docked component instead of a window.
 //
-// QXBaseShellAlert is a dimmed overlay (C018) with a card (C005, corner radius 4, 260 wide, 20
-// inside on every side, 20 between its views) in its middle. It takes every mouse press on it,
-// so the component underneath cannot be used while it shows. The owner places it over the area
-// it covers and shows or hides it.
+// QXBaseShellAlert is a dimmed overlay (C018) with a card (C005, corner radius 4, 260 wide) in
+// its middle whose views are stacked top to bottom, 20 inside its edges and 20 apart, each
+// centred across it (QXShellAlertStack). It takes every mouse press on it, so the component
+// underneath cannot be used while it shows. The owner places it over the area it covers and
+// shows or hides it.
 //
 // QXTextualShellAlert fills the card with a title (C102, 16 points; the localised prompt title
 // when none is given) and a message (C101, 12 points): simple markup shown as styled text, or a
@@ -16,32 +17,48 @@
 #include "ui/controls/QXXHTMLLabel.h"
 #include "ui/views/QXView.h"
 
+#include <QList>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QUrl>
 
 #include <functional>
 #include <optional>
 
-class QVBoxLayout;
+// The card's stack: pure, top-left origin.
+struct QXShellAlertStack {
+    static constexpr int width = 260;
+    static constexpr int inset = 20;
+    static constexpr int spacing = 20;
+    // The card's height for views of these heights.
+    static int height(const QList<int> &viewHeights);
+    // The views' frames for these sizes (each at most the card's width less the insets).
+    static QList<QRect> frames(const QList<QSize> &viewSizes);
+};
 
 class QXBaseShellAlert : public QXView {
     Q_OBJECT
 public:
-    static constexpr int cardWidth = 260;
-    static constexpr int cardInset = 20;
-    static constexpr int cardSpacing = 20;
+    static constexpr int cardWidth = QXShellAlertStack::width;
+    static constexpr int cardInset = QXShellAlertStack::inset;
     static constexpr int cardCornerRadius = 4;
 
     explicit QXBaseShellAlert(QWidget *parent = nullptr);
     explicit QXBaseShellAlert(const QRect &frame, QWidget *parent = nullptr);
 
-    // The card, made on first use; its views are stacked top to bottom.
+    // The card, made on first use.
     QXView *container();
-    QVBoxLayout *containerLayout();
-    // Centres the card at its height for the card width (after its content changed).
+    // Adds a view at the bottom of the card's stack.
+    void addArrangedView(QWidget *view);
+    const QList<QPointer<QWidget>> &arrangedViews() const { return m_arrangedViews; }
+    // Lays the stack out and centres the card (after its content changed).
     void layoutContainer();
 
 protected:
+    // A view's size in the stack for the width it may take: its height for that width (or its
+    // preferred one) and its preferred width, never below its minimum.
+    virtual QSize arrangedSize(QWidget *view, int width) const;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -51,7 +68,7 @@ private:
     void setup();
 
     QPointer<QXView> m_container;
-    QVBoxLayout *m_containerLayout = nullptr;
+    QList<QPointer<QWidget>> m_arrangedViews;
 };
 
 class QXTextualShellAlert : public QXBaseShellAlert {
@@ -84,10 +101,17 @@ public:
     QXXHTMLLabel *linkMessageLabel();
     QXView *messageContainer();
 
+protected:
+    QSize arrangedSize(QWidget *view, int width) const override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void setup();
     void openLink(const QUrl &link);
     void colourLinks();
+    // The message label in use, or null before the first display.
+    QWidget *messageInUse() const;
+    int messageHeight() const;
 
     QPointer<QXLabel> m_titleLabel;
     QPointer<QXHTMLLabel> m_messageLabel;

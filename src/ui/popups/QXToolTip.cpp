@@ -71,7 +71,9 @@ void QXToolTipViewController::showTipString() {
     // The widest line up to 250; longer texts wrap there.
     const int width = textWidth(measure.idealWidth());
     label->setFixedWidth(width);
-    label->setFixedHeight(label->heightForWidth(width));
+    // An empty label has no height for a width: one line's.
+    const int height = label->heightForWidth(width);
+    label->setFixedHeight(height >= 0 ? height : label->sizeHint().height());
 }
 
 // ---- the tip -------------------------------------------------------------------------------------

@@ -54,6 +54,13 @@ TEST(QXShellAlert, OnlyWebLinksOpenFromAMessage) {
     EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.com"))}));
 }
 
+TEST(QXShellAlert, TheCardStacksItsViewsTwentyInsideAndTwentyApartCentredAcross) {
+    EXPECT_EQ(QXShellAlertStack::height({}), 40);
+    EXPECT_EQ(QXShellAlertStack::height({19, 60}), 20 + 19 + 20 + 60 + 20);
+    EXPECT_EQ(QXShellAlertStack::frames({{60, 19}, {220, 60}, {400, 10}}),
+              (QList<QRect>{{100, 20, 60, 19}, {20, 59, 220, 60}, {20, 139, 220, 10}}));
+}
+
 TEST(QXShellAlert, TheCardShowsTheTitleOrThePromptAndOneMessageLabelAtATime) {
     QWidget component;
     component.resize(600, 400);
@@ -74,7 +81,8 @@ TEST(QXShellAlert, TheCardShowsTheTitleOrThePromptAndOneMessageLabelAtATime) {
     EXPECT_EQ(alert->titleLabel()->text(), QStringLiteral("Login"));
     EXPECT_EQ(alert->linkMessageLabel()->parentWidget(), alert->messageContainer());
     EXPECT_EQ(alert->messageLabel()->parentWidget(), nullptr);
-    EXPECT_GE(alert->linkMessageLabel()->height(), QXTextualShellAlert::linkMessageMinimumHeight);
+    EXPECT_EQ(alert->linkMessageLabel()->height(), QXTextualShellAlert::linkMessageMinimumHeight);
+    EXPECT_EQ(alert->container()->height(), QXShellAlertStack::height({alert->titleLabel()->height(), 60}));
     EXPECT_EQ(
         alert->messageContainer()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
 
