@@ -1,11 +1,14 @@
 #include "ui/tables/QXFixSortTableViewController.h"
 
 #include "ui/appearance/QXFontsAndColors.h"
+#include "ui/appearance/QXImages.h"
 #include "ui/appearance/QXPalette.h"
 #include "ui/appearance/QXThemedProperties.h"
 #include "ui/views/QXView.h"
 
+#include <QCursor>
 #include <QDropEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -14,9 +17,26 @@ namespace {
 
 constexpr int kFixSortSeparatorRole = Qt::UserRole + 1;
 
+QImage fixSortImage(bool top, bool hover) {
+    return top ? (hover ? QXImages::pinToTopHoverImage() : QXImages::pinToTopNormalImage())
+               : (hover ? QXImages::deleteHoverImage() : QXImages::deleteNormalImage());
+}
+
+QSize fixSortImageSize(const QImage &image) {
+    return (QSizeF(image.size()) / std::max<qreal>(1, image.devicePixelRatio())).toSize();
+}
+
+QXFixSortTableRules::ButtonFrames fixSortButtonFrames(const QRect &row) {
+    return QXFixSortTableRules::buttonFrames(row, fixSortImageSize(fixSortImage(true, false)),
+                                             fixSortImageSize(fixSortImage(false, false)));
+}
+
 class FixSortRowDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    FixSortRowDelegate(QXFixSortTableViewController *owner, QListView *view)
+        : QStyledItemDelegate(view)
+        , m_owner(owner)
+        , m_view(view) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override {
@@ -24,25 +44,36 @@ public:
             painter->fillRect(option.rect, QXPalette::C042().correctParam());
             return;
         }
-        if (option.state & QStyle::State_MouseOver) {
-            painter->save();
+        const bool hovered = option.state & QStyle::State_MouseOver;
+        painter->save();
+        if (hovered) {
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(Qt::NoPen);
             painter->setBrush(QXPalette::C040().correctParam());
             painter->drawRoundedRect(QRectF(option.rect).adjusted(10, 2, -10, -2), 4, 4);
-            painter->restore();
         }
-        painter->save();
         painter->setFont(QXDigitFontWithWeight(12, QFont::Normal));
         painter->setPen(QXPalette::C101().correctParam());
         painter->drawText(option.rect.adjusted(20, 0, -10, 0), int(Qt::AlignLeft | Qt::AlignVCenter),
                           index.data(Qt::DisplayRole).toString());
+        if (hovered && m_owner) {
+            const QXFixSortTableItem item = m_owner->itemForRow(index.row());
+            const QXFixSortTableRules::ButtonFrames frames = fixSortButtonFrames(option.rect);
+            const QPoint pointer = m_view->viewport()->mapFromGlobal(QCursor::pos());
+            painter->drawImage(frames.top, fixSortImage(true, frames.top.contains(pointer)));
+            if (!item || item->canbeHidden())
+                painter->drawImage(frames.remove, fixSortImage(false, frames.remove.contains(pointer)));
+        }
         painter->restore();
     }
 
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override {
         return QSize(270, index.data(kFixSortSeparatorRole).toBool() ? 1 : 30);
     }
+
+private:
+    QPointer<QXFixSortTableViewController> m_owner;
+    QListView *m_view;
 };
 
 // Drops go to the controller; the model is rebuilt from its list afterwards, so the view's own
@@ -53,6 +84,31 @@ public:
         : m_owner(owner) {}
 
 protected:
+    // A press on a row's button is that button's click, not the start of a drag.
+    void mousePressEvent(QMouseEvent *event) override {
+        const QPoint position = event->position().toPoint();
+        const QModelIndex under = indexAt(position);
+        if (m_owner && event->button() == Qt::LeftButton && under.isValid()) {
+            const QXFixSortTableRules::ButtonFrames frames = fixSortButtonFrames(visualRect(under));
+            if (const QXFixSortTableItem item = m_owner->itemForRow(under.row())) {
+                if (frames.top.contains(position)) {
+                    event->accept();
+                    m_owner->topButtonClicked(item);
+                    return;
+                }
+                if (frames.remove.contains(position) && item->canbeHidden()) {
+                    event->accept();
+                    m_owner->deleteButtonClicked(item);
+                    return;
+                }
+            }
+        }
+        QListView::mousePressEvent(event);
+    }
+    void mouseMoveEvent(QMouseEvent *event) override {
+        QListView::mouseMoveEvent(event);
+        viewport()->update(); // the buttons' hover looks
+    }
     void dropEvent(QDropEvent *event) override {
         const QModelIndexList dragged = selectedIndexes();
         if (event->source() != this || dragged.isEmpty() || !m_owner) {
@@ -108,6 +164,19 @@ bool QXFixSortTableRules::acceptDrop(QList<QXFixSortTableItem> &items, qint64 fi
     return true;
 }
 
+QXFixSortTableRules::ButtonFrames QXFixSortTableRules::buttonFrames(const QRect &row, const QSize &topSize,
+                                                                    const QSize &removeSize) {
+    const QRect box = row.adjusted(10, 2, -10, -2);
+    const int centreY = box.y() + box.height() / 2;
+    ButtonFrames frames;
+    frames.remove =
+        QRect(QPoint(box.x() + box.width() - 12 - removeSize.width(), centreY - removeSize.height() / 2),
+              removeSize);
+    frames.top =
+        QRect(QPoint(frames.remove.x() - 15 - topSize.width(), centreY - topSize.height() / 2), topSize);
+    return frames;
+}
+
 // ---- the editor ----
 
 QXFixSortTableViewController::QXFixSortTableViewController(ButtonHandler handler, QObject *parent)
@@ -132,7 +201,7 @@ QListView *QXFixSortTableViewController::tableView() {
     if (!m_tableView) {
         m_tableView = new FixSortListView(this);
         m_tableView->setModel(&m_model);
-        m_tableView->setItemDelegate(new FixSortRowDelegate(m_tableView));
+        m_tableView->setItemDelegate(new FixSortRowDelegate(this, m_tableView));
         m_tableView->setFrameShape(QFrame::NoFrame);
         m_tableView->setFocusPolicy(Qt::NoFocus);
         m_tableView->setMouseTracking(true);
@@ -159,6 +228,20 @@ bool QXFixSortTableViewController::acceptDrop(qsizetype sourceRow, qsizetype tar
     if (m_buttonHandler)
         m_buttonHandler(QXFixSortTableViewOper::updateAllSort(m_initialData, m_fixNumberItem));
     return true;
+}
+
+QXFixSortTableItem QXFixSortTableViewController::itemForRow(qsizetype row) const {
+    const std::optional<qsizetype> index =
+        QXFixSortTableRules::itemIndexForRow(row, m_initialData.size(), m_fixNumberItem);
+    return index ? m_initialData.at(*index) : QXFixSortTableItem();
+}
+
+void QXFixSortTableViewController::topButtonClicked(const QXFixSortTableItem &item) {
+    if (item && m_buttonHandler) m_buttonHandler(QXFixSortTableViewOper::setTop(item));
+}
+
+void QXFixSortTableViewController::deleteButtonClicked(const QXFixSortTableItem &item) {
+    if (item && item->canbeHidden() && m_buttonHandler) m_buttonHandler(QXFixSortTableViewOper::remove(item));
 }
 
 void QXFixSortTableViewController::reloadData() {

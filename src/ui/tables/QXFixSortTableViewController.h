@@ -4,9 +4,11 @@
 // new order with the unchanged fixed count; the moved item becomes fixed when it lands above the
 // separator's place and unfixed below it, and keeps its flag when it lands right at it.
 //
-// This is the least the dialogs need: rows over an item model, 30 points high (C101 text on C023),
-// reordered by dragging; the pin and remove buttons of the rows are not built yet (their reports,
-// setTop and remove, exist for owners).
+// A hovered row lights up (C040) and shows its pin-to-top button and, when its item may be
+// hidden, its remove button; a click on either only reports (setTop, remove): the owner decides.
+//
+// This is the least the dialogs need: rows painted over an item model, 30 points high, C101 text
+// on C023, reordered by dragging.
 #pragma once
 
 #include "ui/views/QXViewController.h"
@@ -14,6 +16,8 @@
 #include <QList>
 #include <QListView>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QStandardItemModel>
 #include <QString>
 
@@ -61,6 +65,13 @@ std::optional<qsizetype> itemIndexForRow(qsizetype row, qsizetype count, qint64 
 // The list after a drag from table row `sourceRow` dropped between rows before `targetRow`.
 // Rows out of range leave the list unchanged (and answer false).
 bool acceptDrop(QList<QXFixSortTableItem> &items, qint64 fixNumber, qsizetype sourceRow, qsizetype targetRow);
+
+// The buttons of a row: the box inset 2 at the top and bottom and 10 at the sides; the remove
+// button 12 inside the box's right edge, the pin button 15 before it, both centred vertically.
+struct ButtonFrames {
+    QRect top, remove;
+};
+ButtonFrames buttonFrames(const QRect &row, const QSize &topSize, const QSize &removeSize);
 } // namespace QXFixSortTableRules
 
 class QXFixSortTableViewController : public QXViewController {
@@ -83,6 +94,11 @@ public:
     // A drag from table row `sourceRow` dropped before row `targetRow`.
     bool acceptDrop(qsizetype sourceRow, qsizetype targetRow);
     void reloadData();
+    // The item of a table row (none for the separator).
+    QXFixSortTableItem itemForRow(qsizetype row) const;
+    // A row's buttons: report the item (remove only when the item may be hidden).
+    void topButtonClicked(const QXFixSortTableItem &item);
+    void deleteButtonClicked(const QXFixSortTableItem &item);
 
 protected:
     void loadView() override;

@@ -3,6 +3,7 @@
 #include "../../support/wait.h"
 #include "core/utilities/QXLanguageUtil.h"
 #include "platform/clock.h"
+#include "ui/appearance/QXImages.h"
 #include "ui/controls/QXStatefulButton.h"
 #include "ui/controls/QXXHTMLLabel.h"
 #include "ui/popups/QXAlertView.h"
@@ -39,20 +40,22 @@ private:
 
 class TestColumn : public QXFixSortTableModelProtocol {
 public:
-    TestColumn(QString name, bool fixed = false)
+    TestColumn(QString name, bool fixed = false, bool canbeHidden = true)
         : m_name(std::move(name))
-        , m_fixed(fixed) {}
+        , m_fixed(fixed)
+        , m_canbeHidden(canbeHidden) {}
     QString name() const override { return m_name; }
     QString identifier() const override { return m_name; }
     bool isFixed() const override { return m_fixed; }
     void setIsFixed(bool fixed) override { m_fixed = fixed; }
     bool isVisible() const override { return true; }
     void setIsVisible(bool) override {}
-    bool canbeHidden() const override { return true; }
+    bool canbeHidden() const override { return m_canbeHidden; }
 
 private:
     QString m_name;
     bool m_fixed;
+    bool m_canbeHidden;
 };
 
 QList<QXFixSortTableItem> columns(const QStringList &names, qsizetype fixed = 0) {
@@ -248,6 +251,41 @@ TEST_F(FieldSettingDialogTest, SelectedListOrderReachesTheSubclass) {
     EXPECT_EQ(namesOf(dialog.selectedChanges.back().items), QStringList({"z", "x", "y"}));
     EXPECT_EQ(dialog.selectedChanges.back().fixNumber, 1);
     EXPECT_TRUE(list->sortItems().first()->isFixed());
+
+    // The row buttons only report; a column that may not be hidden offers no remove. Rows: x,
+    // the separator (one fixed column), kept.
+    list->setSortItems({std::make_shared<TestColumn>(QStringLiteral("x")),
+                        std::make_shared<TestColumn>(QStringLiteral("kept"), false, false)});
+    host(dialog);
+    QListView *table = list->tableView();
+    dialog.selectedChanges.clear();
+    const QRect row1 = table->visualRect(list->tableModel()->index(2, 0)); // after the separator
+    const QImage pin = QXImages::pinToTopNormalImage(), remove = QXImages::deleteNormalImage();
+    const auto centreOf = [](const QRect &row, const QSize &top, const QSize &del, bool wantTop) {
+        const auto f = QXFixSortTableRules::buttonFrames(row, top, del);
+        return (wantTop ? f.top : f.remove).center();
+    };
+    const QSize pinSize = (QSizeF(pin.size()) / std::max<qreal>(1, pin.devicePixelRatio())).toSize();
+    const QSize removeSize = (QSizeF(remove.size()) / std::max<qreal>(1, remove.devicePixelRatio())).toSize();
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      centreOf(row1, pinSize, removeSize, true));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      centreOf(row1, pinSize, removeSize, false));
+    const QRect row0 = table->visualRect(list->tableModel()->index(0, 0));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      centreOf(row0, pinSize, removeSize, false));
+    ASSERT_EQ(dialog.selectedChanges.size(), 2u);
+    EXPECT_EQ(dialog.selectedChanges.at(0).kind, QXFixSortTableViewOper::Kind::setTop);
+    EXPECT_EQ(dialog.selectedChanges.at(0).item->name(), QStringLiteral("kept"));
+    EXPECT_EQ(dialog.selectedChanges.at(1).kind, QXFixSortTableViewOper::Kind::remove);
+    EXPECT_EQ(dialog.selectedChanges.at(1).item->name(), QStringLiteral("x"));
+    EXPECT_EQ(namesOf(list->sortItems()), QStringList({"x", "kept"})); // the owner decides
+}
+
+TEST(QXFixSortTableRules, RowButtonFrames) {
+    const auto f = QXFixSortTableRules::buttonFrames(QRect(0, 0, 270, 30), QSize(12, 12), QSize(10, 10));
+    EXPECT_EQ(f.remove, QRect(238, 10, 10, 10)); // box right 260, 12 inside
+    EXPECT_EQ(f.top, QRect(211, 9, 12, 12));     // 15 before the remove button
 }
 
 TEST(QXFixSortTableRules, DropsAroundTheSeparator) {
