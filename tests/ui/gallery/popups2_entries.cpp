@@ -8,10 +8,13 @@
 #include "ui/appearance/QXThemedProperties.h"
 #include "ui/popups/QXAlertControlView.h"
 #include "ui/popups/QXMarketLabel.h"
+#include "ui/popups/QXPopupCustomMenu.h"
 #include "ui/popups/QXProgressView.h"
 #include "ui/popups/QXShellAlert.h"
 #include "ui/popups/QXToolTip.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QLayout>
 
 namespace {
@@ -128,6 +131,29 @@ const Registration galleryShellAlert{
                  QStringLiteral("See <a href=\"https://example.com/help\">the help page</a>."),
                  QStringLiteral("Help"), true);
          return component;
+     }}};
+
+const Registration galleryPopupCustomMenu{
+    {QStringLiteral("popup_custom_menu"),
+     {QStringLiteral("border"), QStringLiteral("border_hover"), QStringLiteral("no_border"),
+      QStringLiteral("no_border_hover"), QStringLiteral("placeholder"), QStringLiteral("long_value")},
+     [](Context &context) -> std::unique_ptr<QWidget> {
+         const bool framed = !context.state.startsWith(u"no_border");
+         auto *menu = new QXPopupCustomMenu(
+             framed ? QXPopupCustomMenu::Style::border : QXPopupCustomMenu::Style::noBorder, nullptr);
+         menu->setFixedSize(140, QXPopupCustomMenu::intrinsicHeight);
+         menu->setPlaceholder(QStringLiteral("Strategy"));
+         if (context.state == u"placeholder")
+             menu->updateValueLabel();
+         else
+             menu->select(QXPopupViewTextItem::make(context.state == u"long_value"
+                                                        ? QStringLiteral("Iron condor with protective wings")
+                                                        : QStringLiteral("Straddle")));
+         if (context.state.endsWith(u"hover")) {
+             QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+             QApplication::sendEvent(menu, &enter);
+         }
+         return qx::gallery::onBackdrop({menu});
      }}};
 
 } // namespace
