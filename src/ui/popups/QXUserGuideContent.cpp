@@ -162,8 +162,11 @@ void QXUserGuideContent::setupViews() {
     layout->addLayout(top);
     if (hasBody) layout->addWidget(m_bodyLabel);
     layout->addWidget(row);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    root->adjustSize();
+    // 348 wide; as high as the wrapped texts need.
+    layout->activate();
+    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(R::width)
+                                                   : layout->totalSizeHint().height();
+    root->setFixedSize(R::width, height);
 }
 
 void QXUserGuideContent::performComplete(int index) {
