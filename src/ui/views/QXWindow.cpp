@@ -651,12 +651,15 @@ bool QXXWindow::handleWindowEvent(QObject *handle, QEvent *event) {
             return true;
         }
         if (event->type() == QEvent::MouseMove && m_watchedHandle && mouse->buttons() == Qt::NoButton) {
-            if (edges)
+            if (edges) {
                 m_watchedHandle->setCursor(qxXWindowResizeCursor(edges));
-            else if (QWidget *under = childAt(mouse->position().toPoint()))
-                m_watchedHandle->setCursor(under->cursor());
-            else
-                m_watchedHandle->setCursor(cursor());
+                m_showsResizeCursor = true;
+            } else if (m_showsResizeCursor) {
+                // Back to the cursor of the widget under the pointer.
+                m_showsResizeCursor = false;
+                QWidget *under = childAt(mouse->position().toPoint());
+                m_watchedHandle->setCursor(under ? under->cursor() : cursor());
+            }
         }
     }
     if (!m_didSendEvent) return false;

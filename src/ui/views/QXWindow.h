@@ -236,6 +236,7 @@ private:
     unsigned m_userStyleMask = 0;
     bool m_enable = true;
     bool m_dispatching = false;
+    bool m_showsResizeCursor = false;
     QPointer<QXView> m_titleView;
     QPointer<QWidget> m_titleContainer;
     QMargins m_contentInsets;
