@@ -4,8 +4,8 @@
 #include "diagnostics/analytics/QXTracking.h"
 #include "ui/appearance/APPAppearanceManager.h"
 #include "ui/appearance/APPThemeData.h"
+#include "ui/appearance/QXFontsAndColors.h"
 #include "ui/appearance/QXImages.h"
-#include "ui/appearance/QXPalette.h"
 #include "ui/controls/QXSimpleButton.h"
 #include "ui/controls/QXStatefulButton.h"
 #include "ui/popups/QXPopoverController.h"
@@ -21,7 +21,7 @@ namespace {
 QLabel *userGuideLabel(const QString &text, int pixelSize, QFont::Weight weight, unsigned rgb, bool wraps,
                        QWidget *parent) {
     auto *label = new QLabel(text, parent);
-    QFont font = QXPalette::monospacedWithSize(pixelSize, weight);
+    QFont font = QXDigitFontWithWeight(pixelSize, weight);
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, app_colorWithHex(rgb));
@@ -33,7 +33,7 @@ QLabel *userGuideLabel(const QString &text, int pixelSize, QFont::Weight weight,
 }
 
 void userGuideSizeButton(QXStatefulButton *button) {
-    button->setFont(QXPalette::monospacedWithSize(12, QFont::Normal));
+    button->setFont(QXDigitFontWithWeight(12, QFont::Normal));
     button->setFixedSize(QXUserGuideContentRules::buttonWidth, QXUserGuideContentRules::buttonHeight);
 }
 

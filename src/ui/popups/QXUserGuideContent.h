@@ -9,19 +9,18 @@
 // complete a guide the user has already acted on.
 #pragma once
 
+#include "ui/controls/QXStatefulButton.h"
+#include "ui/popups/QXPopoverController.h"
 #include "ui/popups/QXUserGuides.h"
 #include "ui/views/QXViewController.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 
 #include <map>
 #include <optional>
 #include <vector>
-
-class QLabel;
-class QXPopover;
-class QXStatefulButton;
 
 // The card's rules, without widgets.
 struct QXUserGuideContentRules {
