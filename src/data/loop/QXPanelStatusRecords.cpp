@@ -52,9 +52,10 @@ bool QXNextMarketStatusIsEqual(const QXNextMarketStatusModel *left, const QXNext
 
 bool QXPanelStatusModel::operator==(const QXPanelStatusModel &other) const {
     return canLoop == other.canLoop && tradingStatus == other.tradingStatus &&
-           isHkDuringDelay == other.isHkDuringDelay && overnight == other.overnight && market == other.market &&
-           secType == other.secType && inBiding == other.inBiding && marketChangeType == other.marketChangeType &&
-           indices == other.indices && timeZone == other.timeZone && marketStatus == other.marketStatus &&
+           isHkDuringDelay == other.isHkDuringDelay && overnight == other.overnight &&
+           market == other.market && secType == other.secType && inBiding == other.inBiding &&
+           marketChangeType == other.marketChangeType && indices == other.indices &&
+           timeZone == other.timeZone && marketStatus == other.marketStatus &&
            QXNextMarketStatusIsEqual(nextMarketStatus.get(), other.nextMarketStatus.get());
 }
 
@@ -71,7 +72,8 @@ std::optional<QXPanelStatusIndicesModel> QXPanelStatusIndicesModel::fromValue(co
     return model;
 }
 
-std::optional<QList<QXPanelStatusIndicesModel>> QXPanelStatusIndicesModel::listFromValue(const qx::Value &value) {
+std::optional<QList<QXPanelStatusIndicesModel>>
+QXPanelStatusIndicesModel::listFromValue(const qx::Value &value) {
     if (value.metaType() != QMetaType::fromType<qx::ValueList>()) return std::nullopt;
     QList<QXPanelStatusIndicesModel> list;
     for (const qx::Value &element : value.toList()) {
@@ -101,7 +103,8 @@ std::optional<QXPanelStatusModel> QXPanelStatusModel::fromValue(const qx::Value 
     if (const auto next = panelRecordField(map, "nextMarketStatus"))
         model.nextMarketStatus = QXNextMarketStatusFromValue(*next);
     if (const auto indices = panelRecordField(map, "indices"))
-        model.indices = QXPanelStatusIndicesModel::listFromValue(*indices).value_or(QList<QXPanelStatusIndicesModel>());
+        model.indices =
+            QXPanelStatusIndicesModel::listFromValue(*indices).value_or(QList<QXPanelStatusIndicesModel>());
     model.marketChangeType = marketChangeTypeOf(model.market, model.secType);
     return model;
 }
@@ -124,8 +127,10 @@ qint64 QXPanelStatusModel::marketChangeTypeOf(const QString &market, quint64 sec
 QString QXPanelStatusModel::name() const {
     static const QStringList stockMarkets = {"US", "HK", "CN", "UK", "SI", "AU"};
     if (stockMarkets.contains(market))
-        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.stockMarket") + market);
-    if (market == QLatin1String("NZ")) return localizedString(QStringLiteral("desktop_comm_common_new_zealand"), "新西兰");
+        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.stockMarket") +
+                               market);
+    if (market == QLatin1String("NZ"))
+        return localizedString(QStringLiteral("desktop_comm_common_new_zealand"), "新西兰");
     return QString();
 }
 

@@ -26,17 +26,11 @@ QPointer<QXToast> &toastCurrent() {
 } // namespace
 
 QXToast::QXToast(QWidget *content, const QString &text, bool html, double afterSeconds)
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr, toastWindowFlags())
     , m_content(content)
     , m_text(text)
     , m_isHTML(html) {
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    // A clear window: only the rounded card shows.
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_QuitOnClose, false);
+    setUpToastWindow(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_card = QXView::make<QXView>();
@@ -69,6 +63,21 @@ QXToast *QXToast::present(QXToast *toast) {
     toast->show();
     toastCurrent() = toast;
     return toast;
+}
+
+Qt::WindowFlags QXToast::toastWindowFlags() {
+    return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
+           Qt::WindowDoesNotAcceptFocus;
+}
+
+void QXToast::setUpToastWindow(QWidget *window) {
+    if (!window) return;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // A clear window: only the rounded card shows.
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setAttribute(Qt::WA_QuitOnClose, false);
 }
 
 bool QXToast::isHTMLText(const QString &text) {

@@ -41,6 +41,11 @@ public:
     // The markup test: both "</" and ">" occur anywhere in the text.
     static bool isHTMLText(const QString &text);
 
+    // The toast window: a tool tip on top, frameless, never active, transparent for input,
+    // clear and released when closed. Other transient notices use the same window.
+    static Qt::WindowFlags toastWindowFlags();
+    static void setUpToastWindow(QWidget *window);
+
     static constexpr double defaultDuration = 2;
     static constexpr int maxContentWidth = 440;
     static constexpr int htmlContentWidth = 300;

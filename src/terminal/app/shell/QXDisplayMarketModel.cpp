@@ -11,7 +11,9 @@ const QString &QXDisplayMarketModel::intelligentMarket() {
 }
 
 QXDisplayMarketModel::QXDisplayMarketModel(const QString &market, const QString &name, bool isHide)
-    : m_market(market), m_name(name), m_hide(isHide) {}
+    : m_market(market)
+    , m_name(name)
+    , m_hide(isHide) {}
 
 const QMap<QString, qint64> &QXDisplayMarketModel::marketOptionWithMarket() {
     static const QMap<QString, qint64> options = {
@@ -78,7 +80,8 @@ const QString &QXDisplayMarketRules::timeZoneMarketKey() {
 }
 
 const QString &QXDisplayMarketRules::settingWindowIdentifier() {
-    static const QString identifier = QStringLiteral("com.iquarn.bottom.displayMarketSettingWindowIdentifier");
+    static const QString identifier =
+        QStringLiteral("com.iquarn.bottom.displayMarketSettingWindowIdentifier");
     return identifier;
 }
 
@@ -89,16 +92,20 @@ const QStringList &QXDisplayMarketRules::allMarkets() {
 
 std::optional<QString> QXDisplayMarketRules::switchKeyOfMarket(const QString &market) {
     static const QMap<QString, QString> keys = {
-        {QStringLiteral("US"), QStringLiteral("i18n_market_us")}, {QStringLiteral("HK"), QStringLiteral("i18n_market_hk")},
-        {QStringLiteral("CN"), QStringLiteral("i18n_market_cn")}, {QStringLiteral("UK"), QStringLiteral("i18n_market_uk")},
-        {QStringLiteral("SI"), QStringLiteral("i18n_market_si")}, {QStringLiteral("AU"), QStringLiteral("i18n_market_au")},
+        {QStringLiteral("US"), QStringLiteral("i18n_market_us")},
+        {QStringLiteral("HK"), QStringLiteral("i18n_market_hk")},
+        {QStringLiteral("CN"), QStringLiteral("i18n_market_cn")},
+        {QStringLiteral("UK"), QStringLiteral("i18n_market_uk")},
+        {QStringLiteral("SI"), QStringLiteral("i18n_market_si")},
+        {QStringLiteral("AU"), QStringLiteral("i18n_market_au")},
     };
     const auto it = keys.constFind(market);
     if (it == keys.constEnd()) return std::nullopt;
     return it.value();
 }
 
-bool QXDisplayMarketRules::isInvalidMarket(const QString &market, const std::optional<QVariantMap> &i18nItems) {
+bool QXDisplayMarketRules::isInvalidMarket(const QString &market,
+                                           const std::optional<QVariantMap> &i18nItems) {
     const std::optional<QString> key = switchKeyOfMarket(market);
     if (!key || !i18nItems) return false;
     const QVariant value = i18nItems->value(*key);
@@ -138,7 +145,8 @@ QStringList QXDisplayMarketRules::cachedDisplayMarkets(const QList<QXDisplayMark
                                                        const QList<QXDisplayMarketModel> &cached) {
     if (cached.isEmpty()) return {};
     QMap<QString, QXDisplayMarketModel> cachedMap;
-    for (const QXDisplayMarketModel &entry : cached) cachedMap.insert(entry.market(), entry);
+    for (const QXDisplayMarketModel &entry : cached)
+        cachedMap.insert(entry.market(), entry);
     QStringList shown;
     for (const QXDisplayMarketModel &entry : markets) {
         const auto it = cachedMap.constFind(entry.market());
@@ -167,7 +175,8 @@ QList<QXDisplayMarketModel> QXDisplayMarketRules::configuredMarkets(const QList<
     QStringList shown = cachedDisplayMarkets(list, cached);
     if (shown.isEmpty()) {
         QStringList codes;
-        for (const QXDisplayMarketModel &entry : list) codes.append(entry.market());
+        for (const QXDisplayMarketModel &entry : list)
+            codes.append(entry.market());
         shown = defaultMarkets(codes, regionMarket);
     }
     for (QXDisplayMarketModel &entry : list) {
@@ -176,7 +185,8 @@ QList<QXDisplayMarketModel> QXDisplayMarketRules::configuredMarkets(const QList<
     return list;
 }
 
-QList<QXDisplayMarketModel> QXDisplayMarketRules::shownMarkets(const QList<QXDisplayMarketModel> &configured) {
+QList<QXDisplayMarketModel>
+QXDisplayMarketRules::shownMarkets(const QList<QXDisplayMarketModel> &configured) {
     QList<QXDisplayMarketModel> shown;
     for (const QXDisplayMarketModel &entry : configured) {
         if (!entry.hide()) shown.append(entry);
@@ -200,6 +210,7 @@ QList<QXDisplayMarketModel> QXDisplayMarketRules::cachedMarketsFromValue(const q
 
 qx::ValueList QXDisplayMarketRules::valueOfMarkets(const QList<QXDisplayMarketModel> &entries) {
     qx::ValueList list;
-    for (const QXDisplayMarketModel &entry : entries) list.append(entry.keyValues());
+    for (const QXDisplayMarketModel &entry : entries)
+        list.append(entry.keyValues());
     return list;
 }

@@ -76,7 +76,8 @@ public:
     // Where the clock's market is kept (default group; "HK" when absent).
     static const QString &timeZoneMarketKey(); // "com.iquarn.bottom.marketTimeZonePersistenceKey"
     static QString defaultTimeZoneMarket() { return QStringLiteral("HK"); }
-    static const QString &settingWindowIdentifier(); // "com.iquarn.bottom.displayMarketSettingWindowIdentifier"
+    static const QString &
+    settingWindowIdentifier(); // "com.iquarn.bottom.displayMarketSettingWindowIdentifier"
 
     static constexpr int maximumShownMarkets = 3;
 

@@ -75,7 +75,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
         if (section == 0)
-            return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.bottom.marketNameKey"), "市场");
+            return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.bottom.marketNameKey"),
+                                   "市场");
         if (section == 1)
             return localizedString(QStringLiteral("desktop_mac_common_com.ivelmo.action.onoffKey"), "显示");
         return {};
@@ -132,8 +133,8 @@ QXDisplayMarketSources QXDisplayMarketSources::live() {
     };
     sources.marketOrder = [] { return QXQuotesUtil::userMarketQuoteOrder(); };
     sources.readStored = [] {
-        return QXPersistence::sharedPersistence().objectForKeyInGroup(QXDisplayMarketRules::persistenceKey(),
-                                                                     QXDisplayMarketRules::persistenceGroup());
+        return QXPersistence::sharedPersistence().objectForKeyInGroup(
+            QXDisplayMarketRules::persistenceKey(), QXDisplayMarketRules::persistenceGroup());
     };
     sources.writeStored = [](const qx::Value &value) {
         QXPersistence &store = QXPersistence::sharedPersistence();
@@ -175,7 +176,8 @@ QList<QXDisplayMarketModel> QXDisplayMarketSettingViewController::cachedMarkets(
 
 QMap<QString, QXDisplayMarketModel> QXDisplayMarketSettingViewController::cachedMarketMap() {
     QMap<QString, QXDisplayMarketModel> map;
-    for (const QXDisplayMarketModel &entry : cachedMarkets()) map.insert(entry.market(), entry);
+    for (const QXDisplayMarketModel &entry : cachedMarkets())
+        map.insert(entry.market(), entry);
     return map;
 }
 
@@ -215,7 +217,11 @@ bool QXDisplayMarketSettingViewController::presentUnique(QXDisplayMarketSettingV
         if (!controller->parent()) controller->deleteLater();
         return false;
     }
-    QXPopupHelper::popUpWithIdentifier(controller, QXDisplayMarketRules::settingWindowIdentifier());
+    // Titled and closable, the content under the title bar; neither resized nor minimised.
+    QXPopupHelper::popUpWithTitleBarColor(controller, std::nullopt,
+                                          QXWindowStyleMaskTitled | QXWindowStyleMaskClosable |
+                                              QXWindowStyleMaskFullSizeContentView,
+                                          QXDisplayMarketRules::settingWindowIdentifier());
     // The dialog lives as long as its window.
     if (!controller->parent() && controller->view() && controller->view()->window() != controller->view())
         controller->setParent(controller->view()->window());
@@ -322,13 +328,13 @@ void QXDisplayMarketSettingViewController::reloadRows() {
 
         QPointer<QXDisplayMarketSettingViewController> self(this);
         QXSystemButton *button = nullptr;
-        button = initSystemButtonImage(QIcon(QPixmap::fromImage(QXImages::eyeOpenHoverImage())),
-                                       QIcon(QPixmap::fromImage(QXImages::eyeCloseNormalImage())), this,
-                                       [self, row]() {
-                                           if (!self) return;
-                                           QXSystemButton *sender = self->operationButtonAtRow(row);
-                                           if (sender) self->handleOperationButtonClickEvent(row, sender->isChecked());
-                                       });
+        button = initSystemButtonImage(
+            QIcon(QPixmap::fromImage(QXImages::eyeOpenHoverImage())),
+            QIcon(QPixmap::fromImage(QXImages::eyeCloseNormalImage())), this, [self, row]() {
+                if (!self) return;
+                QXSystemButton *sender = self->operationButtonAtRow(row);
+                if (sender) self->handleOperationButtonClickEvent(row, sender->isChecked());
+            });
         button->setChecked(m_dataArray[row].hide());
         m_tableView->setIndexWidget(m_model->index(row, 1), button);
     }
@@ -350,7 +356,8 @@ bool QXDisplayMarketSettingViewController::handleOperationButtonClickEvent(int r
     const QList<QXDisplayMarketModel> cached = cachedMarkets();
     if (!QXDisplayMarketRules::cachedDisplayMarkets(m_dataArray, cached).isEmpty()) {
         QMap<QString, bool> stored;
-        for (const QXDisplayMarketModel &entry : cached) stored.insert(entry.market(), entry.hide());
+        for (const QXDisplayMarketModel &entry : cached)
+            stored.insert(entry.market(), entry.hide());
         for (QXDisplayMarketModel &entry : m_dataArray) {
             if (stored.contains(entry.market())) entry.setHide(stored.value(entry.market()));
         }

@@ -33,8 +33,9 @@ class QXDisplayMarketSettingViewControllerDelegate {
 public:
     virtual ~QXDisplayMarketSettingViewControllerDelegate() = default;
     // `markets`: the shown entries, in display order.
-    virtual void displayMarketSettingViewControllerDidChangeMarekts(QXDisplayMarketSettingViewController *controller,
-                                                                    const QList<QXDisplayMarketModel> &markets) = 0;
+    virtual void
+    displayMarketSettingViewControllerDidChangeMarekts(QXDisplayMarketSettingViewController *controller,
+                                                       const QList<QXDisplayMarketModel> &markets) = 0;
 };
 
 // The name cell: a label (C101, 12-point digit font) 4 points from the left, centred vertically.

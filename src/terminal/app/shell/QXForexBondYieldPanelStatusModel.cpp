@@ -17,7 +17,8 @@ const QTimeZone &forexBondNewYorkZone() {
 
 std::optional<QDateTime> forexBondNewYorkTime(double serverMs) {
     if (!std::isfinite(serverMs) || !forexBondNewYorkZone().isValid()) return std::nullopt;
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(serverMs), forexBondNewYorkZone());
+    const QDateTime time =
+        QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(serverMs), forexBondNewYorkZone());
     if (!time.isValid()) return std::nullopt;
     return time;
 }
@@ -50,17 +51,19 @@ bool QXForexBondYieldPanelStatusModel::compilePanelStatus(double serverMs) {
 
 QString QXForexBondYieldPanelStatusModel::marketStatusText() const {
     if (tradingStatus == QXMarketTradingStatusTrading)
-        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.constractTradingNameKey"),
-                               "交易中");
+        return localizedString(
+            QStringLiteral("desktop_mac_common_com.iquarn.localized.constractTradingNameKey"), "交易中");
     if (tradingStatus == QXMarketTradingStatusClosed)
-        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.constractClosedNameKey"),
-                               "已收盘");
+        return localizedString(
+            QStringLiteral("desktop_mac_common_com.iquarn.localized.constractClosedNameKey"), "已收盘");
     return QString();
 }
 
 QString QXForexBondYieldPanelStatusModel::name() const {
-    if (market == QLatin1String("FOREX")) return localizedString(QStringLiteral("desktop_comm_common_forex"), "外汇");
-    if (market == QLatin1String("BOND")) return localizedString(QStringLiteral("desktop_comm_common_bond"), "债券");
+    if (market == QLatin1String("FOREX"))
+        return localizedString(QStringLiteral("desktop_comm_common_forex"), "外汇");
+    if (market == QLatin1String("BOND"))
+        return localizedString(QStringLiteral("desktop_comm_common_bond"), "债券");
     return QString();
 }
 
@@ -109,7 +112,8 @@ qint64 QXForexBondYieldPanelStatusList::compileAll(double serverMs) {
     return mask;
 }
 
-const QXForexBondYieldPanelStatusModel *QXForexBondYieldPanelStatusList::statusOfKey(const QString &key) const {
+const QXForexBondYieldPanelStatusModel *
+QXForexBondYieldPanelStatusList::statusOfKey(const QString &key) const {
     if (key == QLatin1String("FOREX")) return &m_forex;
     if (key == QLatin1String("BOND_YIELD")) return &m_bondYield;
     return nullptr;

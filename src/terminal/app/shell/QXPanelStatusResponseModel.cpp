@@ -23,7 +23,8 @@ const QStringList &QXPanelStatusResponseModel::markets() {
     return list;
 }
 
-QXPanelStatusResponseModel::MarketStatus QXPanelStatusResponseModel::statusOfMarket(const QString &code) const {
+QXPanelStatusResponseModel::MarketStatus
+QXPanelStatusResponseModel::statusOfMarket(const QString &code) const {
     if (code == QLatin1String("US")) return US;
     if (code == QLatin1String("HK")) return HK;
     if (code == QLatin1String("CN")) return CN;
