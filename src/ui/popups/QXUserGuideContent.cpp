@@ -46,8 +46,8 @@ std::optional<QString> QXUserGuideContentRules::counterText(int currentStep, int
     return QStringLiteral("(%1/%2)").arg(currentStep + 1).arg(stepCount);
 }
 
-std::vector<QXUserGuideContentRules::Button> QXUserGuideContentRules::buttons(QXUserGuides::GuideID id,
-                                                                              int currentStep, int stepCount) {
+std::vector<QXUserGuideContentRules::Button>
+QXUserGuideContentRules::buttons(QXUserGuides::GuideID id, int currentStep, int stepCount) {
     if (currentStep + 1 != stepCount) return {Button::next};
     if (QXUserGuides::canRepeat(id).value_or(false)) return {Button::repeat, Button::complete};
     return {Button::complete};
@@ -107,12 +107,14 @@ void QXUserGuideContent::setupViews() {
     m_bodyLabel = userGuideLabel(m_stepContent.content, 12, QFont::Normal, R::textColor, true, root);
     m_bodyLabel->setFixedWidth(R::width - 2 * R::margin);
     const std::optional<QString> counter = R::counterText(m_currentStep, m_stepCount);
-    m_counterLabel = userGuideLabel(counter.value_or(QString()), 12, QFont::Medium, R::counterColor, false, root);
+    m_counterLabel =
+        userGuideLabel(counter.value_or(QString()), 12, QFont::Medium, R::counterColor, false, root);
     m_counterLabel->setVisible(counter.has_value());
 
     const QImage cross = QXImages::safeImageNamed(QStringLiteral("light_close_n"));
-    auto *close = new QXSimpleButton(QString(), QXImages::appImage(cross), QXImages::appImage(cross), this,
-                                     [this](QXStatefulButton *) { closeAction(); }, root);
+    auto *close = new QXSimpleButton(
+        QString(), QXImages::appImage(cross), QXImages::appImage(cross), this,
+        [this](QXStatefulButton *) { closeAction(); }, root);
     close->setFocusPolicy(Qt::NoFocus);
     close->setFixedSize(R::closeSize, R::closeSize);
     m_closeButton = close;
@@ -173,15 +175,16 @@ void QXUserGuideContent::performComplete(int index) {
     if (m_completeButton && index == m_currentStep) m_completeButton->click();
 }
 
-void QXUserGuideContent::finish(const QString &trackingName, void (QXUserGuides::*operation)(QXUserGuides::GuideID)) {
+void QXUserGuideContent::finish(const QString &trackingName,
+                                void (QXUserGuides::*operation)(QXUserGuides::GuideID)) {
     const QXUserGuides::GuideID id = m_guideID;
     const std::optional<QString> moduleName = m_moduleName;
     m_handled = true;
     if (QWidget *root = view(); root && root->window() != root) root->window()->close();
     (QXUserGuides::shared().*operation)(id);
     if (moduleName)
-        QXTracking::trackingBehaviorWithModelPrivate_parameter(QStringLiteral("公共部分"), QStringLiteral("指引气泡"),
-                                                               trackingName,
+        QXTracking::trackingBehaviorWithModelPrivate_parameter(QStringLiteral("公共部分"),
+                                                               QStringLiteral("指引气泡"), trackingName,
                                                                {{QStringLiteral("function"), *moduleName}});
 }
 
@@ -190,7 +193,8 @@ void QXUserGuideContent::closeAction() {
 }
 
 void QXUserGuideContent::nextStepAction() {
-    finish(QXUserGuideContentRules::trackingName(QXUserGuideContentRules::Button::next), &QXUserGuides::nextStep);
+    finish(QXUserGuideContentRules::trackingName(QXUserGuideContentRules::Button::next),
+           &QXUserGuides::nextStep);
 }
 
 void QXUserGuideContent::repeatAction() {

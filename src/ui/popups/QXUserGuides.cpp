@@ -287,7 +287,8 @@ std::vector<QXUserGuides::Step> QXUserGuides::builtInSteps(GuideID id) {
     using E = QXRectEdge;
     const auto one = [&](const char *key, const char *text, E edge, const QString &confirm,
                          std::optional<QString> path = std::nullopt) {
-        return std::vector<Step>{userGuideStep({key, text, nullptr, nullptr, edge}, confirm, std::move(path))};
+        return std::vector<Step>{
+            userGuideStep({key, text, nullptr, nullptr, edge}, confirm, std::move(path))};
     };
     switch (id) {
     case GuideID::unknown:
@@ -295,11 +296,12 @@ std::vector<QXUserGuides::Step> QXUserGuides::builtInSteps(GuideID id) {
     case GuideID::optionChain:
         return {
             userGuideStep({"desktop_comm_common_switching_option_trading_mode", "组合期权模式切换",
-                           "desktop_comm_common_click_to_switch_tip", "点击这里切换单腿期权交易和组合交易", E::minY},
+                           "desktop_comm_common_click_to_switch_tip", "点击这里切换单腿期权交易和组合交易",
+                           E::minY},
                           done),
             userGuideStep({"desktop_comm_common_select_buy_or_sell_option", "选择买卖期权",
-                           "desktop_comm_common_click_to_buy_sell_tip", "点击买价列卖出期权，点击卖价列买入期权",
-                           E::maxY},
+                           "desktop_comm_common_click_to_buy_sell_tip",
+                           "点击买价列卖出期权，点击卖价列买入期权", E::maxY},
                           done),
             userGuideStep({"desktop_comm_common_adjust_option_legs", "调整期权",
                            "desktop_comm_common_click_to_adjust_option_tip",
@@ -307,19 +309,22 @@ std::vector<QXUserGuides::Step> QXUserGuides::builtInSteps(GuideID id) {
                           done),
             userGuideStep({"desktop_comm_common_simulated_analysis_title", "模拟分析",
                            "desktop_comm_common_simulated_analysis_tip",
-                           "选择期权后可以在模拟分析中分析盈亏曲线和其他风险值随股价或日期的变动情况", E::maxY},
+                           "选择期权后可以在模拟分析中分析盈亏曲线和其他风险值随股价或日期的变动情况",
+                           E::maxY},
                           done),
         };
     case GuideID::protofolio:
         return {
             userGuideStep({"desktop_comm_common_click_here_to_switch", "点击切换持仓分类方式",
-                           "desktop_comm_common_manage_portfolio_by", "按照品种、多空方向或标的查看持仓。", E::maxY},
+                           "desktop_comm_common_manage_portfolio_by", "按照品种、多空方向或标的查看持仓。",
+                           E::maxY},
                           done),
-            userGuideStep({"desktop_comm_common_create_order", "创建订单", "desktop_comm_common_click_on_the_price",
+            userGuideStep({"desktop_comm_common_create_order", "创建订单",
+                           "desktop_comm_common_click_on_the_price",
                            "点击卖一列、买一列中的价格,创建该价格的买/卖单", E::maxY},
                           done),
-            userGuideStep({"desktop_comm_common_view_order", "查看订单", "desktop_comm_common_show_all_current_order",
-                           "展示当前所有订单", E::maxY},
+            userGuideStep({"desktop_comm_common_view_order", "查看订单",
+                           "desktop_comm_common_show_all_current_order", "展示当前所有订单", E::maxY},
                           done),
             userGuideStep({"desktop_comm_common_customize_page", "自定义页面",
                            "desktop_comm_common_you_can_customize_the_stocks",
@@ -328,10 +333,12 @@ std::vector<QXUserGuides::Step> QXUserGuides::builtInSteps(GuideID id) {
         };
     case GuideID::drawLineConditionTips:
         return one("desktop_comm_common_cond_hint",
-                   "悬浮在订单线上可上下拖动订单线，勾选条件单时画线价格为条件单的触发价格，不勾选时画线价格为限价价格",
+                   "悬浮在订单线上可上下拖动订单线，勾选条件单时画线价格为条件单的触发价格，不勾选时画线价格"
+                   "为限价价格",
                    E::maxY, gotIt);
     case GuideID::tradeLimitPriceFollowTips:
-        return one("desktop_comm_common_follow_new_hint", "跟价功能已支持按价格、百分比或步长浮动", E::maxY, gotIt);
+        return one("desktop_comm_common_follow_new_hint", "跟价功能已支持按价格、百分比或步长浮动", E::maxY,
+                   gotIt);
     case GuideID::tradeStopPriceRatioTips:
         return one("desktop_comm_common_quick_stp_new_hint", "点击快速选择止损比例", E::maxY, gotIt);
     case GuideID::overnightChart:
@@ -339,14 +346,15 @@ std::vector<QXUserGuides::Step> QXUserGuides::builtInSteps(GuideID id) {
     case GuideID::overnightList:
         return one("desktop_comm_common_view_24h_stock_list_tip", "点击此位置查看夜盘榜单", E::maxY, done);
     case GuideID::technicalIndex:
-        return one("desktop_comm_common_Add_indicators_and_volume_distribution_tip", "添加指标和筹码分布都在这里",
-                   E::minY, done);
+        return one("desktop_comm_common_Add_indicators_and_volume_distribution_tip",
+                   "添加指标和筹码分布都在这里", E::minY, done);
     case GuideID::assetTips:
         return {
-            userGuideStep({"desktop_comm_common_account_structure_optimization_guidelines_1",
-                           "总资产、今日盈亏数据更新为证券、期货、基金等账户的合计总资产、合计总今日盈亏数据。", nullptr,
-                           nullptr, E::maxY},
-                          done, QStringLiteral("route/main/stock/order")),
+            userGuideStep(
+                {"desktop_comm_common_account_structure_optimization_guidelines_1",
+                 "总资产、今日盈亏数据更新为证券、期货、基金等账户的合计总资产、合计总今日盈亏数据。",
+                 nullptr, nullptr, E::maxY},
+                done, QStringLiteral("route/main/stock/order")),
             userGuideStep({"desktop_comm_common_account_structure_optimization_guidelines_3",
                            "证券、基金、期货等账户的订单合并在同一个列表中展示。", nullptr, nullptr, E::minY},
                           done),
@@ -355,20 +363,24 @@ std::vector<QXUserGuides::Step> QXUserGuides::builtInSteps(GuideID id) {
                           done),
         };
     case GuideID::accountInfoTips:
-        return one("desktop_comm_common_scroll_down_see_more_features", "向下滚动查看更多功能", E::minY, gotIt);
+        return one("desktop_comm_common_scroll_down_see_more_features", "向下滚动查看更多功能", E::minY,
+                   gotIt);
     case GuideID::presetButtons:
-        return one("desktop_comm_common_preset_buttons_hint", "一键提问QuarnAI，快速查询订单和持仓", E::minY, gotIt);
+        return one("desktop_comm_common_preset_buttons_hint", "一键提问QuarnAI，快速查询订单和持仓", E::minY,
+                   gotIt);
     case GuideID::instiGroupHKFractionalShares:
-        return one("desktop_comm_common_allow_odd_lot_allocation_info",
-                   "勾选以允许碎股分配，请注意分配数据最大的账户将会向上圆整使总数量为整手，如需变更请手动调整",
-                   E::minY, gotIt);
+        return one(
+            "desktop_comm_common_allow_odd_lot_allocation_info",
+            "勾选以允许碎股分配，请注意分配数据最大的账户将会向上圆整使总数量为整手，如需变更请手动调整",
+            E::minY, gotIt);
     case GuideID::updateUserIdentity:
         return one("desktop_comm_common_Identity_information_can_updated", nullptr, E::maxX, gotIt,
                    QStringLiteral("route/main/account"));
     case GuideID::watchlistMiniTrend:
         return one("desktop_comm_common_widen_list_timeline_chart", "拉宽列表即可显示分时图", E::maxX, gotIt);
     case GuideID::tradeHistoryExportFeeBreakdown:
-        return one("desktop_trade_history_export_fee_breakdown", "导出后，支持查看每笔订单费用明细。", E::maxY, gotIt);
+        return one("desktop_trade_history_export_fee_breakdown", "导出后，支持查看每笔订单费用明细。",
+                   E::maxY, gotIt);
     }
     return {};
 }
@@ -377,8 +389,9 @@ void QXUserGuides::registerBuiltInGuides() {
     m_guides.clear();
     const auto loginNumber = [] {
         bool ok = false;
-        const qint64 number =
-            QXPersistence::sharedPersistence().objectForKey(QStringLiteral("com.iquarn.loginNumber")).toLongLong(&ok);
+        const qint64 number = QXPersistence::sharedPersistence()
+                                  .objectForKey(QStringLiteral("com.iquarn.loginNumber"))
+                                  .toLongLong(&ok);
         return ok ? number : 0;
     };
     const auto condition = [&](GuideID id) -> bool {
@@ -501,8 +514,10 @@ bool QXUserGuides::oc_isActiveOf(const QString &raw) const {
     return id && isActive(*id);
 }
 
-void QXUserGuides::oc_register(const QString &raw, int step, QWidget *anchor, std::optional<QString> moduleName) {
-    if (const auto id = guideIDFromRawValue(raw)) registerStep(*id, step, anchor, std::nullopt, std::move(moduleName));
+void QXUserGuides::oc_register(const QString &raw, int step, QWidget *anchor,
+                               std::optional<QString> moduleName) {
+    if (const auto id = guideIDFromRawValue(raw))
+        registerStep(*id, step, anchor, std::nullopt, std::move(moduleName));
 }
 
 bool QXUserGuides::isRegistered(GuideID id) const {

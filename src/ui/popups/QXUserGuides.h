@@ -7,7 +7,8 @@
 //
 //     auto &guides = QXUserGuides::shared();
 //     if (guides.isActive(QXUserGuides::GuideID::updateUserIdentity))
-//         guides.registerStep(QXUserGuides::GuideID::updateUserIdentity, 0, avatarButton, {}, QStringLiteral("tabbar"));
+//         guides.registerStep(QXUserGuides::GuideID::updateUserIdentity, 0, avatarButton, {},
+//         QStringLiteral("tabbar"));
 //
 // and the manager shows the current step as soon as its control is visible in a shown window.
 // Finishing, closing or stepping through a guide marks it seen ("com.iquarn.userGuides.confirmed."

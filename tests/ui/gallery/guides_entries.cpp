@@ -33,7 +33,8 @@ const Registration galleryUserGuideCard{
          }
          const std::vector<QXUserGuides::Step> steps = QXUserGuides::builtInSteps(id);
          const QXUserGuides::Step &shown = steps[std::size_t(step)];
-         auto *card = new QXUserGuideContent(id, shown, step, int(steps.size()), std::nullopt, shown.confirmTitle);
+         auto *card =
+             new QXUserGuideContent(id, shown, step, int(steps.size()), std::nullopt, shown.confirmTitle);
          std::unique_ptr<QWidget> backdrop = onBackdrop({card->view()});
          card->setParent(backdrop.get());
          return backdrop;

@@ -40,7 +40,8 @@ public:
 class CountingGuidePresenter final : public QXUserGuides::Presenter {
 public:
     bool isAnchorShowable(const QWidget *anchor) const override { return anchor != nullptr; }
-    quint64 present(GuideID, const QXUserGuides::Step &, int index, int, const std::optional<QString> &) override {
+    quint64 present(GuideID, const QXUserGuides::Step &, int index, int,
+                    const std::optional<QString> &) override {
         presented.push_back(index);
         return presented.size();
     }
@@ -73,13 +74,18 @@ TEST(UserGuideContentRules, CounterAndButtonsPerStep) {
         {GuideID::unknown, 1, 2, QStringLiteral("(2/2)"), {Button::complete}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2/%3").arg(QXUserGuides::rawValue(c.id)).arg(c.step).arg(c.count).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2/%3")
+                         .arg(QXUserGuides::rawValue(c.id))
+                         .arg(c.step)
+                         .arg(c.count)
+                         .toStdString());
         EXPECT_EQ(QXUserGuideContentRules::counterText(c.step, c.count), c.counter);
         EXPECT_EQ(QXUserGuideContentRules::buttons(c.id, c.step, c.count), c.buttons);
     }
     EXPECT_EQ(QXUserGuideContentRules::closeTrackingName(), QStringLiteral("PC步骤指引气泡-关闭"));
     EXPECT_EQ(QXUserGuideContentRules::trackingName(Button::next), QStringLiteral("PC步骤指引气泡-下一步"));
-    EXPECT_EQ(QXUserGuideContentRules::trackingName(Button::repeat), QStringLiteral("PC步骤指引气泡-再来一次"));
+    EXPECT_EQ(QXUserGuideContentRules::trackingName(Button::repeat),
+              QStringLiteral("PC步骤指引气泡-再来一次"));
     EXPECT_EQ(QXUserGuideContentRules::trackingName(Button::complete), QStringLiteral("PC步骤指引气泡-完成"));
     // The y-up sides of the steps in the popover's own terms.
     EXPECT_EQ(QXUserGuideCardPresenter::popoverEdge(QXRectEdge::minY), QXPopoverEdgeBottom);
@@ -94,7 +100,8 @@ protected:
         qx::UserDefaults::setStandardFilePath(dir.filePath(QStringLiteral("defaults.plist")));
         QXPersistence::clearDefaultPersistencePath();
         QXPersistence::sharedPersistence().registerWithUserIdentifier(QStringLiteral("10001"));
-        QXTracking::setSharedInstance(std::make_shared<QXTracking>(sdk, dir.filePath(QStringLiteral("firstDay.plist"))));
+        QXTracking::setSharedInstance(
+            std::make_shared<QXTracking>(sdk, dir.filePath(QStringLiteral("firstDay.plist"))));
         QXTracking::sharedInstance().startTrackingWork();
         sdk.tracked.clear();
     }
@@ -115,8 +122,8 @@ protected:
     // A card of the portfolio guide inside a shown window.
     QXUserGuideContent *showCard(int step, std::optional<QString> moduleName) {
         const auto steps = QXUserGuides::builtInSteps(GuideID::protofolio);
-        auto *card = new QXUserGuideContent(GuideID::protofolio, steps[std::size_t(step)], step, 4, moduleName,
-                                            steps[std::size_t(step)].confirmTitle, &window);
+        auto *card = new QXUserGuideContent(GuideID::protofolio, steps[std::size_t(step)], step, 4,
+                                            moduleName, steps[std::size_t(step)].confirmTitle, &window);
         QLayout *layout = window.layout() ? window.layout() : new QVBoxLayout(&window);
         layout->addWidget(card->view());
         window.show();
@@ -190,9 +197,10 @@ TEST_F(UserGuideCardTest, ButtonsCloseTheCardDriveTheManagerAndRecordTheChoice) 
     EXPECT_TRUE(card->handled());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(presenter->presented, (std::vector<int>{0, 1}));
-    EXPECT_EQ(sdk.tracked,
-              QStringList{QStringLiteral(
-                  R"(pcBehavior {"function":"portfolio","model":"公共部分","name":"PC步骤指引气泡-下一步","type":"指引气泡"})")});
+    EXPECT_EQ(
+        sdk.tracked,
+        QStringList{QStringLiteral(
+            R"(pcBehavior {"function":"portfolio","model":"公共部分","name":"PC步骤指引气泡-下一步","type":"指引气泡"})")});
 
     // No module name: nothing recorded. The cross ends the guide.
     sdk.tracked.clear();

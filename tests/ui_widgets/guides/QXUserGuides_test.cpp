@@ -85,9 +85,11 @@ protected:
     qx::ManualClock clock{localMs(2026, 6, 5, 12)};
     FakeGuidePresenter *presenter = nullptr;
     QStringList routes;
-    QXHookOverride routeHook = QXUserGuides::openRoute().override([this](const QString &path) { routes << path; });
+    QXHookOverride routeHook =
+        QXUserGuides::openRoute().override([this](const QString &path) { routes << path; });
     bool firstLogin = false;
-    QXHookOverride firstLoginHook = QXUserGuides::currentUserIsFirstLogin().override([this] { return firstLogin; });
+    QXHookOverride firstLoginHook =
+        QXUserGuides::currentUserIsFirstLogin().override([this] { return firstLogin; });
     QWidget anchors[4];
 };
 
@@ -115,7 +117,8 @@ TEST_F(UserGuidesTest, IdentifiersKeysAndStores) {
         EXPECT_EQ(QXUserGuides::isPerUser(c.id), c.perUser);
         EXPECT_EQ(QXUserGuides::canRepeat(c.id), c.repeats);
     }
-    EXPECT_EQ(QXUserGuides::confirmKey(GuideID::optionChain), QStringLiteral("com.iquarn.userGuides.confirmed.optionChain"));
+    EXPECT_EQ(QXUserGuides::confirmKey(GuideID::optionChain),
+              QStringLiteral("com.iquarn.userGuides.confirmed.optionChain"));
     EXPECT_TRUE(QXUserGuides::confirmKey(GuideID::unknown).isEmpty());
     EXPECT_FALSE(QXUserGuides::guideIDFromRawValue(QStringLiteral("OptionChain")));
     EXPECT_FALSE(QXUserGuides::guideIDFromRawValue(QString()));
@@ -125,11 +128,13 @@ TEST_F(UserGuidesTest, SeenMarksOfMachineWideGuidesHoldForEveryUserTheOthersForO
     QXUserGuides::setConfirmed(GuideID::optionChain, true);
     QXUserGuides::setConfirmed(GuideID::protofolio, true);
     QXUserGuides::setConfirmed(GuideID::unknown, true);
-    EXPECT_EQ(qx::UserDefaults::standard().string(QStringLiteral("com.iquarn.userGuides.confirmed.optionChain")),
-              QStringLiteral("confirmed"));
+    EXPECT_EQ(
+        qx::UserDefaults::standard().string(QStringLiteral("com.iquarn.userGuides.confirmed.optionChain")),
+        QStringLiteral("confirmed"));
     EXPECT_EQ(store().objectForKey(QStringLiteral("com.iquarn.userGuides.confirmed.protofolio")).toString(),
               QStringLiteral("confirmed"));
-    EXPECT_FALSE(qx::UserDefaults::standard().contains(QStringLiteral("com.iquarn.userGuides.confirmed.protofolio")));
+    EXPECT_FALSE(
+        qx::UserDefaults::standard().contains(QStringLiteral("com.iquarn.userGuides.confirmed.protofolio")));
     EXPECT_TRUE(store().objectForKey(QStringLiteral("com.iquarn.userGuides.confirmed.optionChain")).isNull());
     EXPECT_FALSE(QXUserGuides::isConfirmed(GuideID::unknown));
 
@@ -153,19 +158,22 @@ TEST_F(UserGuidesTest, ReleaseWindowCountsWholeDaysStrictlyAndLetsFutureDatesPas
         bool within;
     };
     const Case cases[] = {
-        {localMs(2024, 8, 8, 0), 1, "20240808", true},    // the release day itself
+        {localMs(2024, 8, 8, 0), 1, "20240808", true}, // the release day itself
         {localMs(2024, 8, 8, 23), 1, "20240808", true},
         {localMs(2024, 8, 9, 0), 1, "20240808", false},   // one whole day later
         {localMs(2024, 10, 6, 23), 60, "20240808", true}, // 59 days and 23 hours
         {localMs(2024, 10, 7, 0), 60, "20240808", false}, // 60 days
         {localMs(2024, 12, 1, 0), 60, "20240808", false},
-        {localMs(2024, 1, 1, 0), 60, "20240808", true},   // not yet released
+        {localMs(2024, 1, 1, 0), 60, "20240808", true}, // not yet released
         {localMs(2024, 8, 8, 0), 60, "2024-08-08", false},
         {localMs(2024, 8, 8, 0), 60, "20241308", false},
         {localMs(2024, 8, 8, 0), 60, "", false},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QDateTime::fromMSecsSinceEpoch(c.now).toString(), QString::number(c.days), QLatin1String(c.date)).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                         .arg(QDateTime::fromMSecsSinceEpoch(c.now).toString(), QString::number(c.days),
+                              QLatin1String(c.date))
+                         .toStdString());
         clock.setWallMs(c.now);
         EXPECT_EQ(QXUserGuides::isWithin(c.days, QLatin1String(c.date)), c.within);
     }
@@ -180,30 +188,65 @@ TEST_F(UserGuidesTest, BuiltInGuidesRegisterByReleaseWindowSignInCountAndFirstSi
         QList<GuideID> confirmedBefore;
         QSet<GuideID> registered;
     };
-    const QSet<GuideID> always = {GuideID::protofolio, GuideID::presetButtons, GuideID::instiGroupHKFractionalShares};
-    const QSet<GuideID> june2026 = always + QSet<GuideID>{GuideID::drawLineConditionTips, GuideID::updateUserIdentity,
-                                                          GuideID::tradeHistoryExportFeeBreakdown};
+    const QSet<GuideID> always = {GuideID::protofolio, GuideID::presetButtons,
+                                  GuideID::instiGroupHKFractionalShares};
+    const QSet<GuideID> june2026 =
+        always + QSet<GuideID>{GuideID::drawLineConditionTips, GuideID::updateUserIdentity,
+                               GuideID::tradeHistoryExportFeeBreakdown};
     const Case cases[] = {
-        {"a later sign-in, count absent", localMs(2026, 6, 5, 12), std::nullopt, false, {},
+        {"a later sign-in, count absent",
+         localMs(2026, 6, 5, 12),
+         std::nullopt,
+         false,
+         {},
          june2026 + QSet<GuideID>{GuideID::technicalIndex, GuideID::watchlistMiniTrend}},
-        {"second sign-in", localMs(2026, 6, 5, 12), 1, false, {},
+        {"second sign-in",
+         localMs(2026, 6, 5, 12),
+         1,
+         false,
+         {},
          june2026 + QSet<GuideID>{GuideID::technicalIndex, GuideID::watchlistMiniTrend}},
-        {"third sign-in", localMs(2026, 6, 5, 12), 2, false, {}, june2026 + QSet<GuideID>{GuideID::watchlistMiniTrend}},
-        {"first sign-in", localMs(2026, 6, 5, 12), 1, true, {}, june2026 + QSet<GuideID>{GuideID::technicalIndex}},
-        {"seen before", localMs(2026, 6, 5, 12), 5, false, {GuideID::protofolio, GuideID::updateUserIdentity},
-         june2026 + QSet<GuideID>{GuideID::watchlistMiniTrend} - QSet<GuideID>{GuideID::protofolio, GuideID::updateUserIdentity}},
-        {"May 2023: everything still to come is due", localMs(2023, 5, 10, 12), 5, false, {},
+        {"third sign-in",
+         localMs(2026, 6, 5, 12),
+         2,
+         false,
+         {},
+         june2026 + QSet<GuideID>{GuideID::watchlistMiniTrend}},
+        {"first sign-in",
+         localMs(2026, 6, 5, 12),
+         1,
+         true,
+         {},
+         june2026 + QSet<GuideID>{GuideID::technicalIndex}},
+        {"seen before",
+         localMs(2026, 6, 5, 12),
+         5,
+         false,
+         {GuideID::protofolio, GuideID::updateUserIdentity},
+         june2026 + QSet<GuideID>{GuideID::watchlistMiniTrend} -
+             QSet<GuideID>{GuideID::protofolio, GuideID::updateUserIdentity}},
+        {"May 2023: everything still to come is due",
+         localMs(2023, 5, 10, 12),
+         5,
+         false,
+         {},
          always + QSet<GuideID>{GuideID::optionChain, GuideID::overnightChart, GuideID::overnightList,
                                 GuideID::assetTips, GuideID::accountInfoTips, GuideID::drawLineConditionTips,
                                 GuideID::tradeLimitPriceFollowTips, GuideID::tradeStopPriceRatioTips,
                                 GuideID::updateUserIdentity, GuideID::tradeHistoryExportFeeBreakdown,
                                 GuideID::watchlistMiniTrend}},
-        {"after every window", localMs(2027, 6, 1, 12), 5, false, {}, always + QSet<GuideID>{GuideID::watchlistMiniTrend}},
+        {"after every window",
+         localMs(2027, 6, 1, 12),
+         5,
+         false,
+         {},
+         always + QSet<GuideID>{GuideID::watchlistMiniTrend}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         store().removeAllObjects();
-        qx::UserDefaults::standard().setFilePath(dir.filePath(QStringLiteral("%1.plist").arg(QLatin1String(c.name))));
+        qx::UserDefaults::standard().setFilePath(
+            dir.filePath(QStringLiteral("%1.plist").arg(QLatin1String(c.name))));
         clock.setWallMs(c.now);
         if (c.loginNumber) store().setObjectForKey(*c.loginNumber, QStringLiteral("com.iquarn.loginNumber"));
         firstLogin = c.firstLogin;
@@ -355,7 +398,8 @@ TEST_F(UserGuidesTest, LeavingTheFirstAssetStepOpensTheOrderPageAndShowsTheNextS
     clock.setWallMs(localMs(2025, 3, 1, 12));
     const auto guides = makeGuides();
     for (int step = 0; step < 3; ++step)
-        guides->registerStep(GuideID::assetTips, step, &anchors[step], std::nullopt, QStringLiteral("assets"));
+        guides->registerStep(GuideID::assetTips, step, &anchors[step], std::nullopt,
+                             QStringLiteral("assets"));
     guides->nextStep(GuideID::assetTips);
     EXPECT_EQ(routes, QStringList{QStringLiteral("route/main/stock/order")});
     EXPECT_EQ(presenter->shown.size(), 1u);
