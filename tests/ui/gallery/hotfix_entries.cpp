@@ -14,12 +14,13 @@ const Registration galleryProgressView{
     {QStringLiteral("progress_view"),
      {QStringLiteral("empty"), QStringLiteral("half"), QStringLiteral("full")},
      [](Context &context) -> std::unique_ptr<QWidget> {
-         auto view = std::make_unique<QXProgressView>();
+         auto *view = new QXProgressView;
          view->setTrackColor(QXPalette::C042());
          view->setBarColor(QXPalette::C002());
          view->setProgress(context.state == u"empty" ? 0.0 : context.state == u"half" ? 0.5 : 1.0);
          view->setFixedSize(360, 6);
-         return view;
+         // On the window's colour: an empty or full bar alone is one colour.
+         return qx::gallery::onBackdrop({view});
      }}};
 
 } // namespace
