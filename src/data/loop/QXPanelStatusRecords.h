@@ -7,8 +7,12 @@
 // absent key keeps the default (empty text, 0, no nested record).
 #pragma once
 
-#include "core/models/QXQuoteRecords.h"
 #include "core/utilities/QXDateUtil.h"
+// moc cannot read the model mapping under the quote records (C++20 concepts); views that
+// include these records need none of it for their meta-objects.
+#ifndef Q_MOC_RUN
+#include "core/models/QXQuoteRecords.h"
+#endif
 #include "platform/decimal.h"
 #include "platform/value.h"
 
@@ -30,6 +34,8 @@ enum QXMarketTradingStatus : qint64 {
 // The next phase of a market is QXNextMarketStatusModel of the quote records ("tag",
 // "tradingStatus", "beginTime" in milliseconds). It counts only with a tag (even an empty one)
 // and a beginTime other than 0.
+class QXNextMarketStatusModel;
+
 bool QXNextMarketStatusIsPresent(const QXNextMarketStatusModel *model);
 // The record of a map; nothing for any other value.
 std::shared_ptr<QXNextMarketStatusModel> QXNextMarketStatusFromValue(const qx::Value &value);

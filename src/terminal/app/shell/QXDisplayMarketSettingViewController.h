@@ -10,10 +10,7 @@
 //     QXDisplayMarketSettingViewController::presentUnique(settings); // one window at a time
 #pragma once
 
-// The records pull in the model mapping, which moc cannot read; it needs none of them.
-#ifndef Q_MOC_RUN
 #include "terminal/app/shell/QXDisplayMarketModel.h"
-#endif
 #include "ui/views/QXView.h"
 #include "ui/views/QXViewController.h"
 
