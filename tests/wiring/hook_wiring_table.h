@@ -35,6 +35,7 @@
 #include "net/services/QXCustomerServiceProviders.h"
 #include "net/services/QXTesseractEngine.h"
 #include "net/services/QXVirtualTradeEngine.h"
+#include "ui/popups/QXPopUpHUDWindowManager.h"
 
 #include <functional>
 #include <vector>
@@ -123,6 +124,8 @@ inline std::vector<InstalledHook> installedHooks() {
         {"QXAPPConfigs::quoteSideTabConfigsMaker", [] { return QXAPPConfigs::quoteSideTabConfigsMaker().isSet(); }},
         {"QXAPPConfigs::allocationFieldHelperMaker",
          [] { return QXAPPConfigs::allocationFieldHelperMaker().isSet(); }},
+        {"QXPopUpHUDWindowManager::closeRatePopover",
+         [] { return QXPopUpHUDWindowManager::closeRatePopover().isSet(); }},
     };
 }
 
@@ -190,7 +193,6 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXSettingUpgradeModel::showUpgradePromptHook", "the upgrade prompt window is not built"},
         {"QXSettingUpgradeModel::showUpToDateNoticeHook", "the popups layer's up-to-date alert is not built"},
         {"QXSettingUpgradeModel::openPackageDownloadHook", "the installer download window is not built"},
-        {"QXPopUpHUDWindowManager::closeRatePopover", "the main window's tab bar has no rating popover yet"},
         {"QXPopUpHUDWindowManager::bridgeRedirectSetting",
          "the router is not built; the settings window opens instead"},
         {"QXUserGuides::openRoute", "the URL router is not built; guide steps open no page yet"},

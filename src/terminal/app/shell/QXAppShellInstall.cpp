@@ -4,6 +4,7 @@
 #include "data/loop/QXUserCore.h"
 #include "terminal/account/allocation_groups/QXAllocationFieldHelper.h"
 #include "terminal/app/shell/QXFloatWindowHelper.h"
+#include "terminal/app/shell/QXMainTabbarViewController.h"
 #include "terminal/app/shell/QXPreLoader.h"
 #include "terminal/trade/quick_config/QXFlashOrderConfigs.h"
 #include "terminal/quote/sidepanel_tabs/QXQuoteSideTabConfigs.h"
@@ -19,4 +20,6 @@ void installAppShellHooks() {
     });
     // Floating windows step down while another program is active.
     QXFloatWindowHelper::install();
+    // The rating popover of the main window's tab bar closes through the pop-up layer.
+    QXMainTabbarViewController::installHooks();
 }

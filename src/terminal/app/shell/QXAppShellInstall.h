@@ -3,7 +3,8 @@
 //   shared quick-trade configuration, the side panel's tab configuration and the allocation
 //   field helper;
 //   the user core's start-up data step runs the start-up loader (QXPreLoader);
-//   the float helper follows the application's state (QXFloatWindowHelper).
+//   the float helper follows the application's state (QXFloatWindowHelper);
+//   the pop-up layer closes the main tab bar's rating popover (QXMainTabbarViewController).
 // Called by installApplicationHooks(); idempotent.
 #pragma once
 

@@ -133,6 +133,12 @@ QXMainTabbarViewController *QXMainTabbarViewController::mainTabbar() {
     return mainTabbarInstance();
 }
 
+void QXMainTabbarViewController::installHooks() {
+    QXPopUpHUDWindowManager::closeRatePopover().set([] {
+        if (QXMainTabbarViewController *bar = mainTabbar()) bar->closeRatePopover();
+    });
+}
+
 void QXMainTabbarViewController::setMainTabViewController(QXMainTabViewController *controller) {
     m_mainTabViewController = controller;
     if (isViewLoaded()) syncSelection();

@@ -93,6 +93,8 @@ public:
 
     // The bar of the main window (the last one loaded that still lives); null before.
     static QXMainTabbarViewController *mainTabbar();
+    // Points the pop-up layer's rating-popover close at the main window's bar.
+    static void installHooks();
 
     // ---- module tab controller -----------------------------------------------------------------
     QXMainTabViewController *mainTabViewController() const { return m_mainTabViewController; }
