@@ -1,0 +1,6 @@
+#include "terminal/web/QXWebPageManager.h"
+
+QXWebPageManager &QXWebPageManager::shared() {
+    static QXWebPageManager manager;
+    return manager;
+}
