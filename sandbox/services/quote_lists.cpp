@@ -7,6 +7,7 @@
 #include "market/universe.h"
 #include "sandbox.h"
 #include "services/hud_notices.h"
+#include "services/status_bar.h"
 
 #include <algorithm>
 #include <cctype>
@@ -115,6 +116,8 @@ void installQuoteLists(Context &ctx) {
     // Indices and reference data.
     s.Get(kHq + "/market/(?:v1/)?([^/]+)/indices", [](Req req, Res res) {
         const std::string code = req.matches[1].str();
+        // The status bar's market statuses (every market at once under "ALL").
+        if ((code == "ALL" || req.has_param("configIndices")) && answerStatusBarIndices(req, res, code)) return;
         if (!Universe::shared().market(code)) return listInvalid(res, "unknown market " + code);
         listOk(res, {{"items", briefsOf(securitiesOf(code), req)}});
     });
@@ -304,6 +307,7 @@ void installQuoteLists(Context &ctx) {
         listOk(res, {{"data", {{"symbol", body["symbol"]}, {"items", items}}}});
     });
     s.Get(kHq + "/discovery/api/v1/activities(/latest)?", [](Req req, Res res) {
+        if (req.has_param("packageName")) return answerPackageActivities(req, res);
         sendJson(res, {{"code", 200}, {"data", {{"items", briefsOf(securitiesOf("US", "STK"), req)}}}});
     });
 
