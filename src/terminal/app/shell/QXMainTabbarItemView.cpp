@@ -38,7 +38,7 @@ void QXMainTabbarItemView::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QImage image = QXImages::imageForAccessor(currentImageAccessor());
-    const QSizeF imageSize = image.isNull() ? QSizeF(24, 24) : image.deviceIndependentSize();
+    const QSizeF imageSize(imageSide, imageSide);
     const QRectF imageRect(QPointF((width() - imageSize.width()) / 2.0, 10), imageSize);
     if (!image.isNull()) painter.drawImage(imageRect, image);
 

@@ -17,6 +17,8 @@ class QXMainTabbarItemView : public QWidget {
 public:
     // Item sizes: 50 × 60 in Chinese, 70 × 60 in English.
     static QSize itemSize(bool english) { return {english ? 70 : 50, 60}; }
+    // The module image, 10 below the top and centred; the title 4 below it.
+    static constexpr int imageSide = 22;
 
     explicit QXMainTabbarItemView(const QXMainTabItem &item, bool english, QWidget *parent = nullptr);
 

@@ -19,6 +19,8 @@
 #include "platform/notification_center.h"
 #include "terminal/quote/basics/QXQuoteOpenModel.h"
 #include "ui/appearance/QXImages.h"
+#include "ui/appearance/QXPalette.h"
+#include "ui/appearance/QXThemedProperties.h"
 #include "ui/controls/QXControlHelpers.h"
 #include "ui/controls/QXSimpleButton.h"
 #include "ui/popups/QXAlertView.h"
@@ -148,7 +150,8 @@ void QXMainTabbarViewController::setMainTabViewController(QXMainTabViewControlle
 
 void QXMainTabbarViewController::loadView() {
     auto *view = new QWidget;
-    view->setAutoFillBackground(false);
+    // The strip's own material: the themed base background, the column and grid on it.
+    setQx_backgroundColor(view, QXPalette::C001());
     const bool english = m_env.language() == QXLanguageTypeEnglish;
     view->setFixedWidth(barWidth(m_env.language()));
     auto *layout = new QVBoxLayout(view);
@@ -161,6 +164,8 @@ void QXMainTabbarViewController::loadView() {
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollView->setHasVerticalScroller(true);
     m_column = new QWidget;
+    m_column->setAutoFillBackground(false);
+    m_scrollView->viewport()->setAutoFillBackground(false);
     m_column->setAcceptDrops(true);
     m_column->installEventFilter(this);
     auto *columnLayout = new QVBoxLayout(m_column);
