@@ -59,23 +59,24 @@ struct QXPanelStatusIndicesModel {
 
 // The status of one market as the market-status service keeps it. canLoop, tradingStatus,
 // isHkDuringDelay and overnight gate the quote polling; the rest is what the status bar shows.
+// Every member has a default initialiser, so the short aggregate forms ({false}) stay quiet.
 struct QXPanelStatusModel {
     bool canLoop = true;
     qint64 tradingStatus = 0;
     bool isHkDuringDelay = false;
     bool overnight = false;
 
-    QString market;
+    QString market{};
     quint64 secType = 0;
     bool inBiding = false;
     // The market's change bit (see marketChangeTypeOf).
     qint64 marketChangeType = 0;
-    QList<QXPanelStatusIndicesModel> indices;
+    QList<QXPanelStatusIndicesModel> indices{};
     // Zone abbreviation now in force ("EST", "HKT").
-    QString timeZone;
+    QString timeZone{};
     // Status text, shown as it comes.
-    QString marketStatus;
-    std::shared_ptr<QXNextMarketStatusModel> nextMarketStatus;
+    QString marketStatus{};
+    std::shared_ptr<QXNextMarketStatusModel> nextMarketStatus{};
 
     // Field by field; the coming phase by its values.
     bool operator==(const QXPanelStatusModel &other) const;
