@@ -239,7 +239,13 @@ void installBffMobile(Context &ctx) {
                          } else if (type == "quarnGpt") {
                              rules.push_back(mobileRule("quarnGpt", 2, false));
                          }
-                         sendJson(res, {{"module_type", type}, {"personalizeRuleList", rules}});
+                         json answer = {{"module_type", type}, {"personalizeRuleList", rules}};
+                         // The assistant's configuration: its page and the desktop entry shown.
+                         if (type == "quarnGpt") {
+                             answer["quarnGptLink"] = "https://gpt.sandbox.invalid/pc";
+                             answer["quarnGpt"] = json::array({{{"name", "pcPage"}, {"visible", true}}});
+                         }
+                         sendJson(res, answer);
                      }));
     handleEverywhere(ctx, "POST", "/personalization/v3/config/personalizeRuleList",
                      serve([](Req req, Res res, MobileUser &user) {
