@@ -3,6 +3,7 @@
 #include "ui/appearance/QXPalette.h"
 #include "ui/tables/QXTableColumn.h"
 #include "ui/views/QXCoordinates.h"
+#include "ui/views/QXCursorMarks.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -14,39 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-
-// ---- cursor marks ------------------------------------------------------------------------------
-
-namespace {
-
-// The marks of the override cursors pushed through QXCursorMark, innermost last.
-QStringList &customHeaderCursorMarks() {
-    static QStringList marks;
-    return marks;
-}
-
-} // namespace
-
-const QString &QXCursorMark::ignoreCursorIdentifier() {
-    static const QString identifier = QStringLiteral("com.iquarn.componetShell.ignoreCursorIdentifier");
-    return identifier;
-}
-
-void QXCursorMark::setOverrideCursor(const QCursor &cursor, const QString &identifier) {
-    QGuiApplication::setOverrideCursor(cursor);
-    customHeaderCursorMarks().append(identifier);
-}
-
-void QXCursorMark::restoreOverrideCursor() {
-    if (customHeaderCursorMarks().isEmpty()) return;
-    customHeaderCursorMarks().removeLast();
-    QGuiApplication::restoreOverrideCursor();
-}
-
-QString QXCursorMark::currentCursorIdentifier() {
-    if (!QGuiApplication::overrideCursor() || customHeaderCursorMarks().isEmpty()) return {};
-    return customHeaderCursorMarks().last();
-}
 
 // ---- geometry ----------------------------------------------------------------------------------
 
@@ -166,7 +134,7 @@ Qt::CursorShape QXCustomHeaderBackgroundView::cursorShapeAt(const QPointF &point
 
 void QXCustomHeaderBackgroundView::updateCursorAt(const QPointF &point) {
     // A cursor another view took over stays as it is.
-    if (QXCursorMark::currentCursorIdentifier() == QXCursorMark::ignoreCursorIdentifier()) return;
+    if (QXCursorMarks::currentCursorIdentifier() == QXCursorMarks::ignoreCursorIdentifier()) return;
     const Qt::CursorShape shape = cursorShapeAt(point);
     if (cursor().shape() != shape) setCursor(shape);
 }

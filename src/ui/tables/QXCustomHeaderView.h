@@ -31,7 +31,7 @@
 //
 // Within a 2-point stroke of a separator the pointer shows the left-right resize cursor, and a
 // drag there resizes the column; elsewhere the arrow. A cursor another view has taken over
-// (marked with QXCursorMark::ignoreCursorIdentifier()) is never replaced.
+// (marked with QXCursorMarks::ignoreCursorIdentifier()) is never replaced.
 //
 // The header itself is a non-template QObject (QXCustomHeaderViewBase) built with a cell
 // factory; QXCustomHeaderView<Cell> is the typed front.
@@ -57,18 +57,6 @@
 #include <type_traits>
 
 class QXTableColumn;
-
-// Cursors a view takes over for the whole application, marked with an identifier so that
-// others leave them alone. Push and pop through these two (they keep the marks in step with
-// Qt's override stack).
-namespace QXCursorMark {
-// "com.iquarn.componetShell.ignoreCursorIdentifier"
-const QString &ignoreCursorIdentifier();
-void setOverrideCursor(const QCursor &cursor, const QString &identifier);
-void restoreOverrideCursor();
-// The mark of the current override cursor; empty when there is none or it carries none.
-QString currentCursorIdentifier();
-} // namespace QXCursorMark
 
 // The separator styles (the first is the default).
 enum class QXCutsomHeaderSeperateStyle : quint64 {

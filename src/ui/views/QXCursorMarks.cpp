@@ -35,6 +35,12 @@ QString QXCursorMarks::currentCursorIdentifier() {
     return cursorMark().identifier;
 }
 
+void QXCursorMarks::restoreOverrideCursor() {
+    if (!QGuiApplication::overrideCursor()) return;
+    QGuiApplication::restoreOverrideCursor();
+    cursorMark() = {};
+}
+
 void QXCursorMarks::resetToArrow() {
     if (!QGuiApplication::overrideCursor()) return;
     QGuiApplication::changeOverrideCursor(Qt::ArrowCursor);

@@ -22,6 +22,8 @@ public:
     static void setOverrideCursor(const QCursor &cursor, const QString &identifier);
     // The identifier of the override cursor on top; empty when it carries none or none is set.
     static QString currentCursorIdentifier();
+    // Takes the override cursor on top away again (the one under it carries no mark).
+    static void restoreOverrideCursor();
     // Replaces the override cursor on top by the arrow (which carries no identifier).
     static void resetToArrow();
 };

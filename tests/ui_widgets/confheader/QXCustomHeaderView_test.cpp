@@ -9,6 +9,7 @@
 #include "ui/appearance/QXPalette.h"
 #include "ui/tables/QXTableColumn.h"
 #include "ui/tables/QXTableLogicModel.h"
+#include "ui/views/QXCursorMarks.h"
 
 #include <gtest/gtest.h>
 
@@ -221,11 +222,11 @@ TEST(QXCustomHeaderView, TheResizeCursorAndADragOnASeparator) {
     // A cursor another view has taken over is left alone.
     moveOver(background, QPoint(edge + 5, 15));
     ASSERT_EQ(background->cursor().shape(), Qt::ArrowCursor);
-    QXCursorMark::setOverrideCursor(QCursor(Qt::WaitCursor), QXCursorMark::ignoreCursorIdentifier());
+    QXCursorMarks::setOverrideCursor(QCursor(Qt::WaitCursor), QXCursorMarks::ignoreCursorIdentifier());
     moveOver(background, QPoint(edge, 15));
     EXPECT_EQ(background->cursor().shape(), Qt::ArrowCursor);
-    QXCursorMark::restoreOverrideCursor();
-    EXPECT_TRUE(QXCursorMark::currentCursorIdentifier().isEmpty());
+    QXCursorMarks::restoreOverrideCursor();
+    EXPECT_TRUE(QXCursorMarks::currentCursorIdentifier().isEmpty());
 
     // A drag from the separator resizes the first column.
     const int before = t.header->sectionSize(0);
