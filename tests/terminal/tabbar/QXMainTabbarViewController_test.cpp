@@ -1,6 +1,7 @@
 #include "terminal/app/shell/QXMainTabbarViewController.h"
 
 #include "core/persistence/QXPersistence.h"
+#include "core/persistence/QXUserDB.h"
 #include "data/loop/QXLoop.h"
 #include "diagnostics/rating/QXRateViewController.h"
 #include "terminal/quote/basics/QXQuoteOpenModel.h"
@@ -278,6 +279,34 @@ TEST_F(MainTabbarTest, ActionGridMoreMenuAssistantAndRatingPopover) {
     QXPopUpHUDWindowManager::closeRatePopover()();
     EXPECT_TRUE(qx::test::waitUntil([this] { return !bar->ratePopover(); }));
     bar->closeRatePopover(); // nothing open: nothing happens
+}
+
+TEST_F(MainTabbarTest, TheModuleTabControllerShowsWhatTheBarSelects) {
+    QXPersistence::sharedPersistence().setObjectForKey(qint64(3), QXMainTabModel::mainTabsSelectedItemKey());
+    QXUserDB::sharedInstance().removeAllRecent();
+    make(false);
+    auto *pages = new QXMainTabViewController(host);
+    pages->view()->setParent(host);
+    pages->view()->setGeometry(60, 0, 1000, 700);
+    host->resize(1100, 700);
+    bar->setMainTabViewController(pages);
+    host->show();
+    ASSERT_TRUE(qx::test::waitUntil([this] { return bar->isViewHadAppeared(); }));
+    EXPECT_EQ(pages->currentSelectedModuleName(), 3u); // the stored module, restored by the pages
+    EXPECT_EQ(bar->currentSelectedModuleName(), 3u);
+
+    bar->switchToTabWithModuleName(QXMainModuleNameMarket);
+    EXPECT_EQ(pages->currentSelectedModuleName(), 2u);
+    bar->selectItemAtIndex(0);
+    EXPECT_EQ(pages->currentSelectedModuleName(), 1u);
+
+    // The quant page is shown when quant goes: the pages go to stock first.
+    bar->switchToTabWithModuleName(QXMainModuleNameQuant);
+    EXPECT_EQ(pages->currentSelectedModuleName(), 5u);
+    showQuant = false;
+    bar->updateData();
+    EXPECT_EQ(pages->currentSelectedModuleName(), 1u);
+    EXPECT_EQ(bar->currentSelectedModuleName(), 1u);
 }
 
 } // namespace
