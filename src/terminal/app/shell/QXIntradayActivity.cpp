@@ -268,6 +268,7 @@ void QXActivityStockViewController::viewDidLoad() {
     m_refreshButton = QXRefreshButton::standardRefreshButton(strip);
     m_refreshButton->setTarget(this, [this](QXRefreshButton *) { handleRefreshAllData(); });
     stripLayout->addWidget(m_refreshButton, 0, Qt::AlignVCenter);
+    m_tabContainer->installEventFilter(this);
     m_selectIndicator = new QWidget(m_tabContainer);
     setApp_backgroundColor(m_selectIndicator, QXPalette::C102());
     m_selectIndicator->hide();
@@ -349,11 +350,19 @@ QXXButton *QXActivityStockViewController::selectedTab() const {
 void QXActivityStockViewController::placeIndicator() {
     QXXButton *tab = selectedTab();
     if (!tab || !m_selectIndicator || !m_tabContainer) return;
-    m_tabContainer->layout()->activate();
     const QRect frame = tab->geometry();
     m_selectIndicator->setGeometry(frame.x(), m_tabContainer->height() - 1, frame.width(), 1);
     m_selectIndicator->show();
     m_selectIndicator->raise();
+}
+
+bool QXActivityStockViewController::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_tabContainer && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest ||
+                                      event->type() == QEvent::Show))
+        qx::dispatch::postToMain([self = QPointer<QXActivityStockViewController>(this)] {
+            if (self) self->placeIndicator();
+        });
+    return QXPopUpBaseViewController::eventFilter(watched, event);
 }
 
 void QXActivityStockViewController::handleRefreshAllData() { m_table->setPackage(m_package); }

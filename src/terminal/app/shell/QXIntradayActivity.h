@@ -157,6 +157,8 @@ public:
 
 protected:
     void viewDidLoad() override;
+    // Keeps the indicator under the selected tab as the tabs are laid out.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void placeIndicator();

@@ -146,6 +146,7 @@ void QXMainPanelStatusViewController::build() {
         indices->addWidget(index);
         m_indexViews.append(index);
     }
+    indices->addStretch(1);
     row->addWidget(m_indicesStrip, 1);
 
     m_activityView = new QXIntradayActivityView(bar);
