@@ -21,11 +21,11 @@ void QXRateScoreViewController::loadView() {
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(8);
 
-    auto *question = new QLabel(
-        localizedString(QStringLiteral("desktop_comm_common_0_10_recommend"),
-                        {{QStringLiteral("appname"), QXMultTarget::displayLocalizedAppName()}},
-                        "在0-10的评分中，你有多大可能向朋友推荐{appname}？"),
-        view);
+    auto *question =
+        new QLabel(localizedString(QStringLiteral("desktop_comm_common_0_10_recommend"),
+                                   {{QStringLiteral("appname"), QXMultTarget::displayLocalizedAppName()}},
+                                   "在0-10的评分中，你有多大可能向朋友推荐{appname}？"),
+                   view);
     question->setWordWrap(true);
     QFont font = question->font();
     font.setPointSizeF(14);
@@ -54,10 +54,12 @@ void QXRateScoreViewController::loadView() {
         m_scoreButtons.append(button);
     }
     grid->addLayout(row, 1, 0, 1, 3);
-    grid->addWidget(new QLabel(localizedString(QStringLiteral("desktop_comm_common_do_not_recommend"), "不推荐"), view),
-                    2, 0, Qt::AlignLeft);
-    grid->addWidget(new QLabel(localizedString(QStringLiteral("desktop_comm_common_highly_recommend"), "十分推荐"), view),
-                    2, 1, 1, 2, Qt::AlignRight);
+    grid->addWidget(
+        new QLabel(localizedString(QStringLiteral("desktop_comm_common_do_not_recommend"), "不推荐"), view),
+        2, 0, Qt::AlignLeft);
+    grid->addWidget(
+        new QLabel(localizedString(QStringLiteral("desktop_comm_common_highly_recommend"), "十分推荐"), view),
+        2, 1, 1, 2, Qt::AlignRight);
     setView(view);
 }
 

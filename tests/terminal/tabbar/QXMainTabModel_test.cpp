@@ -65,26 +65,52 @@ TEST(QXMainTabModel, TheListFollowsUserKindSwitchesSavedOrderAndQuant) {
         {"individual, default order", individual(), {}, true, {1, 2, 3, 7, 8, 4, 6, 5}},
         {"individual, quant off", individual(), {}, false, {1, 2, 3, 7, 8, 4, 6}},
         {"saved quant, stock, market first", individual(), saved({5, 1, 2}), true, {5, 1, 2, 3, 7, 8, 4, 6}},
-        {"saved order without quant keeps quant appended", individual(), saved({2, 1}), true, {2, 1, 3, 7, 8, 4, 6, 5}},
-        {"saved junk, duplicates and unknown numbers dropped", individual(),
-         saved({99, QStringLiteral("x"), 4, 4, 0, -3, 1.5, 1}), true, {4, 1, 2, 3, 7, 8, 6, 5}},
+        {"saved order without quant keeps quant appended",
+         individual(),
+         saved({2, 1}),
+         true,
+         {2, 1, 3, 7, 8, 4, 6, 5}},
+        {"saved junk, duplicates and unknown numbers dropped",
+         individual(),
+         saved({99, QStringLiteral("x"), 4, 4, 0, -3, 1.5, 1}),
+         true,
+         {4, 1, 2, 3, 7, 8, 6, 5}},
         {"saved empty list", individual(), saved({}), true, {1, 2, 3, 7, 8, 4, 6, 5}},
-        {"saved not a list", individual(), qx::Value(QStringLiteral("5,1,2")), true, {1, 2, 3, 7, 8, 4, 6, 5}},
-        {"saved module the user may not see", institution(QStringLiteral("X")), saved({7, 8, 6}), true,
+        {"saved not a list",
+         individual(),
+         qx::Value(QStringLiteral("5,1,2")),
+         true,
+         {1, 2, 3, 7, 8, 4, 6, 5}},
+        {"saved module the user may not see",
+         institution(QStringLiteral("X")),
+         saved({7, 8, 6}),
+         true,
          {6, 1, 2, 3, 4, 5}},
         {"institution STL", institution(), {}, true, {1, 2, 3, 8, 4, 6, 5}},
         {"institution other category", institution(QStringLiteral("ABC")), {}, true, {1, 2, 3, 4, 6, 5}},
-        {"institution STL, master category 5", institution(QStringLiteral("STL"), 5), {}, true, {1, 2, 3, 4, 6, 5}},
+        {"institution STL, master category 5",
+         institution(QStringLiteral("STL"), 5),
+         {},
+         true,
+         {1, 2, 3, 4, 6, 5}},
         {"social-only individual", socialOnly(), {}, true, {1, 2, 3, 7, 6, 5}},
         {"social-only institution keeps assets", socialOnly(true), {}, true, {1, 2, 3, 4, 6, 5}},
         {"IPO, community and component hidden",
          hiding(individual(), {QStringLiteral("i18n_pc_ipo"), QStringLiteral("i18n_pc_community"),
                                QStringLiteral("i18n_pc_component_ver6.5")}),
-         {}, true, {1, 2, 3, 4, 5}},
-        {"quant hidden ignores the preference", hiding(individual(), {QStringLiteral("i18n_pc_quant_v1")}), {}, true,
+         {},
+         true,
+         {1, 2, 3, 4, 5}},
+        {"quant hidden ignores the preference",
+         hiding(individual(), {QStringLiteral("i18n_pc_quant_v1")}),
+         {},
+         true,
          {1, 2, 3, 7, 8, 4, 6}},
-        {"quant hidden drops a saved quant", hiding(individual(), {QStringLiteral("i18n_pc_quant_v1")}),
-         saved({5, 1}), true, {1, 2, 3, 7, 8, 4, 6}},
+        {"quant hidden drops a saved quant",
+         hiding(individual(), {QStringLiteral("i18n_pc_quant_v1")}),
+         saved({5, 1}),
+         true,
+         {1, 2, 3, 7, 8, 4, 6}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(numbers(built(c.user, c.order, c.quant).modules()), c.expected) << c.name;
@@ -204,7 +230,8 @@ TEST(QXMainTabModel, OnlyTheBarsOwnPayloadIsRead) {
         return bytes;
     };
     EXPECT_EQ(QXMainTabModel::decodeDragPayload(QXMainTabModel::encodeDragPayload({2}), 8), (QList<int>{2}));
-    EXPECT_EQ(QXMainTabModel::decodeDragPayload(QXMainTabModel::encodeDragPayload({0, 7}), 8), (QList<int>{0, 7}));
+    EXPECT_EQ(QXMainTabModel::decodeDragPayload(QXMainTabModel::encodeDragPayload({0, 7}), 8),
+              (QList<int>{0, 7}));
     const QList<std::pair<const char *, QByteArray>> refused{
         {"empty", QByteArray()},
         {"text", QByteArray("<plist><array><integer>2</integer></array></plist>")},
@@ -225,7 +252,8 @@ TEST(QXMainTabbarActionRules, GridRowsAndMoreMenuByUserKind) {
     using A = QXMainTabbarAction;
     EXPECT_EQ(QXMainTabbarActionRules::gridRows(individual()),
               (QList<A>{A::quarnGpt, A::more, A::service, A::message, A::setting}));
-    EXPECT_EQ(QXMainTabbarActionRules::gridRows(hiding(individual(), {QStringLiteral("i18n_pc_customer_service_V2")})),
+    EXPECT_EQ(QXMainTabbarActionRules::gridRows(
+                  hiding(individual(), {QStringLiteral("i18n_pc_customer_service_V2")})),
               (QList<A>{A::quarnGpt, A::more, A::message, A::setting}));
 
     struct Case {
@@ -235,7 +263,9 @@ TEST(QXMainTabbarActionRules, GridRowsAndMoreMenuByUserKind) {
     };
     const QList<Case> cases{
         {"individual", individual(), {A::activity, A::feedback, A::rate}},
-        {"activity hidden", hiding(individual(), {QStringLiteral("i18n_pc_activity")}), {A::feedback, A::rate}},
+        {"activity hidden",
+         hiding(individual(), {QStringLiteral("i18n_pc_activity")}),
+         {A::feedback, A::rate}},
         {"social-only", socialOnly(), {A::feedback, A::rate}},
         {"institution", institution(), {A::feedback, A::rate, A::manual}},
     };
@@ -250,10 +280,12 @@ TEST(QXMainTabbarActionRules, RedDotImagesAndPollInterval) {
     EXPECT_EQ(QXMainTabbarActionRules::normalImage(QXMainTabbarAction::message, true), "messageRedDotImage");
     EXPECT_EQ(QXMainTabbarActionRules::highlightedImage(QXMainTabbarAction::message, true),
               "messageRedDotHighlightedImage");
-    EXPECT_EQ(QXMainTabbarActionRules::normalImage(QXMainTabbarAction::message, false), "serviceMessageNormalImage");
+    EXPECT_EQ(QXMainTabbarActionRules::normalImage(QXMainTabbarAction::message, false),
+              "serviceMessageNormalImage");
     EXPECT_EQ(QXMainTabbarActionRules::highlightedImage(QXMainTabbarAction::message, false),
               "serviceMessageHighlightedImage");
-    const QList<std::pair<double, double>> intervals{{0, 30}, {9.9, 30}, {10, 10}, {45, 45}, {60, 60}, {61, 30}};
+    const QList<std::pair<double, double>> intervals{{0, 30},  {9.9, 30}, {10, 10},
+                                                     {45, 45}, {60, 60},  {61, 30}};
     for (const auto &[configured, interval] : intervals)
         EXPECT_EQ(QXMainTabbarActionRules::unreadPollInterval(configured), interval) << configured;
     EXPECT_EQ(QXMainTabbarActionRules::moreMenuPoint(30), QPoint(13, 0));

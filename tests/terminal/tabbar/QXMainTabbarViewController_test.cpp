@@ -4,14 +4,14 @@
 #include "core/persistence/QXUserDB.h"
 #include "data/loop/QXLoop.h"
 #include "diagnostics/rating/QXRateViewController.h"
-#include "terminal/quote/basics/QXQuoteOpenModel.h"
-#include "ui/views/QXWindow.h"
 #include "platform/clock.h"
 #include "platform/dispatch.h"
 #include "platform/notification_center.h"
 #include "support/wait.h"
+#include "terminal/quote/basics/QXQuoteOpenModel.h"
 #include "ui/controls/QXSimpleButton.h"
 #include "ui/popups/QXPopUpHUDWindowManager.h"
+#include "ui/views/QXWindow.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -72,7 +72,9 @@ protected:
             modules.append(item->moduleName());
         return modules;
     }
-    qx::Value stored(const QString &key) const { return QXPersistence::sharedPersistence().objectForKey(key); }
+    qx::Value stored(const QString &key) const {
+        return QXPersistence::sharedPersistence().objectForKey(key);
+    }
 
     qx::ManualClock clock;
     QXLoop loop{qx::mainExecutor(), clock};
@@ -87,7 +89,8 @@ protected:
 };
 
 TEST_F(MainTabbarTest, TheSavedOrderAndSelectionComeBackAndDropsAreStored) {
-    QXPersistence::sharedPersistence().setObjectForKey(QVariantList{5, 1, 2}, QXMainTabModel::mainTabsSortKey());
+    QXPersistence::sharedPersistence().setObjectForKey(QVariantList{5, 1, 2},
+                                                       QXMainTabModel::mainTabsSortKey());
     QXPersistence::sharedPersistence().setObjectForKey(qint64(2), QXMainTabModel::mainTabsSelectedItemKey());
     make();
     EXPECT_EQ(shownModules(), (Modules{5, 1, 2, 3, 7, 8, 4, 6}));
@@ -155,8 +158,8 @@ TEST_F(MainTabbarTest, UnavailableAssetsAreRefusedOnClickAndIgnoredOnSwitches) {
 
     // A route or notification asking for assets is ignored (the page stays).
     bar->switchToTabWithModuleName(QXMainModuleNameNews);
-    qx::NotificationCenter::defaultCenter().post(QXMainTabbarViewController::switchMainModulePageNotification(),
-                                                  qint64(QXMainModuleNameAsset));
+    qx::NotificationCenter::defaultCenter().post(
+        QXMainTabbarViewController::switchMainModulePageNotification(), qint64(QXMainModuleNameAsset));
     EXPECT_EQ(bar->currentSelectedModuleName(), 3u);
     EXPECT_EQ(refusals, 1);
 }
@@ -164,8 +167,8 @@ TEST_F(MainTabbarTest, UnavailableAssetsAreRefusedOnClickAndIgnoredOnSwitches) {
 TEST_F(MainTabbarTest, NotificationsNavigationAndBack) {
     make();
     auto post = [](const qx::Value &object) {
-        qx::NotificationCenter::defaultCenter().post(QXMainTabbarViewController::switchMainModulePageNotification(),
-                                                      object);
+        qx::NotificationCenter::defaultCenter().post(
+            QXMainTabbarViewController::switchMainModulePageNotification(), object);
     };
     post(qint64(2));
     EXPECT_EQ(bar->currentSelectedModuleName(), 2u);
@@ -184,10 +187,11 @@ TEST_F(MainTabbarTest, NotificationsNavigationAndBack) {
 
     // Quote-open requests switch to the stock page unless they ask to stay.
     auto open = [](bool stay) {
-        QXQuoteOpenModelPtr model = QXQuoteOpenModel::openWithSymbol(QStringLiteral("AAPL"), QStringLiteral("US"));
+        QXQuoteOpenModelPtr model =
+            QXQuoteOpenModel::openWithSymbol(QStringLiteral("AAPL"), QStringLiteral("US"));
         model->setIsStockTabSwitchDisabled(stay);
-        qx::NotificationCenter::defaultCenter().post(QXMainTabbarViewController::selectNewContractNotification(),
-                                                      QVariant::fromValue(model));
+        qx::NotificationCenter::defaultCenter().post(
+            QXMainTabbarViewController::selectNewContractNotification(), QVariant::fromValue(model));
     };
     bar->switchToTabWithModuleName(QXMainModuleNameNews);
     open(true);
@@ -208,8 +212,9 @@ TEST_F(MainTabbarTest, TheActivityCentreOpensOnce) {
 }
 
 TEST_F(MainTabbarTest, BarAndItemWidthsByLanguage) {
-    const QList<std::pair<QXLanguageType, int>> cases{
-        {QXLanguageTypeSimplifiedChinese, 50}, {QXLanguageTypeTraditionalChinese, 50}, {QXLanguageTypeEnglish, 70}};
+    const QList<std::pair<QXLanguageType, int>> cases{{QXLanguageTypeSimplifiedChinese, 50},
+                                                      {QXLanguageTypeTraditionalChinese, 50},
+                                                      {QXLanguageTypeEnglish, 70}};
     for (const auto &[lang, width] : cases) {
         language = lang;
         make(false);

@@ -23,7 +23,8 @@ private:
 };
 
 const qx::gallery::Registration galleryRateScorePopover{
-    {QStringLiteral("tabbar_rate_score_popover"), {QStringLiteral("normal")},
+    {QStringLiteral("tabbar_rate_score_popover"),
+     {QStringLiteral("normal")},
      [](qx::gallery::Context &context) -> std::unique_ptr<QWidget> {
          context.uses(QXImages::closeNormalImage());
          context.followsThemeSwitch = false; // the close image is set as a plain icon

@@ -43,8 +43,9 @@ QXMainTabItem QXMainTabModel::item(QXMainModuleName module) {
                 QStringLiteral("mainTabMarketNormalImage"), QStringLiteral("mainTabMarketHighlightedImage"),
                 QStringLiteral("PC-打开行情页")};
     case QXMainModuleNameNews:
-        return {module, QStringLiteral("desktop_comm_common_information"), QStringLiteral("mainTabNewsNormalImage"),
-                QStringLiteral("mainTabNewsHighlightedImage"), QStringLiteral("PC-打开资讯页")};
+        return {module, QStringLiteral("desktop_comm_common_information"),
+                QStringLiteral("mainTabNewsNormalImage"), QStringLiteral("mainTabNewsHighlightedImage"),
+                QStringLiteral("PC-打开资讯页")};
     case QXMainModuleNameAsset:
         return {module, QStringLiteral("desktop_mac_common_com.iquarn.localized.main.assetButtonNameKey"),
                 QStringLiteral("mainTabAssetsNormalImage"), QStringLiteral("mainTabAssetsHighlightedImage"),
@@ -55,10 +56,11 @@ QXMainTabItem QXMainTabModel::item(QXMainModuleName module) {
                 QStringLiteral("PC-打开量化页")};
     case QXMainModuleNameComponent:
         return {module, QStringLiteral("desktop_mac_common_com.iquarn.mainTab.lComponentNameKey"),
-                QStringLiteral("mainTabComponentNormalImage"), QStringLiteral("mainTabComponentHighlightedImage"),
-                QStringLiteral("PC-打开组件页")};
+                QStringLiteral("mainTabComponentNormalImage"),
+                QStringLiteral("mainTabComponentHighlightedImage"), QStringLiteral("PC-打开组件页")};
     case QXMainModuleNameCommunity:
-        return {module, QStringLiteral("desktop_comm_common_communtiy"), QStringLiteral("mainTabCommunityNormalImage"),
+        return {module, QStringLiteral("desktop_comm_common_communtiy"),
+                QStringLiteral("mainTabCommunityNormalImage"),
                 QStringLiteral("mainTabCommunityHighlightedImage"), QStringLiteral("PC-打开社区页")};
     case QXMainModuleNameIPO:
         return {module, QStringLiteral("desktop_mac_common_com.iquarn.stock.company.symbol.new"),
@@ -80,12 +82,13 @@ QMap<quint64, QXMainTabItem> QXMainTabModel::allDataDic() {
 QList<QXMainModuleName> QXMainTabModel::defaultModules(const QXMainTabUser &user) {
     QList<QXMainModuleName> modules;
     if (user.institutionLogin) {
-        modules = {QXMainModuleNameStock, QXMainModuleNameMarket, QXMainModuleNameNews, QXMainModuleNameIPO,
-                   QXMainModuleNameAsset, QXMainModuleNameComponent, QXMainModuleNameQuant};
+        modules = {QXMainModuleNameStock, QXMainModuleNameMarket, QXMainModuleNameNews,
+                   QXMainModuleNameIPO,   QXMainModuleNameAsset,  QXMainModuleNameComponent,
+                   QXMainModuleNameQuant};
         if (user.category != QStringLiteral("STL")) modules.removeAll(QXMainModuleNameIPO);
     } else {
-        modules = {QXMainModuleNameStock, QXMainModuleNameMarket,    QXMainModuleNameNews,
-                   QXMainModuleNameCommunity, QXMainModuleNameIPO, QXMainModuleNameAsset,
+        modules = {QXMainModuleNameStock,     QXMainModuleNameMarket, QXMainModuleNameNews,
+                   QXMainModuleNameCommunity, QXMainModuleNameIPO,    QXMainModuleNameAsset,
                    QXMainModuleNameComponent, QXMainModuleNameQuant};
     }
     const std::pair<QString, QXMainModuleName> switches[] = {
@@ -127,7 +130,8 @@ void QXMainTabModel::initData(const QXMainTabUser &user, const qx::Value &savedO
     applyQuant(showQuant);
 }
 
-QXMainTabModel::QuantUpdate QXMainTabModel::quantUpdate(bool showQuant, QXMainModuleName currentModule) const {
+QXMainTabModel::QuantUpdate QXMainTabModel::quantUpdate(bool showQuant,
+                                                        QXMainModuleName currentModule) const {
     QuantUpdate update;
     if (m_user.isHidden(quantI18nKey())) return update;
     update.applies = true;

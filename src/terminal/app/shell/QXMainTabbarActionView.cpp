@@ -33,8 +33,10 @@ QList<QXMainTabbarAction> QXMainTabbarActionRules::moreMenuItems(const QXMainTab
 
 QString QXMainTabbarActionRules::toolTipKey(QXMainTabbarAction action) {
     switch (action) {
-    case QXMainTabbarAction::quarnGpt: return QStringLiteral("desktop_comm_common_quarngpt");
-    case QXMainTabbarAction::more: return QStringLiteral("desktop_mac_common_com.iquarn.localized.chart.moreNameKey");
+    case QXMainTabbarAction::quarnGpt:
+        return QStringLiteral("desktop_comm_common_quarngpt");
+    case QXMainTabbarAction::more:
+        return QStringLiteral("desktop_mac_common_com.iquarn.localized.chart.moreNameKey");
     case QXMainTabbarAction::service:
         return QStringLiteral("desktop_mac_common_com.iquarn.localized.main.customerServiceButtonNameKey");
     case QXMainTabbarAction::message:
@@ -45,41 +47,59 @@ QString QXMainTabbarActionRules::toolTipKey(QXMainTabbarAction action) {
         return QStringLiteral("desktop_mac_common_com.iquarn.localized.main.activityButtonNameKey");
     case QXMainTabbarAction::feedback:
         return QStringLiteral("desktop_mac_common_com.iquarn.localized.main.feedbackButtonNameKey");
-    case QXMainTabbarAction::rate: return QStringLiteral("desktop_comm_common_satisfaction_rating");
-    case QXMainTabbarAction::manual: return QStringLiteral("desktop_comm_common_user_manual");
+    case QXMainTabbarAction::rate:
+        return QStringLiteral("desktop_comm_common_satisfaction_rating");
+    case QXMainTabbarAction::manual:
+        return QStringLiteral("desktop_comm_common_user_manual");
     }
     return {};
 }
 
 QString QXMainTabbarActionRules::normalImage(QXMainTabbarAction action, bool redDot) {
     switch (action) {
-    case QXMainTabbarAction::quarnGpt: return QStringLiteral("mainTabQuarnGPTImage");
-    case QXMainTabbarAction::more: return QStringLiteral("serviceMoreNormalImage");
-    case QXMainTabbarAction::service: return QStringLiteral("serviceCustomerNormalImage");
+    case QXMainTabbarAction::quarnGpt:
+        return QStringLiteral("mainTabQuarnGPTImage");
+    case QXMainTabbarAction::more:
+        return QStringLiteral("serviceMoreNormalImage");
+    case QXMainTabbarAction::service:
+        return QStringLiteral("serviceCustomerNormalImage");
     case QXMainTabbarAction::message:
         return redDot ? QStringLiteral("messageRedDotImage") : QStringLiteral("serviceMessageNormalImage");
-    case QXMainTabbarAction::setting: return QStringLiteral("serviceSettingNormalImage");
-    case QXMainTabbarAction::activity: return QStringLiteral("activityCenterNormalImage");
-    case QXMainTabbarAction::feedback: return QStringLiteral("serviceFeedbackNormalImage");
-    case QXMainTabbarAction::rate: return QStringLiteral("satisfactionRatingNormalImage");
-    case QXMainTabbarAction::manual: return QStringLiteral("serviceManualBookNormalImage");
+    case QXMainTabbarAction::setting:
+        return QStringLiteral("serviceSettingNormalImage");
+    case QXMainTabbarAction::activity:
+        return QStringLiteral("activityCenterNormalImage");
+    case QXMainTabbarAction::feedback:
+        return QStringLiteral("serviceFeedbackNormalImage");
+    case QXMainTabbarAction::rate:
+        return QStringLiteral("satisfactionRatingNormalImage");
+    case QXMainTabbarAction::manual:
+        return QStringLiteral("serviceManualBookNormalImage");
     }
     return {};
 }
 
 QString QXMainTabbarActionRules::highlightedImage(QXMainTabbarAction action, bool redDot) {
     switch (action) {
-    case QXMainTabbarAction::quarnGpt: return QStringLiteral("mainTabQuarnGPTImage");
-    case QXMainTabbarAction::more: return QStringLiteral("serviceMoreHighlightedImage");
-    case QXMainTabbarAction::service: return QStringLiteral("serviceCustomerHighlightedImage");
+    case QXMainTabbarAction::quarnGpt:
+        return QStringLiteral("mainTabQuarnGPTImage");
+    case QXMainTabbarAction::more:
+        return QStringLiteral("serviceMoreHighlightedImage");
+    case QXMainTabbarAction::service:
+        return QStringLiteral("serviceCustomerHighlightedImage");
     case QXMainTabbarAction::message:
         return redDot ? QStringLiteral("messageRedDotHighlightedImage")
                       : QStringLiteral("serviceMessageHighlightedImage");
-    case QXMainTabbarAction::setting: return QStringLiteral("serviceSettingHighlightedImage");
-    case QXMainTabbarAction::activity: return QStringLiteral("activityCenterHighlightedImage");
-    case QXMainTabbarAction::feedback: return QStringLiteral("serviceFeedbackHighlightedImage");
-    case QXMainTabbarAction::rate: return QStringLiteral("satisfactionRatingNormalImage");
-    case QXMainTabbarAction::manual: return QStringLiteral("serviceManualBookHighlightedImage");
+    case QXMainTabbarAction::setting:
+        return QStringLiteral("serviceSettingHighlightedImage");
+    case QXMainTabbarAction::activity:
+        return QStringLiteral("activityCenterHighlightedImage");
+    case QXMainTabbarAction::feedback:
+        return QStringLiteral("serviceFeedbackHighlightedImage");
+    case QXMainTabbarAction::rate:
+        return QStringLiteral("satisfactionRatingNormalImage");
+    case QXMainTabbarAction::manual:
+        return QStringLiteral("serviceManualBookHighlightedImage");
     }
     return {};
 }
@@ -124,8 +144,8 @@ void QXMainTabbarActionView::setMessageButtonWithRedDot(bool redDot) {
     if (!message) return;
     message->setNormalImage(
         mainTabbarActionImage(QXMainTabbarActionRules::normalImage(QXMainTabbarAction::message, redDot)));
-    message->setHighlightedImage(
-        mainTabbarActionImage(QXMainTabbarActionRules::highlightedImage(QXMainTabbarAction::message, redDot)));
+    message->setHighlightedImage(mainTabbarActionImage(
+        QXMainTabbarActionRules::highlightedImage(QXMainTabbarAction::message, redDot)));
 }
 
 void QXMainTabbarActionView::setGptButtonHidden(bool hidden) {

@@ -91,11 +91,12 @@ QXMainTabbarViewController::Environment QXMainTabbarViewController::defaultEnvir
         qx::log::info([] { return QStringLiteral("main tab bar: the message centre is not available yet"); });
     };
     env.openUserManual = [] {
-        qx::log::info([] { return QStringLiteral("main tab bar: the institution help centre is not available yet"); });
+        qx::log::info(
+            [] { return QStringLiteral("main tab bar: the institution help centre is not available yet"); });
     };
     env.makeActivityPage = [] {
-        return new QXEmptyDataView(QImage(),
-                                   mainTabbarText("desktop_mac_common_com.iquarn.localized.main.activityButtonNameKey"));
+        return new QXEmptyDataView(
+            QImage(), mainTabbarText("desktop_mac_common_com.iquarn.localized.main.activityButtonNameKey"));
     };
     env.makeRateContent = [] { return new QXRateScoreViewController; };
     env.identityGuideApplies = [] { return false; };
@@ -127,7 +128,8 @@ QXMainTabbarViewController::~QXMainTabbarViewController() {
     m_quoteOpenRetry.cancel();
     for (quint64 token : m_observers)
         qx::NotificationCenter::defaultCenter().removeObserver(token);
-    if (m_loopRegistered) QXLoop::shared().removeLoopWorkWithIdentifier(QXMainTabbarActionRules::unreadLoopIdentifier());
+    if (m_loopRegistered)
+        QXLoop::shared().removeLoopWorkWithIdentifier(QXMainTabbarActionRules::unreadLoopIdentifier());
     if (m_ratePopover) m_ratePopover->deleteLater();
 }
 
@@ -184,7 +186,8 @@ void QXMainTabbarViewController::viewDidLoad() {
 
     const QXMainTabUser user = m_env.user();
     m_actionView = new QXMainTabbarActionView(
-        user, [this](QXMainTabbarAction action, QXSimpleButton *sender) { performAction(action, sender); }, view());
+        user, [this](QXMainTabbarAction action, QXSimpleButton *sender) { performAction(action, sender); },
+        view());
     m_actionView->setGptButtonHidden(!m_hasGptAuthorization);
     static_cast<QVBoxLayout *>(view()->layout())->addWidget(m_actionView, 0);
     initData();
@@ -211,20 +214,23 @@ void QXMainTabbarViewController::viewDidLoad() {
             // The IPO page reloads its fragment when it is a bridged web page that can.
             if (QXViewController *page = m_mainTabViewController->viewControllerOfModuleName(module))
                 if (page->metaObject()->indexOfMethod("reloadFragmentWithParams(QVariantMap)") >= 0)
-                    QMetaObject::invokeMethod(page, "reloadFragmentWithParams", Q_ARG(QVariantMap, note.userInfo));
+                    QMetaObject::invokeMethod(page, "reloadFragmentWithParams",
+                                              Q_ARG(QVariantMap, note.userInfo));
         },
         qx::NotificationCenter::Delivery::Main));
     m_observers.append(center.observe(
         this, sideOpenNotification(),
         [this](const qx::Notification &note) {
             const auto model = note.objectAs<std::shared_ptr<QXQuoteOpenModel>>();
-            if (model && m_mainTabViewController) m_mainTabViewController->compileQuotesInfoSideNotification(model);
+            if (model && m_mainTabViewController)
+                m_mainTabViewController->compileQuotesInfoSideNotification(model);
         },
         qx::NotificationCenter::Delivery::Main));
     m_observers.append(center.observe(
         this, selectNewContractNotification(),
         [this](const qx::Notification &note) {
-            if (const auto model = note.objectAs<std::shared_ptr<QXQuoteOpenModel>>()) quoteOpenNotification(model);
+            if (const auto model = note.objectAs<std::shared_ptr<QXQuoteOpenModel>>())
+                quoteOpenNotification(model);
         },
         qx::NotificationCenter::Delivery::Main));
     QXPreferenceMonitor::monitorPreferenceBlock(this, QXPreferencesChanges::showQuant(),
@@ -254,7 +260,8 @@ void QXMainTabbarViewController::viewWillDisappear() {
 // ---- the list --------------------------------------------------------------------------------
 
 void QXMainTabbarViewController::initData() {
-    m_model.initData(m_env.user(), QXPersistence::sharedPersistence().objectForKey(QXMainTabModel::mainTabsSortKey()),
+    m_model.initData(m_env.user(),
+                     QXPersistence::sharedPersistence().objectForKey(QXMainTabModel::mainTabsSortKey()),
                      m_env.showQuant());
     rebuildItems();
     if (!m_model.user().isHidden(QXMainTabModel::quantI18nKey())) storeOrder();
@@ -278,9 +285,8 @@ void QXMainTabbarViewController::rebuildItems() {
     const bool english = m_env.language() == QXLanguageTypeEnglish;
     for (int i = 0; i < m_model.count(); ++i) {
         auto *item = new QXMainTabbarItemView(QXMainTabModel::item(m_model.moduleAt(i)), english, m_column);
-        connect(item, &QXMainTabbarItemView::clicked, this, [this, item] {
-            selectItemAtIndex(int(m_itemViews.indexOf(item)));
-        });
+        connect(item, &QXMainTabbarItemView::clicked, this,
+                [this, item] { selectItemAtIndex(int(m_itemViews.indexOf(item))); });
         connect(item, &QXMainTabbarItemView::dragRequested, this, [this, item] { startDrag(item); });
         layout->insertWidget(i, item);
         m_itemViews.append(item);
@@ -298,8 +304,9 @@ QXMainModuleName QXMainTabbarViewController::tabControllerModule() const {
 void QXMainTabbarViewController::syncSelection() {
     QXMainModuleName current = tabControllerModule();
     if (current == QXMainModuleNameNone)
-        current = qx::mainmodule::fromNumber(
-            QXPersistence::sharedPersistence().objectForKey(QXMainTabModel::mainTabsSelectedItemKey()).toULongLong());
+        current = qx::mainmodule::fromNumber(QXPersistence::sharedPersistence()
+                                                 .objectForKey(QXMainTabModel::mainTabsSelectedItemKey())
+                                                 .toULongLong());
     const QXMainModuleName shown = m_model.syncedModule(current);
     if (const std::optional<int> index = m_model.indexOf(shown)) {
         const QXMainModuleName previous = m_model.previewModuleName();
@@ -323,7 +330,8 @@ void QXMainTabbarViewController::applySelection(QXMainModuleName module) {
     if (m_model.currentSelectedModuleName() != module)
         if (const std::optional<int> index = m_model.indexOf(module)) m_model.select(*index);
     refreshLooks();
-    if (const std::optional<int> index = m_model.selectedIndex(); index && m_scrollView && *index < m_itemViews.size())
+    if (const std::optional<int> index = m_model.selectedIndex();
+        index && m_scrollView && *index < m_itemViews.size())
         m_scrollView->ensureWidgetVisible(m_itemViews.at(*index), 0, m_scrollView->viewport()->height() / 2);
     if (m_mainTabViewController && m_mainTabViewController->currentSelectedModuleName() != module)
         m_mainTabViewController->setCurrentSelectedModuleName(module);
@@ -376,9 +384,10 @@ void QXMainTabbarViewController::selectItemAtIndex(int index) {
     if (index < 0 || index >= m_model.count()) return;
     const QXMainModuleName wanted = m_model.moduleAt(index);
     if (!m_model.userSelect(index)) {
-        m_env.showRefusal(mainTabbarText("desktop_mac_common_com.iquarn.localized.main.promptNameKey"),
-                          mainTabbarText("desktop_mac_common_com.iquarn.localized.institutionHasNoAccountErrorNameKey"),
-                          mainTabbarText("desktop_mac_common_com.iquarn.localized.reminder.understanndNameKey"));
+        m_env.showRefusal(
+            mainTabbarText("desktop_mac_common_com.iquarn.localized.main.promptNameKey"),
+            mainTabbarText("desktop_mac_common_com.iquarn.localized.institutionHasNoAccountErrorNameKey"),
+            mainTabbarText("desktop_mac_common_com.iquarn.localized.reminder.understanndNameKey"));
         applySelection(m_model.currentSelectedModuleName());
         return;
     }
@@ -439,7 +448,8 @@ bool QXMainTabbarViewController::eventFilter(QObject *watched, QEvent *event) {
         case QEvent::DragMove: {
             auto *drag = static_cast<QDragMoveEvent *>(event);
             auto *source = qobject_cast<QXMainTabbarItemView *>(drag->source());
-            if (source && m_itemViews.contains(source) && drag->mimeData()->hasFormat(QXMainTabModel::dragType())) {
+            if (source && m_itemViews.contains(source) &&
+                drag->mimeData()->hasFormat(QXMainTabModel::dragType())) {
                 drag->setDropAction(Qt::MoveAction);
                 drag->accept();
             } else {
@@ -527,10 +537,11 @@ void QXMainTabbarViewController::setMessageButtonWithRedDot(bool redDot) {
 QMenu *QXMainTabbarViewController::makeMoreMenu(QWidget *parent) {
     QMenu *menu = qxmenu(parent);
     for (QXMainTabbarAction action : QXMainTabbarActionRules::moreMenuItems(m_model.user())) {
-        QAction *item = itemWithTitle(localizedString(QXMainTabbarActionRules::toolTipKey(action), ""),
-                                      [this, action] { performAction(action); }, menu);
-        item->setIcon(QIcon(QPixmap::fromImage(
-            QXImages::imageForAccessor(QXMainTabbarActionRules::normalImage(action)))));
+        QAction *item = itemWithTitle(
+            localizedString(QXMainTabbarActionRules::toolTipKey(action), ""),
+            [this, action] { performAction(action); }, menu);
+        item->setIcon(QIcon(
+            QPixmap::fromImage(QXImages::imageForAccessor(QXMainTabbarActionRules::normalImage(action)))));
         item->setData(int(action));
         menu->addAction(item);
     }
@@ -545,9 +556,9 @@ void QXMainTabbarViewController::showRatePopover() {
     popover->setContentViewController(m_env.makeRateContent());
     m_ratePopover = popover;
     qx_showRelativeToRect(popover, more->rect(), more, QXPopoverEdgeRight);
-    QXTracking::trackingBehaviorWithModel(QStringLiteral("通用"), QStringLiteral("NPS模块"),
-                                          QStringLiteral("PC-NPS模块曝光"),
-                                          QStringLiteral("zuzezureduzi.c17603.behavior.pcBehavior"), qint64(805));
+    QXTracking::trackingBehaviorWithModel(
+        QStringLiteral("通用"), QStringLiteral("NPS模块"), QStringLiteral("PC-NPS模块曝光"),
+        QStringLiteral("zuzezureduzi.c17603.behavior.pcBehavior"), qint64(805));
     QXRateViewController::setShouldShowRate(false);
 }
 
@@ -597,7 +608,8 @@ void QXMainTabbarViewController::performAction(QXMainTabbarAction action, QWidge
         QMenu *menu = makeMoreMenu(sender);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         const QWidget *anchor = sender ? sender : (m_actionView ? m_actionView->button(action) : nullptr);
-        const QPoint at = anchor ? anchor->mapToGlobal(QXMainTabbarActionRules::moreMenuPoint(anchor->width())) : QPoint();
+        const QPoint at =
+            anchor ? anchor->mapToGlobal(QXMainTabbarActionRules::moreMenuPoint(anchor->width())) : QPoint();
         menu->popup(at);
         break;
     }
@@ -612,10 +624,9 @@ void QXMainTabbarViewController::performAction(QXMainTabbarAction action, QWidge
         break;
     case QXMainTabbarAction::rate:
         QXPopUpHUDWindowManager::showRateWindowWithScore(-1, false, [] {});
-        QXTracking::trackingBehaviorWithModel(QStringLiteral("通用"), QStringLiteral("NPS固定入口"),
-                                              QStringLiteral("PC-NPS固定入口点击"),
-                                              QStringLiteral("zuzezureduzi.c17603.d17610.behavior.pcBehavior"),
-                                              qint64(805));
+        QXTracking::trackingBehaviorWithModel(
+            QStringLiteral("通用"), QStringLiteral("NPS固定入口"), QStringLiteral("PC-NPS固定入口点击"),
+            QStringLiteral("zuzezureduzi.c17603.d17610.behavior.pcBehavior"), qint64(805));
         break;
     }
 }
@@ -629,7 +640,8 @@ void QXMainTabbarViewController::openActivityCenter() {
     }
     QWidget *page = m_env.makeActivityPage();
     page->resize(450, 600);
-    QXXWindow *window = QXXWindow::windowWithContentView(page, QXWindowStyleMaskTitled | QXWindowStyleMaskClosable);
+    QXXWindow *window =
+        QXXWindow::windowWithContentView(page, QXWindowStyleMaskTitled | QXWindowStyleMaskClosable);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setTitle(mainTabbarText("desktop_mac_common_com.iquarn.localized.main.activityButtonNameKey"));
     window->setMinimumSize(450, 600);

@@ -83,9 +83,7 @@ public:
         return QStringLiteral("com.iquarn.toolbarIdentifier.activityWindowIdentifier");
     }
     // Bar width: 50 in Chinese, 70 in English.
-    static int barWidth(QXLanguageType language) {
-        return language == QXLanguageTypeEnglish ? 70 : 50;
-    }
+    static int barWidth(QXLanguageType language) { return language == QXLanguageTypeEnglish ? 70 : 50; }
 
     explicit QXMainTabbarViewController(QObject *parent = nullptr);
     explicit QXMainTabbarViewController(Environment environment, QObject *parent = nullptr);
