@@ -16,6 +16,7 @@
 #include "ui/controls/QXSystemButton.h"
 #include "ui/controls/QXXLabel.h"
 #include "ui/popups/QXPopUpWindowController.h"
+#include "ui/tables/QXCustomTableHeaderView.h"
 #include "ui/tables/QXTableView.h"
 #include "ui/views/QXWindow.h"
 
@@ -257,6 +258,10 @@ QXTableView *QXDisplayMarketSettingViewController::tableView() {
     if (!m_tableView) {
         m_tableView = new QXTableView;
         m_model = new QXDisplayMarketTableModel(&m_dataArray, m_tableView);
+        // Our themed header (the group header of the watchlist has no counterpart here yet).
+        auto *header = new QXCustomTableHeaderView(m_tableView);
+        header->setHideBorder(true);
+        m_tableView->setHorizontalHeader(header);
         m_tableView->setModel(m_model);
         m_tableView->setSelectionMode(QAbstractItemView::NoSelection);
         m_tableView->setFocusPolicy(Qt::NoFocus);
