@@ -1,5 +1,6 @@
 #include "data/loop/QXPanelStatusRecords.h"
 
+#include "core/models/QXQuoteRecords.h"
 #include "core/utilities/JSONObjectCoercion.h"
 #include "core/utilities/JSONObjectMappable.h"
 #include "core/utilities/QXCodePredicates.h"
