@@ -177,6 +177,8 @@ void QXPanelIndexView::leaveEvent(QEvent *event) {
     m_enterToken.cancel();
     m_hasEntered = false;
     appendUnderLineOfPrice(false);
+    // The tool tip comes back with the next quote.
+    setToolTip(QString());
     QToolTip::hideText();
     if (m_mouseBlock) m_mouseBlock(event, false);
 }
