@@ -14,8 +14,11 @@
 #include "ui/views/QXWindow.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -113,6 +116,18 @@ TEST_F(MainTabbarTest, TheSavedOrderAndSelectionComeBackAndDropsAreStored) {
     EXPECT_FALSE(bar->acceptDrop(QXMainTabModel::encodeDragPayload({0}), 3, nullptr));
     EXPECT_FALSE(bar->acceptDrop(QByteArray("bplist00"), 3, market));
     EXPECT_FALSE(bar->acceptDrop(QXMainTabModel::encodeDragPayload({42}), 3, market));
+    EXPECT_EQ(stored(QXMainTabModel::mainTabsSortKey()).toList(), (QVariantList{2, 5, 1, 3, 7, 8, 4, 6}));
+
+    // A drop event that no drag of the bar started (another program, another view) is refused.
+    QWidget *column = bar->itemViews().first()->parentWidget();
+    QMimeData foreign;
+    foreign.setData(QXMainTabModel::dragType(), QXMainTabModel::encodeDragPayload({0}));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(column, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 200), Qt::MoveAction, &foreign, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(column, &drop);
+    EXPECT_FALSE(drop.isAccepted());
     EXPECT_EQ(stored(QXMainTabModel::mainTabsSortKey()).toList(), (QVariantList{2, 5, 1, 3, 7, 8, 4, 6}));
 
     // A click stores the selected module.
