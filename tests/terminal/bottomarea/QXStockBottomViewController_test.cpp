@@ -370,4 +370,10 @@ TEST_F(BottomAreaTest, QuittingKeepsTheHeightOnlyWhileTheListsShowInTheMainWindo
     appeared();
     bottom->storePageHeightAtTermination();
     EXPECT_EQ(storedHeight(), 360);
+
+    // Leaving the page (another module shows) keeps it too.
+    split->splitView()->setSizes({800 - 370 - split->splitView()->handleWidth(), 370});
+    appeared();
+    split->splitView()->hide();
+    EXPECT_EQ(storedHeight(), 370);
 }

@@ -382,7 +382,8 @@ void QXStockBottomViewController::detachTabView() {
 }
 
 void QXStockBottomViewController::storePageHeightIfAllowed() {
-    if (!isViewLoaded() || !view()->isVisible()) return;
+    // Not isVisible(): a page being hidden is no longer visible when it is told.
+    if (!isViewLoaded() || !view()->testAttribute(Qt::WA_WState_Created)) return;
     // Only a height of the lists under the quote page (see mayStorePageHeight).
     if (!QXStockBottomRules::mayStorePageHeight(m_containerTabView->isHidden(), isPopUp())) return;
     if (!isInMainWindow()) return;
