@@ -1,5 +1,3 @@
-#include "QXBootWindow.h"
-
 #include "core/persistence/QXFileManager.h"
 #include "core/persistence/QXPersistence.h"
 #include "core/persistence/QXPreference.h"
@@ -11,21 +9,29 @@
 #include "diagnostics/crash/QXSystemGuard.h"
 #include "diagnostics/logging/QXLogger.h"
 #include "diagnostics/patch/QXHotfixManager.h"
+#include "diagnostics/patch/QXPatchDemo.h"
 #include "net/http/QXDomains.h"
 #include "platform/log.h"
 #include "platform/power_events_system.h"
 #include "platform/settings.h"
 #include "terminal/QXTerminalInstall.h"
+#include "terminal/app/shell/QXMainViewController.h"
+#include "terminal/app/shell/QXMainWindowController.h"
 #include "ui/QXUiInstall.h"
 #include "ui/views/QXWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QScreen>
+#include <QSet>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -68,6 +74,45 @@ void quitOnTerminationSignals(QCoreApplication &app) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+}
+
+struct QXLaunchOptions {
+    QString hostTablePath;
+    QString settingsPath;
+};
+
+// What the built-in host table offers this application, in one line.
+QString describeHostTable(const QString &path) {
+    if (path.isEmpty()) return QStringLiteral("No service host table configured");
+    QJsonObject table;
+    QString error;
+    if (!qx::Settings::readObjectFile(path, &table, &error))
+        return QStringLiteral("Host table unusable: %1").arg(error);
+    int sets = 0;
+    QSet<QString> services;
+    const QJsonArray items =
+        table.value(QStringLiteral("data")).toObject().value(QStringLiteral("items")).toArray();
+    for (const QJsonValue &set : items) {
+        if (set.toObject().value(QStringLiteral("appName")).toString() != QStringLiteral("quarntrade"))
+            continue;
+        ++sets;
+        for (const QJsonValue &entry : set.toObject().value(QStringLiteral("items")).toArray())
+            services.insert(entry.toObject().value(QStringLiteral("businessName")).toString());
+    }
+    if (sets == 0) return QStringLiteral("Host table %1 holds no location set for this application").arg(path);
+    return QStringLiteral("Host table: %1 services in %2 location sets").arg(services.size()).arg(sets);
+}
+
+// The main window's first frame: the main screen's free area up to 1440 x 900 (never under the
+// window's minimum), centred on it.
+QRect firstMainWindowFrame(const QWidget *window) {
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1440, 900);
+    const QSize size = QSize(std::min(available.width(), 1440), std::min(available.height(), 900))
+                           .expandedTo(window->minimumSize());
+    QRect frame(QPoint(), size);
+    frame.moveCenter(available.center());
+    return frame;
 }
 
 } // namespace
@@ -154,9 +199,23 @@ int main(int argc, char *argv[]) {
     // Script patches: the first hot check now, then hourly (the secrets and key from the settings).
     QXHotfixManager::shared()->setup();
 
-    QXBootWindow window(options);
-    window.show();
-    std::fprintf(stdout, "quarntrade: window shown (%s)\n", qPrintable(window.hostTableSummary()));
+    // Until the sign-in windows come, the main window opens at once. Its title is the version
+    // line of the patch engine's demonstration hook point (a hot patch that replaces it shows
+    // there as soon as it is applied); the host table's summary is the status bar's tool tip.
+    auto *mainView = new QXMainViewController();
+    QXMainWindowController *windowController = qx_mainWindowController();
+    windowController->setContentViewController(mainView);
+    QXMainWindow *window = windowController->mainWindow();
+    window->setWindowTitle(QXPatchDemo::shared().greeting());
+    QObject::connect(&QXPatchDemo::shared(), &QXPatchDemo::greetingMayHaveChanged, window,
+                     [window] { window->setWindowTitle(QXPatchDemo::shared().greeting()); });
+    const QString hostSummary = describeHostTable(options.hostTablePath);
+    if (QXViewController *statusBar = mainView->panelStatusViewController(); statusBar && statusBar->view())
+        statusBar->view()->setToolTip(hostSummary);
+    qx::log::info("%1", hostSummary);
+    window->setGeometry(firstMainWindowFrame(window));
+    window->show();
+    std::fprintf(stdout, "quarntrade: window shown (%s)\n", qPrintable(hostSummary));
     std::fflush(stdout);
     const int status = app.exec();
     qx::log::info("%1 quit (status %2)", QApplication::applicationName(), status);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonDocument>
@@ -83,7 +84,8 @@ protected:
             if (!p->waitForFinished(5000)) p->kill();
             p->waitForFinished(2000);
         }
-        if (HasFailure()) {
+        // Kept on failure, and always with QX_KEEP_SMOKE_SHOTS set (to look at them).
+        if (HasFailure() || qEnvironmentVariableIsSet("QX_KEEP_SMOKE_SHOTS")) {
             shots.setAutoRemove(false);
             std::fprintf(stderr, "screenshots and terminal output kept in %s\n", qPrintable(shots.path()));
         }
@@ -172,27 +174,66 @@ protected:
         return shot;
     }
 
-    // The boot window in a theme: 1200×760 with no window manager to decorate it, the theme's
-    // window colour (C001) behind a title in its text colour (C101), the status line on the
-    // panel colour (C004) with text in the secondary colour (C103).
-    void expectThemedBootWindow(const Shot &shot, const QString &theme) {
-        EXPECT_NEAR(shot.painted.width(), 1200, 40);
-        EXPECT_NEAR(shot.painted.height(), 760, 40);
-        const QRect win = shot.painted;
-        const QRect middle(win.left() + win.width() / 4, win.top() + win.height() / 3, win.width() / 2,
-                           win.height() / 3);
-        const QRect status(win.left(), win.bottom() - 20, win.width() / 2, 18);
-        const int middleArea = middle.width() * middle.height();
-        EXPECT_GT(pixelsNear(shot.image, middle, themeColour(theme, QStringLiteral("C001"))),
-                  middleArea * 8 / 10)
-            << qPrintable(theme) << ": window colour";
-        EXPECT_GT(pixelsNear(shot.image, middle, themeColour(theme, QStringLiteral("C101")), 24), 200)
-            << qPrintable(theme) << ": title colour";
-        EXPECT_GT(pixelsNear(shot.image, status, themeColour(theme, QStringLiteral("C004"))),
-                  status.width() * status.height() / 2)
-            << qPrintable(theme) << ": status line colour";
-        EXPECT_GT(pixelsNear(shot.image, status, themeColour(theme, QStringLiteral("C103")), 40), 20)
-            << qPrintable(theme) << ": status text colour";
+    // The main window in a theme, on a 1280 x 800 screen with no window manager: it fills the
+    // screen; a 2-high separator along the top and a 2-wide gap right of the tab bar (the bar
+    // `tabWidth` wide) show the main view's background C015; the bar itself is painted in
+    // another colour.
+    void expectThemedMainWindow(const Shot &shot, const QString &theme, int tabWidth) {
+        const QRgb c015 = themeColour(theme, QStringLiteral("C015"));
+        // The dark theme's C015 is black like the root window, so measure the frame on what
+        // is painted at the left (the bar) and the bottom right (the status bar).
+        EXPECT_EQ(shot.painted.left(), 0) << qPrintable(theme);
+        EXPECT_NEAR(shot.painted.right(), 1279, 1) << qPrintable(theme);
+        EXPECT_NEAR(shot.painted.bottom(), 799, 1) << qPrintable(theme);
+        EXPECT_LE(shot.painted.top(), 2) << qPrintable(theme);
+        const QRect separator(tabWidth + 2, 0, 1280 - tabWidth - 2, 2);
+        EXPECT_GT(pixelsNear(shot.image, separator, c015), separator.width() * 2 * 9 / 10)
+            << qPrintable(theme) << ": top separator in C015";
+        const QRect gap(tabWidth, 0, 2, 800);
+        EXPECT_GT(pixelsNear(shot.image, gap, c015), 2 * 800 * 9 / 10)
+            << qPrintable(theme) << ": gap right of the tab bar in C015";
+        const QRect barEdge(tabWidth - 1, 0, 1, 800);
+        EXPECT_LT(pixelsNear(shot.image, barEdge, c015), 800 / 10)
+            << qPrintable(theme) << ": the tab bar column is " << tabWidth << " wide";
+    }
+
+    // The tab bar's Chinese labels are drawn as glyphs: the label rows of the first three
+    // items (60 high each, the label in the lower half) carry text, and no two look the same,
+    // as the missing-glyph boxes of a font without Chinese would.
+    void expectChineseGlyphs(const Shot &shot, const QString &theme, int tabWidth) {
+        const QRgb background = shot.image.pixel(1, 2);
+        QList<QList<bool>> masks;
+        for (int item = 0; item < 3; ++item) {
+            QList<bool> mask;
+            int ink = 0;
+            for (int y = item * 60 + 32; y < item * 60 + 58; ++y)
+                for (int x = 0; x < tabWidth; ++x) {
+                    const QRgb p = shot.image.pixel(x, y);
+                    const bool text = std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                                          std::abs(qBlue(p) - qBlue(background)) >
+                                      90;
+                    mask.append(text);
+                    ink += text;
+                }
+            EXPECT_GT(ink, 30) << qPrintable(theme) << ": label of item " << item << " has no text";
+            masks.append(mask);
+        }
+        EXPECT_NE(masks[0], masks[1]) << qPrintable(theme) << ": labels look alike (missing glyphs?)";
+        EXPECT_NE(masks[1], masks[2]) << qPrintable(theme) << ": labels look alike (missing glyphs?)";
+    }
+
+    // No image the frame asked for was missing (a miss logs this line and paints the caution icon).
+    void expectNoMissingImage() {
+        QString logs = QString::fromUtf8(output);
+        QDirIterator files(shots.filePath(QStringLiteral("cache")), {QStringLiteral("*.log")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly)) logs += QString::fromUtf8(file.readAll());
+        }
+        QFile err(shots.filePath(QStringLiteral("terminal.err.log")));
+        if (err.open(QIODevice::ReadOnly)) logs += QString::fromUtf8(err.readAll());
+        EXPECT_FALSE(logs.contains(QStringLiteral("图片加载失败"))) << "an image was missing";
     }
 
     QProcess xvfb;
@@ -207,10 +248,12 @@ TEST_F(TerminalSmokeTest, MainWindowAppearsInTheDarkThemeByDefault) {
     const Shot shot = launchAndShoot(display);
     ASSERT_FALSE(shot.image.isNull());
     EXPECT_TRUE(output.contains("53 services")) << output.toStdString();
-    expectThemedBootWindow(shot, QStringLiteral("dark"));
+    // English (the display's language): the bar is 70 wide.
+    expectThemedMainWindow(shot, QStringLiteral("dark"), 70);
+    expectNoMissingImage();
 }
 
-TEST_F(TerminalSmokeTest, StoredLightThemeColoursTheWindow) {
+TEST_F(TerminalSmokeTest, StoredLightThemeAndChineseColourAndNarrowTheFrame) {
     const QString display = startDisplay();
     ASSERT_FALSE(display.isEmpty()) << "Xvfb is missing or did not start";
     const Shot shot = launchAndShoot(display, R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -219,11 +262,17 @@ TEST_F(TerminalSmokeTest, StoredLightThemeColoursTheWindow) {
 <dict>
 	<key>com.iquarn.userDefaults.appThemeKey</key>
 	<string>light</string>
+	<key>AppleLanguages</key>
+	<array>
+		<string>zh-Hans</string>
+	</array>
 </dict>
 </plist>
 )");
     ASSERT_FALSE(shot.image.isNull());
-    expectThemedBootWindow(shot, QStringLiteral("light"));
+    expectThemedMainWindow(shot, QStringLiteral("light"), 50);
+    expectNoMissingImage();
+    expectChineseGlyphs(shot, QStringLiteral("light"), 50);
 }
 
 } // namespace

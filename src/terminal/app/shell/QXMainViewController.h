@@ -22,6 +22,7 @@
 #include "terminal/app/shell/QXMainViewRules.h"
 #endif
 #include "core/utilities/QXLanguageType.h"
+#include "terminal/app/shell/QXMainRightSideViewController.h"
 #include "platform/executor.h"
 #include "platform/value.h"
 #include "ui/views/QXViewController.h"
@@ -36,7 +37,6 @@
 #include <optional>
 
 class QXMainTabbarViewController;
-class QXMainRightSideViewController;
 class QXMainPanelStatusViewController;
 class QXMainTabViewController;
 
