@@ -196,6 +196,8 @@ inline std::vector<UninstalledHook> uninstalledHooks() {
         {"QXPopUpHUDWindowManager::bridgeRedirectSetting",
          "the router is not built; the settings window opens instead"},
         {"QXUserGuides::openRoute", "the URL router is not built; guide steps open no page yet"},
+        {"QXTitledPopupMenuView::titledMenuSessionEntries",
+         "the order tickets' session short names and hours are not built; sessions show their display names"},
         {"QXUserGuides::currentUserIsFirstLogin",
          "the sign-in completion that counts sign-ins is not built; every sign-in counts as a later one"},
         {"QXSparkleManger::installPreparedPackageHook",

@@ -579,3 +579,25 @@ QXTitledPopupMenuView *QXTitledPopupMenuView::makeValidityMenu(QWidget *parent) 
                         "有效期"),
         validityEntries(), false, false, parent);
 }
+
+QXHook<QXTitledPopupMenuView::SessionEntries> &QXTitledPopupMenuView::titledMenuSessionEntries() {
+    static QXHook<SessionEntries> hook(
+        [](const QList<QXOrderTimeOfTransaction> &values, const std::shared_ptr<QXSecurity> &security) {
+            QList<QXTitledPopUpModel> entries;
+            for (const QXOrderTimeOfTransaction value : values) {
+                QXTitledPopUpModel entry(QXTradingSessionDisplayName(value, security));
+                entry.content = QVariant::fromValue(value);
+                entries.append(entry);
+            }
+            return entries;
+        });
+    return hook;
+}
+
+QXTitledPopupMenuView *
+QXTitledPopupMenuView::makeFilledTimeMenu(const QList<QXOrderTimeOfTransaction> &values,
+                                          const std::shared_ptr<QXSecurity> &security, QWidget *parent) {
+    return new QXTitledPopupMenuView(
+        localizedString(QStringLiteral("desktop_comm_common_filled_time_2"), QVariantMap(), "成交时间"),
+        titledMenuSessionEntries()(values, security), false, false, parent);
+}

@@ -13,6 +13,8 @@
 // unless the control is hidden or `ignoreOverRangeResponse` is set. Main thread only.
 #pragma once
 
+#include "core/utilities/QXHook.h"
+#include "core/utilities/QXOrderCodes.h"
 #include "ui/appearance/APPAppearanceManager.h"
 #include "ui/popups/QXMenuRows.h"
 #include "ui/popups/QXTipImageView.h"
@@ -33,6 +35,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QMouseEvent;
+class QXSecurity;
 class QXXLabel;
 
 // What a two-line menu item shows.
@@ -223,6 +226,16 @@ public:
     // description.
     static QXTitledPopupMenuView *makeValidityMenu(QWidget *parent = nullptr);
     static QList<QXTitledPopUpModel> validityEntries();
+    // "成交时间": one entry per session in the given order, the session as content.
+    static QXTitledPopupMenuView *makeFilledTimeMenu(const QList<QXOrderTimeOfTransaction> &values,
+                                                     const std::shared_ptr<QXSecurity> &security,
+                                                     QWidget *parent = nullptr);
+    // The entries of the session menu: the session's name, its short name as the selected title and
+    // its hours as the description. The order tickets, which own the short names and the hours,
+    // install them; until then each session shows its display name alone.
+    using SessionEntries = QList<QXTitledPopUpModel>(const QList<QXOrderTimeOfTransaction> &values,
+                                                     const std::shared_ptr<QXSecurity> &security);
+    static QXHook<SessionEntries> &titledMenuSessionEntries();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -322,3 +322,36 @@ TEST(TitledPopupMenuView, TheValidityMenu) {
 }
 
 } // namespace QXTitledPopupMenuViewTest
+
+namespace QXTitledPopupMenuViewTest {
+
+TEST(TitledPopupMenuView, TheSessionMenuTakesItsEntriesFromTheHook) {
+    const QList<QXOrderTimeOfTransaction> values = {QXOrderTimeOfTransactionPreRTHPost,
+                                                    QXOrderTimeOfTransactionRTH};
+    {
+        // Until the tickets install their texts: the display names, in the given order.
+        const QXHookOverride plain = QXTitledPopupMenuView::titledMenuSessionEntries().override({});
+        std::unique_ptr<QXTitledPopupMenuView> view(
+            QXTitledPopupMenuView::makeFilledTimeMenu(values, nullptr));
+        ASSERT_EQ(view->datas().size(), 2);
+        EXPECT_EQ(view->datas().at(0).title(), QXTradingSessionDisplayName(QXOrderTimeOfTransactionPreRTHPost,
+                                                                           std::shared_ptr<QXSecurity>()));
+        EXPECT_EQ(view->selectedValue<QXOrderTimeOfTransaction>(), QXOrderTimeOfTransactionPreRTHPost);
+        view->selectItemMatching(QXOrderTimeOfTransactionRTH);
+        EXPECT_EQ(view->selectedIndex(), 1);
+        EXPECT_FALSE(view->titleLabel()->text().isEmpty());
+    }
+    const QXHookOverride texts = QXTitledPopupMenuView::titledMenuSessionEntries().override(
+        [](const QList<QXOrderTimeOfTransaction> &given, const std::shared_ptr<QXSecurity> &) {
+            QList<QXTitledPopUpModel> entries;
+            for (const QXOrderTimeOfTransaction value : given)
+                entries.append(QXTitledPopUpModel(QStringLiteral("long %1").arg(value),
+                                                  QStringLiteral("short %1").arg(value),
+                                                  QStringLiteral("hours %1").arg(value)));
+            return entries;
+        });
+    std::unique_ptr<QXTitledPopupMenuView> view(QXTitledPopupMenuView::makeFilledTimeMenu(values, nullptr));
+    EXPECT_EQ(view->valueLabel()->text(), QStringLiteral("short 2"));
+}
+
+} // namespace QXTitledPopupMenuViewTest
