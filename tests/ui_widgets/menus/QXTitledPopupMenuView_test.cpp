@@ -255,7 +255,11 @@ TEST(TitledPopupMenuView, TheMenuDoesNotReopenRightAfterClosing) {
     f.view->show();
     ASSERT_TRUE(qx::test::waitUntil([&] { return f.view->isVisible(); }));
     const QPoint inValue = f.view->contentView()->geometry().center();
-    f.view->popUpMenu(inValue);
+    // A press on the value area reaches the control, which opens the menu.
+    const QPointF local(f.view->contentView()->rect().center());
+    QMouseEvent press(QEvent::MouseButtonPress, local, f.view->contentView()->mapToGlobal(local), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.view->contentView(), &press);
     ASSERT_TRUE(qx::test::waitUntil([&] { return f.view->popupMenu()->isVisible(); }));
     f.view->popupMenu()->hide();
     EXPECT_TRUE(f.view->isMouseDowned());
