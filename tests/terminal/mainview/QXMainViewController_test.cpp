@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTextBrowser>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +287,13 @@ TEST(ComplianceTextView, OpensOnlyWebLinks) {
                                              "<img src=\"file:///etc/hostname\" width=\"10\" height=\"10\">"));
     EXPECT_EQ(view.width(), 300);
     EXPECT_GT(view.textHeight(), 0);
+    auto *browser = view.findChild<QTextBrowser *>();
+    ASSERT_NE(browser, nullptr);
+    const QUrl local = QUrl::fromLocalFile(QString::fromLocal8Bit(qgetenv("QX_SOURCE_DIR")) +
+                                           QStringLiteral("/README.md"));
+    EXPECT_FALSE(browser->loadResource(QTextDocument::ImageResource, local).isValid());
+    EXPECT_FALSE(browser->loadResource(QTextDocument::StyleSheetResource, local).isValid());
+    EXPECT_FALSE(browser->openLinks());
 }
 
 } // namespace
