@@ -98,6 +98,19 @@ void QXMenuRowView::hideEvent(QHideEvent *event) {
     setHighlighted(false);
 }
 
+void QXMenuRowView::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    auto *menu = qobject_cast<QMenu *>(parentWidget());
+    if (menu == m_watchedMenu) return;
+    disconnect(m_hoveredConnection);
+    m_watchedMenu = menu;
+    if (!menu) return;
+    // Arrow keys make another item the menu's active one: only that row shows the highlight.
+    m_hoveredConnection = connect(menu, &QMenu::hovered, this, [this](QAction *hovered) {
+        setHighlighted(m_selectable && hovered && hovered == m_action);
+    });
+}
+
 void QXMenuRowView::mouseReleaseEvent(QMouseEvent *event) {
     QWidget::mouseReleaseEvent(event);
     if (!m_selectable || event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint()))

@@ -10,7 +10,8 @@
 //     menu->addAction(item);
 //
 // A left-button release inside a row closes the menu holding it (and the menus above that one),
-// then triggers the row's action. Main thread only.
+// then triggers the row's action; the menu's own keyboard moves highlight the rows, and Return
+// triggers them as it does plain items. Main thread only.
 #pragma once
 
 #include "ui/appearance/APPAppearanceManager.h"
@@ -66,6 +67,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void setHighlighted(bool highlighted);
@@ -76,6 +78,9 @@ private:
     bool m_highlighted = false;
     QPointer<QAction> m_action;
     std::function<void()> m_releaseAction;
+    // The menu whose keyboard moves (its hovered action) the row follows.
+    QPointer<QMenu> m_watchedMenu;
+    QMetaObject::Connection m_hoveredConnection;
 };
 
 // The texts and looks of a two-line row. Absent colours and sizes take the row's defaults.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -257,8 +258,8 @@ TEST(TitledPopupMenuView, TheMenuDoesNotReopenRightAfterClosing) {
     const QPoint inValue = f.view->contentView()->geometry().center();
     // A press on the value area reaches the control, which opens the menu.
     const QPointF local(f.view->contentView()->rect().center());
-    QMouseEvent press(QEvent::MouseButtonPress, local, f.view->contentView()->mapToGlobal(local), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, local, f.view->contentView()->mapToGlobal(local),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(f.view->contentView(), &press);
     ASSERT_TRUE(qx::test::waitUntil([&] { return f.view->popupMenu()->isVisible(); }));
     f.view->popupMenu()->hide();
@@ -356,6 +357,29 @@ TEST(TitledPopupMenuView, TheSessionMenuTakesItsEntriesFromTheHook) {
         });
     std::unique_ptr<QXTitledPopupMenuView> view(QXTitledPopupMenuView::makeFilledTimeMenu(values, nullptr));
     EXPECT_EQ(view->valueLabel()->text(), QStringLiteral("short 2"));
+}
+
+} // namespace QXTitledPopupMenuViewTest
+
+namespace QXTitledPopupMenuViewTest {
+
+TEST(MenuRows, KeyboardMovesHighlightTheActiveRow) {
+    QMenu menu;
+    QList<QXMenuRowView *> rows;
+    for (int i = 0; i < 3; ++i) {
+        auto *row = new QXTwoLineMenuRowView(QStringLiteral("row %1").arg(i), std::nullopt, {});
+        rows << row;
+        menu.addAction(qx_menuRowAction(row, &menu));
+    }
+    menu.popup(QPoint(100, 100));
+    ASSERT_TRUE(qx::test::waitUntil([&] { return menu.isVisible(); }));
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&menu, &down);
+    QApplication::sendEvent(&menu, &down);
+    EXPECT_FALSE(rows[0]->isHighlighted());
+    EXPECT_TRUE(rows[1]->isHighlighted());
+    EXPECT_FALSE(rows[2]->isHighlighted());
+    menu.hide();
 }
 
 } // namespace QXTitledPopupMenuViewTest
