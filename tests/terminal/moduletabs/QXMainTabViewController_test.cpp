@@ -7,11 +7,11 @@
 #include "diagnostics/analytics/QXTracking.h"
 #include "platform/clock.h"
 #include "platform/notification_center.h"
+#include "support/wait.h"
 #include "terminal/app/shell/QXMainModulePageRegistry.h"
 #include "terminal/app/shell/QXMainTabRules.h"
 #include "terminal/chart/toolbars/QXChartHeadBarView.h"
 #include "terminal/quote/basics/QXQuoteOpenModel.h"
-#include "support/wait.h"
 #include "ui/views/QXEmptyDataView.h"
 #include "ui/views/QXWindow.h"
 
@@ -407,6 +407,20 @@ TEST_F(MainTabTest, StoredColumnStatesComeBackAndTheSidebarButtonsStoreTheirChoi
     EXPECT_FALSE(controller->bottomVisibile());
     controller->setBottomVisibile(true);
     EXPECT_TRUE(controller->bottomVisibile());
+}
+
+TEST_F(MainTabTest, ZoomingTheChartLeavesABottomAreaInItsOwnWindowAlone) {
+    QXMainTabViewController *controller = make();
+    QXStockBottomViewController *bottom = controller->stockBottomViewController();
+    bottom->handlePopUpButtonEvent();
+    ASSERT_TRUE(qx::test::waitUntil([&] { return bottom->isPopUp(); }));
+    controller->setContractCollapsed(true);
+    EXPECT_FALSE(bottom->view()->isHidden());
+    controller->setContractCollapsed(false);
+    EXPECT_FALSE(bottom->view()->isHidden());
+    QPointer<QWidget> window = bottom->view()->window();
+    window->close();
+    EXPECT_TRUE(qx::test::waitUntil([&] { return !bottom->isPopUp(); }));
 }
 
 TEST_F(MainTabTest, AnInstitutionWithoutAValidRecordHasNoBottomRow) {

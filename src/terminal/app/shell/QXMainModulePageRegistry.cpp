@@ -69,8 +69,6 @@ QString QXMainModulePageRegistry::pageName(QXMainPageSlot slot) {
         return localizedString(QStringLiteral("desktop_shell_modulePage_quote"), "个股行情");
     case QXMainPageSlot::quoteSidePanel:
         return localizedString(QStringLiteral("desktop_shell_modulePage_sidePanel"), "行情侧栏");
-    case QXMainPageSlot::bottomArea:
-        return localizedString(QStringLiteral("desktop_shell_modulePage_bottom"), "持仓与订单");
     }
     return {};
 }

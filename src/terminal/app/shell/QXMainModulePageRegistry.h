@@ -1,8 +1,8 @@
 // Where the module pages of the main window come from. A feature registers the factory of its
 // page controller for its module when it installs itself; a module without a registered page
 // shows an empty page that names the module and says that it is not available, never a
-// stand-in screen. The quote page's own columns (watchlist sidebar, quote page, side panel) and
-// the bottom area use the same empty page until their features arrive.
+// stand-in screen. The quote page's own columns (watchlist sidebar, quote page, side panel) use
+// the same empty page until their features arrive.
 #pragma once
 
 #include "terminal/app/shell/QXMainModuleName.h"
@@ -28,7 +28,6 @@ enum class QXMainPageSlot : int {
     watchlistSidebar = 100,
     quotePage = 101,
     quoteSidePanel = 102,
-    bottomArea = 103,
 };
 
 class QXMainModulePageRegistry {

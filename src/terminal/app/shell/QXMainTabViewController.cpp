@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/notification_center.h"
 #include "terminal/app/shell/QXMainModulePageRegistry.h"
+#include "terminal/app/shell/QXStockBottomViewController.h"
 #include "terminal/chart/toolbars/QXChartHeadBarView.h"
 #include "terminal/quote/basics/QXQuoteOpenModel.h"
 #include "terminal/watchlist/data/QXStockNoteStore.h"
@@ -65,10 +66,9 @@ void QXMainTabViewController::makeContractSplit() {
     m_quoteMainViewController = new QXQuoteMainViewController(this);
     m_quoteMainItem = new QXSplitViewItem(m_quoteMainViewController->view(), rows);
     m_quoteMainItem->setMinimumThickness(QXMainTabRules::quotePageMinHeight);
-    // The bottom area's own controller comes with its feature; until then its row shows the
-    // empty page named for it.
-    m_stockBottomViewController = QXMainModulePageRegistry::emptyPage(
-        QXMainModulePageRegistry::pageName(QXMainPageSlot::bottomArea), this);
+    // The bottom area always knows the split view that holds it, also when it has no row.
+    m_stockBottomViewController = new QXStockBottomViewController(this);
+    m_stockBottomViewController->setSplitViewController(m_stockSplitViewController);
     if (m_options.bottomRow) {
         m_stockBottomItem = new QXSplitViewItem(m_stockBottomViewController->view(), rows);
         m_stockBottomItem->setMinimumThickness(QXMainTabRules::bottomMinHeight);
@@ -104,7 +104,9 @@ void QXMainTabViewController::setSideItemCollapsed(bool collapsed) {
 }
 
 void QXMainTabViewController::setBottomCollapsed(bool collapsed) {
-    if (m_stockBottomItem) m_stockBottomItem->setCollapsed(collapsed);
+    // Out in its own window the area is not in the row: hiding it would empty that window.
+    if (!m_stockBottomItem || m_stockBottomViewController->isPopUp()) return;
+    m_stockBottomItem->setCollapsed(collapsed);
 }
 
 // ---- loading -----------------------------------------------------------------------------------
@@ -303,13 +305,21 @@ void QXMainTabViewController::setQuoteInfoSideVisiable(bool visible) {
 }
 
 bool QXMainTabViewController::bottomVisibile() const {
-    return m_stockBottomItem && !m_stockBottomItem->isCollapsed();
+    return m_stockBottomItem && !m_stockBottomItem->isCollapsed() &&
+           !m_stockBottomViewController->tabViewHidden();
 }
 
 void QXMainTabViewController::setBottomVisibile(bool visible) {
     m_quoteMainViewController->zoomBackAction();
-    if (!m_stockBottomItem || visible == bottomVisibile()) return;
-    setBottomCollapsed(!visible);
+    if (!m_stockBottomItem) return;
+    if (m_stockBottomViewController->isPopUp()) {
+        if (QWidget *window = m_stockBottomViewController->view()->window()) qx_showWindow(window);
+    }
+    if (visible == bottomVisibile()) return;
+    // The bottom area folds to its header rather than leaving the column.
+    if (m_stockBottomItem->isCollapsed()) setBottomCollapsed(false);
+    if (m_stockBottomViewController->tabViewHidden() == visible)
+        m_stockBottomViewController->foldAndUnFoldBottom();
 }
 
 void QXMainTabViewController::setContractCollapsed(bool collapsed) {

@@ -13,6 +13,7 @@
 #include "platform/executor.h"
 #include "terminal/app/shell/QXMainModuleName.h"
 #include "terminal/app/shell/QXMainTabRules.h"
+#include "terminal/app/shell/QXStockBottomViewController.h"
 #include "terminal/quote/basics/QXMainContractSplitViewController.h"
 #include "terminal/quote/basics/QXQuoteMainViewController.h"
 #include "terminal/quote/sidepanel/QXQuotesInfoViewController.h"
@@ -96,7 +97,9 @@ public:
     void setQuoteASideVisiable(bool visible);
     bool quoteInfoSideVisiable() const { return m_quoteInfoSideVisiable; }
     void setQuoteInfoSideVisiable(bool visible);
+    // The bottom area is unfolded (false without a bottom row).
     bool bottomVisibile() const;
+    // Leaves a zoomed chart, brings a popped-out bottom area forward, then folds or unfolds it.
     void setBottomVisibile(bool visible);
     // Shows or hides the sidebar; with isPersistence the choice is stored.
     void collpseFavoriteItem(bool show, bool isPersistence);
@@ -118,7 +121,7 @@ public:
     QXQuotesInfoViewController *quotesInfoSideViewController() const {
         return m_quotesInfoSideViewController;
     }
-    QXViewController *stockBottomViewController() const { return m_stockBottomViewController; }
+    QXStockBottomViewController *stockBottomViewController() const { return m_stockBottomViewController; }
     QXMainContractSplitViewController *contractSplitViewController() const {
         return m_contractSplitViewController;
     }
@@ -169,7 +172,7 @@ private:
     QXOptionaAndPositionViewController *m_sidebarStockPage = nullptr;
     QXQuoteMainViewController *m_quoteMainViewController = nullptr;
     QXQuotesInfoViewController *m_quotesInfoSideViewController = nullptr;
-    QXViewController *m_stockBottomViewController = nullptr;
+    QXStockBottomViewController *m_stockBottomViewController = nullptr;
     QPointer<QXSplitViewItem> m_favoriteItem;
     QPointer<QXSplitViewItem> m_quoteMainItem;
     QPointer<QXSplitViewItem> m_quoteInfoSideItem;
