@@ -367,18 +367,20 @@ bool QXTradeAmountInputViewAdaptor::currentUserOffersAmountRow(const QXSecurity 
     return QXQuantityMenuContents::offersAmountRow(accountType, institutionLogin, isGroup, security);
 }
 
-void QXTradeAmountInputViewAdaptor::buildAmountMenu(QObject *target,
-                                                    std::function<void(const QString &)> amountChanged,
-                                                    const std::optional<QString> &amount,
-                                                    std::function<void()> resetHandler, QObject *lifetime) {
+void QXTradeAmountInputViewAdaptor::buildAmountMenu(
+    QObject *target, std::function<void(const QString &)> amountChanged, const std::optional<QString> &amount,
+    std::function<void()> resetHandler, QObject *lifetime,
+    const std::shared_ptr<QXInputFormatterDelegate> &formatterDelegate) {
     QMenu *menu = contextMenu();
     if (!menu) return;
     const std::shared_ptr<QXSecurity> shown = security();
     if (!currentUserOffersAmountRow(shown.get())) return;
     auto *row = new QXAmountOrderMenuItemView;
-    if (QXInputFormatter *formatter = QXInputFormatter::inputFormatterWithPartialPattern(
-            QStringLiteral("^\\d*(\\.\\d*)?$"), row->textField()))
-        row->textField()->setValidator(formatter);
+    QXInputFormatter *formatter =
+        formatterDelegate ? QXInputFormatter::inputFormatterWithDelegate(formatterDelegate, row->textField())
+                          : QXInputFormatter::inputFormatterWithPartialPattern(
+                                QStringLiteral("^\\d*(\\.\\d*)?$"), row->textField());
+    if (formatter) row->textField()->setValidator(formatter);
     if (amountChanged)
         QObject::connect(row, &QXAmountOrderMenuItemView::changed,
                          lifetime ? lifetime : (target ? target : row),

@@ -38,6 +38,7 @@
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QXInputFormatterDelegate;
 class QXSecurity;
 
 // ---- what the ticket knows (least forms of the trade records) -------------------------------------
@@ -212,10 +213,12 @@ public:
 
     void buildQuantityMenu(const std::optional<QXTradeEstimateItem> &positionItem, int tradeAction,
                            unsigned options, QObject *target, ClickHandler onClick);
-    // `lifetime` ends the subscription to the typed texts when it goes.
+    // `lifetime` ends the subscription to the typed texts when it goes. The field's formatter asks
+    // `formatterDelegate` (held weakly) what may be typed; without one it takes plain decimals.
     void buildAmountMenu(QObject *target, std::function<void(const QString &)> amountChanged,
                          const std::optional<QString> &amount, std::function<void()> resetHandler,
-                         QObject *lifetime);
+                         QObject *lifetime,
+                         const std::shared_ptr<QXInputFormatterDelegate> &formatterDelegate = nullptr);
     void buildCommonQuantityMenu(QObject *target, bool hidesSetEntry, ClickHandler onClick);
     std::optional<QVariantMap> mostUsedQuantityInfo() const;
 

@@ -7,6 +7,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QValidator>
 
 #include <memory>
 
@@ -293,6 +294,15 @@ TEST(QuantityMenu, TheAdopterMenuAndItsClicks) {
     auto *amountRow = qobject_cast<QXAmountOrderMenuItemView *>(qx_menuRowView(actions[0]));
     ASSERT_NE(amountRow, nullptr);
     EXPECT_EQ(amountRow->text(), QStringLiteral("0"));
+    // The field takes plain decimals only.
+    const QValidator *validator = amountRow->textField()->validator();
+    ASSERT_NE(validator, nullptr);
+    for (const auto &[text, accepted] :
+         {std::pair{"12.5", true}, std::pair{"12a", false}, std::pair{"-3", false}}) {
+        QString typed = QString::fromLatin1(text);
+        int at = typed.size();
+        EXPECT_EQ(validator->validate(typed, at) != QValidator::Invalid, accepted) << text;
+    }
     amountRow->textField()->setText(QString());
     emit amountRow->textField()->textEdited(QStringLiteral("12"));
     EXPECT_EQ(typed, QStringList{QStringLiteral("12")});
