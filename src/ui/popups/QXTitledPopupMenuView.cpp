@@ -339,10 +339,13 @@ QAction *QXTitledPopupMenuView::menuItem(int index) const {
 
 void QXTitledPopupMenuView::reloadMenu() {
     QMenu *menu = popupMenu();
+    // Taken out and deleted later, not by clear(): the item being triggered may be the one whose
+    // callback rebuilds the menu.
     const QList<QAction *> old = menu->actions();
-    menu->clear();
-    for (QAction *action : old)
+    for (QAction *action : old) {
+        menu->removeAction(action);
         if (action->parent() == menu) action->deleteLater();
+    }
     for (int k = 0; k < m_datas.size(); ++k) {
         auto *item = new QXTwoLineMenuItem(
             m_datas.at(k), this, [this](QXTwoLineMenuItem *sender) { menuItemClicked(sender); }, menu);

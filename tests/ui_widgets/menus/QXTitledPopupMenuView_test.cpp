@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <memory>
 #include <tuple>
@@ -380,6 +381,28 @@ TEST(MenuRows, KeyboardMovesHighlightTheActiveRow) {
     EXPECT_TRUE(rows[1]->isHighlighted());
     EXPECT_FALSE(rows[2]->isHighlighted());
     menu.hide();
+}
+
+} // namespace QXTitledPopupMenuViewTest
+
+namespace QXTitledPopupMenuViewTest {
+
+TEST(TitledPopupMenuView, ACallbackMayReplaceTheItemsDuringAPick) {
+    Fixture f;
+    f.view->setOnSelectSingleItem([&f](const QVariant &, int, bool byUser) {
+        if (byUser)
+            f.view->setItems({entry(QStringLiteral("X"), 1), entry(QStringLiteral("Y"), 2)}, 1, false);
+    });
+    QPointer<QAction> picked = f.view->menuItem(2);
+    picked->trigger();
+    EXPECT_EQ(f.view->datas().size(), 2);
+    EXPECT_EQ(f.view->selectedIndex(), 1);
+    EXPECT_EQ(f.view->popupMenu()->actions().size(), 2);
+    // The old item goes once control is back in the event loop.
+    ASSERT_TRUE(qx::test::waitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return picked.isNull();
+    }));
 }
 
 } // namespace QXTitledPopupMenuViewTest
