@@ -16,7 +16,7 @@ QXRefreshStateView::QXRefreshStateView(QWidget *parent)
 QXRefreshStateView::QXRefreshStateView(QXPreference &preference, QWidget *parent)
     : QXPrefrenceBaseView(parent)
     , m_preference(preference) {
-    subInitalize();
+    subInitalizeIfNeeded();
 }
 
 QXLabel *QXRefreshStateView::titleDes() {
