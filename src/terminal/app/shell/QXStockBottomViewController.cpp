@@ -1,6 +1,8 @@
 #include "terminal/app/shell/QXStockBottomViewController.h"
 
 #include "core/persistence/QXPersistence.h"
+#include "core/persistence/QXPreference.h"
+#include "core/persistence/QXPreferencesChanges.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXLanguageUtil.h"
 #include "data/accounts/QXAccountContext.h"
@@ -100,10 +102,16 @@ public:
     void positionOfContext(const std::shared_ptr<QXAccountContext> &, const QXPositionList &,
                            const std::optional<qx::Error> &, const std::shared_ptr<QXPositionRequest> &,
                            bool) override {
+        // Dropped on a later turn of the main loop, never inside the core's own answer.
         QPointer<QXStockBottomViewController> controller = m_controller;
-        qx::dispatch::runOnMain([controller] {
+        qx::dispatch::postToMain([controller] {
             if (controller) controller->positionAnswered();
         });
+    }
+
+    // Withdraws the request from the context it was filed with (the default one).
+    void removePositionRequest() {
+        if (core && positionRequest) core->remove(positionRequest, core->defaultContext());
     }
 
     std::shared_ptr<QXAccountCore> core;
@@ -119,7 +127,7 @@ QXStockBottomViewController::QXStockBottomViewController(QObject *parent)
 QXStockBottomViewController::~QXStockBottomViewController() {
     qx::NotificationCenter::defaultCenter().removeObservers(this);
     if (m_accountBridge && m_accountBridge->core) {
-        if (m_accountBridge->positionRequest) m_accountBridge->core->remove(m_accountBridge->positionRequest, nullptr);
+        if (m_accountBridge->positionRequest) m_accountBridge->removePositionRequest();
         m_accountBridge->core->removeAccountMonitor(m_accountBridge);
     }
 }
@@ -160,6 +168,14 @@ void QXStockBottomViewController::viewDidLoad() {
             if (self) self->handlePopUpButtonEvent();
         },
         qx::NotificationCenter::Delivery::Main);
+    center.observe(
+        this, QXPreferencesChanges::notificationName(),
+        [self](const qx::Notification &notification) {
+            if (self && QXPreferencesChanges::containsAny(notification,
+                                                          {QXStockBottomRules::positionModePreference()}))
+                self->positionModeChanged();
+        },
+        qx::NotificationCenter::Delivery::Main);
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
             &QXStockBottomViewController::storePageHeightAtTermination);
 
@@ -174,6 +190,7 @@ void QXStockBottomViewController::viewDidLoad() {
         if (!isGuideConfirmed()) {
             m_accountBridge->positionRequest = std::make_shared<QXPositionRequest>(
                 std::static_pointer_cast<QXPositionResponseDelegate>(m_accountBridge), quint64(1));
+            m_accountBridge->positionRequest->setPositionMode(QXPreference::shared().positionModeType());
             m_accountBridge->core->fetchPositionWithRequest(m_accountBridge->positionRequest);
         }
     }
@@ -523,9 +540,14 @@ bool QXStockBottomViewController::isGuideConfirmed() const {
         QXStockBottomRules::portfolioGuideConfirmedKey(), false);
 }
 
+void QXStockBottomViewController::positionModeChanged() {
+    if (m_accountBridge && m_accountBridge->positionRequest)
+        m_accountBridge->positionRequest->setPositionMode(QXPreference::shared().positionModeType());
+}
+
 void QXStockBottomViewController::positionAnswered() {
     if (!m_accountBridge || !m_accountBridge->positionRequest) return;
-    if (m_accountBridge->core) m_accountBridge->core->remove(m_accountBridge->positionRequest, nullptr);
+    if (m_accountBridge->core) m_accountBridge->removePositionRequest();
     m_accountBridge->positionRequest.reset();
 }
 
@@ -567,7 +589,7 @@ void QXStockBottomViewController::viewWillDisappear() {
     QXViewController::viewWillDisappear();
     storePageHeightIfAllowed();
     if (m_accountBridge && m_accountBridge->core && m_accountBridge->positionRequest)
-        m_accountBridge->core->remove(m_accountBridge->positionRequest, nullptr);
+        m_accountBridge->removePositionRequest();
 }
 
 void QXStockBottomViewController::setWindowToolsVisible(bool visible) {

@@ -120,6 +120,7 @@ private:
     void setWindowToolsVisible(bool visible);
     bool isInMainWindow();
     void positionAnswered();
+    void positionModeChanged();
 
     bool m_tabViewHidden = true;
     int m_selectedIndex = 0;
