@@ -105,6 +105,14 @@ void QXAllocationSubOrdersWork::fetch(const std::shared_ptr<QXAllocationSubOrder
         });
 }
 
+void QXAllocationSubOrdersWork::workInitialize() {
+    m_throttle = Throttle::create(shared_from_this());
+}
+
+void QXAllocationSubOrdersWork::performExecutionOfThrottle(Throttle &throttle) {
+    for (const auto &request : throttle.takeRequests()) fetch(request);
+}
+
 void QXAllocationSubOrdersWork::remove(const std::shared_ptr<QXAllocationSubOrdersRequest> &request) {
     unfileAllocationRequest(m_requests, request);
 }

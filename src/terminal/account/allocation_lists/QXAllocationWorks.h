@@ -5,9 +5,12 @@
 // through the request, with the error when it failed (the cached answer is kept then).
 #pragma once
 
+#include "core/utilities/QXSemaphoreLock.h"
+#include "core/utilities/QXThrottle.h"
 #include "data/accounts/QXAccountFeatureWorks.h"
 
 #include <QHash>
+#include <QSet>
 
 class QXAllocationAssetWork : public QXAccountAllocationAssetWork,
                               public std::enable_shared_from_this<QXAllocationAssetWork> {
@@ -28,12 +31,32 @@ private:
     QHash<QString, qx::Value> m_cache;
 };
 
+class QXAllocationOrderDetailModel;
+
 class QXAllocationSubOrdersWork : public QXAccountAllocationSubOrdersWork,
+                                  public QXThrottleDelegate<std::shared_ptr<QXAllocationSubOrdersRequest>>,
                                   public std::enable_shared_from_this<QXAllocationSubOrdersWork> {
 public:
+    using Throttle = QXThrottle<std::shared_ptr<QXAllocationSubOrdersRequest>>;
+
+    // The work has its throttle when this returns.
     static std::shared_ptr<QXAllocationSubOrdersWork> workWithCore(const std::shared_ptr<QXAccountCore> &) {
-        return std::make_shared<QXAllocationSubOrdersWork>();
+        auto work = std::make_shared<QXAllocationSubOrdersWork>();
+        work->workInitialize();
+        return work;
     }
+    // Creates the throttle (default interval, this work as its delegate), replacing any earlier one.
+    void workInitialize();
+    // Requests handed to the throttle arrive here in one batch and are fetched.
+    void performExecutionOfThrottle(Throttle &throttle) override;
+    const std::shared_ptr<Throttle> &throttle() const { return m_throttle; }
+
+    QXSemaphoreLock lock;
+    QSet<QString> requestedOrderIDs;
+    QHash<QString, std::shared_ptr<QXAllocationOrderDetailModel>> activeOrders;
+    QHash<QString, std::shared_ptr<QXAllocationOrderDetailModel>> staticOrders;
+    QSet<QString> requestingOrderIDs;
+
     void loopAction() override;
     void fetch(const std::shared_ptr<QXAllocationSubOrdersRequest> &request) override;
     void remove(const std::shared_ptr<QXAllocationSubOrdersRequest> &request) override;
@@ -44,6 +67,7 @@ public:
 
 private:
     std::vector<std::weak_ptr<QXAllocationSubOrdersRequest>> m_requests;
+    std::shared_ptr<Throttle> m_throttle;
     QHash<QString, qx::Value> m_subOrders; // allocation order id -> its sub-orders (a list)
 };
 

@@ -7,8 +7,10 @@
 #include "terminal/chart/loading/QXQuoteChartDataManager.h"
 #include "terminal/chart/toolbars/QXChartFloatingTipView.h"
 
+#include <QPointF>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -53,6 +55,17 @@ public:
     void updateFloatingTip(const std::shared_ptr<QXStockKLineItemModel> &bar,
                            const std::shared_ptr<QXSecurity> &security, bool isLastBar,
                            double referenceClose);
+
+    // Moves the crosshairs of the candle chart and of its indicator charts together, to the
+    // position a chart reported (x in bar positions). Until the charts draw crosshairs the move
+    // goes to `crosshairSyncHandler`.
+    using CrosshairSyncHandler = std::function<void(const QObject *from, qint64 period, const QPointF &touchLocation,
+                                                    double timestamp, double x, double y)>;
+    CrosshairSyncHandler crosshairSyncHandler;
+    void syncCrosshair(const QObject *from, qint64 period, const QPointF &touchLocation, double timestamp,
+                       double x, double y) {
+        if (crosshairSyncHandler) crosshairSyncHandler(from, period, touchLocation, timestamp, x, y);
+    }
 
 private:
     QXMiniCandleChartViewController() = default;

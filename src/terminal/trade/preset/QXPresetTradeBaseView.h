@@ -66,10 +66,11 @@ class QXPresetTradeSTPLMTLeftView : public QXPresetTradeBaseView {
 public:
     using QXPresetTradeBaseView::QXPresetTradeBaseView;
 };
-class QXPresetTradeTRAILLeftView : public QXPresetTradeBaseView {
+// The trailing-stop panel is the market-order panel under its own class.
+class QXPresetTradeTRAILLeftView : public QXPresetTradeMKTLeftView {
     Q_OBJECT
 public:
-    using QXPresetTradeBaseView::QXPresetTradeBaseView;
+    using QXPresetTradeMKTLeftView::QXPresetTradeMKTLeftView;
 };
 class QXPresetTradeTRAILLMTLeftView : public QXPresetTradeBaseView {
     Q_OBJECT
