@@ -126,10 +126,18 @@ qint64 QXPanelStatusModel::marketChangeTypeOf(const QString &market, quint64 sec
 }
 
 QString QXPanelStatusModel::name() const {
-    static const QStringList stockMarkets = {"US", "HK", "CN", "UK", "SI", "AU"};
-    if (stockMarkets.contains(market))
-        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.stockMarket") +
-                               market);
+    if (market == QLatin1String("US"))
+        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.stockMarketUS"));
+    if (market == QLatin1String("HK"))
+        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.stockMarketHK"));
+    if (market == QLatin1String("CN"))
+        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.stockMarketCN"));
+    if (market == QLatin1String("UK"))
+        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.stockMarketUK"));
+    if (market == QLatin1String("SI"))
+        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.stockMarketSI"));
+    if (market == QLatin1String("AU"))
+        return localizedString(QStringLiteral("desktop_mac_common_com.iquarn.localized.main.stockMarketAU"));
     if (market == QLatin1String("NZ"))
         return localizedString(QStringLiteral("desktop_comm_common_new_zealand"), "新西兰");
     return QString();
