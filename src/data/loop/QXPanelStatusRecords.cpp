@@ -3,36 +3,9 @@
 #include "core/models/QXQuoteRecords.h"
 #include "core/utilities/JSONObjectCoercion.h"
 #include "core/utilities/JSONObjectMappable.h"
+#include "core/utilities/JSONRecordFields.h"
 #include "core/utilities/QXCodePredicates.h"
 #include "core/utilities/QXLanguageUtil.h"
-
-namespace {
-
-// The value at the key, or nothing for an absent key or a null.
-std::optional<qx::Value> panelRecordField(const qx::ValueMap &map, const char *key) {
-    const auto it = map.constFind(QLatin1String(key));
-    if (it == map.constEnd() || qx::isNullValue(it.value())) return std::nullopt;
-    return it.value();
-}
-
-template <class T> void panelRecordRead(const qx::ValueMap &map, const char *key, T &field) {
-    if (const auto value = panelRecordField(map, key)) {
-        if (const std::optional<T> read = JSONObject::coerceFromJSON<T>(*value)) field = *read;
-    }
-}
-
-void panelRecordReadDecimal(const qx::ValueMap &map, const char *key, std::optional<qx::Decimal> &field) {
-    if (const auto value = panelRecordField(map, key)) {
-        const std::optional<qx::Decimal> read = JSONObject::coerceFromJSON<qx::Decimal>(*value);
-        if (read && !read->isNaN()) field = *read;
-    }
-}
-
-bool panelRecordIsMap(const qx::Value &value) {
-    return value.metaType() == QMetaType::fromType<qx::ValueMap>();
-}
-
-} // namespace
 
 bool QXNextMarketStatusIsPresent(const QXNextMarketStatusModel *model) {
     if (!model || model->tag().isNull()) return false;
@@ -41,7 +14,7 @@ bool QXNextMarketStatusIsPresent(const QXNextMarketStatusModel *model) {
 }
 
 std::shared_ptr<QXNextMarketStatusModel> QXNextMarketStatusFromValue(const qx::Value &value) {
-    if (!panelRecordIsMap(value)) return nullptr;
+    if (!JSONObject::isRecord(value)) return nullptr;
     return JSONObject::modelFromJSON<QXNextMarketStatusModel>(value.toMap());
 }
 
@@ -61,15 +34,15 @@ bool QXPanelStatusModel::operator==(const QXPanelStatusModel &other) const {
 }
 
 std::optional<QXPanelStatusIndicesModel> QXPanelStatusIndicesModel::fromValue(const qx::Value &value) {
-    if (!panelRecordIsMap(value)) return std::nullopt;
+    if (!JSONObject::isRecord(value)) return std::nullopt;
     const qx::ValueMap map = value.toMap();
     QXPanelStatusIndicesModel model;
-    panelRecordRead(map, "timestamp", model.timestamp);
-    panelRecordRead(map, "market", model.market);
-    panelRecordRead(map, "symbol", model.symbol);
-    panelRecordRead(map, "name", model.name);
-    panelRecordReadDecimal(map, "preClose", model.preClose);
-    panelRecordReadDecimal(map, "latestPrice", model.latestPrice);
+    JSONObject::readRecordField(map, "timestamp", model.timestamp);
+    JSONObject::readRecordField(map, "market", model.market);
+    JSONObject::readRecordField(map, "symbol", model.symbol);
+    JSONObject::readRecordField(map, "name", model.name);
+    JSONObject::readRecordField(map, "preClose", model.preClose);
+    JSONObject::readRecordField(map, "latestPrice", model.latestPrice);
     return model;
 }
 
@@ -93,17 +66,17 @@ QXPanelStatusModel QXPanelStatusModel::withMarket(const QString &market, quint64
 }
 
 std::optional<QXPanelStatusModel> QXPanelStatusModel::fromValue(const qx::Value &value) {
-    if (!panelRecordIsMap(value)) return std::nullopt;
+    if (!JSONObject::isRecord(value)) return std::nullopt;
     const qx::ValueMap map = value.toMap();
     QXPanelStatusModel model;
-    panelRecordRead(map, "market", model.market);
-    panelRecordRead(map, "secType", model.secType);
-    panelRecordRead(map, "timeZone", model.timeZone);
-    panelRecordRead(map, "marketStatus", model.marketStatus);
-    panelRecordRead(map, "tradingStatus", model.tradingStatus);
-    if (const auto next = panelRecordField(map, "nextMarketStatus"))
+    JSONObject::readRecordField(map, "market", model.market);
+    JSONObject::readRecordField(map, "secType", model.secType);
+    JSONObject::readRecordField(map, "timeZone", model.timeZone);
+    JSONObject::readRecordField(map, "marketStatus", model.marketStatus);
+    JSONObject::readRecordField(map, "tradingStatus", model.tradingStatus);
+    if (const auto next = JSONObject::recordField(map, "nextMarketStatus"))
         model.nextMarketStatus = QXNextMarketStatusFromValue(*next);
-    if (const auto indices = panelRecordField(map, "indices"))
+    if (const auto indices = JSONObject::recordField(map, "indices"))
         model.indices =
             QXPanelStatusIndicesModel::listFromValue(*indices).value_or(QList<QXPanelStatusIndicesModel>());
     model.marketChangeType = marketChangeTypeOf(model.market, model.secType);

@@ -2,6 +2,7 @@
 
 #include "core/utilities/JSONObjectCoercion.h"
 #include "core/utilities/JSONObjectMappable.h"
+#include "core/utilities/JSONRecordFields.h"
 #include "core/utilities/QXDateUtil.h"
 #include "core/utilities/QXLanguageUtil.h"
 #include "core/utilities/QXNumberFormatter.h"
@@ -13,27 +14,6 @@
 #include <cmath>
 
 namespace {
-
-std::optional<qx::Value> activityField(const qx::ValueMap &map, const char *key) {
-    const auto it = map.constFind(QLatin1String(key));
-    if (it == map.constEnd() || qx::isNullValue(it.value())) return std::nullopt;
-    return it.value();
-}
-
-void activityReadText(const qx::ValueMap &map, const char *key, QString &field) {
-    if (const auto value = activityField(map, key)) {
-        if (const auto read = JSONObject::coerceFromJSON<QString>(*value)) field = *read;
-    }
-}
-
-void activityReadDecimal(const qx::ValueMap &map, const char *key, std::optional<qx::Decimal> &field) {
-    if (const auto value = activityField(map, key)) {
-        const auto read = JSONObject::coerceFromJSON<qx::Decimal>(*value);
-        if (read && !read->isNaN()) field = *read;
-    }
-}
-
-bool activityIsMap(const qx::Value &value) { return value.metaType() == QMetaType::fromType<qx::ValueMap>(); }
 
 struct ActivityPackage {
     const char *market;
@@ -68,36 +48,36 @@ std::shared_ptr<QXQuoteOpenModel> QXActivityModel::quoteOpenModel() const {
 }
 
 std::optional<QXActivityModel> QXActivityModel::fromValue(const qx::Value &value) {
-    if (!activityIsMap(value)) return std::nullopt;
+    if (!JSONObject::isRecord(value)) return std::nullopt;
     const qx::ValueMap map = value.toMap();
     QXActivityModel model;
-    activityReadText(map, "symbol", model.symbol);
-    activityReadText(map, "market", model.market);
-    activityReadText(map, "secType", model.secType);
-    activityReadText(map, "activeType", model.activeType);
-    activityReadText(map, "name", model.name);
-    activityReadText(map, "packageName", model.packageName);
-    activityReadText(map, "activeShortName", model.activeShortName);
-    activityReadDecimal(map, "quoteChange", model.quoteChange);
-    activityReadDecimal(map, "latestPrice", model.latestPrice);
+    JSONObject::readRecordField(map, "symbol", model.symbol);
+    JSONObject::readRecordField(map, "market", model.market);
+    JSONObject::readRecordField(map, "secType", model.secType);
+    JSONObject::readRecordField(map, "activeType", model.activeType);
+    JSONObject::readRecordField(map, "name", model.name);
+    JSONObject::readRecordField(map, "packageName", model.packageName);
+    JSONObject::readRecordField(map, "activeShortName", model.activeShortName);
+    JSONObject::readRecordField(map, "quoteChange", model.quoteChange);
+    JSONObject::readRecordField(map, "latestPrice", model.latestPrice);
     std::optional<qx::Decimal> stamp;
-    activityReadDecimal(map, "timeStamp", stamp);
+    JSONObject::readRecordField(map, "timeStamp", stamp);
     if (stamp) model.timeStamp = stamp->toDouble();
     return model;
 }
 
 std::optional<QXActivityModelList> QXActivityModelList::fromValue(const qx::Value &value) {
-    if (!activityIsMap(value)) return std::nullopt;
+    if (!JSONObject::isRecord(value)) return std::nullopt;
     const qx::ValueMap map = value.toMap();
     QXActivityModelList list;
-    if (const auto items = activityField(map, "activeResultList");
+    if (const auto items = JSONObject::recordField(map, "activeResultList");
         items && items->metaType() == QMetaType::fromType<qx::ValueList>()) {
         list.hasActiveResultList = true;
         for (const qx::Value &item : items->toList())
             if (auto model = QXActivityModel::fromValue(item)) list.activeResultList.append(*model);
     }
     std::optional<qx::Decimal> index;
-    activityReadDecimal(map, "index", index);
+    JSONObject::readRecordField(map, "index", index);
     if (index) list.index = static_cast<qint64>(index->toDouble());
     return list;
 }
