@@ -242,14 +242,22 @@ TEST(QXLoganTimerTest, aSecondStartReplacesTheFirstTimer) {
     configuration->uuid = QStringLiteral("10001");
     configuration->logEnabled = false;
 
-    // A manual clock hands out due ticks when it moves.
+    // A manual clock hands out due ticks when it moves; the tick due at once after a start is
+    // picked up by the timer thread, so it is waited for.
+    const auto queriesReach = [&](int count) {
+        return waitUntil([&] {
+            ticks.runUntilIdle();
+            std::lock_guard lock(delegate->mutex);
+            return delegate->queries >= count;
+        });
+    };
     logan.start(configuration);
     clock.advance(std::chrono::milliseconds(1));
-    ticks.runUntilIdle();
+    EXPECT_TRUE(queriesReach(1));
     EXPECT_EQ(delegate->queries, 1) << "the first query runs at once";
     logan.start(configuration); // a second sign-in
     clock.advance(std::chrono::milliseconds(1));
-    ticks.runUntilIdle();
+    EXPECT_TRUE(queriesReach(2));
     EXPECT_EQ(delegate->queries, 2);
     clock.advance(std::chrono::seconds(3600));
     ticks.runUntilIdle();
